@@ -1,0 +1,20 @@
+#ifndef ABOUTFRAME_H
+#define ABOUTFRAME_H
+
+#include <QFrame>
+
+class Ui_AboutFrame;
+
+// The content of the About window: version, name, purpose and maker.
+class AboutFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit AboutFrame(QWidget *parent = nullptr);
+    ~AboutFrame() override;
+
+private:
+    Ui_AboutFrame *ui;
+};
+
+#endif // ABOUTFRAME_H

@@ -1,0 +1,50 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QTextCodec>
+
+#include "app/darkstyle.h"
+#include "app/mainguide.h"
+
+static void registerDarkStyleResources()
+{
+    Q_INIT_RESOURCE(darkstyle);
+}
+
+void Application::initResources()
+{
+    static bool done = false;
+    if (!done) {
+        registerDarkStyleResources();
+        done = true;
+    }
+}
+
+void Application::installLocaleCodec()
+{
+#ifdef Q_OS_WIN
+    // GBK is the ANSI code page of the Chinese Windows desktops we ship to.
+    if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
+        QTextCodec::setCodecForLocale(gbk);
+#else
+    // Elsewhere file names are bytes in the system's own encoding (UTF-8):
+    // a GBK locale codec would turn every Chinese path into one that does
+    // not exist, so the system's codec stays.
+#endif
+}
+
+int Application::run(int argc, char *argv[])
+{
+    installLocaleCodec();
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    QApplication app(argc, argv);
+    initResources();
+    QApplication::setStyle(new DarkStyle);
+
+    auto *window = new MainGuide(nullptr);
+    window->showMaximized();
+    const int code = app.exec();
+    delete window;
+    return code;
+}

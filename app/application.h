@@ -1,0 +1,17 @@
+#ifndef APPLICATION_H
+#define APPLICATION_H
+
+// Start-up of the program: codec, high-DPI scaling, the application with its
+// dark style, and the maximized main window.
+class Application
+{
+public:
+    static int run(int argc, char *argv[]);
+
+    // The locale codec for 8-bit text; see the definition for the platforms.
+    static void installLocaleCodec();
+    // The compiled-in resources of the static library, registered once.
+    static void initResources();
+};
+
+#endif // APPLICATION_H

@@ -1,0 +1,143 @@
+#include "app/mainguide.h"
+#include "app/mainguide_p.h"
+#include "app/mainguideform.h"
+
+#include <QVariant>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "app/application.h"
+#include "app/menubarframe.h"
+#include "app/productinfo.h"
+#include "app/tipframe.h"
+#include "canvas/iitemqgraphics.h"
+#include "chrome/framelesswindow.h"
+#include "operation/opertaionframe.h"
+
+MainGuidePrivate::MainGuidePrivate(MainGuide *window)
+    : QObject(nullptr)
+    , q(window)
+{
+}
+
+MainGuidePrivate::~MainGuidePrivate() = default;
+
+void MainGuidePrivate::hostPanel(QFrame *host, QWidget *panel)
+{
+    auto *layout = new QHBoxLayout(host);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel, 0);
+}
+
+void MainGuidePrivate::onTipChanged(int level, const QString &text)
+{
+    QLabel *status = ui->m_qlStatus_MainGuide;
+    status->setText(text);
+    status->setProperty("IsCorrect", level != 0);
+    // Re-polish so that the colour follows the property at once.
+    status->setStyle(status->style());
+}
+
+void MainGuidePrivate::onShowImportantInfo(const QString &text)
+{
+    tipFrame->setTipText(text);
+    tipWindow->show();
+}
+
+void MainGuidePrivate::onTipWindowClosed(bool)
+{
+    tipWindow->hide();
+}
+
+MainGuide::MainGuide(QWidget *parent)
+    : QFrame(parent)
+    , ui(new Ui_MainGuide)
+    , d(nullptr)
+{
+    Application::initResources();
+    ui->setupUi(this);
+    d = new MainGuidePrivate(this);
+    d->ui = ui;
+
+    const QPixmap logo(QStringLiteral(":/darkstyle/logo.png"));
+    if (!logo.isNull())
+        ui->m_qlTittleIcon_MainGuide->setPixmap(
+            logo.scaled(ui->m_qlTittleIcon_MainGuide->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+    ui->m_qlTittle_MainGuide->setText(ProductInfo::name());
+
+    // Panels, in their fixed order.
+    d->menuBar = new MenuBarFrame(ui->m_qfMenu_MainGuide);
+    {
+        auto *layout = new QHBoxLayout(ui->m_qfMenu_MainGuide);
+        layout->setMargin(0);
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 6, 0, 6);
+        layout->addWidget(d->menuBar, 0);
+        layout->addStretch();
+    }
+    d->operationFrame = new OpertaionFrame(ui->m_qfOperation_MainGuide);
+    MainGuidePrivate::hostPanel(ui->m_qfOperation_MainGuide, d->operationFrame);
+
+    d->tipWindow = new FramelessWindow(nullptr);
+    d->tipFrame = new TipFrame(nullptr);
+    d->tipWindow->setWindowTitle(tr("信息"), Qt::AlignCenter);
+    d->tipWindow->resize(d->tipFrame->size());
+    d->tipWindow->setMaximizeButtonVisible(false);
+    d->tipWindow->setMinimizeButtonVisible(false);
+    d->tipWindow->setAttribute(Qt::WA_ShowModal, true);
+    d->tipWindow->setContent(d->tipFrame);
+    d->tipWindow->hide();
+    connect(d->tipWindow, &FramelessWindow::signal_windowCloseEvent, d, &MainGuidePrivate::onTipWindowClosed);
+
+    ui->m_qfHistory_MainGuide->setProperty("IsNoBorder", true);
+    ui->m_qfOperation_MainGuide->setProperty("IsNoBorder", true);
+    ui->m_qfProperty_MainGuide->setProperty("IsNoBorder", true);
+    ui->m_qfMenu_MainGuide->setProperty("Is1stMenu", true);
+    ui->m_btnClose_MainGuide->setProperty("IsCloseButton", true);
+    ui->m_btnMax_MainGuide->setProperty("IsMaxButton", true);
+    ui->m_btnMin_MainGuide->setProperty("IsMinButton", true);
+
+    // The main window's own connections.
+    connect(ui->m_btnClose_MainGuide, &QPushButton::clicked, this, [this] { close(); });
+    connect(ui->m_btnMax_MainGuide, &QPushButton::clicked, this, [this] { showMaximized(); });
+    connect(ui->m_btnMin_MainGuide, &QPushButton::clicked, this, [this] { showMinimized(); });
+    connect(d->operationFrame, &OpertaionFrame::signal_OnTipChanged, d, &MainGuidePrivate::onTipChanged);
+
+    // The information window's.
+    connect(d->operationFrame, &OpertaionFrame::signal_OnShowImportantInfo, d,
+            &MainGuidePrivate::onShowImportantInfo);
+
+    // The menu bar's.
+    connect(d->menuBar, &MenuBarFrame::signal_OnOpenButtonClicked, d->operationFrame,
+            &OpertaionFrame::slot_OnOpenImage);
+    connect(d->menuBar, &MenuBarFrame::signal_OnAddItemButtonSelected, d->operationFrame,
+            &OpertaionFrame::slot_OnAddItem);
+    connect(d->menuBar, &MenuBarFrame::signal_OnOperateButtonSelected, d->operationFrame,
+            &OpertaionFrame::slot_OnOperateTools);
+    connect(d->menuBar, &MenuBarFrame::signal_OnClearButtonClicked, d->operationFrame,
+            &OpertaionFrame::slot_OnClearData);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->menuBar,
+            &MenuBarFrame::slot_OnAddElementCompeted);
+
+    ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
+    ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);
+    ui->m_qlStatus_MainGuide->setStyle(ui->m_qlStatus_MainGuide->style());
+
+    setWindowTitle(ProductInfo::name());
+    setWindowIcon(QIcon(QStringLiteral(":/darkstyle/logo.png")));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+}
+
+MainGuide::~MainGuide()
+{
+    // The information window has no parent; it goes with its owner.
+    delete d->tipWindow;
+    delete d;
+    delete ui;
+}

@@ -1,0 +1,40 @@
+#ifndef MAINGUIDE_P_H
+#define MAINGUIDE_P_H
+
+#include <QObject>
+
+class QFrame;
+class QWidget;
+class FramelessWindow;
+class HistoryFrame;
+class ItemPropertyFrame;
+class MainGuide;
+class MenuBarFrame;
+class OpertaionFrame;
+class TipFrame;
+class Ui_MainGuide;
+
+class MainGuidePrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainGuidePrivate(MainGuide *window);
+    ~MainGuidePrivate() override;
+
+    // Puts `panel` into `host` by the hosting rule: a bare horizontal layout.
+    static void hostPanel(QFrame *host, QWidget *panel);
+    void onTipChanged(int level, const QString &text);
+    void onShowImportantInfo(const QString &text);
+    void onTipWindowClosed(bool);
+
+    MainGuide *q;
+    Ui_MainGuide *ui = nullptr;
+    OpertaionFrame *operationFrame = nullptr;
+    MenuBarFrame *menuBar = nullptr;
+    HistoryFrame *historyFrame = nullptr;
+    ItemPropertyFrame *propertyFrame = nullptr;
+    TipFrame *tipFrame = nullptr;
+    FramelessWindow *tipWindow = nullptr;
+};
+
+#endif // MAINGUIDE_P_H

@@ -1,0 +1,139 @@
+#include "app/menubarframe.h"
+#include "app/menubarframe_p.h"
+#include "app/menubarframeform.h"
+
+#include <QVariant>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+#include "app/aboutframe.h"
+#include "canvas/iitemqgraphics.h"
+#include "chrome/framelesswindow.h"
+
+MenuBarFramePrivate::MenuBarFramePrivate(MenuBarFrame *frame)
+    : QObject(nullptr)
+    , q(frame)
+{
+}
+
+MenuBarFramePrivate::~MenuBarFramePrivate() = default;
+
+void MenuBarFramePrivate::highlightTool(QPushButton *chosen)
+{
+    for (QPushButton *button : qAsConst(toolButtons)) {
+        button->setProperty("IsSelected", button == chosen);
+        // Property selectors are evaluated at polish time only.
+        button->setStyle(button->style());
+    }
+}
+
+void MenuBarFramePrivate::onAboutClicked()
+{
+    aboutWindow->show();
+}
+
+void MenuBarFramePrivate::onHelpClicked()
+{
+    const QString file = QStringLiteral("/%1").arg(MenuBarFrame::tr("用户使用说明书.pdf"));
+    const QString path = QCoreApplication::applicationDirPath() + file;
+    // A local-file URL, so spaces and Chinese characters in the path survive.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MenuBarFramePrivate::onAboutWindowClosed(bool)
+{
+    aboutWindow->hide();
+}
+
+MenuBarFrame::MenuBarFrame(QWidget *parent)
+    : QFrame(parent)
+    , ui(new Ui_MenuBarFrame)
+    , d(nullptr)
+{
+    ui->setupUi(this);
+
+    ui->m_btnOpen_MenuBar->setToolTip(tr("打开"));
+    ui->m_btnClear_MenuBar->setToolTip(tr("清除"));
+    ui->m_btnAbout_MenuBar->setToolTip(tr("关于"));
+    ui->m_btnHelp_MenuBar->setToolTip(tr("帮助"));
+    ui->m_btnPrevious_MenuBar->setToolTip(tr("上一步"));
+    ui->m_btnSubsequent_MenuBar->setToolTip(tr("下一步"));
+    ui->m_btnLine_MenuBar->setToolTip(tr("添加辅助线"));
+    ui->m_btnCircleLine_MenuBar->setToolTip(tr("添加圆点直线"));
+    ui->m_btnAngle_MenuBar->setToolTip(tr("添加角度"));
+    ui->m_btnScaleLine_MenuBar->setToolTip(tr("添加比例尺直线"));
+
+    d = new MenuBarFramePrivate(this);
+    d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
+                   << ui->m_btnScaleLine_MenuBar;
+
+    d->aboutWindow = new FramelessWindow(nullptr);
+    d->aboutFrame = new AboutFrame(nullptr);
+    d->aboutWindow->setWindowTitle(tr("关于"), Qt::AlignCenter);
+    d->aboutWindow->resize(d->aboutFrame->size());
+    d->aboutWindow->setMaximizeButtonVisible(false);
+    d->aboutWindow->setMinimizeButtonVisible(false);
+    d->aboutWindow->setAttribute(Qt::WA_ShowModal, true);
+    d->aboutWindow->setContent(d->aboutFrame);
+    d->aboutWindow->hide();
+    connect(d->aboutWindow, &FramelessWindow::signal_windowCloseEvent, d,
+            &MenuBarFramePrivate::onAboutWindowClosed);
+
+    ui->m_qfOperate_MenuBar->hide();
+    ui->m_qlDevideLine_MenuBar2->hide();
+
+    ui->m_qlDevideLine_MenuBar->setProperty("IsDivideLine", true);
+    ui->m_qlDevideLine_MenuBar2->setProperty("IsDivideLine", true);
+    ui->m_qfShowOperate_MenuBar->setProperty("IsNoBorder", true);
+    ui->m_btnOpen_MenuBar->setProperty("IsOpenButton", true);
+    ui->m_btnClear_MenuBar->setProperty("IsCleareButton", true);
+    ui->m_btnAbout_MenuBar->setProperty("IsAboutButton", true);
+    ui->m_btnHelp_MenuBar->setProperty("IsHelpButton", true);
+    ui->m_btnLine_MenuBar->setProperty("IsAddLineButton", true);
+    ui->m_btnCircleLine_MenuBar->setProperty("IsAddCircleLineButton", true);
+    ui->m_btnAngle_MenuBar->setProperty("IsAddAngleButton", true);
+    ui->m_btnScaleLine_MenuBar->setProperty("IsAddScaleLineButton", true);
+    for (QPushButton *button : qAsConst(d->toolButtons))
+        button->setProperty("IsSelected", false);
+    ui->m_btnPrevious_MenuBar->setProperty("IsPreviousButton", true);
+    ui->m_btnSubsequent_MenuBar->setProperty("IsSubsequentButton", true);
+
+    connect(ui->m_btnOpen_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnOpenButtonClicked);
+    connect(ui->m_btnClear_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnClearButtonClicked);
+    connect(ui->m_btnAbout_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onAboutClicked);
+    connect(ui->m_btnHelp_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onHelpClicked);
+
+    const QList<QPair<QPushButton *, int>> tools = {
+        { ui->m_btnLine_MenuBar, ElementType::Line },
+        { ui->m_btnCircleLine_MenuBar, ElementType::Circle },
+        { ui->m_btnAngle_MenuBar, ElementType::Angle },
+        { ui->m_btnScaleLine_MenuBar, ElementType::ScaleLine },
+    };
+    for (const auto &tool : tools) {
+        QPushButton *button = tool.first;
+        const int code = tool.second;
+        connect(button, &QPushButton::clicked, this, [this, button, code] {
+            d->highlightTool(button);
+            Q_EMIT signal_OnAddItemButtonSelected(code);
+        });
+    }
+    connect(ui->m_btnPrevious_MenuBar, &QPushButton::clicked, this, [this] { Q_EMIT signal_OnOperateButtonSelected(0); });
+    connect(ui->m_btnSubsequent_MenuBar, &QPushButton::clicked, this, [this] { Q_EMIT signal_OnOperateButtonSelected(1); });
+}
+
+MenuBarFrame::~MenuBarFrame()
+{
+    // The About window has no parent; it goes with the menu bar that made it.
+    delete d->aboutWindow;
+    delete d;
+    delete ui;
+}
+
+void MenuBarFrame::slot_OnAddElementCompeted(IItemQGraphics *)
+{
+    d->highlightTool(nullptr);
+}

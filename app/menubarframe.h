@@ -1,0 +1,33 @@
+#ifndef MENUBARFRAME_H
+#define MENUBARFRAME_H
+
+#include <QFrame>
+
+class IItemQGraphics;
+class MenuBarFramePrivate;
+class Ui_MenuBarFrame;
+
+// The strip of command and tool buttons at the top of the main window.
+class MenuBarFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit MenuBarFrame(QWidget *parent = nullptr);
+    ~MenuBarFrame() override;
+
+Q_SIGNALS:
+    void signal_OnOpenButtonClicked(bool checked);
+    void signal_OnClearButtonClicked(bool checked);
+    void signal_OnAddItemButtonSelected(int type);
+    void signal_OnOperateButtonSelected(int step);
+
+public Q_SLOTS:
+    void slot_OnAddElementCompeted(IItemQGraphics *item);
+
+private:
+    friend class MenuBarFramePrivate;
+    Ui_MenuBarFrame *ui;
+    MenuBarFramePrivate *d;
+};
+
+#endif // MENUBARFRAME_H

@@ -1,0 +1,32 @@
+#ifndef MENUBARFRAME_P_H
+#define MENUBARFRAME_P_H
+
+#include <QList>
+#include <QObject>
+
+class QPushButton;
+class AboutFrame;
+class FramelessWindow;
+class MenuBarFrame;
+
+class MenuBarFramePrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MenuBarFramePrivate(MenuBarFrame *frame);
+    ~MenuBarFramePrivate() override;
+
+    // Highlights exactly `chosen` among the tool buttons (none for null).
+    void highlightTool(QPushButton *chosen);
+    void onAboutClicked();
+    void onHelpClicked();
+    void onAboutWindowClosed(bool);
+
+    MenuBarFrame *q;
+    // Angle, line, circle-point line, scale line: the order of every walk.
+    QList<QPushButton *> toolButtons;
+    AboutFrame *aboutFrame = nullptr;
+    FramelessWindow *aboutWindow = nullptr;
+};
+
+#endif // MENUBARFRAME_P_H

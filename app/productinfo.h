@@ -1,0 +1,15 @@
+#ifndef PRODUCTINFO_H
+#define PRODUCTINFO_H
+
+#include <QString>
+
+namespace ProductInfo {
+// Shown in the main window's title with its two leading spaces, and without
+// any space in the About window.
+inline QString name()
+{
+    return QStringLiteral("  Calivern");
+}
+} // namespace ProductInfo
+
+#endif // PRODUCTINFO_H

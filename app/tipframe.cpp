@@ -1,0 +1,47 @@
+#include "app/tipframe.h"
+#include "app/tipframe_p.h"
+
+#include <QVariant>
+#include <QHBoxLayout>
+#include <QLabel>
+
+TipFramePrivate::TipFramePrivate(TipFrame *frame)
+    : QObject(nullptr)
+    , q(frame)
+    , tipLabel(new QLabel(frame))
+    , layout(new QHBoxLayout(frame))
+{
+    tipLabel->setProperty("IsTipFrameLable", true);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(50, 20, 50, 30);
+    layout->addWidget(tipLabel);
+}
+
+TipFramePrivate::~TipFramePrivate()
+{
+    delete tipLabel;
+    delete layout;
+}
+
+TipFrame::TipFrame(QWidget *parent)
+    : QFrame(parent)
+{
+    setProperty("IsTipFrame", true);
+    d = new TipFramePrivate(this);
+}
+
+TipFrame::~TipFrame()
+{
+    delete d;
+}
+
+void TipFrame::setTipText(const QString &text)
+{
+    d->tipLabel->setText(text);
+}
+
+QString TipFrame::tipText() const
+{
+    return d->tipLabel->text();
+}

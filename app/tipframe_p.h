@@ -1,0 +1,22 @@
+#ifndef TIPFRAME_P_H
+#define TIPFRAME_P_H
+
+#include <QObject>
+
+class QHBoxLayout;
+class QLabel;
+class TipFrame;
+
+class TipFramePrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TipFramePrivate(TipFrame *frame);
+    ~TipFramePrivate() override;
+
+    TipFrame *q;
+    QLabel *tipLabel;
+    QHBoxLayout *layout;
+};
+
+#endif // TIPFRAME_P_H

@@ -1,0 +1,50 @@
+#include "canvas/backimageqgraphics.h"
+#include "canvas/backimageqgraphics_p.h"
+
+#include <QPainter>
+
+BackImageQGraphics::BackImageQGraphics()
+    : QObject(nullptr)
+    , d(new BackImageQGraphicsPrivate)
+{
+    setElementType(ElementType::BackImage);
+}
+
+BackImageQGraphics::~BackImageQGraphics()
+{
+    delete d;
+}
+
+void BackImageQGraphics::setPixmap(const QPixmap &pixmap)
+{
+    d->pixmap = pixmap;
+    update();
+}
+
+QPixmap BackImageQGraphics::pixmap() const
+{
+    return d->pixmap;
+}
+
+void BackImageQGraphics::setLineWidth(int)
+{
+}
+
+int BackImageQGraphics::lineWidth() const
+{
+    return 0;
+}
+
+QRectF BackImageQGraphics::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), size());
+}
+
+void BackImageQGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (d->pixmap.isNull())
+        return;
+    // Draw the pixmap itself: converting a whole radiograph to an image on
+    // every paint would cost far more than the frame.
+    painter->drawPixmap(boundingRect(), d->pixmap, QRectF(d->pixmap.rect()));
+}

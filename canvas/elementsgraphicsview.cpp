@@ -1,0 +1,114 @@
+#include "canvas/elementsgraphicsview.h"
+#include "canvas/elementsgraphicsview_p.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+// Base of the zoom curve: 2.718 exactly, not e, so the reachable scales stay
+// those users know (about 0.5169 to 2.7729).
+constexpr double kZoomBase = 2.718;
+constexpr double kMinScale = 0.5;
+constexpr double kMaxScale = 2.8;
+} // namespace
+
+ElementsGraphicsView::ElementsGraphicsView(QWidget *parent)
+    : QGraphicsView(parent)
+    , d(new ElementsGraphicsViewPrivate(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setRenderHint(QPainter::Antialiasing, true);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    grabGesture(Qt::PinchGesture);
+}
+
+ElementsGraphicsView::~ElementsGraphicsView()
+{
+    delete d;
+}
+
+void ElementsGraphicsView::zoomIn(double step)
+{
+    if (d->zoomValue > 100.0 && step != 0)
+        return;
+    d->zoomValue += step;
+    const double s = std::pow(kZoomBase, d->zoomValue / 50.0);
+    if (s > kMaxScale) {
+        d->zoomValue -= step;
+        return;
+    }
+    setTransform(QTransform::fromScale(s, s));
+    d->scale = s;
+}
+
+void ElementsGraphicsView::zoomOut(double step)
+{
+    if (d->zoomValue < -100.0 && step != 0)
+        return;
+    d->zoomValue -= step;
+    const double s = std::pow(kZoomBase, d->zoomValue / 50.0);
+    if (s < kMinScale) {
+        d->zoomValue += step;
+        return;
+    }
+    setTransform(QTransform::fromScale(s, s));
+    d->scale = s;
+}
+
+void ElementsGraphicsView::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        // The vertical delta, or the horizontal one for a sideways wheel, as
+        // the old single-axis delta reported it.
+        const QPoint angle = event->angleDelta();
+        const int delta = angle.y() != 0 ? angle.y() : angle.x();
+        if (delta > 0)
+            zoomIn(2.0);
+        else
+            zoomOut(2.0);
+        event->accept();
+        return;
+    }
+    QGraphicsView::wheelEvent(event);
+}
+
+void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF pos(event->pos());
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
+        d->lastKey = Qt::Key_Control;
+        d->controlDragging = 1;
+        Q_EMIT singal_OnMouseControlPressed(pos);
+    } else {
+        d->lastKey = Qt::Key_unknown;
+        d->controlDragging = 0;
+    }
+    Q_EMIT singal_OnMousePressed(pos);
+    QGraphicsView::mousePressEvent(event);
+}
+
+void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF pos(event->pos());
+    if (d->controlDragging == 1 && d->lastKey == Qt::Key_Control)
+        Q_EMIT singal_OnMouseControlMoved(pos);
+    Q_EMIT singal_OnMouseMoved(pos);
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    d->lastKey = Qt::Key_unknown;
+    d->controlDragging = 0;
+    Q_EMIT singal_OnMouseReleased(QPointF(event->pos()));
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void ElementsGraphicsView::keyPressEvent(QKeyEvent *event)
+{
+    d->lastKey = event->modifiers() == Qt::ControlModifier ? int(Qt::Key_Control) : int(Qt::Key_unknown);
+    QGraphicsView::keyPressEvent(event);
+}

@@ -1,0 +1,17 @@
+#ifndef IITEMQGRAPHICS_P_H
+#define IITEMQGRAPHICS_P_H
+
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+
+class IItemQGraphicsPrivate : public QObject
+{
+    Q_OBJECT
+public:
+    QSizeF size;
+    QRectF localRect;
+    int elementType = 0;
+};
+
+#endif // IITEMQGRAPHICS_P_H

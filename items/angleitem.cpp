@@ -1,0 +1,314 @@
+#include "items/angleitem.h"
+#include "items/angleitem_p.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QTextOption>
+#include <cmath>
+
+#include "items/geometry.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+QPolygonF squareAround(const QPointF &p)
+{
+    return QPolygonF(QRectF(p.x() - 5, p.y() - 5, 10, 10));
+}
+
+QRectF boxOf(const QPointF &a, const QPointF &b, const QPointF &c)
+{
+    return QPolygonF(QVector<QPointF>{ a, b, c }).boundingRect();
+}
+} // namespace
+
+double AngleItemPrivate::armDirection(const QPointF &p) const
+{
+    const QPointF reference(V.x() + 60, V.y());
+    const double a = angleBetweenVectors(V, p, V, reference) * 180.0 / kPi;
+    return p.y() < V.y() ? a : -a;
+}
+
+void AngleItemPrivate::updateGeometry()
+{
+    q->prepareGeometryChange();
+    const QRectF b = boxOf(V, P1, P2);
+    itemRect = QRectF(b.x() - 5, b.y() - 5, b.width() + 10, b.height() + 10);
+    vertexSquare = squareAround(V);
+    firstEndSquare = squareAround(P1);
+    secondEndSquare = squareAround(P2);
+}
+
+void AngleItemPrivate::rebase()
+{
+    const QRectF b = boxOf(V, P1, P2);
+    const QPointF corner = b.topLeft();
+    q->setPos(q->pos() + corner);
+    V -= corner;
+    P1 -= corner;
+    P2 -= corner;
+    q->setSize(b.width(), b.height());
+}
+
+double AngleItemPrivate::measuredAngle() const
+{
+    return angleBetweenVectors(V, P1, V, P2) * 180.0 / kPi;
+}
+
+void AngleItemPrivate::updateScene()
+{
+    if (q->scene())
+        q->scene()->update();
+    else
+        q->update();
+}
+
+AngleItem::AngleItem()
+    : QObject(nullptr)
+    , d(new AngleItemPrivate(this))
+{
+    setElementType(ElementType::Angle);
+    setCursor(Qt::ArrowCursor);
+    setAcceptHoverEvents(true);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    d->updateGeometry();
+}
+
+AngleItem::~AngleItem()
+{
+    delete d;
+}
+
+void AngleItem::setAngleSize(double w, double h)
+{
+    setSize(w, h);
+    d->V = QPointF(w / 2, 0);
+    const double s = std::tan(d->angle * kPi / 360.0);
+    d->P1 = QPointF(w / 2 - s * h, h);
+    d->P2 = QPointF(w / 2 + s * h, h);
+    d->updateGeometry();
+}
+
+double AngleItem::angle() const
+{
+    return d->angle;
+}
+
+void AngleItem::setAngle(double value)
+{
+    const double length = pointDistance(d->V, d->P2);
+    const double t = d->armDirection(d->P2) - value;
+    d->P1 = pointAtAngle(d->V, length, t);
+    d->rebase();
+    d->updateGeometry();
+    d->angle = d->measuredAngle();
+    d->updateScene();
+}
+
+void AngleItem::setEqualSided(bool equal)
+{
+    d->equalSided = equal;
+}
+
+bool AngleItem::isEqualSided() const
+{
+    return d->equalSided;
+}
+
+void AngleItem::setAngleColor(const QColor &color)
+{
+    d->lineColor = color;
+    update();
+}
+
+QColor AngleItem::angleColor() const
+{
+    return d->lineColor;
+}
+
+QPointF AngleItem::vertex() const
+{
+    return d->V;
+}
+
+QPointF AngleItem::firstEnd() const
+{
+    return d->P1;
+}
+
+QPointF AngleItem::secondEnd() const
+{
+    return d->P2;
+}
+
+QString AngleItem::angleText() const
+{
+    return QString::number(d->angle, 'f', 1) + QChar(0x00B0);
+}
+
+void AngleItem::setLineWidth(int width)
+{
+    d->lineWidth = width;
+}
+
+int AngleItem::lineWidth() const
+{
+    return d->lineWidth;
+}
+
+QRectF AngleItem::boundingRect() const
+{
+    return d->itemRect;
+}
+
+void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QPen pen(QBrush(d->lineColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter->setPen(pen);
+    painter->drawLine(d->V, d->P1);
+    painter->drawLine(d->V, d->P2);
+    painter->drawText(QRectF(d->V.x() + 20, d->V.y() - 20, 50, 20), angleText(), QTextOption());
+
+    const QPointF *ringCentre = nullptr;
+    if (d->hoverZone == VertexZone)
+        ringCentre = &d->V;
+    else if (d->hoverZone == FirstEndZone)
+        ringCentre = &d->P1;
+    else if (d->hoverZone == SecondEndZone)
+        ringCentre = &d->P2;
+    if (ringCentre) {
+        painter->setPen(QPen(d->ringColor, 1));
+        painter->drawEllipse(*ringCentre, 10.0, 10.0);
+    }
+}
+
+void AngleItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+}
+
+void AngleItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    const QPointF p = event->pos();
+    d->handleHover = true;
+    d->bodyHover = false;
+    if (d->vertexSquare.containsPoint(p, Qt::WindingFill)) {
+        d->hoverZone = VertexZone;
+        setCursor(Qt::DragMoveCursor);
+    } else if (d->firstEndSquare.containsPoint(p, Qt::WindingFill)) {
+        d->hoverZone = FirstEndZone;
+        setCursor(Qt::DragMoveCursor);
+    } else if (d->secondEndSquare.containsPoint(p, Qt::WindingFill)) {
+        d->hoverZone = SecondEndZone;
+        setCursor(Qt::DragMoveCursor);
+    } else {
+        d->handleHover = false;
+        const QPolygonF triangle(QVector<QPointF>{ d->V, d->P1, d->P2 });
+        if (triangle.containsPoint(p, Qt::WindingFill)) {
+            d->bodyHover = true;
+            setCursor(Qt::PointingHandCursor);
+        } else {
+            setCursor(Qt::ArrowCursor);
+        }
+        d->hoverZone = NoZone;
+    }
+    d->updateScene();
+}
+
+void AngleItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    d->hoverZone = NoZone;
+    setCursor(Qt::ArrowCursor);
+    d->updateScene();
+}
+
+void AngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (d->handleHover) {
+        d->rectAtPress = d->itemRect;
+        d->lastMousePos = event->pos();
+        d->handlePress = true;
+        d->posAtPress = pos();
+    } else if (d->bodyHover) {
+        d->rectAtPress = d->itemRect;
+        d->posAtPress = pos();
+        d->lastMousePos = event->pos();
+    }
+    Q_EMIT signal_OnItemSelected(this);
+}
+
+void AngleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF delta = event->pos() - d->lastMousePos;
+    if (!d->handlePress) {
+        if (!d->bodyHover)
+            return;
+        d->lastMousePos = event->pos();
+        d->V += delta;
+        d->P1 += delta;
+        d->P2 += delta;
+        d->updateGeometry();
+        d->updateScene();
+        return;
+    }
+
+    switch (d->hoverZone) {
+    case VertexZone:
+        d->V += delta;
+        if (d->equalSided) {
+            const float l1 = pointDistance(d->V, d->P1);
+            const float l2 = pointDistance(d->V, d->P2);
+            if (l1 > l2)
+                d->P1 = pointAtAngle(d->V, l2, d->armDirection(d->P1));
+            else if (l2 > l1)
+                d->P2 = pointAtAngle(d->V, l1, d->armDirection(d->P2));
+        }
+        break;
+    case FirstEndZone:
+        d->P1 += delta;
+        if (d->equalSided)
+            d->P2 = pointAtAngle(d->V, pointDistance(d->V, d->P1), d->armDirection(d->P2));
+        break;
+    case SecondEndZone:
+        d->P2 += delta;
+        if (d->equalSided)
+            d->P1 = pointAtAngle(d->V, pointDistance(d->V, d->P2), d->armDirection(d->P1));
+        break;
+    default:
+        break;
+    }
+    d->lastMousePos = event->pos();
+    d->angle = d->measuredAngle();
+    d->updateGeometry();
+    d->updateScene();
+    Q_EMIT signal_OnItemAngleChaned(this, d->angle);
+}
+
+void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
+{
+    const QRectF &now = d->itemRect;
+    const QRectF &before = d->rectAtPress;
+    const bool changed = !qFuzzyCompare(now.x(), before.x()) || !qFuzzyCompare(now.y(), before.y())
+        || !qFuzzyCompare(now.width(), before.width()) || !qFuzzyCompare(now.height(), before.height());
+    if (d->handlePress && changed) {
+        d->rebase();
+        d->updateGeometry();
+        d->updateScene();
+    } else if (d->bodyHover) {
+        // The body drag moved the points; turn it into a move of the item.
+        const QPointF delta = d->itemRect.topLeft() - d->rectAtPress.topLeft();
+        setPos(d->posAtPress + delta);
+        prepareGeometryChange();
+        d->itemRect = d->rectAtPress;
+        d->V -= delta;
+        d->P1 -= delta;
+        d->P2 -= delta;
+        d->vertexSquare = squareAround(d->V);
+        d->firstEndSquare = squareAround(d->P1);
+        d->secondEndSquare = squareAround(d->P2);
+        d->updateScene();
+    }
+    d->handlePress = false;
+}

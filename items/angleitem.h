@@ -1,0 +1,56 @@
+#ifndef ANGLEITEM_H
+#define ANGLEITEM_H
+
+#include <QColor>
+#include <QObject>
+
+#include "canvas/iitemqgraphics.h"
+
+class AngleItemPrivate;
+
+// An angle: a vertex V with two arms to P1 and P2 and the angle between them
+// written next to the vertex.
+class AngleItem : public QObject, public IItemQGraphics
+{
+    Q_OBJECT
+public:
+    enum HoverZone { NoZone = 0, VertexZone = 1, FirstEndZone = 2, SecondEndZone = 3 };
+
+    AngleItem();
+    ~AngleItem() override;
+
+    void setAngleSize(double w, double h);
+    double angle() const;
+    void setAngle(double value);
+    void setEqualSided(bool equal);
+    bool isEqualSided() const;
+    void setAngleColor(const QColor &color);
+    QColor angleColor() const;
+    QPointF vertex() const;
+    QPointF firstEnd() const;
+    QPointF secondEnd() const;
+    QString angleText() const;
+
+    void setLineWidth(int width) override;
+    int lineWidth() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+
+Q_SIGNALS:
+    void signal_OnItemAngleChaned(IItemQGraphics *item, double angle);
+    void signal_OnItemSelected(IItemQGraphics *item);
+
+private:
+    friend class AngleItemPrivate;
+    AngleItemPrivate *d;
+};
+
+#endif // ANGLEITEM_H

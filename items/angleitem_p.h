@@ -1,0 +1,52 @@
+#ifndef ANGLEITEM_P_H
+#define ANGLEITEM_P_H
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+
+class AngleItem;
+
+class AngleItemPrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AngleItemPrivate(AngleItem *item)
+        : q(item)
+    {
+    }
+
+    // Direction of the arm V -> p in degrees, in the convention of pointAtAngle.
+    double armDirection(const QPointF &p) const;
+    // Item rectangle and handle squares after V, P1 or P2 changed.
+    void updateGeometry();
+    // Moves the item so that the figure's bounding box starts at its origin.
+    void rebase();
+    double measuredAngle() const;
+    void updateScene();
+
+    AngleItem *q;
+    double angle = 60.0;
+    QColor lineColor = QColor(0, 0, 170);
+    QColor ringColor = Qt::white;
+    QPointF V;
+    QPointF P1;
+    QPointF P2;
+    QPointF lastMousePos;
+    QPolygonF vertexSquare;
+    QPolygonF firstEndSquare;
+    QPolygonF secondEndSquare;
+    bool handleHover = false;
+    bool handlePress = false;
+    bool bodyHover = false;
+    bool equalSided = false;
+    int lineWidth = 3;
+    QPointF posAtPress;
+    QRectF rectAtPress;
+    QRectF itemRect;
+    int hoverZone = 0;
+};
+
+#endif // ANGLEITEM_P_H

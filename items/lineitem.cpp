@@ -1,0 +1,145 @@
+#include "items/lineitem.h"
+#include "items/lineitem_p.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+LineItem::LineItem()
+    : QObject(nullptr)
+    , d(new LineItemPrivate)
+{
+    setElementType(ElementType::Line);
+    setAcceptHoverEvents(true);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setCursor(Qt::ArrowCursor);
+    d->body.setBodyRect(QRectF(), true);
+    d->body.setRotationAngle(0.0, d->body.body.center());
+}
+
+LineItem::~LineItem()
+{
+    delete d;
+}
+
+void LineItem::setRotationAngle(double angle, const QPointF &centre)
+{
+    d->body.setRotationAngle(angle, centre);
+    update();
+}
+
+double LineItem::rotationAngle() const
+{
+    return d->body.angle;
+}
+
+void LineItem::setBodyRect(const QRectF &rect, bool recentre)
+{
+    prepareGeometryChange();
+    d->body.setBodyRect(rect, recentre);
+}
+
+QRectF LineItem::bodyRect() const
+{
+    return d->body.body;
+}
+
+QPolygonF LineItem::outline() const
+{
+    return d->body.outline;
+}
+
+void LineItem::setLineColor(const QColor &color)
+{
+    d->color = color;
+    update();
+}
+
+QColor LineItem::lineColor() const
+{
+    return d->color;
+}
+
+QRectF LineItem::boundingRect() const
+{
+    return d->body.outline.boundingRect();
+}
+
+void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setPen(QPen(QBrush(d->color), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->drawPolygon(d->body.outline, Qt::OddEvenFill);
+}
+
+void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPointF p = event->pos();
+        d->pressPos = p;
+        d->posAtPress = pos();
+        const TurnedBody &b = d->body;
+        if (b.handle.containsPoint(p, Qt::WindingFill))
+            d->pressZone = TurnedBody::Handle;
+        else if (b.inner.containsPoint(p, Qt::WindingFill))
+            d->pressZone = TurnedBody::InnerZone;
+        else if (b.left.containsPoint(p, Qt::WindingFill))
+            d->pressZone = TurnedBody::LeftStrip;
+        else if (b.right.containsPoint(p, Qt::WindingFill))
+            d->pressZone = TurnedBody::RightStrip;
+        else if (b.top.containsPoint(p, Qt::WindingFill))
+            d->pressZone = TurnedBody::TopStrip;
+        else if (b.bottom.containsPoint(p, Qt::WindingFill))
+            d->pressZone = TurnedBody::BottomStrip;
+        else
+            d->pressZone = TurnedBody::NoZone;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        if (d->body.inStrips(d->pressPos))
+            Q_EMIT signal_OnItemRightButtonSelected(this);
+        return;
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void LineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *)
+{
+    // A line never follows the mouse: it is laid out by the operation frame.
+}
+
+void LineItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    setCursor(Qt::ArrowCursor);
+    if (d->body.inStrips(d->pressPos))
+        Q_EMIT signal_OnItemSelected(this);
+    if (d->pressZone == TurnedBody::InnerZone) {
+        d->pressZone = TurnedBody::NoZone;
+        return;
+    }
+    QGraphicsItem::mouseReleaseEvent(event);
+}
+
+void LineItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+}
+
+void LineItem::hoverMoveEvent(QGraphicsSceneHoverEvent *)
+{
+}
+
+void LineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+}
+
+void LineItem::setLineWidth(int width)
+{
+    d->lineWidth = width;
+}
+
+int LineItem::lineWidth() const
+{
+    return d->lineWidth;
+}

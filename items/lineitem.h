@@ -1,0 +1,52 @@
+#ifndef LINEITEM_H
+#define LINEITEM_H
+
+#include <QColor>
+#include <QObject>
+
+#include "canvas/iitemqgraphics.h"
+
+class LineItemPrivate;
+
+// An auxiliary line or the line of a circle-point line: a 0.2 px wide body,
+// turned about its centre and outlined with the line's pen.
+class LineItem : public QObject, public IItemQGraphics
+{
+    Q_OBJECT
+public:
+    LineItem();
+    ~LineItem() override;
+
+    void setRotationAngle(double angle, const QPointF &centre);
+    double rotationAngle() const;
+    void setBodyRect(const QRectF &rect, bool recentre);
+    QRectF bodyRect() const;
+    QPolygonF outline() const;
+    void setLineColor(const QColor &color);
+    QColor lineColor() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+
+public:
+    void setLineWidth(int width) override;
+    int lineWidth() const override;
+
+Q_SIGNALS:
+    void signal_OnItemSelected(IItemQGraphics *item);
+    void signal_OnItemRightButtonSelected(IItemQGraphics *item);
+
+private:
+    friend class LineItemPrivate;
+    LineItemPrivate *d;
+};
+
+#endif // LINEITEM_H

@@ -1,0 +1,20 @@
+#ifndef LINEITEM_P_H
+#define LINEITEM_P_H
+
+#include <QColor>
+#include <QPointF>
+
+#include "items/turnedbody.h"
+
+class LineItemPrivate
+{
+public:
+    int lineWidth = 3;
+    QColor color = QColor(0, 0, 170);
+    TurnedBody body;
+    QPointF pressPos;
+    QPointF posAtPress;
+    int pressZone = TurnedBody::NoZone;
+};
+
+#endif // LINEITEM_P_H

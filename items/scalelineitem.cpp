@@ -1,0 +1,261 @@
+#include "items/scalelineitem.h"
+#include "items/scalelineitem_p.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+QPolygonF squareAround(const QPointF &p)
+{
+    return QPolygonF(QRectF(p.x() - 5, p.y() - 5, 10, 10));
+}
+} // namespace
+
+void ScaleLineItemPrivate::rebuildEndSquares()
+{
+    const QPolygonF &o = body.outline;
+    if (o.size() < 2)
+        return;
+    firstEndSquare = squareAround(o.at(0));
+    secondEndSquare = squareAround(o.at(o.size() - 2));
+}
+
+void ScaleLineItemPrivate::updateScene()
+{
+    if (q->scene())
+        q->scene()->update();
+    else
+        q->update();
+}
+
+ScaleLineItem::ScaleLineItem()
+    : QObject(nullptr)
+    , d(new ScaleLineItemPrivate(this))
+{
+    setElementType(ElementType::ScaleLine);
+    setAcceptHoverEvents(true);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setCursor(Qt::ArrowCursor);
+    d->body.setBodyRect(QRectF(), true);
+    d->body.setRotationAngle(0.0, d->body.body.center());
+    d->rebuildEndSquares();
+}
+
+ScaleLineItem::~ScaleLineItem()
+{
+    delete d;
+}
+
+void ScaleLineItem::setRotationAngle(double angle, const QPointF &centre)
+{
+    d->body.setRotationAngle(angle, centre);
+    update();
+}
+
+double ScaleLineItem::rotationAngle() const
+{
+    return d->body.angle;
+}
+
+void ScaleLineItem::setBodyRect(const QRectF &rect, bool recentre)
+{
+    prepareGeometryChange();
+    d->body.setBodyRect(rect, recentre);
+    d->rebuildEndSquares();
+    update();
+}
+
+QRectF ScaleLineItem::bodyRect() const
+{
+    return d->body.body;
+}
+
+void ScaleLineItem::setScaleLineColor(const QColor &color)
+{
+    d->lineColor = color;
+}
+
+QColor ScaleLineItem::scaleLineColor() const
+{
+    return d->lineColor;
+}
+
+void ScaleLineItem::setEditable(bool editable)
+{
+    d->editable = editable;
+    if (editable)
+        setFlags(flags() | QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsFocusable
+                 | QGraphicsItem::ItemIsSelectable);
+    else
+        setFlag(QGraphicsItem::ItemIsMovable, false);
+}
+
+bool ScaleLineItem::isEditable() const
+{
+    return d->editable;
+}
+
+QPolygonF ScaleLineItem::outline() const
+{
+    return d->body.outline;
+}
+
+int ScaleLineItem::hoverZone() const
+{
+    return d->endHover ? d->zone : 0;
+}
+
+QRectF ScaleLineItem::boundingRect() const
+{
+    return d->body.outline.boundingRect();
+}
+
+void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QPolygonF &o = d->body.outline;
+    painter->setPen(QPen(QBrush(d->lineColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->drawPolygon(o, Qt::OddEvenFill);
+
+    if (o.size() >= 2) {
+        painter->setPen(QPen(QBrush(d->markColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        const QPointF a = o.at(0);
+        const QPointF b = o.at(o.size() - 2);
+        for (int i = 0; i <= 10; ++i)
+            painter->drawPoint(a + i * (b - a) / 10.0);
+    }
+
+    if (d->endHover) {
+        painter->setPen(QPen(QBrush(d->markColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        if (d->zone == FirstEnd)
+            painter->drawEllipse(d->firstEndSquare.boundingRect().center(), 10.0, 10.0);
+        else if (d->zone == SecondEnd)
+            painter->drawEllipse(d->secondEndSquare.boundingRect().center(), 10.0, 10.0);
+    }
+}
+
+void ScaleLineItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+}
+
+void ScaleLineItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    const QPointF p = event->pos();
+    d->endHover = true;
+    if (d->firstEndSquare.containsPoint(p, Qt::WindingFill)) {
+        d->zone = FirstEnd;
+        setCursor(Qt::DragMoveCursor);
+    } else if (d->secondEndSquare.containsPoint(p, Qt::WindingFill)) {
+        d->zone = SecondEnd;
+        setCursor(Qt::DragMoveCursor);
+    } else {
+        d->endHover = false;
+        setCursor(Qt::ArrowCursor);
+        d->zone = 0;
+    }
+    d->updateScene();
+}
+
+void ScaleLineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    d->endHover = false;
+    setCursor(Qt::ArrowCursor);
+    d->zone = 0;
+    d->updateScene();
+}
+
+void ScaleLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPointF p = event->pos();
+        d->pressPos = p;
+        d->posAtPress = pos();
+        const TurnedBody &b = d->body;
+        if (b.handle.containsPoint(p, Qt::WindingFill))
+            d->zone = TurnedBody::Handle;
+        else if (b.inner.containsPoint(p, Qt::WindingFill))
+            d->zone = TurnedBody::InnerZone;
+        else if (d->firstEndSquare.containsPoint(p, Qt::WindingFill))
+            d->zone = FirstEnd;
+        else if (d->secondEndSquare.containsPoint(p, Qt::WindingFill))
+            d->zone = SecondEnd;
+        else if (b.left.containsPoint(p, Qt::WindingFill))
+            d->zone = TurnedBody::LeftStrip;
+        else if (b.right.containsPoint(p, Qt::WindingFill))
+            d->zone = TurnedBody::RightStrip;
+        else if (b.top.containsPoint(p, Qt::WindingFill))
+            d->zone = TurnedBody::TopStrip;
+        else if (b.bottom.containsPoint(p, Qt::WindingFill))
+            d->zone = TurnedBody::BottomStrip;
+        else
+            d->zone = TurnedBody::NoZone;
+        if (d->endHover)
+            d->endPress = true;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        if (d->body.inStrips(d->pressPos))
+            Q_EMIT signal_OnItemRightButtonSelected(this);
+        return;
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void ScaleLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF p = event->pos();
+    switch (d->zone) {
+    case TurnedBody::Handle: {
+        const QPointF c = d->body.centre;
+        const double a = std::atan2(p.x() - c.x(), p.y() - c.y());
+        const double angle = 180.0 - std::trunc(a * 180.0 / kPi);
+        setRotationAngle(angle, QPointF(TurnedBody::kBodyCentre, TurnedBody::kBodyCentre));
+        setBodyRect(d->body.body, true);
+        break;
+    }
+    case TurnedBody::InnerZone:
+        if (d->editable) {
+            setPos(pos() + p - d->pressPos);
+            setBodyRect(d->body.body, true);
+            Q_EMIT signal_OnItemMoved(this, pos() - d->posAtPress);
+            d->posAtPress = pos();
+            d->updateScene();
+        }
+        break;
+    case FirstEnd:
+    case SecondEnd:
+        if (d->endPress)
+            Q_EMIT signal_OnItemChanged(this, d->zone, p, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScaleLineItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    setCursor(Qt::ArrowCursor);
+    if (d->body.inStrips(d->pressPos))
+        Q_EMIT signal_OnItemSelected(this);
+    if (d->endPress && (d->zone == FirstEnd || d->zone == SecondEnd))
+        Q_EMIT signal_OnItemChanged(this, d->zone, event->pos(), false);
+    d->endPress = false;
+    d->zone = 0;
+    QGraphicsItem::mouseReleaseEvent(event);
+}
+
+void ScaleLineItem::setLineWidth(int width)
+{
+    d->lineWidth = width;
+}
+
+int ScaleLineItem::lineWidth() const
+{
+    return d->lineWidth;
+}

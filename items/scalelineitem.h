@@ -1,0 +1,59 @@
+#ifndef SCALELINEITEM_H
+#define SCALELINEITEM_H
+
+#include <QColor>
+#include <QObject>
+
+#include "canvas/iitemqgraphics.h"
+
+class ScaleLineItemPrivate;
+
+// A ruler in ten parts: a line body like the auxiliary line, eleven white
+// division dots, and an end square at each end that can be dragged.
+class ScaleLineItem : public QObject, public IItemQGraphics
+{
+    Q_OBJECT
+public:
+    enum Zone { FirstEnd = 8, SecondEnd = 9 };
+
+    ScaleLineItem();
+    ~ScaleLineItem() override;
+
+    void setRotationAngle(double angle, const QPointF &centre);
+    double rotationAngle() const;
+    void setBodyRect(const QRectF &rect, bool recentre);
+    QRectF bodyRect() const;
+    void setScaleLineColor(const QColor &color);
+    QColor scaleLineColor() const;
+    void setEditable(bool editable);
+    bool isEditable() const;
+    QPolygonF outline() const;
+    int hoverZone() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+
+public:
+    void setLineWidth(int width) override;
+    int lineWidth() const override;
+
+Q_SIGNALS:
+    void signal_OnItemSelected(IItemQGraphics *item);
+    void signal_OnItemMoved(IItemQGraphics *item, QPointF pt);
+    void signal_OnItemChanged(IItemQGraphics *item, int type, QPointF pt, bool dragging);
+    void signal_OnItemRightButtonSelected(IItemQGraphics *item);
+
+private:
+    friend class ScaleLineItemPrivate;
+    ScaleLineItemPrivate *d;
+};
+
+#endif // SCALELINEITEM_H

@@ -1,0 +1,40 @@
+#ifndef SCALELINEITEM_P_H
+#define SCALELINEITEM_P_H
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QPolygonF>
+
+#include "items/turnedbody.h"
+
+class ScaleLineItem;
+
+class ScaleLineItemPrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScaleLineItemPrivate(ScaleLineItem *item)
+        : q(item)
+    {
+    }
+
+    void rebuildEndSquares();
+    void updateScene();
+
+    ScaleLineItem *q;
+    TurnedBody body;
+    QPointF pressPos;
+    QPointF posAtPress;
+    int lineWidth = 3;
+    QColor lineColor = QColor(0, 0, 170);
+    QColor markColor = Qt::white;
+    QPolygonF firstEndSquare;
+    QPolygonF secondEndSquare;
+    bool editable = false;
+    bool endHover = false;
+    bool endPress = false;
+    int zone = 0;
+};
+
+#endif // SCALELINEITEM_P_H

@@ -1,0 +1,152 @@
+#include "items/selectcircleitem.h"
+#include "items/selectcircleitem_p.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "items/geometry.h"
+
+namespace {
+constexpr int kRimTolerance = 5;
+} // namespace
+
+SelectCircleItem::SelectCircleItem()
+    : QObject(nullptr)
+    , d(new SelectCircleItemPrivate)
+{
+    setElementType(ElementType::Circle);
+    setSize(20, 20);
+    setAcceptHoverEvents(true);
+    setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsFocusable | QGraphicsItem::ItemIsSelectable
+             | QGraphicsItem::ItemSendsGeometryChanges);
+}
+
+SelectCircleItem::~SelectCircleItem()
+{
+    delete d;
+}
+
+void SelectCircleItem::setCircleColor(const QColor &color)
+{
+    d->color = color;
+    update();
+}
+
+QColor SelectCircleItem::circleColor() const
+{
+    return d->color;
+}
+
+int SelectCircleItem::dragMode() const
+{
+    return m_dragMode;
+}
+
+bool SelectCircleItem::isOnRim(const QPointF &p) const
+{
+    const QSizeF s = size();
+    const double r = std::min(s.width(), s.height()) / 2.0;
+    const double dist = pointDistance(p, boundingRect().center());
+    return r - kRimTolerance < dist && dist < r + kRimTolerance;
+}
+
+void SelectCircleItem::setLineWidth(int width)
+{
+    d->lineWidth = width;
+}
+
+int SelectCircleItem::lineWidth() const
+{
+    return d->lineWidth;
+}
+
+QRectF SelectCircleItem::boundingRect() const
+{
+    const QSizeF s = size();
+    return QRectF(-s.width() / 2.0, -s.height() / 2.0, s.width(), s.height());
+}
+
+void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setPen(QPen(QBrush(d->color), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const QRectF r = boundingRect();
+    painter->drawEllipse(r);
+    painter->drawPoint(r.center());
+}
+
+void SelectCircleItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    hoverMoveEvent(event);
+}
+
+void SelectCircleItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    setCursor(isOnRim(event->pos()) ? Qt::CrossCursor : Qt::ArrowCursor);
+    event->accept();
+}
+
+void SelectCircleItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    setCursor(Qt::ArrowCursor);
+    event->accept();
+}
+
+void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        d->pressPos = event->pos();
+        d->lastPos = pos();
+        if (isOnRim(event->pos())) {
+            m_dragMode = Resizing;
+        } else {
+            m_dragMode = Moving;
+            Q_EMIT signal_OnItemPressed(this);
+            event->accept();
+        }
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT signal_OnItemRightButtonSelected(this);
+        return;
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_dragMode == Resizing) {
+        const double dist = pointDistance(event->pos(), boundingRect().center());
+        // A rim drag only ever enlarges beyond the minimum radius.
+        if (dist > m_minRadius) {
+            d->pressPos = event->pos();
+            setSize(2 * dist, 2 * dist);
+            if (scene())
+                scene()->update();
+        }
+    } else if (m_dragMode == Moving) {
+        setPos(pos() + (event->pos() - d->pressPos));
+        if (scene())
+            scene()->update();
+        Q_EMIT signal_OnItemMoved(this);
+        Q_EMIT signal_OnItemMove(this, pos() - d->lastPos);
+        d->lastPos = pos();
+        event->accept();
+    }
+}
+
+void SelectCircleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    m_dragMode = NoDrag;
+    Q_EMIT signal_OnItemSelected(this);
+    event->accept();
+}
+
+void SelectCircleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    Q_EMIT signal_OnItemDoubleClicked(this, boundingRect().center());
+}

@@ -1,0 +1,56 @@
+#ifndef SELECTCIRCLEITEM_H
+#define SELECTCIRCLEITEM_H
+
+#include <QColor>
+#include <QObject>
+
+#include "canvas/iitemqgraphics.h"
+
+class SelectCircleItemPrivate;
+
+// A vertex circle of a circle-point line, centred on its position: dragged
+// from inside, enlarged from its rim, confirmed by a double click.
+class SelectCircleItem : public QObject, public IItemQGraphics
+{
+    Q_OBJECT
+public:
+    enum DragMode { NoDrag = 0, Resizing = 1, Moving = 2 };
+
+    SelectCircleItem();
+    ~SelectCircleItem() override;
+
+    void setCircleColor(const QColor &color);
+    QColor circleColor() const;
+    int dragMode() const;
+    // On the rim: within 5 px of the radius, both bounds strict.
+    bool isOnRim(const QPointF &p) const;
+
+    void setLineWidth(int width) override;
+    int lineWidth() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+
+Q_SIGNALS:
+    void signal_OnItemMoved(SelectCircleItem *item);
+    void signal_OnItemMove(SelectCircleItem *item, QPointF step);
+    void signal_OnItemSelected(SelectCircleItem *item);
+    void signal_OnItemPressed(void *item);
+    void signal_OnItemRightButtonSelected(void *item);
+    void signal_OnItemDoubleClicked(SelectCircleItem *item, QPointF pt);
+
+private:
+    double m_minRadius = 20.0;
+    int m_dragMode = NoDrag;
+    SelectCircleItemPrivate *d;
+};
+
+#endif // SELECTCIRCLEITEM_H

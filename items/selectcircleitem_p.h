@@ -1,0 +1,16 @@
+#ifndef SELECTCIRCLEITEM_P_H
+#define SELECTCIRCLEITEM_P_H
+
+#include <QColor>
+#include <QPointF>
+
+class SelectCircleItemPrivate
+{
+public:
+    QPointF pressPos;
+    QPointF lastPos;
+    int lineWidth = 3;
+    QColor color = Qt::red;
+};
+
+#endif // SELECTCIRCLEITEM_P_H

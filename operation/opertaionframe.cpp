@@ -1,0 +1,201 @@
+#include "operation/opertaionframe.h"
+#include "operation/opertaionframe_p.h"
+
+#include <QVariant>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QResizeEvent>
+
+#include "canvas/backimageqgraphics.h"
+#include "canvas/elementsgraphicsview.h"
+#include "canvas/iitemqgraphics.h"
+#include "operation/imageloader.h"
+
+OpertaionFrame::OpertaionFrame(QWidget *parent)
+    : QFrame(parent)
+    , d(new OpertaionFramePrivate(this))
+{
+    d->palette << QColor(65, 205, 82, 255) << QColor(215, 55, 39, 255);
+
+    d->scene = new QGraphicsScene;
+    d->view = new ElementsGraphicsView(this);
+    d->layout = new QHBoxLayout(this);
+    d->layout->setMargin(0);
+    d->layout->setSpacing(0);
+    d->layout->setContentsMargins(0, 0, 0, 0);
+    d->layout->addWidget(d->view);
+    d->view->setScene(d->scene);
+    d->view->centerOn(d->origin);
+
+    d->largeTipLabel = new QLabel(tr("添加医疗影像后开始设计！"), this);
+    d->largeTipLabel->setProperty("IsShowLargeTipLabel", true);
+    const QFontMetrics metrics(d->largeTipLabel->font());
+    d->largeTipLabel->resize(metrics.horizontalAdvance(d->largeTipLabel->text()), metrics.height());
+
+    connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, &OpertaionFramePrivate::onMousePressed);
+    connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, &OpertaionFramePrivate::onMouseMoved);
+    connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, &OpertaionFramePrivate::onMouseReleased);
+}
+
+OpertaionFrame::~OpertaionFrame()
+{
+    // The scene takes its items with it; the view is told it is gone.
+    delete d->scene;
+    d->scene = nullptr;
+    delete d;
+}
+
+void OpertaionFrame::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (!d || !d->largeTipLabel)
+        return;
+    QLabel *label = d->largeTipLabel;
+    // Measure in the font the style sheet gives the label, not the default.
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+    label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
+}
+
+void OpertaionFrame::slot_OnOpenImage(bool)
+{
+    if (!d->imagePath.isEmpty()) {
+        const QString text = tr("当前有设计数据，请清除数据后操作！");
+        Q_EMIT signal_OnShowImportantInfo(text);
+        Q_EMIT signal_OnTipChanged(1, text);
+        return;
+    }
+
+    const QString path = QFileDialog::getOpenFileName(this, tr("选择医学影像"), QStringLiteral("."),
+                                                      tr("影像文件 files(*.jpg);;影像文件 files(*.png)"));
+    if (path.isEmpty())
+        return;
+
+    QImage image;
+    switch (ImageLoader::load(path, &image)) {
+    case ImageLoader::Loaded:
+        break;
+    case ImageLoader::TooLarge:
+        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法载入！"));
+        return;
+    case ImageLoader::Unreadable:
+        Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
+        return;
+    }
+
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    if (pixmap.isNull()) {
+        Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
+        return;
+    }
+
+    d->imagePath = path;
+    const int w = pixmap.width();
+    const int h = pixmap.height();
+    d->scene->setSceneRect(-(w / 2), -(h / 2), w, h);
+
+    d->backImage = new BackImageQGraphics;
+    d->backImage->setPixmap(pixmap);
+    d->backImage->setSize(w, h);
+    d->backImage->setPos(-(w / 2), -(h / 2));
+    d->scene->addItem(d->backImage);
+
+    d->view->centerOn(d->origin);
+    d->largeTipLabel->hide();
+    Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
+}
+
+void OpertaionFrame::slot_OnClearData(bool)
+{
+    if (d->imagePath.isEmpty())
+        return;
+    d->scene->clear();
+    d->backImage = nullptr;
+    d->currentLine = nullptr;
+    d->currentScaleLine = nullptr;
+    d->elements.clear();
+    d->lines.clear();
+    d->scaleLines.clear();
+    d->circleToLine.clear();
+    d->lineToCircles.clear();
+    d->imagePath.clear();
+    d->pendingCircles.clear();
+    d->activeType = ElementType::None;
+    d->largeTipLabel->show();
+    Q_EMIT signal_OnTipChanged(1, tr("清空数据操作完成！"));
+}
+
+void OpertaionFrame::slot_OnAddItem(int type)
+{
+    if (d->imagePath.isEmpty()) {
+        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+        return;
+    }
+    switch (type) {
+    case ElementType::Line:
+        Q_EMIT signal_OnTipChanged(1, tr("单击拖拽添加辅助线！"));
+        break;
+    case ElementType::Circle:
+        Q_EMIT signal_OnTipChanged(1, tr("单击后添加第一个顶点圆，双击圆内后确定！"));
+        break;
+    case ElementType::ScaleLine:
+        Q_EMIT signal_OnTipChanged(1, tr("单击拖拽添加比例尺！"));
+        break;
+    case ElementType::Angle:
+        Q_EMIT signal_OnTipChanged(1, tr("单击后添加角度！"));
+        break;
+    default:
+        break;
+    }
+    if (!d->pendingCircles.isEmpty()) {
+        Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
+        return;
+    }
+    d->activeType = type;
+}
+
+void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
+{
+    // A stale or foreign pointer is never dereferenced.
+    if (!d->isElement(graphic))
+        return;
+    d->deleteElement(graphic);
+}
+
+void OpertaionFrame::slot_OnOperateTools(int)
+{
+}
+
+void OpertaionFrame::slot_OnElementSelected(IItemQGraphics *graphic)
+{
+    if (!d->isElement(graphic))
+        return;
+    d->selectElement(graphic);
+}
+
+void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool b)
+{
+    if (!d->isElement(graphic))
+        return;
+    graphic->setVisible(b);
+}
+
+void OpertaionFrame::slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type)
+{
+    if (!d->isElement(graphic))
+        return;
+    d->applyScaleValue(graphic, scale, type);
+}
+
+void OpertaionFrame::slot_OnLineWidthChanged(IItemQGraphics *graphic, int width)
+{
+    if (!d->isElement(graphic))
+        return;
+    graphic->setLineWidth(width);
+    d->repaintScene();
+}

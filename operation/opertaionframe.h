@@ -1,0 +1,44 @@
+#ifndef OPERTAIONFRAME_H
+#define OPERTAIONFRAME_H
+
+#include <QFrame>
+
+class IItemQGraphics;
+class OpertaionFramePrivate;
+
+// The controller of the measuring work: owns the scene, the view, the
+// background image and every element, and reports through its five signals.
+class OpertaionFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit OpertaionFrame(QWidget *parent = nullptr);
+    ~OpertaionFrame() override;
+
+Q_SIGNALS:
+    void signal_OnTipChanged(int level, QString text);
+    void signal_OnShowImportantInfo(QString text);
+    void signal_OnElementSelected(IItemQGraphics *graphic);
+    void signal_OnAddElementCompleted(IItemQGraphics *graphic);
+    void signal_OnLinesScaleChanged(IItemQGraphics *graphic, double scale);
+
+public Q_SLOTS:
+    void slot_OnOpenImage(bool);
+    void slot_OnClearData(bool);
+    void slot_OnAddItem(int type);
+    void slot_OnDeleteItem(IItemQGraphics *graphic);
+    void slot_OnOperateTools(int type);
+    void slot_OnElementSelected(IItemQGraphics *graphic);
+    void slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool b);
+    void slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type);
+    void slot_OnLineWidthChanged(IItemQGraphics *graphic, int width);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class OpertaionFramePrivate;
+    OpertaionFramePrivate *d;
+};
+
+#endif // OPERTAIONFRAME_H

@@ -1,0 +1,487 @@
+#include "operation/opertaionframe_p.h"
+#include "operation/opertaionframe.h"
+
+#include <QGraphicsScene>
+#include <QLabel>
+#include <cmath>
+
+#include "canvas/elementsgraphicsview.h"
+#include "items/angleitem.h"
+#include "items/geometry.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+
+namespace {
+
+// The two ends of a scale line in scene coordinates, on its drawn axis, left
+// end first (the upper one when it is vertical). Crossing ratios are measured
+// from that first end.
+bool scaleLineEnds(const ScaleLineItem *scaleLine, QPointF *first, QPointF *second)
+{
+    const QPolygonF o = scaleLine->outline();
+    if (o.size() < 5)
+        return false;
+    QPointF a = scaleLine->mapToScene((o.at(0) + o.at(1)) / 2.0);
+    QPointF b = scaleLine->mapToScene((o.at(2) + o.at(3)) / 2.0);
+    const double dx = b.x() - a.x();
+    if (dx < -1e-9 || (std::fabs(dx) <= 1e-9 && b.y() < a.y()))
+        std::swap(a, b);
+    *first = a;
+    *second = b;
+    return true;
+}
+
+bool isFinitePoint(const QPointF &p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+} // namespace
+
+OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
+    : QObject(nullptr)
+    , q(frame)
+    , activeType(ElementType::None)
+{
+}
+
+OpertaionFramePrivate::~OpertaionFramePrivate() = default;
+
+QPointF OpertaionFramePrivate::toScene(const QPointF &viewportPos) const
+{
+    // Halves round away from zero.
+    const QPoint p(int(std::lround(viewportPos.x())), int(std::lround(viewportPos.y())));
+    return view->mapToScene(p);
+}
+
+bool OpertaionFramePrivate::isElement(IItemQGraphics *graphic) const
+{
+    return graphic && elements.contains(graphic);
+}
+
+void OpertaionFramePrivate::repaintScene()
+{
+    scene->update();
+}
+
+// ---------------------------------------------------------------- placement
+
+void OpertaionFramePrivate::placeLine(LineItem *line, QPointF A, QPointF B)
+{
+    const float length = pointDistance(A, B);
+    const double theta = directionAngle(A, B);
+    const QRectF box = QRectF(A, B).normalized();
+    const QPointF centre(box.x() + box.width() * 0.5, box.y() + box.height() * 0.5);
+    line->setRotationAngle(90.0 - theta, centre);
+    line->setPos(centre.x(), centre.y() - length * 0.5);
+    line->setBodyRect(QRectF(0, 0, 0.2f, length), true);
+    repaintScene();
+}
+
+void OpertaionFramePrivate::placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B)
+{
+    const float length = pointDistance(A, B);
+    const double theta = directionAngle(A, B);
+    const QRectF box = QRectF(A, B).normalized();
+    const QPointF centre(box.x() + box.width() * 0.5, box.y() + box.height() * 0.5);
+    scaleLine->setRotationAngle(90.0 - theta, centre);
+    scaleLine->setPos(centre.x(), centre.y() - length * 0.5);
+    scaleLine->setBodyRect(QRectF(0, 0, 0.2f, length), true);
+    repaintScene();
+}
+
+LineItem *OpertaionFramePrivate::createLine(const QPointF &a, const QPointF &b)
+{
+    auto *line = new LineItem;
+    currentLine = line;
+    line->setLineColor(palette.at(0));
+    pressPoint = toScene(a);
+    line->setPos(pressPoint);
+    scene->addItem(line);
+    elements.append(line);
+    lines.append(line);
+    placeLine(line, pressPoint, toScene(b));
+    return line;
+}
+
+// ---------------------------------------------------------------- mouse
+
+void OpertaionFramePrivate::onMousePressed(QPointF pos)
+{
+    switch (activeType) {
+    case ElementType::Line: {
+        LineItem *line = createLine(pos, pos);
+        // The line being drawn must not take the press that creates it.
+        line->setAcceptedMouseButtons(Qt::NoButton);
+        selectElement(line);
+        break;
+    }
+    case ElementType::Circle: {
+        auto *circle = new SelectCircleItem;
+        pressPoint = toScene(pos);
+        circle->setPos(pressPoint);
+        scene->addItem(circle);
+        elements.append(circle);
+        connect(circle, &SelectCircleItem::signal_OnItemSelected, this,
+                [this](SelectCircleItem *c) { selectElement(c); });
+        connect(circle, &SelectCircleItem::signal_OnItemDoubleClicked, this,
+                &OpertaionFramePrivate::onCircleDoubleClicked);
+        connect(circle, &SelectCircleItem::signal_OnItemMoved, this, &OpertaionFramePrivate::onCircleMoved);
+        if (pendingCircles.size() != 1)
+            activeType = ElementType::None;
+        pendingCircles.append(circle);
+        break;
+    }
+    case ElementType::ScaleLine: {
+        auto *scaleLine = new ScaleLineItem;
+        currentScaleLine = scaleLine;
+        scaleLine->setEditable(true);
+        scaleLine->setScaleLineColor(palette.at(0));
+        // Otherwise the new ruler would take this press as a body drag.
+        scaleLine->setAcceptedMouseButtons(Qt::NoButton);
+        pressPoint = toScene(pos);
+        scaleLine->setPos(pressPoint);
+        scene->addItem(scaleLine);
+        elements.append(scaleLine);
+        scaleLines.append(scaleLine);
+        placeScaleLine(scaleLine, pressPoint, toScene(pos));
+        break;
+    }
+    case ElementType::Angle: {
+        auto *angle = new AngleItem;
+        pressPoint = toScene(pos);
+        angle->setAngleSize(160, 160);
+        angle->setPos(pressPoint.x() - 80, pressPoint.y());
+        scene->addItem(angle);
+        elements.append(angle);
+        connect(angle, &AngleItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
+        Q_EMIT q->signal_OnAddElementCompleted(angle);
+        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加角度完成！"));
+        break;
+    }
+    default:
+        break;
+    }
+    mousePressed = true;
+}
+
+void OpertaionFramePrivate::onMouseMoved(QPointF pos)
+{
+    if (!mousePressed)
+        return;
+    if (activeType == ElementType::Line && currentLine)
+        placeLine(currentLine, pressPoint, toScene(pos));
+    else if (activeType == ElementType::ScaleLine && currentScaleLine)
+        placeScaleLine(currentScaleLine, pressPoint, toScene(pos));
+}
+
+void OpertaionFramePrivate::onMouseReleased(QPointF)
+{
+    if (mousePressed && activeType == ElementType::Line && currentLine) {
+        currentLine->setAcceptedMouseButtons(Qt::AllButtons);
+        connect(currentLine, &LineItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
+        Q_EMIT q->signal_OnAddElementCompleted(currentLine);
+        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
+    }
+    if (mousePressed && activeType == ElementType::ScaleLine && currentScaleLine) {
+        currentScaleLine->setAcceptedMouseButtons(Qt::AllButtons);
+        connect(currentScaleLine, &ScaleLineItem::signal_OnItemSelected, this,
+                &OpertaionFramePrivate::selectElement);
+        connect(currentScaleLine, &ScaleLineItem::signal_OnItemChanged, this,
+                &OpertaionFramePrivate::onScaleLineEndDragged);
+        Q_EMIT q->signal_OnAddElementCompleted(currentScaleLine);
+        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加比例尺完成！"));
+    }
+    if (activeType == ElementType::Circle) {
+        if (pendingCircles.size() == 2)
+            activeType = ElementType::None;
+    } else {
+        activeType = ElementType::None;
+    }
+    mousePressed = false;
+}
+
+// ---------------------------------------------------------------- circle-point line
+
+void OpertaionFramePrivate::onCircleDoubleClicked(SelectCircleItem *, QPointF)
+{
+    if (pendingCircles.size() == 1) {
+        activeType = ElementType::Circle;
+        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("请继续添加第二个顶点圆，双击圆内后确定！"));
+        return;
+    }
+    if (pendingCircles.size() != 2)
+        return;
+
+    SelectCircleItem *first = pendingCircles.at(0);
+    SelectCircleItem *second = pendingCircles.at(1);
+    const QPointF a(view->mapFromScene(first->pos()));
+    const QPointF b(view->mapFromScene(second->pos()));
+    LineItem *line = createLine(a, b);
+    circleToLine[second] = line;
+    circleToLine[first] = line;
+    lineToCircles[line] = QList<SelectCircleItem *>{ first, second };
+    Q_EMIT q->signal_OnAddElementCompleted(line);
+    Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
+    // Lay the line exactly between the centres: the viewport passage above
+    // snapped its ends to whole pixels.
+    onCircleMoved(second);
+    pendingCircles.clear();
+    activeType = ElementType::None;
+}
+
+void OpertaionFramePrivate::onCircleMoved(SelectCircleItem *circle)
+{
+    const auto it = circleToLine.constFind(circle);
+    if (it == circleToLine.constEnd())
+        return;
+    LineItem *line = it.value();
+    if (!line)
+        return;
+    const QList<SelectCircleItem *> circles = lineToCircles.value(line);
+    if (circles.size() == 2) {
+        placeLine(line, circles.at(0)->pos(), circles.at(1)->pos());
+        repaintScene();
+    }
+    if (!scalePropagating)
+        reportCrossings(line);
+}
+
+// ---------------------------------------------------------------- scale line ends
+
+void OpertaionFramePrivate::onScaleLineEndDragged(IItemQGraphics *item, int type, QPointF pt, bool dragging)
+{
+    if (type != ScaleLineItem::FirstEnd && type != ScaleLineItem::SecondEnd)
+        return;
+    if (!isElement(item) || item->elementType() != ElementType::ScaleLine)
+        return;
+    auto *scaleLine = static_cast<ScaleLineItem *>(item);
+
+    if (!dragging) {
+        scaleEndDragging = false;
+    } else if (!scaleEndDragging) {
+        // The fixed end is captured once, at the start of the drag.
+        const QPolygonF o = scaleLine->outline();
+        if (o.size() < 5)
+            return;
+        pressPoint = scaleLine->mapToScene(type == ScaleLineItem::FirstEnd ? o.at(o.size() - 2) : o.at(0));
+        scaleEndDragging = true;
+    }
+    const QPointF P = scaleLine->mapToScene(pt);
+    if (type == ScaleLineItem::FirstEnd)
+        placeScaleLine(scaleLine, pressPoint, P);
+    else
+        placeScaleLine(scaleLine, P, pressPoint);
+}
+
+// ---------------------------------------------------------------- selection
+
+void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
+{
+    const QColor normal = palette.at(0);
+    const QColor selected = palette.at(1);
+    QList<IItemQGraphics *> done;
+    LineItem *groupLine = nullptr;
+
+    for (IItemQGraphics *e : qAsConst(elements)) {
+        if (!e || done.contains(e))
+            continue;
+        switch (e->elementType()) {
+        case ElementType::Angle:
+            static_cast<AngleItem *>(e)->setAngleColor(e == element ? selected : normal);
+            break;
+        case ElementType::ScaleLine:
+            static_cast<ScaleLineItem *>(e)->setScaleLineColor(e == element ? selected : normal);
+            break;
+        case ElementType::Line: {
+            auto *line = static_cast<LineItem *>(e);
+            line->setLineColor(e == element ? selected : normal);
+            if (e == element && lineToCircles.contains(line)) {
+                done.append(e);
+                for (SelectCircleItem *c : lineToCircles.value(line)) {
+                    c->setCircleColor(selected);
+                    done.append(c);
+                }
+            }
+            break;
+        }
+        case ElementType::Circle: {
+            auto *circle = static_cast<SelectCircleItem *>(e);
+            LineItem *line = circleToLine.value(circle, nullptr);
+            if (!line || !lineToCircles.contains(line))
+                break; // a pending circle keeps its colour
+            const QList<SelectCircleItem *> circles = lineToCircles.value(line);
+            bool groupSelected = element == static_cast<IItemQGraphics *>(line);
+            for (SelectCircleItem *c : circles)
+                groupSelected = groupSelected || element == static_cast<IItemQGraphics *>(c);
+            done.append(line);
+            for (SelectCircleItem *c : circles) {
+                done.append(c);
+                c->setCircleColor(groupSelected ? selected : normal);
+            }
+            line->setLineColor(groupSelected ? selected : normal);
+            if (groupSelected)
+                groupLine = line;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    if (element) {
+        Q_EMIT q->signal_OnElementSelected(groupLine ? static_cast<IItemQGraphics *>(groupLine) : element);
+    }
+    repaintScene();
+}
+
+// ---------------------------------------------------------------- deletion
+
+void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
+{
+    scene->removeItem(element);
+    elements.removeOne(element);
+
+    QString tip;
+    switch (element->elementType()) {
+    case ElementType::Angle:
+        delete static_cast<AngleItem *>(element);
+        tip = OpertaionFrame::tr("删除角度成功！");
+        break;
+    case ElementType::ScaleLine: {
+        auto *scaleLine = static_cast<ScaleLineItem *>(element);
+        scaleLines.removeOne(scaleLine);
+        if (currentScaleLine == scaleLine)
+            currentScaleLine = nullptr;
+        delete scaleLine;
+        tip = OpertaionFrame::tr("删除比例尺成功！");
+        break;
+    }
+    case ElementType::Line: {
+        auto *line = static_cast<LineItem *>(element);
+        lines.removeOne(line);
+        if (currentLine == line)
+            currentLine = nullptr;
+        if (lineToCircles.contains(line)) {
+            const QList<SelectCircleItem *> circles = lineToCircles.take(line);
+            for (SelectCircleItem *c : circles) {
+                circleToLine.remove(c);
+                elements.removeOne(c);
+                pendingCircles.removeAll(c);
+                delete c;
+            }
+        }
+        delete line;
+        tip = OpertaionFrame::tr("删除直线成功！");
+        break;
+    }
+    case ElementType::Circle: {
+        auto *circle = static_cast<SelectCircleItem *>(element);
+        QList<SelectCircleItem *> group{ circle };
+        LineItem *line = circleToLine.take(circle);
+        if (line && lineToCircles.contains(line)) {
+            const QList<SelectCircleItem *> circles = lineToCircles.take(line);
+            elements.removeOne(line);
+            lines.removeOne(line);
+            if (currentLine == line)
+                currentLine = nullptr;
+            delete line;
+            for (SelectCircleItem *c : circles) {
+                circleToLine.remove(c);
+                elements.removeOne(c);
+                if (!group.contains(c))
+                    group.append(c);
+            }
+        }
+        // A pending circle leaves the unfinished circle-point line with it;
+        // once none is left the workflow is over.
+        for (SelectCircleItem *c : qAsConst(group))
+            pendingCircles.removeAll(c);
+        if (pendingCircles.isEmpty() && activeType == ElementType::Circle)
+            activeType = ElementType::None;
+        qDeleteAll(group);
+        tip = OpertaionFrame::tr("删除直线成功！");
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (!tip.isEmpty())
+        Q_EMIT q->signal_OnTipChanged(1, tip);
+    repaintScene();
+}
+
+// ---------------------------------------------------------------- crossing ratio
+
+void OpertaionFramePrivate::reportCrossings(LineItem *line)
+{
+    const QList<SelectCircleItem *> circles = lineToCircles.value(line);
+    if (circles.size() != 2)
+        return;
+    const QPointF L1 = circles.at(0)->pos();
+    const QPointF L2 = circles.at(1)->pos();
+
+    const QList<QGraphicsItem *> hits = scene->collidingItems(line, Qt::IntersectsItemShape);
+    for (QGraphicsItem *hit : hits) {
+        auto *base = dynamic_cast<IItemQGraphics *>(hit);
+        if (!base || base->elementType() != ElementType::ScaleLine)
+            continue;
+        QPointF S1, S2;
+        if (!scaleLineEnds(static_cast<ScaleLineItem *>(base), &S1, &S2))
+            continue;
+        float x = 0, y = 0;
+        if (!segmentIntersection(float(S1.x()), float(S1.y()), float(S2.x()), float(S2.y()),
+                                 float(L1.x()), float(L1.y()), float(L2.x()), float(L2.y()), &x, &y))
+            continue;
+        double ratio = 0.0;
+        if (!distanceRatio(S1, S2, QPointF(x, y), ratio) || !std::isfinite(ratio))
+            continue;
+        Q_EMIT q->signal_OnLinesScaleChanged(line, ratio);
+    }
+}
+
+void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *graphic, double ratio, int fixedEnd)
+{
+    if (!graphic || graphic->elementType() != ElementType::Line || !std::isfinite(ratio))
+        return;
+    auto *line = static_cast<LineItem *>(graphic);
+    const QList<SelectCircleItem *> circles = lineToCircles.value(line);
+    // An auxiliary line has no circle to move.
+    if (circles.size() != 2)
+        return;
+
+    const QList<QGraphicsItem *> hits = scene->collidingItems(line, Qt::IntersectsItemShape);
+    for (QGraphicsItem *hit : hits) {
+        auto *base = dynamic_cast<IItemQGraphics *>(hit);
+        if (!base || base->elementType() != ElementType::ScaleLine)
+            continue;
+        QPointF S1, S2;
+        if (!scaleLineEnds(static_cast<ScaleLineItem *>(base), &S1, &S2))
+            continue;
+        scalePropagating = true;
+        const QPointF P = S1 + ratio * (S2 - S1);
+        QPointF L1 = circles.at(0)->pos();
+        QPointF L2 = circles.at(1)->pos();
+        // The moved end keeps its height and slides horizontally until the
+        // line from the fixed end through P reaches it.
+        if (fixedEnd == 0) {
+            if (P.y() != L1.y())
+                L2.setX(L1.x() + (P.x() - L1.x()) * (L2.y() - L1.y()) / (P.y() - L1.y()));
+            if (isFinitePoint(L2)) {
+                circles.at(1)->setPos(L2);
+                onCircleMoved(circles.at(1));
+            }
+        } else {
+            if (P.y() != L2.y())
+                L1.setX(L2.x() + (L1.y() - L2.y()) * (P.x() - L2.x()) / (P.y() - L2.y()));
+            if (isFinitePoint(L1)) {
+                circles.at(0)->setPos(L1);
+                onCircleMoved(circles.at(0));
+            }
+        }
+        scalePropagating = false;
+        repaintScene();
+    }
+}

@@ -1,0 +1,75 @@
+#ifndef OPERTAIONFRAME_P_H
+#define OPERTAIONFRAME_P_H
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+class QGraphicsScene;
+class QHBoxLayout;
+class QLabel;
+class BackImageQGraphics;
+class ElementsGraphicsView;
+class IItemQGraphics;
+class LineItem;
+class OpertaionFrame;
+class ScaleLineItem;
+class SelectCircleItem;
+
+class OpertaionFramePrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OpertaionFramePrivate(OpertaionFrame *frame);
+    ~OpertaionFramePrivate() override;
+
+    // Mouse gestures from the view, in viewport pixels.
+    void onMousePressed(QPointF pos);
+    void onMouseMoved(QPointF pos);
+    void onMouseReleased(QPointF pos);
+    void onCircleDoubleClicked(SelectCircleItem *circle, QPointF pt);
+    void onCircleMoved(SelectCircleItem *circle);
+    void onScaleLineEndDragged(IItemQGraphics *item, int type, QPointF pt, bool dragging);
+
+    void selectElement(IItemQGraphics *element);
+    void deleteElement(IItemQGraphics *element);
+    void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
+    void reportCrossings(LineItem *line);
+
+    LineItem *createLine(const QPointF &a, const QPointF &b);
+    void placeLine(LineItem *line, QPointF A, QPointF B);
+    void placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B);
+
+    // Scene point of a viewport position, rounded to whole viewport pixels.
+    QPointF toScene(const QPointF &viewportPos) const;
+    bool isElement(IItemQGraphics *graphic) const;
+    void repaintScene();
+
+    QLabel *largeTipLabel = nullptr;
+    OpertaionFrame *q;
+    QGraphicsScene *scene = nullptr;
+    ElementsGraphicsView *view = nullptr;
+    BackImageQGraphics *backImage = nullptr;
+    QHBoxLayout *layout = nullptr;
+    QPointF pressPoint;
+    QPointF origin;
+    LineItem *currentLine = nullptr;
+    ScaleLineItem *currentScaleLine = nullptr;
+    bool mousePressed = false;
+    bool scalePropagating = false;
+    bool scaleEndDragging = false;
+    QString imagePath;
+    QList<SelectCircleItem *> pendingCircles;
+    QList<QColor> palette;
+    QList<IItemQGraphics *> elements;
+    QList<ScaleLineItem *> scaleLines;
+    QList<LineItem *> lines;
+    QMap<SelectCircleItem *, LineItem *> circleToLine;
+    QMap<LineItem *, QList<SelectCircleItem *>> lineToCircles;
+    int activeType;
+};
+
+#endif // OPERTAIONFRAME_P_H

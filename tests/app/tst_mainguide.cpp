@@ -1,0 +1,184 @@
+#include <QtTest>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/application.h"
+#include "app/darkstyle.h"
+#include "app/mainguide.h"
+#include "app/menubarframe.h"
+#include "operation/opertaionframe.h"
+#include "support/testsupport.h"
+
+class tst_MainGuide : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void formLayout();
+    void titleAndFlags();
+    void statusLineFollowsTips_data();
+    void statusLineFollowsTips();
+    void toolsThroughMenuBar();
+    void maximizeButtonAlwaysMaximizes();
+    void closeButtonCloses();
+
+private:
+    template<typename T> T *child(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir dir;
+    MainGuide *window = nullptr;
+};
+
+void tst_MainGuide::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+    QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 200, 100));
+}
+
+void tst_MainGuide::init()
+{
+    window = new MainGuide(nullptr);
+    window->resize(1280, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void tst_MainGuide::cleanup()
+{
+    delete window;
+}
+
+void tst_MainGuide::formLayout()
+{
+    QCOMPARE(window->objectName(), QString("MainGuide"));
+    struct Fixed { const char *name; int width; int height; };
+    const Fixed fixed[] = {
+        { "m_qfTittle_MainGuide", -1, 38 }, { "m_qfMenu_MainGuide", -1, 96 },
+        { "m_qfHistory_MainGuide", 220, -1 }, { "m_qfProperty_MainGuide", 320, -1 },
+        { "m_qfStatus_MainGuide", -1, 32 }, { "m_qlTittleIcon_MainGuide", 32, 32 },
+        { "m_btnMin_MainGuide", -1, 36 }, { "m_btnMax_MainGuide", -1, 36 }, { "m_btnClose_MainGuide", -1, 36 },
+        { "m_qlStatus_MainGuide", -1, 30 },
+    };
+    for (const Fixed &f : fixed) {
+        QWidget *w = child<QWidget>(f.name);
+        QVERIFY2(w, f.name);
+        if (f.width >= 0)
+            QCOMPARE(w->width(), f.width);
+        if (f.height >= 0)
+            QCOMPARE(w->height(), f.height);
+    }
+    // The operation frame fills its host; the canvas takes the rest of the height.
+    auto *host = child<QFrame>("m_qfOperation_MainGuide");
+    auto *operation = window->findChild<OpertaionFrame *>();
+    QVERIFY(operation);
+    QCOMPARE(operation->parentWidget(), host);
+    QCOMPARE(operation->geometry(), host->rect());
+    const QRect working = child<QFrame>("m_qfOperate_MainGuide")->contentsRect();
+    QCOMPARE(host->width(), working.width() - 220 - 320);
+    QCOMPARE(host->height(), working.height());
+    QCOMPARE(child<QFrame>("m_qfOperate_MainGuide")->height(), 800 - 38 - 96 - 32);
+    // The menu bar keeps its width at the left of its host.
+    auto *menu = window->findChild<MenuBarFrame *>();
+    QVERIFY(menu);
+    QCOMPARE(menu->parentWidget(), child<QFrame>("m_qfMenu_MainGuide"));
+    QCOMPARE(menu->x(), 0);
+    QVERIFY(menu->width() < 1280);
+
+    for (const char *name : { "m_qfHistory_MainGuide", "m_qfOperation_MainGuide", "m_qfProperty_MainGuide" })
+        QCOMPARE(child<QFrame>(name)->property("IsNoBorder").toBool(), true);
+    QCOMPARE(child<QFrame>("m_qfMenu_MainGuide")->property("Is1stMenu").toBool(), true);
+    QCOMPARE(child<QPushButton>("m_btnClose_MainGuide")->property("IsCloseButton").toBool(), true);
+    QCOMPARE(child<QPushButton>("m_btnMax_MainGuide")->property("IsMaxButton").toBool(), true);
+    QCOMPARE(child<QPushButton>("m_btnMin_MainGuide")->property("IsMinButton").toBool(), true);
+    QVERIFY(child<QLabel>("m_qlCurPosInfo_MainGuide")->text().isEmpty());
+}
+
+void tst_MainGuide::titleAndFlags()
+{
+    QCOMPARE(window->windowTitle(), QString("  Calivern"));
+    QCOMPARE(child<QLabel>("m_qlTittle_MainGuide")->text(), QString("  Calivern"));
+    const QPixmap logo = child<QLabel>("m_qlTittleIcon_MainGuide")->pixmap(Qt::ReturnByValue);
+    QVERIFY(!logo.isNull());
+    QCOMPARE(logo.size(), QSize(32, 32));
+    QVERIFY(!window->windowIcon().isNull());
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::FramelessWindowHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    auto *status = child<QLabel>("m_qlStatus_MainGuide");
+    QCOMPARE(status->text(), QString("就绪..."));
+    QCOMPARE(status->property("IsCorrect").toBool(), true);
+}
+
+void tst_MainGuide::statusLineFollowsTips_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("refusal") << 0 << QColor(0xFF, 0x46, 0x00);
+    QTest::newRow("confirmation") << 1 << QColor(0x1C, 0xD6, 0x6C);
+}
+
+void tst_MainGuide::statusLineFollowsTips()
+{
+    QFETCH(int, level);
+    QFETCH(QColor, colour);
+    auto *operation = window->findChild<OpertaionFrame *>();
+    auto *status = child<QLabel>("m_qlStatus_MainGuide");
+    // Go through the other colour first, so the change itself is checked.
+    Q_EMIT operation->signal_OnTipChanged(level ? 0 : 1, QStringLiteral("xxxxxxxx"));
+    Q_EMIT operation->signal_OnTipChanged(level, QStringLiteral("MMMMMMMM"));
+    QCOMPARE(status->text(), QString("MMMMMMMM"));
+    QCOMPARE(status->property("IsCorrect").toBool(), level != 0);
+    QVERIFY2(TestSupport::widgetShows(status, colour, 40), "status text is not drawn in its level's colour");
+}
+
+void tst_MainGuide::toolsThroughMenuBar()
+{
+    auto *status = child<QLabel>("m_qlStatus_MainGuide");
+    QTest::mouseClick(child<QPushButton>("m_btnLine_MenuBar"), Qt::LeftButton);
+    QCOMPARE(status->text(), QString("请载入医学影像后再做操作！"));
+    QCOMPARE(status->property("IsCorrect").toBool(), false);
+
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QCOMPARE(status->text(), QString("加载医学影像完成！"));
+    QCOMPARE(status->property("IsCorrect").toBool(), true);
+
+    const QList<QPair<const char *, QString>> tools = {
+        { "m_btnLine_MenuBar", "单击拖拽添加辅助线！" },
+        { "m_btnCircleLine_MenuBar", "单击后添加第一个顶点圆，双击圆内后确定！" },
+        { "m_btnScaleLine_MenuBar", "单击拖拽添加比例尺！" },
+        { "m_btnAngle_MenuBar", "单击后添加角度！" },
+    };
+    for (const auto &tool : tools) {
+        QTest::mouseClick(child<QPushButton>(tool.first), Qt::LeftButton);
+        QCOMPARE(status->text(), tool.second);
+    }
+    QTest::mouseClick(child<QPushButton>("m_btnClear_MenuBar"), Qt::LeftButton);
+    QCOMPARE(status->text(), QString("清空数据操作完成！"));
+}
+
+void tst_MainGuide::maximizeButtonAlwaysMaximizes()
+{
+    QTest::mouseClick(child<QPushButton>("m_btnMax_MainGuide"), Qt::LeftButton);
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QTest::mouseClick(child<QPushButton>("m_btnMax_MainGuide"), Qt::LeftButton);
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+}
+
+void tst_MainGuide::closeButtonCloses()
+{
+    QTest::mouseClick(child<QPushButton>("m_btnClose_MainGuide"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(tst_MainGuide)
+#include "tst_mainguide.moc"

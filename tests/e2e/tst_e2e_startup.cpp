@@ -1,0 +1,73 @@
+#include <QtTest>
+
+#include "e2e/x11session.h"
+
+class tst_E2eStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void windowFillsScreenWithoutFrame();
+    void darkLookAndGlyphs();
+
+private:
+    bool near(const QColor &a, const QColor &b, int tolerance = 6) const
+    {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+            && std::abs(a.blue() - b.blue()) <= tolerance;
+    }
+
+    X11Session session;
+    QImage shot;
+};
+
+void tst_E2eStartup::initTestCase()
+{
+    QVERIFY2(session.start(1920, 1080), qPrintable(session.error()));
+    QVERIFY2(session.launch(CALIVERN_EXE, "Calivern"), qPrintable(session.error()));
+    // The window is shown; wait for the maximized frame to be painted.
+    QTRY_VERIFY_WITH_TIMEOUT(session.windowGeometry().size() == QSize(1920, 1080), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            shot = session.screenshot();
+            return !shot.isNull() && near(shot.pixelColor(1000, 1075), QColor(0x36, 0x36, 0x36));
+        }(),
+        20000);
+}
+
+void tst_E2eStartup::cleanupTestCase()
+{
+    session.stopProgram();
+}
+
+void tst_E2eStartup::windowFillsScreenWithoutFrame()
+{
+    QCOMPARE(session.windowGeometry(), QRect(0, 0, 1920, 1080));
+    QCOMPARE(shot.size(), QSize(1920, 1080));
+    // No window-system frame: the program's own title strip starts at the
+    // very top and its status strip ends at the very bottom.
+    QVERIFY(near(shot.pixelColor(900, 0), QColor(0x36, 0x36, 0x36)));
+    QVERIFY(near(shot.pixelColor(900, 1079), QColor(0x36, 0x36, 0x36)));
+}
+
+void tst_E2eStartup::darkLookAndGlyphs()
+{
+    // The menu strip below the 38 px title strip.
+    QVERIFY(near(shot.pixelColor(1500, 38 + 48), QColor(0x2E, 0x2E, 0x2F)));
+    // The menu icons are drawn: the open button's folder is yellow.
+    bool folder = false;
+    for (int y = 38; y < 38 + 96 && !folder; ++y)
+        for (int x = 0; x < 100 && !folder; ++x)
+            folder = near(shot.pixelColor(x, y), QColor(0xf6, 0xc5, 0x43), 30);
+    QVERIFY2(folder, "the open button's folder is not drawn");
+    // "就绪..." is drawn in green glyphs in the status line.
+    int green = 0;
+    for (int y = 1048; y < 1080; ++y)
+        for (int x = 0; x < 200; ++x)
+            green += near(shot.pixelColor(x, y), QColor(0x1C, 0xD6, 0x6C), 40) ? 1 : 0;
+    QVERIFY2(green > 20, qPrintable(QString("only %1 green status pixels").arg(green)));
+}
+
+QTEST_GUILESS_MAIN(tst_E2eStartup)
+#include "tst_e2e_startup.moc"

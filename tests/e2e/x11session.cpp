@@ -1,0 +1,154 @@
+#include "e2e/x11session.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QThread>
+
+#ifndef CALIVERN_SCREENGRAB
+#define CALIVERN_SCREENGRAB "calivern_screengrab"
+#endif
+
+X11Session::X11Session() = default;
+
+X11Session::~X11Session()
+{
+    stopProgram();
+    for (QProcess *p : { &m_wm, &m_xvfb }) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment X11Session::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    return env;
+}
+
+bool X11Session::start(int width, int height)
+{
+    // -displayfd lets the server pick a free display and tell us which.
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.start("Xvfb", { "-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
+                           "-nolisten", "tcp", "-noreset" });
+    if (!m_xvfb.waitForStarted(10000)) {
+        m_error = "Xvfb did not start: " + m_xvfb.errorString();
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray number;
+    while (timer.elapsed() < 20000 && !number.contains('\n')) {
+        m_xvfb.waitForReadyRead(200);
+        number += m_xvfb.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        m_error = "Xvfb did not report its display";
+        return false;
+    }
+    m_display = ":" + QString::fromLatin1(number.trimmed());
+
+    m_wm.setProcessEnvironment(environment());
+    m_wm.start("openbox", QStringList());
+    if (!m_wm.waitForStarted(10000)) {
+        m_error = "openbox did not start";
+        return false;
+    }
+    // openbox is ready once it owns the window manager selection.
+    timer.restart();
+    while (timer.elapsed() < 20000) {
+        const QString out = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" }, 5000);
+        if (out.contains("window id"))
+            return true;
+        QThread::msleep(50);
+    }
+    m_error = "openbox did not take the screen";
+    return false;
+}
+
+bool X11Session::launch(const QString &program, const QString &windowName, const QStringList &args)
+{
+    m_program.setProcessEnvironment(environment());
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.start(program, args);
+    if (!m_program.waitForStarted(10000)) {
+        m_error = "program did not start: " + m_program.errorString();
+        return false;
+    }
+    // xdotool waits (--sync) until a visible window of that name exists.
+    const QString ids = run("xdotool", { "search", "--sync", "--onlyvisible", "--name", windowName }, 60000);
+    m_window = ids.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
+    if (m_window.isEmpty()) {
+        m_error = "the window never appeared";
+        return false;
+    }
+    return true;
+}
+
+void X11Session::stopProgram()
+{
+    if (m_program.state() == QProcess::NotRunning)
+        return;
+    m_program.terminate();
+    if (!m_program.waitForFinished(10000))
+        m_program.kill();
+    m_program.waitForFinished(5000);
+}
+
+QString X11Session::run(const QString &tool, const QStringList &args, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(tool, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QImage X11Session::screenshot()
+{
+    QTemporaryFile file(QDir::tempPath() + "/calivern-shot-XXXXXX.png");
+    if (!file.open())
+        return QImage();
+    const QString path = file.fileName();
+    file.close();
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(CALIVERN_SCREENGRAB, { path });
+    p.waitForFinished(30000);
+    return QImage(path);
+}
+
+QRect X11Session::windowGeometry()
+{
+    // "X=0\nY=0\nWIDTH=1920\nHEIGHT=1080" from --shell output.
+    const QString out = run("xdotool", { "getwindowgeometry", "--shell", m_window });
+    QRect r;
+    const QRegularExpression re("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
+    auto it = re.globalMatch(out);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const int v = m.captured(2).toInt();
+        if (m.captured(1) == "X")
+            r.moveLeft(v);
+        else if (m.captured(1) == "Y")
+            r.moveTop(v);
+        else if (m.captured(1) == "WIDTH")
+            r.setWidth(v);
+        else
+            r.setHeight(v);
+    }
+    return r;
+}

@@ -1,0 +1,140 @@
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QTest>
+#include <QWindow>
+#include <QWidget>
+#include <cstdlib>
+
+namespace TestSupport {
+
+namespace {
+QPointer<QTimer> g_pendingAnswer;
+}
+
+bool takePendingAnswer()
+{
+    const bool answered = g_pendingAnswer.isNull();
+    delete g_pendingAnswer.data();
+    return answered;
+}
+
+void answerNextFileDialog(const QString &path)
+{
+    delete g_pendingAnswer.data();
+    auto *timer = new QTimer;
+    g_pendingAnswer = timer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            g_pendingAnswer.clear();
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Type the path into the file name box, as a user would.
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+            return;
+        }
+    });
+    timer->start();
+}
+
+namespace {
+QWindow *windowOf(QWidget *widget, const QPoint &pos, QPoint *windowPos)
+{
+    QWidget *top = widget->window();
+    *windowPos = widget->mapTo(top, pos);
+    return top->windowHandle();
+}
+} // namespace
+
+void press(QWidget *widget, const QPoint &pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QPoint at;
+    QWindow *w = windowOf(widget, pos, &at);
+    QTest::mousePress(w, button, modifiers, at);
+}
+
+void move(QWidget *widget, const QPoint &pos)
+{
+    QPoint at;
+    QWindow *w = windowOf(widget, pos, &at);
+    QTest::mouseMove(w, at);
+}
+
+void release(QWidget *widget, const QPoint &pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QPoint at;
+    QWindow *w = windowOf(widget, pos, &at);
+    QTest::mouseRelease(w, button, modifiers, at);
+}
+
+void click(QWidget *widget, const QPoint &pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    press(widget, pos, button, modifiers);
+    release(widget, pos, button, modifiers);
+}
+
+void doubleClick(QWidget *widget, const QPoint &pos)
+{
+    QPoint at;
+    QWindow *w = windowOf(widget, pos, &at);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps)
+{
+    press(widget, from);
+    for (int i = 1; i <= steps; ++i)
+        move(widget, from + (to - from) * i / steps);
+    release(widget, to);
+}
+
+bool writeImage(const QString &path, int width, int height, int quality)
+{
+    QImage image(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            line[x] = uchar((x * 7 + y * 3) & 0x7f) + 40;
+    }
+    QImageWriter writer(path);
+    writer.setQuality(quality);
+    return writer.write(image);
+}
+
+QColor pixelOf(QWidget *widget, const QPoint &pos)
+{
+    return widget->grab().toImage().pixelColor(pos);
+}
+
+bool widgetShows(QWidget *widget, const QColor &color, int tolerance)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) <= tolerance && std::abs(c.green() - color.green()) <= tolerance
+                && std::abs(c.blue() - color.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+} // namespace TestSupport

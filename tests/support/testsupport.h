@@ -1,0 +1,44 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace TestSupport {
+
+// Answers the next file dialog that opens, as a user would: types `path` into
+// it and accepts, or cancels it when `path` is empty.
+void answerNextFileDialog(const QString &path);
+// True when the last answer was used by a dialog; an unused one is dropped.
+bool takePendingAnswer();
+
+// Mouse input through the window, as the window system delivers it: the
+// widget under the pointer (or the one holding the grab) receives it, and
+// moves carry the buttons still held.
+void press(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void move(QWidget *widget, const QPoint &pos);
+void release(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void click(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void doubleClick(QWidget *widget, const QPoint &pos);
+// A press, moves in small steps, and a release.
+void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps = 5);
+
+// Writes a grey test image of the given size; the format follows the suffix.
+bool writeImage(const QString &path, int width, int height, int quality = 90);
+
+// The colour of one pixel of a widget as it is painted now.
+QColor pixelOf(QWidget *widget, const QPoint &pos);
+// Whether any pixel of the widget within `rect` is close to `color`.
+bool widgetShows(QWidget *widget, const QColor &color, int tolerance = 8);
+
+} // namespace TestSupport
+
+#endif // TESTSUPPORT_H

@@ -15,7 +15,8 @@ cmake --build "$ROOT/build" -j"$JOBS"
 echo "== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCALIVERN_SANITIZE=ON >/dev/null
 cmake --build "$ROOT/build-asan" -j"$JOBS"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=0"
+# Full stacks, so that suppressions of system libraries match their own frames.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$ROOT/build-asan" && ctest --output-on-failure --timeout 900)

@@ -137,7 +137,28 @@ def main():
         os.makedirs(os.path.dirname(target), exist_ok=True)
         subprocess.check_call(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", target, source])
         print("%-40s %d x %d" % (name + ".png", size, size))
+        # Small pictures also get a double-size copy for high-DPI screens;
+        # Qt picks "name@2x.png" by itself.
+        if size < 64:
+            hi = os.path.join(OUT, name + "@2x.png")
+            subprocess.check_call(["rsvg-convert", "-w", str(2 * size), "-h", str(2 * size), "-o", hi, source])
+
+
+def write_qrc():
+    files = []
+    for root, _dirs, names in os.walk(OUT):
+        if os.path.abspath(root).startswith(HERE):
+            continue
+        for n in names:
+            if n.endswith(".png") or n.endswith(".css"):
+                files.append(os.path.relpath(os.path.join(root, n), OUT))
+    with open(os.path.join(OUT, "darkstyle.qrc"), "w") as o:
+        o.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/darkstyle">\n')
+        for f in sorted(files):
+            o.write("    <file>%s</file>\n" % f)
+        o.write("</qresource>\n</RCC>\n")
 
 
 if __name__ == "__main__":
     main()
+    write_qrc()

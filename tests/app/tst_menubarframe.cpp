@@ -1,0 +1,146 @@
+#include <QtTest>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/application.h"
+#include "app/darkstyle.h"
+#include "app/menubarframe.h"
+#include "support/testsupport.h"
+
+class tst_MenuBarFrame : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void construction();
+    void toolTips_data();
+    void toolTips();
+    void toolChoiceMovesTheHighlight();
+    void finishedElementClearsHighlight();
+    void openAndClearRelay();
+
+private:
+    QPushButton *button(const char *name) const { return bar->findChild<QPushButton *>(name); }
+    QStringList highlighted() const;
+
+    MenuBarFrame *bar = nullptr;
+};
+
+void tst_MenuBarFrame::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+}
+
+void tst_MenuBarFrame::init()
+{
+    bar = new MenuBarFrame;
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar));
+}
+
+void tst_MenuBarFrame::cleanup()
+{
+    delete bar;
+}
+
+QStringList tst_MenuBarFrame::highlighted() const
+{
+    QStringList names;
+    for (const char *name : { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
+                              "m_btnScaleLine_MenuBar" })
+        if (button(name)->property("IsSelected").toBool())
+            names << name;
+    return names;
+}
+
+void tst_MenuBarFrame::construction()
+{
+    QCOMPARE(bar->objectName(), QString("MenuBarFrame"));
+    QVERIFY(highlighted().isEmpty());
+    QVERIFY(!bar->findChild<QFrame *>("m_qfOperate_MenuBar")->isVisible());
+    QVERIFY(!bar->findChild<QLabel *>("m_qlDevideLine_MenuBar2")->isVisible());
+    QVERIFY(!button("m_btnPrevious_MenuBar")->isVisible());
+    QVERIFY(bar->findChild<QLabel *>("m_qlDevideLine_MenuBar")->isVisible());
+    for (const char *name : { "m_btnOpen_MenuBar", "m_btnClear_MenuBar", "m_btnAbout_MenuBar", "m_btnHelp_MenuBar" })
+        QCOMPARE(button(name)->size(), QSize(64, 64));
+    for (const char *name : { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
+                              "m_btnScaleLine_MenuBar" }) {
+        QCOMPARE(button(name)->size(), QSize(30, 30));
+        QVERIFY(button(name)->text().isEmpty());
+        QVERIFY(!button(name)->isCheckable());
+    }
+    // The icons come from the style sheet: the open button shows its folder.
+    QVERIFY(TestSupport::widgetShows(button("m_btnOpen_MenuBar"), QColor(0xf6, 0xc5, 0x43), 30));
+}
+
+void tst_MenuBarFrame::toolTips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("open") << "m_btnOpen_MenuBar" << "打开";
+    QTest::newRow("clear") << "m_btnClear_MenuBar" << "清除";
+    QTest::newRow("about") << "m_btnAbout_MenuBar" << "关于";
+    QTest::newRow("help") << "m_btnHelp_MenuBar" << "帮助";
+    QTest::newRow("previous") << "m_btnPrevious_MenuBar" << "上一步";
+    QTest::newRow("next") << "m_btnSubsequent_MenuBar" << "下一步";
+    QTest::newRow("line") << "m_btnLine_MenuBar" << "添加辅助线";
+    QTest::newRow("circle-point line") << "m_btnCircleLine_MenuBar" << "添加圆点直线";
+    QTest::newRow("angle") << "m_btnAngle_MenuBar" << "添加角度";
+    QTest::newRow("scale line") << "m_btnScaleLine_MenuBar" << "添加比例尺直线";
+}
+
+void tst_MenuBarFrame::toolTips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    QCOMPARE(button(qPrintable(name))->toolTip(), tip);
+}
+
+void tst_MenuBarFrame::toolChoiceMovesTheHighlight()
+{
+    QSignalSpy spy(bar, &MenuBarFrame::signal_OnAddItemButtonSelected);
+    const QColor selected(0x00, 0x72, 0xa8);
+    const struct { const char *name; int code; } clicks[] = {
+        { "m_btnAngle_MenuBar", 105 }, { "m_btnLine_MenuBar", 102 }, { "m_btnLine_MenuBar", 102 },
+        { "m_btnCircleLine_MenuBar", 103 }, { "m_btnScaleLine_MenuBar", 104 },
+    };
+    for (const auto &c : clicks) {
+        QTest::mouseClick(button(c.name), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.takeFirst().at(0).toInt(), c.code);
+        QCOMPARE(highlighted(), QStringList(c.name));
+        QCOMPARE(TestSupport::pixelOf(button(c.name), QPoint(3, 3)), selected);
+    }
+}
+
+void tst_MenuBarFrame::finishedElementClearsHighlight()
+{
+    QTest::mouseClick(button("m_btnCircleLine_MenuBar"), Qt::LeftButton);
+    QSignalSpy clear(bar, &MenuBarFrame::signal_OnClearButtonClicked);
+    QTest::mouseClick(button("m_btnClear_MenuBar"), Qt::LeftButton);
+    QCOMPARE(clear.count(), 1);
+    QCOMPARE(highlighted(), QStringList("m_btnCircleLine_MenuBar"));
+    QSignalSpy tools(bar, &MenuBarFrame::signal_OnAddItemButtonSelected);
+    bar->slot_OnAddElementCompeted(nullptr);
+    QVERIFY(highlighted().isEmpty());
+    QCOMPARE(tools.count(), 0);
+    QVERIFY(!TestSupport::widgetShows(button("m_btnCircleLine_MenuBar"), QColor(0x00, 0x72, 0xa8), 4));
+}
+
+void tst_MenuBarFrame::openAndClearRelay()
+{
+    QSignalSpy open(bar, &MenuBarFrame::signal_OnOpenButtonClicked);
+    QSignalSpy clear(bar, &MenuBarFrame::signal_OnClearButtonClicked);
+    QTest::mouseClick(button("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.at(0).at(0).toBool(), false);
+    QCOMPARE(clear.count(), 0);
+    QTest::mouseClick(button("m_btnClear_MenuBar"), Qt::LeftButton);
+    QCOMPARE(clear.count(), 1);
+    QCOMPARE(open.count(), 1);
+}
+
+QTEST_MAIN(tst_MenuBarFrame)
+#include "tst_menubarframe.moc"

@@ -2,6 +2,7 @@
 #define IITEMQGRAPHICS_H
 
 #include <QAbstractGraphicsShapeItem>
+#include <QMetaType>
 #include <QSizeF>
 
 // Element type codes: what a scene item is, and which creation tool is active.
@@ -40,5 +41,8 @@ private:
     Q_DISABLE_COPY(IItemQGraphics)
     IItemQGraphicsPrivate *d;
 };
+
+// Signals carry item pointers; spies and queued connections need the type.
+Q_DECLARE_METATYPE(IItemQGraphics *)
 
 #endif // IITEMQGRAPHICS_H

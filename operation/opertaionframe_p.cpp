@@ -9,6 +9,7 @@
 #include "items/angleitem.h"
 #include "items/geometry.h"
 #include "items/lineitem.h"
+#include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 
@@ -69,25 +70,13 @@ void OpertaionFramePrivate::repaintScene()
 
 void OpertaionFramePrivate::placeLine(LineItem *line, QPointF A, QPointF B)
 {
-    const float length = pointDistance(A, B);
-    const double theta = directionAngle(A, B);
-    const QRectF box = QRectF(A, B).normalized();
-    const QPointF centre(box.x() + box.width() * 0.5, box.y() + box.height() * 0.5);
-    line->setRotationAngle(90.0 - theta, centre);
-    line->setPos(centre.x(), centre.y() - length * 0.5);
-    line->setBodyRect(QRectF(0, 0, 0.2f, length), true);
+    layBetween(line, A, B);
     repaintScene();
 }
 
 void OpertaionFramePrivate::placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B)
 {
-    const float length = pointDistance(A, B);
-    const double theta = directionAngle(A, B);
-    const QRectF box = QRectF(A, B).normalized();
-    const QPointF centre(box.x() + box.width() * 0.5, box.y() + box.height() * 0.5);
-    scaleLine->setRotationAngle(90.0 - theta, centre);
-    scaleLine->setPos(centre.x(), centre.y() - length * 0.5);
-    scaleLine->setBodyRect(QRectF(0, 0, 0.2f, length), true);
+    layBetween(scaleLine, A, B);
     repaintScene();
 }
 

@@ -3,7 +3,8 @@
 
 #include <QFrame>
 
-class IItemQGraphics;
+#include "canvas/iitemqgraphics.h"
+
 class MenuBarFramePrivate;
 class Ui_MenuBarFrame;
 

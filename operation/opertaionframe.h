@@ -3,7 +3,8 @@
 
 #include <QFrame>
 
-class IItemQGraphics;
+#include "canvas/iitemqgraphics.h"
+
 class OpertaionFramePrivate;
 
 // The controller of the measuring work: owns the scene, the view, the
@@ -14,6 +15,9 @@ class OpertaionFrame : public QFrame
 public:
     explicit OpertaionFrame(QWidget *parent = nullptr);
     ~OpertaionFrame() override;
+
+    // The controller's state, for tests and benchmarks that check it.
+    OpertaionFramePrivate *d_func() const { return d; }
 
 Q_SIGNALS:
     void signal_OnTipChanged(int level, QString text);

@@ -108,6 +108,9 @@ void OpertaionFramePrivate::onMousePressed(QPointF pos)
     }
     case ElementType::Circle: {
         auto *circle = new SelectCircleItem;
+        // Vertex circles are handles: they stay above the lines, whose
+        // bounding boxes would otherwise swallow every press on them.
+        circle->setZValue(1);
         pressPoint = toScene(pos);
         circle->setPos(pressPoint);
         scene->addItem(circle);

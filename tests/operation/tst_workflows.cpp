@@ -1,0 +1,570 @@
+#include <QtTest>
+#include <QGraphicsScene>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "canvas/elementsgraphicsview.h"
+#include "items/angleitem.h"
+#include "items/geometry.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "operation/opertaionframe.h"
+#include "operation/opertaionframe_p.h"
+#include "support/testsupport.h"
+
+namespace {
+const QColor kNormal(65, 205, 82);
+const QColor kSelected(215, 55, 39);
+
+bool near(const QPointF &a, const QPointF &b, double tolerance = 1.0)
+{
+    return QLineF(a, b).length() <= tolerance;
+}
+
+// Where a laid line or scale line ends, in the scene: (start A, end B).
+QPair<QPointF, QPointF> endsOf(const QGraphicsItem *item, const QPolygonF &o)
+{
+    return { item->mapToScene((o.at(2) + o.at(3)) / 2) - QPointF(0.1, 0),
+             item->mapToScene((o.at(0) + o.at(1)) / 2) - QPointF(0.1, 0) };
+}
+} // namespace
+
+class tst_Workflows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void auxiliaryLine();
+    void clickWithoutDragStillMakesALine();
+    void angleOnPress();
+    void circlePointLine();
+    void toolRefusedWhileCirclePointLineUnfinished();
+    void draggingCircles();
+    void scaleLineEndDragKeepsOtherEnd();
+    void selectionColours();
+    void deletion_data();
+    void deletion();
+    void crossingRatio();
+    void crossingAlongTheDrawnScaleLine();
+    void settingRatioMovesOneCircle_data();
+    void settingRatioMovesOneCircle();
+    void deletingPendingCircleEndsWorkflow();
+    void staleAndForeignPointersIgnored();
+    void auxiliaryLineRatioDoesNothing();
+    void zeroLengthScaleLineReportsNothing();
+
+private:
+    // Mouse input at scene points, through the view's viewport.
+    QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
+    void press(const QPointF &p) { TestSupport::press(view->viewport(), at(p)); }
+    void move(const QPointF &p) { TestSupport::move(view->viewport(), at(p)); }
+    void release(const QPointF &p) { TestSupport::release(view->viewport(), at(p)); }
+    void click(const QPointF &p) { TestSupport::click(view->viewport(), at(p)); }
+    void drag(const QPointF &a, const QPointF &b, int steps = 4)
+    {
+        TestSupport::drag(view->viewport(), at(a), at(b), steps);
+    }
+    void doubleClick(const QPointF &p) { TestSupport::doubleClick(view->viewport(), at(p)); }
+    QPointF snapped(const QPointF &p) const { return view->mapToScene(at(p)); }
+
+    LineItem *drawLine(const QPointF &a, const QPointF &b);
+    ScaleLineItem *drawScaleLine(const QPointF &a, const QPointF &b);
+    LineItem *drawCirclePointLine(const QPointF &a, const QPointF &b);
+    QStringList tipTexts() const;
+
+    QTemporaryDir dir;
+    OpertaionFrame *frame = nullptr;
+    OpertaionFramePrivate *d = nullptr;
+    ElementsGraphicsView *view = nullptr;
+    QSignalSpy *tips = nullptr;
+    QSignalSpy *selected = nullptr;
+    QSignalSpy *completed = nullptr;
+    QSignalSpy *ratios = nullptr;
+};
+
+void tst_Workflows::initTestCase()
+{
+    QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 600, 400));
+}
+
+void tst_Workflows::init()
+{
+    frame = new OpertaionFrame;
+    frame->resize(900, 700);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    d = frame->d_func();
+    view = d->view;
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    frame->slot_OnOpenImage(false);
+    QVERIFY(!d->imagePath.isEmpty());
+    tips = new QSignalSpy(frame, &OpertaionFrame::signal_OnTipChanged);
+    selected = new QSignalSpy(frame, &OpertaionFrame::signal_OnElementSelected);
+    completed = new QSignalSpy(frame, &OpertaionFrame::signal_OnAddElementCompleted);
+    ratios = new QSignalSpy(frame, &OpertaionFrame::signal_OnLinesScaleChanged);
+}
+
+void tst_Workflows::cleanup()
+{
+    delete tips;
+    delete selected;
+    delete completed;
+    delete ratios;
+    delete frame;
+}
+
+QStringList tst_Workflows::tipTexts() const
+{
+    QStringList texts;
+    for (const auto &args : *tips)
+        texts << args.at(1).toString();
+    return texts;
+}
+
+LineItem *tst_Workflows::drawLine(const QPointF &a, const QPointF &b)
+{
+    frame->slot_OnAddItem(102);
+    drag(a, b);
+    return d->lines.isEmpty() ? nullptr : d->lines.last();
+}
+
+ScaleLineItem *tst_Workflows::drawScaleLine(const QPointF &a, const QPointF &b)
+{
+    frame->slot_OnAddItem(104);
+    drag(a, b);
+    return d->scaleLines.isEmpty() ? nullptr : d->scaleLines.last();
+}
+
+LineItem *tst_Workflows::drawCirclePointLine(const QPointF &a, const QPointF &b)
+{
+    frame->slot_OnAddItem(103);
+    click(a);
+    doubleClick(a);
+    click(b);
+    doubleClick(b);
+    return d->lines.isEmpty() ? nullptr : d->lines.last();
+}
+
+void tst_Workflows::auxiliaryLine()
+{
+    frame->slot_OnAddItem(102);
+    tips->clear();
+    press(QPointF(0, 0));
+    QCOMPARE(d->lines.size(), 1);
+    LineItem *line = d->lines.first();
+    // Shown selected from the press on.
+    QCOMPARE(line->lineColor(), kSelected);
+    QCOMPARE(selected->count(), 1);
+    QCOMPARE(selected->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
+    QCOMPARE(completed->count(), 0);
+    for (int i = 1; i <= 4; ++i)
+        move(QPointF(30, 40) * (i / 4.0));
+    QCOMPARE(tips->count(), 0);
+    release(QPointF(30, 40));
+    QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
+    QCOMPARE(completed->count(), 1);
+
+    const QPointF A = snapped(QPointF(0, 0)), B = snapped(QPointF(30, 40));
+    QVERIFY(std::fabs(line->bodyRect().height() - pointDistance(A, B)) < 1e-6);
+    QVERIFY(std::fabs(line->bodyRect().height() - 50) < 1.5);
+    QVERIFY(near(line->pos(), (A + B) / 2 - QPointF(0, pointDistance(A, B) / 2), 1e-6));
+    QCOMPARE(line->rotationAngle(), 90.0 - directionAngle(A, B));
+    QCOMPARE(d->activeType, 100);
+    // The tool is off: another drag draws nothing.
+    drag(QPointF(-100, -100), QPointF(-50, -50));
+    QCOMPARE(d->lines.size(), 1);
+    QCOMPARE(d->elements.size(), 1);
+}
+
+void tst_Workflows::clickWithoutDragStillMakesALine()
+{
+    frame->slot_OnAddItem(102);
+    tips->clear();
+    click(QPointF(20, 20));
+    QCOMPARE(d->lines.size(), 1);
+    QCOMPARE(d->lines.first()->bodyRect().height(), 0.0);
+    QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
+    QCOMPARE(completed->count(), 1);
+    QCOMPARE(d->activeType, 100);
+}
+
+void tst_Workflows::angleOnPress()
+{
+    frame->slot_OnAddItem(105);
+    tips->clear();
+    press(QPointF(40, 30));
+    QCOMPARE(tipTexts(), QStringList("添加角度完成！"));
+    QCOMPARE(completed->count(), 1);
+    auto *angle = dynamic_cast<AngleItem *>(completed->at(0).at(0).value<IItemQGraphics *>());
+    QVERIFY(angle);
+    const QPointF click = snapped(QPointF(40, 30));
+    QCOMPARE(angle->pos(), click - QPointF(80, 0));
+    QCOMPARE(angle->mapToScene(angle->vertex()), click);
+    // The same press reaches the new angle, which selects itself.
+    QCOMPARE(angle->angleColor(), kSelected);
+    release(QPointF(40, 30));
+    QCOMPARE(d->activeType, 100);
+    QCOMPARE(d->elements.size(), 1);
+}
+
+void tst_Workflows::circlePointLine()
+{
+    frame->slot_OnAddItem(103);
+    tips->clear();
+    const QPointF a(-100, -60), b(120, 80);
+    click(a);
+    QCOMPARE(d->pendingCircles.size(), 1);
+    QCOMPARE(d->activeType, 100);
+    // Clicks elsewhere create nothing until the circle is confirmed.
+    click(QPointF(200, -100));
+    QCOMPARE(d->elements.size(), 1);
+    doubleClick(a);
+    QCOMPARE(tipTexts(), QStringList("请继续添加第二个顶点圆，双击圆内后确定！"));
+    QCOMPARE(d->activeType, 103);
+    click(b);
+    QCOMPARE(d->pendingCircles.size(), 2);
+    QCOMPARE(d->activeType, 100);
+    QCOMPARE(completed->count(), 0);
+    tips->clear();
+    selected->clear();
+    doubleClick(b);
+    QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
+    QCOMPARE(completed->count(), 1);
+    QCOMPARE(d->lines.size(), 1);
+    LineItem *line = d->lines.first();
+    QCOMPARE(completed->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
+    QVERIFY(d->pendingCircles.isEmpty());
+    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    QCOMPARE(circles.size(), 2);
+    QCOMPARE(d->circleToLine.value(circles.at(0)), line);
+    QCOMPARE(d->circleToLine.value(circles.at(1)), line);
+    // The line lies exactly between the centres.
+    const auto ends = endsOf(line, line->outline());
+    QVERIFY(near(ends.first, circles.at(0)->pos(), 1e-3));
+    QVERIFY(near(ends.second, circles.at(1)->pos(), 1e-3));
+    // The release of the double click selected the group and announced the line.
+    QVERIFY(!selected->isEmpty());
+    QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
+    QCOMPARE(line->lineColor(), kSelected);
+    QCOMPARE(circles.at(0)->circleColor(), kSelected);
+    QCOMPARE(circles.at(1)->circleColor(), kSelected);
+    QCOMPARE(d->elements, (QList<IItemQGraphics *>{ circles.at(0), circles.at(1), line }));
+}
+
+void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
+{
+    frame->slot_OnAddItem(103);
+    // Choosing it twice before the first circle is fine.
+    frame->slot_OnAddItem(103);
+    click(QPointF(0, 0));
+    tips->clear();
+    frame->slot_OnAddItem(105);
+    QCOMPARE(tips->count(), 2);
+    QCOMPARE(tips->at(0).at(1).toString(), QString("单击后添加角度！"));
+    QCOMPARE(tips->at(1).at(0).toInt(), 0);
+    QCOMPARE(tips->at(1).at(1).toString(), QString("请添加直线完成后再进行其他操作！"));
+    QCOMPARE(d->activeType, 100);
+    click(QPointF(50, 50));
+    QCOMPARE(d->elements.size(), 1);
+}
+
+void tst_Workflows::draggingCircles()
+{
+    // A pending circle moves alone.
+    frame->slot_OnAddItem(103);
+    click(QPointF(-150, 0));
+    SelectCircleItem *pending = d->pendingCircles.first();
+    drag(QPointF(-150, 0), QPointF(-150, 40));
+    QVERIFY(near(pending->pos(), snapped(QPointF(-150, 40)), 1.0));
+    QCOMPARE(d->elements.size(), 1);
+    doubleClick(pending->pos());
+    click(QPointF(100, 0));
+    doubleClick(QPointF(100, 0));
+    LineItem *line = d->lines.first();
+    SelectCircleItem *second = d->lineToCircles.value(line).at(1);
+
+    // A confirmed circle re-lays its line at every step.
+    int steps = 0;
+    connect(second, &SelectCircleItem::signal_OnItemMoved, this, [&] {
+        const auto ends = endsOf(line, line->outline());
+        QVERIFY(near(ends.second, second->pos(), 1e-3));
+        QVERIFY(near(ends.first, pending->pos(), 1e-3));
+        ++steps;
+    });
+    const QPointF start = second->pos();
+    drag(start, start + QPointF(30, 60), 5);
+    QCOMPARE(steps, 5);
+    QVERIFY(near(second->pos(), start + QPointF(30, 60), 1.0));
+}
+
+void tst_Workflows::scaleLineEndDragKeepsOtherEnd()
+{
+    ScaleLineItem *scale = drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
+    QVERIFY(scale);
+    const auto original = endsOf(scale, scale->outline());
+    // Hover the first end square (at B), then drag it.
+    const QPointF grip = original.second - QPointF(2, 2);
+    // The fixed end is taken from the outline's corner once, at the start
+    // (a fraction of a pixel off the axis), and then never moves.
+    int steps = 0;
+    QPointF fixed;
+    connect(scale, &ScaleLineItem::signal_OnItemChanged, this, [&] {
+        const QPointF now = endsOf(scale, scale->outline()).first;
+        if (steps++ == 0)
+            fixed = now;
+        QVERIFY(near(now, fixed, 1e-3));
+    });
+    move(grip + QPointF(1, 0));
+    move(grip);
+    QCOMPARE(scale->hoverZone(), 8);
+    drag(grip, grip + QPointF(-60, 50), 5);
+    QCOMPARE(steps, 6);
+    const auto ends = endsOf(scale, scale->outline());
+    QVERIFY(near(ends.first, fixed, 1e-3));
+    QVERIFY(near(ends.first, original.first, 0.25));
+    QVERIFY(near(ends.second, snapped(grip + QPointF(-60, 50)), 1.5));
+    QVERIFY(!d->scaleEndDragging);
+}
+
+void tst_Workflows::selectionColours()
+{
+    LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    ScaleLineItem *scale = drawScaleLine(QPointF(100, -150), QPointF(200, -50));
+    frame->slot_OnAddItem(105);
+    click(QPointF(-150, 50));
+    auto *angle = static_cast<AngleItem *>(d->elements.last());
+    LineItem *cpLine = drawCirclePointLine(QPointF(100, 50), QPointF(200, 120));
+    frame->slot_OnAddItem(103);
+    click(QPointF(0, 150));
+    SelectCircleItem *pending = d->pendingCircles.first();
+    QCOMPARE(pending->circleColor(), QColor(Qt::red));
+
+    selected->clear();
+    frame->slot_OnElementSelected(angle);
+    QCOMPARE(selected->count(), 1);
+    QCOMPARE(selected->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(angle));
+    QCOMPARE(angle->angleColor(), kSelected);
+    QCOMPARE(line->lineColor(), kNormal);
+    QCOMPARE(scale->scaleLineColor(), kNormal);
+    QCOMPARE(cpLine->lineColor(), kNormal);
+    for (SelectCircleItem *c : d->lineToCircles.value(cpLine))
+        QCOMPARE(c->circleColor(), kNormal);
+    // A pending circle keeps its colour.
+    QCOMPARE(pending->circleColor(), QColor(Qt::red));
+
+    // Pressing a confirmed circle selects its group and announces the line.
+    selected->clear();
+    SelectCircleItem *first = d->lineToCircles.value(cpLine).first();
+    click(first->pos());
+    QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(cpLine));
+    QCOMPARE(cpLine->lineColor(), kSelected);
+    for (SelectCircleItem *c : d->lineToCircles.value(cpLine))
+        QCOMPARE(c->circleColor(), kSelected);
+    QCOMPARE(angle->angleColor(), kNormal);
+
+    // Selecting the pending circle announces the circle itself.
+    selected->clear();
+    frame->slot_OnElementSelected(pending);
+    QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(pending));
+    QCOMPARE(pending->circleColor(), QColor(Qt::red));
+    QCOMPARE(cpLine->lineColor(), kNormal);
+
+    // The colours are what the view paints.
+    frame->slot_OnElementSelected(line);
+    const QImage image = view->viewport()->grab().toImage();
+    const QColor drawn = image.pixelColor(at(QPointF(-150, -100)));
+    QVERIFY2(drawn.red() > 150 && drawn.green() < 120, "the selected line is not drawn red");
+    // Between two of the ruler's white division dots.
+    const auto rulerEnds = endsOf(scale, scale->outline());
+    const QColor other = image.pixelColor(at(rulerEnds.first + (rulerEnds.second - rulerEnds.first) * 0.15));
+    QVERIFY2(other.green() > 150 && other.red() < 150, "the other line is not drawn green");
+}
+
+void tst_Workflows::deletion_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("auxiliary line") << 102 << "删除直线成功！";
+    QTest::newRow("circle-point line") << 103 << "删除直线成功！";
+    QTest::newRow("scale line") << 104 << "删除比例尺成功！";
+    QTest::newRow("angle") << 105 << "删除角度成功！";
+}
+
+void tst_Workflows::deletion()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, tip);
+    IItemQGraphics *victim = nullptr;
+    switch (kind) {
+    case 102:
+        victim = drawLine(QPointF(-50, -50), QPointF(50, 50));
+        break;
+    case 103:
+        victim = drawCirclePointLine(QPointF(-50, -50), QPointF(50, 50));
+        break;
+    case 104:
+        victim = drawScaleLine(QPointF(-50, -50), QPointF(50, 50));
+        break;
+    default:
+        frame->slot_OnAddItem(105);
+        click(QPointF(0, 0));
+        victim = d->elements.last();
+    }
+    // One more element that must survive.
+    LineItem *keep = drawLine(QPointF(-200, 100), QPointF(-100, 150));
+    tips->clear();
+    frame->slot_OnDeleteItem(victim);
+    QCOMPARE(tipTexts(), QStringList(tip));
+    QCOMPARE(d->elements, QList<IItemQGraphics *>{ keep });
+    QCOMPARE(d->lines, QList<LineItem *>{ keep });
+    QVERIFY(d->scaleLines.isEmpty());
+    QVERIFY(d->circleToLine.isEmpty());
+    QVERIFY(d->lineToCircles.isEmpty());
+    // Nothing of it is left in the scene: only the image and the kept line.
+    QCOMPARE(d->scene->items().size(), 2);
+    // Deleting it again is ignored.
+    tips->clear();
+    frame->slot_OnDeleteItem(victim);
+    QCOMPARE(tips->count(), 0);
+}
+
+void tst_Workflows::crossingRatio()
+{
+    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    ratios->clear();
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    QVERIFY(!ratios->isEmpty());
+    QCOMPARE(ratios->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
+    QVERIFY2(std::fabs(ratios->last().at(1).toDouble() - 0.5) < 0.01,
+             qPrintable(QString::number(ratios->last().at(1).toDouble())));
+    // Dragging a circle reports again.
+    ratios->clear();
+    SelectCircleItem *second = d->lineToCircles.value(line).at(1);
+    drag(second->pos(), second->pos() + QPointF(-40, 0), 2);
+    QVERIFY(!ratios->isEmpty());
+    // Now from (0, 0) to (60, 100): crossing the ruler at (30, 50).
+    QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.3) < 0.01);
+}
+
+void tst_Workflows::crossingAlongTheDrawnScaleLine()
+{
+    // Drawn from lower left to upper right.
+    drawScaleLine(QPointF(0, 100), QPointF(100, 0));
+    ratios->clear();
+    drawCirclePointLine(QPointF(-20, 20), QPointF(120, 20));
+    QVERIFY(!ratios->isEmpty());
+    // It crosses the drawn ruler at (80, 20): 80 % of the way from its left end.
+    QVERIFY2(std::fabs(ratios->last().at(1).toDouble() - 0.8) < 0.01,
+             qPrintable(QString::number(ratios->last().at(1).toDouble())));
+}
+
+void tst_Workflows::settingRatioMovesOneCircle_data()
+{
+    QTest::addColumn<int>("fixedEnd");
+    QTest::addColumn<QPointF>("firstAfter");
+    QTest::addColumn<QPointF>("secondAfter");
+    // Line (0, 0)-(100, 100), horizontal ruler (0, 50)-(100, 50), ratio 0.25:
+    // the line must pass through (25, 50).
+    QTest::newRow("start stays") << 0 << QPointF(0, 0) << QPointF(50, 100);
+    QTest::newRow("end stays") << 1 << QPointF(-50, 0) << QPointF(100, 100);
+}
+
+void tst_Workflows::settingRatioMovesOneCircle()
+{
+    QFETCH(int, fixedEnd);
+    QFETCH(QPointF, firstAfter);
+    QFETCH(QPointF, secondAfter);
+    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    ratios->clear();
+    frame->slot_OnScaleValueChanged(line, 0.25, fixedEnd);
+    QCOMPARE(ratios->count(), 0);
+    QVERIFY2(near(circles.at(0)->pos(), firstAfter, 2.0),
+             qPrintable(QString("%1 %2").arg(circles.at(0)->pos().x()).arg(circles.at(0)->pos().y())));
+    QVERIFY2(near(circles.at(1)->pos(), secondAfter, 2.0),
+             qPrintable(QString("%1 %2").arg(circles.at(1)->pos().x()).arg(circles.at(1)->pos().y())));
+    const auto ends = endsOf(line, line->outline());
+    QVERIFY(near(ends.first, circles.at(0)->pos(), 1e-3));
+    QVERIFY(near(ends.second, circles.at(1)->pos(), 1e-3));
+    QVERIFY(!d->scalePropagating);
+    // Read back, the line now crosses at a quarter of the ruler.
+    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
+    d->onCircleMoved(moved);
+    QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.25) < 1e-3);
+}
+
+void tst_Workflows::deletingPendingCircleEndsWorkflow()
+{
+    frame->slot_OnAddItem(103);
+    click(QPointF(0, 0));
+    doubleClick(QPointF(0, 0));
+    QCOMPARE(d->activeType, 103);
+    SelectCircleItem *pending = d->pendingCircles.first();
+    tips->clear();
+    frame->slot_OnDeleteItem(pending);
+    QCOMPARE(tipTexts(), QStringList("删除直线成功！"));
+    QVERIFY(d->pendingCircles.isEmpty());
+    QVERIFY(d->elements.isEmpty());
+    QCOMPARE(d->activeType, 100);
+    // Other tools can be chosen again, and a new circle-point line works.
+    tips->clear();
+    frame->slot_OnAddItem(102);
+    QCOMPARE(tipTexts(), QStringList("单击拖拽添加辅助线！"));
+    QVERIFY(drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0)));
+    QCOMPARE(d->elements.size(), 3);
+}
+
+void tst_Workflows::staleAndForeignPointersIgnored()
+{
+    LineItem *line = drawLine(QPointF(0, 0), QPointF(50, 50));
+    frame->slot_OnDeleteItem(line);
+    tips->clear();
+    selected->clear();
+    LineItem foreign;
+    for (IItemQGraphics *p : { static_cast<IItemQGraphics *>(nullptr), static_cast<IItemQGraphics *>(line),
+                               static_cast<IItemQGraphics *>(&foreign) }) {
+        frame->slot_OnDeleteItem(p);
+        frame->slot_OnElementSelected(p);
+        frame->slot_OnElementVisibleChanged(p, false);
+        frame->slot_OnLineWidthChanged(p, 5);
+        frame->slot_OnScaleValueChanged(p, 0.5, 0);
+    }
+    QCOMPARE(tips->count(), 0);
+    QCOMPARE(selected->count(), 0);
+    QCOMPARE(foreign.lineWidth(), 3);
+    QVERIFY(foreign.isVisible());
+}
+
+void tst_Workflows::auxiliaryLineRatioDoesNothing()
+{
+    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = drawLine(QPointF(0, 0), QPointF(100, 100));
+    const QPointF pos = line->pos();
+    const QPolygonF outline = line->outline();
+    frame->slot_OnScaleValueChanged(line, 0.25, 0);
+    QCOMPARE(line->pos(), pos);
+    QCOMPARE(line->outline(), outline);
+    QVERIFY(!d->scalePropagating);
+}
+
+void tst_Workflows::zeroLengthScaleLineReportsNothing()
+{
+    frame->slot_OnAddItem(104);
+    click(QPointF(50, 50));
+    QCOMPARE(d->scaleLines.size(), 1);
+    ratios->clear();
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    for (const auto &args : *ratios)
+        QVERIFY(std::isfinite(args.at(1).toDouble()));
+    frame->slot_OnScaleValueChanged(line, 0.5, 0);
+    for (SelectCircleItem *c : d->lineToCircles.value(line))
+        QVERIFY(std::isfinite(c->pos().x()) && std::isfinite(c->pos().y()));
+}
+
+QTEST_MAIN(tst_Workflows)
+#include "tst_workflows.moc"

@@ -16,6 +16,8 @@
 #include "canvas/iitemqgraphics.h"
 #include "chrome/framelesswindow.h"
 #include "operation/opertaionframe.h"
+#include "panels/historyframe.h"
+#include "panels/itempropertyframe.h"
 
 MainGuidePrivate::MainGuidePrivate(MainGuide *window)
     : QObject(nullptr)
@@ -82,6 +84,10 @@ MainGuide::MainGuide(QWidget *parent)
     }
     d->operationFrame = new OpertaionFrame(ui->m_qfOperation_MainGuide);
     MainGuidePrivate::hostPanel(ui->m_qfOperation_MainGuide, d->operationFrame);
+    d->historyFrame = new HistoryFrame(ui->m_qfHistory_MainGuide);
+    MainGuidePrivate::hostPanel(ui->m_qfHistory_MainGuide, d->historyFrame);
+    d->propertyFrame = new ItemPropertyFrame(ui->m_qfProperty_MainGuide);
+    MainGuidePrivate::hostPanel(ui->m_qfProperty_MainGuide, d->propertyFrame);
 
     d->tipWindow = new FramelessWindow(nullptr);
     d->tipFrame = new TipFrame(nullptr);
@@ -123,6 +129,37 @@ MainGuide::MainGuide(QWidget *parent)
             &OpertaionFrame::slot_OnClearData);
     connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->menuBar,
             &MenuBarFrame::slot_OnAddElementCompeted);
+
+    // The history panel's.
+    connect(d->menuBar, &MenuBarFrame::signal_OnClearButtonClicked, d->historyFrame,
+            &HistoryFrame::slot_OnClearData);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->historyFrame,
+            &HistoryFrame::slot_OnAddElementCompleted);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementSelected, d->historyFrame,
+            &HistoryFrame::slot_OnElementSelected);
+    connect(d->historyFrame, &HistoryFrame::signal_OnElementSelected, d->operationFrame,
+            &OpertaionFrame::slot_OnElementSelected);
+    connect(d->historyFrame, &HistoryFrame::signal_OnElementVisibleChanged, d->operationFrame,
+            &OpertaionFrame::slot_OnElementVisibleChanged);
+
+    // The property panel's, last: the operation frame deletes an element
+    // before the history panel drops its row.
+    connect(d->menuBar, &MenuBarFrame::signal_OnClearButtonClicked, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnClearData);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnAddElementCompleted);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementSelected, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnElementSelected);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnLinesScaleChanged, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnLinesScaleChanged);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnScaleValueChanged, d->operationFrame,
+            &OpertaionFrame::slot_OnScaleValueChanged);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnLineWidthChanged, d->operationFrame,
+            &OpertaionFrame::slot_OnLineWidthChanged);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, d->operationFrame,
+            &OpertaionFrame::slot_OnDeleteItem);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, d->historyFrame,
+            &HistoryFrame::slot_OnDeleteItem);
 
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);

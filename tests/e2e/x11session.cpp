@@ -152,3 +152,53 @@ QRect X11Session::windowGeometry()
     }
     return r;
 }
+
+QImage X11Session::waitForScreen(const std::function<bool(const QImage &)> &ready, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage shot;
+    do {
+        shot = screenshot();
+        if (!shot.isNull() && ready(shot))
+            return shot;
+        QThread::msleep(100);
+    } while (timer.elapsed() < timeoutMs);
+    return QImage();
+}
+
+void X11Session::moveTo(const QPoint &p)
+{
+    run("xdotool", { "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()) });
+}
+
+void X11Session::click(const QPoint &p, int button)
+{
+    moveTo(p);
+    run("xdotool", { "click", QString::number(button) });
+}
+
+void X11Session::drag(const QPoint &from, const QPoint &to, int steps)
+{
+    moveTo(from);
+    run("xdotool", { "mousedown", "1" });
+    for (int i = 1; i <= steps; ++i)
+        moveTo(from + (to - from) * i / steps);
+    run("xdotool", { "mouseup", "1" });
+}
+
+void X11Session::typeText(const QString &text)
+{
+    run("xdotool", { "type", "--delay", "10", text }, 60000);
+}
+
+void X11Session::key(const QString &keys)
+{
+    run("xdotool", { "key", keys });
+}
+
+QString X11Session::waitForWindow(const QString &name, int timeoutMs)
+{
+    const QString ids = run("xdotool", { "search", "--sync", "--onlyvisible", "--name", name }, timeoutMs);
+    return ids.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
+}

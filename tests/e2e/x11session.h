@@ -2,6 +2,8 @@
 #define X11SESSION_H
 
 #include <QImage>
+#include <QPoint>
+#include <functional>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,17 @@ public:
     // Runs an X tool (xdotool, ...) on this display; returns its output.
     QString run(const QString &tool, const QStringList &args, int timeoutMs = 20000);
     QImage screenshot();
+    // Takes screenshots until `ready` holds for one (or the time is up).
+    QImage waitForScreen(const std::function<bool(const QImage &)> &ready, int timeoutMs = 20000);
+
+    // Real X input through xdotool.
+    void moveTo(const QPoint &p);
+    void click(const QPoint &p, int button = 1);
+    void drag(const QPoint &from, const QPoint &to, int steps = 8);
+    void typeText(const QString &text);
+    void key(const QString &keys);
+    // Waits until a window with this name is shown; its id, or empty.
+    QString waitForWindow(const QString &name, int timeoutMs = 20000);
     // The window's position and size as the X server reports them.
     QRect windowGeometry();
 

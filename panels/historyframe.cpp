@@ -1,0 +1,147 @@
+#include "panels/historyframe.h"
+#include "panels/historyframe_p.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include "panels/historyitem.h"
+
+HistoryFramePrivate::HistoryFramePrivate(HistoryFrame *frame)
+    : QObject(nullptr)
+    , q(frame)
+{
+}
+
+HistoryFramePrivate::~HistoryFramePrivate() = default;
+
+void HistoryFramePrivate::highlight(HistoryItem *row)
+{
+    for (HistoryItem *r : qAsConst(rows))
+        r->setPressed(r == row);
+}
+
+void HistoryFramePrivate::onRowSelected(HistoryItem *row)
+{
+    highlight(row);
+    const auto it = rowToElement.constFind(row);
+    if (it != rowToElement.constEnd())
+        Q_EMIT q->signal_OnElementSelected(it.value());
+}
+
+void HistoryFramePrivate::onRowVisibility(HistoryItem *row, bool visible)
+{
+    highlight(row);
+    const auto it = rowToElement.constFind(row);
+    if (it != rowToElement.constEnd())
+        Q_EMIT q->signal_OnElementVisibleChanged(it.value(), visible);
+}
+
+void HistoryFramePrivate::takeAllFromLayout()
+{
+    // Deleting a layout item leaves its widget alone: rows stay alive.
+    while (QLayoutItem *item = listLayout->takeAt(0))
+        delete item;
+}
+
+HistoryFrame::HistoryFrame(QWidget *parent)
+    : QFrame(parent)
+    , d(new HistoryFramePrivate(this))
+{
+    d->mainLayout = new QVBoxLayout(this);
+    d->mainLayout->setMargin(0);
+    d->mainLayout->setSpacing(0);
+    d->mainLayout->setContentsMargins(1, 0, 1, 0);
+
+    d->titleFrame = new QFrame(this);
+    d->titleFrame->setFixedHeight(36);
+    d->titleLabel = new QLabel(tr("操作记录"), d->titleFrame);
+    auto *titleLayout = new QHBoxLayout(d->titleFrame);
+    titleLayout->setMargin(0);
+    titleLayout->setSpacing(0);
+    titleLayout->setContentsMargins(6, 0, 0, 0);
+    titleLayout->addWidget(d->titleLabel);
+    titleLayout->addStretch();
+
+    d->listFrame = new QFrame(this);
+    d->listLayout = new QVBoxLayout(d->listFrame);
+    d->listLayout->setMargin(0);
+    d->listLayout->setSpacing(0);
+    d->listLayout->setContentsMargins(0, 0, 0, 0);
+
+    d->mainLayout->addWidget(d->titleFrame, 0);
+    d->mainLayout->addWidget(d->listFrame, 0);
+
+    setProperty("IsHistoryFrame", true);
+    d->titleFrame->setProperty("IsPropertyTittle", true);
+    d->listFrame->setProperty("IsNoBorder", true);
+}
+
+HistoryFrame::~HistoryFrame()
+{
+    delete d;
+}
+
+void HistoryFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
+{
+    if (!graphic)
+        return;
+    QString text;
+    switch (graphic->elementType()) {
+    case ElementType::Line:
+    case ElementType::Circle:
+        text = tr("辅助线");
+        break;
+    case ElementType::ScaleLine:
+        text = tr("比例尺");
+        break;
+    case ElementType::Angle:
+        text = tr("夹角");
+        break;
+    default:
+        return;
+    }
+
+    auto *row = new HistoryItem(text, d->listFrame);
+    d->rows.append(row);
+    connect(row, &HistoryItem::signal_OnItemSelected, d, &HistoryFramePrivate::onRowSelected);
+    connect(row, &HistoryItem::signal_OnGraphicItemVisible, d, &HistoryFramePrivate::onRowVisibility);
+    d->rowToElement.insert(row, graphic);
+    d->elementToRow.insert(graphic, row);
+    d->highlight(row);
+
+    d->takeAllFromLayout();
+    for (HistoryItem *r : qAsConst(d->rows))
+        d->listLayout->addWidget(r);
+    d->listLayout->addStretch();
+}
+
+void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)
+{
+    const auto it = d->elementToRow.constFind(graphic);
+    if (it == d->elementToRow.constEnd())
+        return;
+    d->highlight(it.value());
+}
+
+void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
+{
+    // The element is already gone: its pointer is only a key here.
+    HistoryItem *row = d->elementToRow.take(graphic);
+    d->rowToElement.remove(row);
+    if (!row)
+        return;
+    d->rows.removeOne(row);
+    delete row;
+}
+
+void HistoryFrame::slot_OnClearData(bool)
+{
+    d->takeAllFromLayout();
+    qDeleteAll(d->rows);
+    d->rows.clear();
+    d->rowToElement.clear();
+    d->elementToRow.clear();
+}

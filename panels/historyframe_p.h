@@ -1,0 +1,39 @@
+#ifndef HISTORYFRAME_P_H
+#define HISTORYFRAME_P_H
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+class HistoryFrame;
+class HistoryItem;
+class IItemQGraphics;
+
+class HistoryFramePrivate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HistoryFramePrivate(HistoryFrame *frame);
+    ~HistoryFramePrivate() override;
+
+    // Highlights exactly `row` (none for null).
+    void highlight(HistoryItem *row);
+    void onRowSelected(HistoryItem *row);
+    void onRowVisibility(HistoryItem *row, bool visible);
+    void takeAllFromLayout();
+
+    QFrame *titleFrame = nullptr;
+    QLabel *titleLabel = nullptr;
+    QFrame *listFrame = nullptr;
+    QVBoxLayout *mainLayout = nullptr;
+    QVBoxLayout *listLayout = nullptr;
+    HistoryFrame *q;
+    QList<HistoryItem *> rows;
+    QMap<HistoryItem *, IItemQGraphics *> rowToElement;
+    QMap<IItemQGraphics *, HistoryItem *> elementToRow;
+};
+
+#endif // HISTORYFRAME_P_H

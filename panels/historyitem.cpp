@@ -1,0 +1,76 @@
+#include "panels/historyitem.h"
+#include "panels/historyitem_p.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QVariant>
+
+HistoryItemPrivate::HistoryItemPrivate(HistoryItem *item)
+    : QObject(nullptr)
+    , q(item)
+{
+}
+
+HistoryItemPrivate::~HistoryItemPrivate()
+{
+    delete nameLabel;
+    delete visibleCheck;
+    delete layout;
+}
+
+void HistoryItemPrivate::onCheckClicked(bool checked)
+{
+    Q_EMIT q->signal_OnGraphicItemVisible(q, checked);
+}
+
+HistoryItem::HistoryItem(const QString &name, QWidget *parent)
+    : QFrame(parent)
+    , d(new HistoryItemPrivate(this))
+{
+    d->layout = new QHBoxLayout(this);
+    d->layout->setMargin(0);
+    d->layout->setSpacing(0);
+    d->layout->setContentsMargins(12, 6, 10, 6);
+    d->nameLabel = new QLabel(this);
+    d->visibleCheck = new QCheckBox(this);
+    d->visibleCheck->setChecked(true);
+    d->layout->addWidget(d->visibleCheck);
+    d->layout->addWidget(d->nameLabel);
+    d->layout->addStretch();
+
+    setObjectName(QStringLiteral("HistoryItem"));
+    setProperty("IsPressed", false);
+    d->nameLabel->setProperty("IsHistoryItemName", true);
+
+    connect(d->visibleCheck, &QCheckBox::clicked, d, &HistoryItemPrivate::onCheckClicked);
+    d->nameLabel->setText(name);
+}
+
+HistoryItem::~HistoryItem()
+{
+    delete d;
+}
+
+void HistoryItem::setPressed(bool pressed)
+{
+    setProperty("IsPressed", pressed);
+    setStyle(style());
+}
+
+QString HistoryItem::name() const
+{
+    return d->nameLabel->text();
+}
+
+bool HistoryItem::isChecked() const
+{
+    return d->visibleCheck->isChecked();
+}
+
+void HistoryItem::mousePressEvent(QMouseEvent *)
+{
+    Q_EMIT signal_OnItemSelected(this);
+}

@@ -1,0 +1,33 @@
+#ifndef HISTORYITEM_H
+#define HISTORYITEM_H
+
+#include <QFrame>
+
+class HistoryItemPrivate;
+
+// One row of the operation record: a check box that shows or hides the
+// element and the element's kind.
+class HistoryItem : public QFrame
+{
+    Q_OBJECT
+public:
+    HistoryItem(const QString &name, QWidget *parent = nullptr);
+    ~HistoryItem() override;
+
+    void setPressed(bool pressed);
+    QString name() const;
+    bool isChecked() const;
+
+Q_SIGNALS:
+    void signal_OnGraphicItemVisible(HistoryItem *item, bool visible);
+    void signal_OnItemSelected(HistoryItem *item);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    friend class HistoryItemPrivate;
+    HistoryItemPrivate *d;
+};
+
+#endif // HISTORYITEM_H

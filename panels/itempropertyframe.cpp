@@ -1,0 +1,217 @@
+#include "panels/itempropertyframe.h"
+#include "panels/itempropertyframe_p.h"
+#include "panels/itempropertyframeform.h"
+
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVariant>
+#include <cmath>
+
+#include "items/angleitem.h"
+#include "panels/scalepropertyitem.h"
+#include "panels/switchbutton.h"
+
+namespace {
+QHBoxLayout *bareLayout(QWidget *host)
+{
+    auto *layout = new QHBoxLayout(host);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+} // namespace
+
+ItemPropertyFramePrivate::ItemPropertyFramePrivate(ItemPropertyFrame *frame)
+    : QObject(nullptr)
+    , q(frame)
+{
+}
+
+ItemPropertyFramePrivate::~ItemPropertyFramePrivate() = default;
+
+void ItemPropertyFramePrivate::hideSections()
+{
+    ui->m_qfProperty_ItemProperty->hide();
+    ui->m_qfScaleProperty_ItemProperty->hide();
+    ui->m_qfViewProperty_ItemProperty->hide();
+    ui->m_btnDelete_ItemProperty->hide();
+}
+
+void ItemPropertyFramePrivate::setSliderSilently(int width)
+{
+    QSlider *slider = ui->m_qsLineWidth_ItemProperty;
+    disconnect(slider, &QSlider::valueChanged, this, &ItemPropertyFramePrivate::onLineWidthMoved);
+    slider->setValue(width);
+    connect(slider, &QSlider::valueChanged, this, &ItemPropertyFramePrivate::onLineWidthMoved);
+}
+
+void ItemPropertyFramePrivate::setAngleSilently(double value)
+{
+    QDoubleSpinBox *spin = ui->m_qsAngle_ItemProperty;
+    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), q,
+               &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+    spin->setValue(value);
+    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), q,
+            &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+}
+
+void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
+{
+    current = graphic;
+    QString title;
+    const int type = graphic->elementType();
+    if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle) {
+        const int width = graphic->lineWidth();
+        setSliderSilently(width);
+        ui->m_qlLineWidthValue_ItemProperty->setText(ItemPropertyFrame::tr("%1 像素").arg(width));
+        ui->m_qfProperty_ItemProperty->setVisible(type == ElementType::Angle);
+        ui->m_qfScaleProperty_ItemProperty->setVisible(type == ElementType::Line);
+        ui->m_qfViewProperty_ItemProperty->show();
+        ui->m_btnDelete_ItemProperty->show();
+        if (type == ElementType::Line)
+            title = ItemPropertyFrame::tr("属性--辅助线");
+        else if (type == ElementType::ScaleLine)
+            title = ItemPropertyFrame::tr("属性--比例尺");
+        else
+            title = ItemPropertyFrame::tr("属性--夹角");
+        if (type == ElementType::Angle)
+            setAngleSilently(static_cast<AngleItem *>(graphic)->angle());
+    }
+    if (!title.isEmpty())
+        ui->m_qlTittle_ItemProperty->setText(title);
+}
+
+void ItemPropertyFramePrivate::onEqualSidedToggled(bool on)
+{
+    if (current && current->elementType() == ElementType::Angle)
+        static_cast<AngleItem *>(current)->setEqualSided(on);
+}
+
+void ItemPropertyFramePrivate::onScaleEdited(double percent)
+{
+    // Nothing is shown after a delete or a clear: nothing to send.
+    if (!current)
+        return;
+    Q_EMIT q->signal_OnScaleValueChanged(current, percent / 100.0, scaleEditors.first()->fixedPoint());
+}
+
+void ItemPropertyFramePrivate::onDeleteClicked()
+{
+    if (!current)
+        return;
+    ui->m_qlTittle_ItemProperty->setText(ItemPropertyFrame::tr("属性"));
+    hideSections();
+    IItemQGraphics *victim = current;
+    // The element no longer exists once the emission returns.
+    current = nullptr;
+    Q_EMIT q->signal_OnDeleteItem(victim);
+}
+
+void ItemPropertyFramePrivate::onLineWidthMoved(int width)
+{
+    ui->m_qlLineWidthValue_ItemProperty->setText(ItemPropertyFrame::tr("%1 像素").arg(width));
+    if (current)
+        Q_EMIT q->signal_OnLineWidthChanged(current, width);
+}
+
+void ItemPropertyFramePrivate::onAngleReported(IItemQGraphics *, double angle)
+{
+    setAngleSilently(angle);
+}
+
+ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
+    : QFrame(parent)
+    , ui(new Ui_ItemPropertyFrame)
+    , d(nullptr)
+{
+    ui->setupUi(this);
+    d = new ItemPropertyFramePrivate(this);
+    d->ui = ui;
+
+    d->equalSwitch = new SwitchButton(ui->m_qfSameLine_ItemProperty);
+    d->equalSwitch->setOnText(tr("等边"));
+    d->equalSwitch->setOffText(tr("不等边"));
+    bareLayout(ui->m_qfSameLine_ItemProperty)->addWidget(d->equalSwitch);
+
+    auto *editor = new ScalePropertyItem(ui->m_qfScaleProperty_ItemProperty);
+    bareLayout(ui->m_qfScaleProperty_ItemProperty)->addWidget(editor);
+    d->scaleEditors.append(editor);
+
+    setProperty("IsPropertyFrame", true);
+    ui->m_qfTittle_ItemProperty->setProperty("IsPropertyTittle", true);
+    ui->m_qfProperty_ItemProperty->setProperty("IsNoBorder", true);
+    ui->m_qfSameLine_ItemProperty->setProperty("IsNoBorder", true);
+    ui->m_qsAngle_ItemProperty->setProperty("IsHorizoneButton", true);
+    ui->m_qfOperate_ItemProperty->setProperty("IsNoBorder", true);
+    ui->m_btnDelete_ItemProperty->setProperty("IsActive", true);
+
+    connect(d->equalSwitch, &SwitchButton::signal_OnCheckedChanged, d, &ItemPropertyFramePrivate::onEqualSidedToggled);
+    connect(editor, &ScalePropertyItem::signal_OnScaleValueChanged, d, &ItemPropertyFramePrivate::onScaleEdited);
+    connect(ui->m_btnDelete_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onDeleteClicked);
+    connect(ui->m_qsLineWidth_ItemProperty, &QSlider::valueChanged, d, &ItemPropertyFramePrivate::onLineWidthMoved);
+    connect(ui->m_qsAngle_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+
+    d->hideSections();
+}
+
+ItemPropertyFrame::~ItemPropertyFrame()
+{
+    delete d;
+    delete ui;
+}
+
+void ItemPropertyFrame::slot_OnClearData(bool)
+{
+    d->current = nullptr;
+    d->scaleEditors.first()->setScaleValue(0);
+    d->hideSections();
+}
+
+void ItemPropertyFrame::slot_OnElementSelected(IItemQGraphics *graphic)
+{
+    if (!graphic)
+        return;
+    d->show(graphic);
+}
+
+void ItemPropertyFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
+{
+    if (!graphic)
+        return;
+    if (graphic->elementType() == ElementType::Angle)
+        connect(static_cast<AngleItem *>(graphic), &AngleItem::signal_OnItemAngleChaned, d,
+                &ItemPropertyFramePrivate::onAngleReported);
+    d->show(graphic);
+}
+
+void ItemPropertyFrame::slot_OnLinesScaleChanged(IItemQGraphics *graphic, double scale)
+{
+    if (graphic && graphic == d->current && graphic->elementType() == ElementType::Line)
+        d->scaleEditors.first()->setScaleValue(scale * 100.0);
+}
+
+void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)
+{
+    IItemQGraphics *current = d->current;
+    if (!current || current->elementType() != ElementType::Angle)
+        return;
+    auto *angle = static_cast<AngleItem *>(current);
+    QDoubleSpinBox *spin = ui->m_qsAngle_ItemProperty;
+    disconnect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
+    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+               &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+    angle->setAngle(value);
+    // An angle is at most 180 degrees: a larger value gives its supplement,
+    // and the box must show what the figure really measures.
+    if (std::fabs(angle->angle() - value) > 0.05)
+        spin->setValue(angle->angle());
+    connect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
+    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+}

@@ -1,0 +1,34 @@
+#ifndef SCALEPROPERTYITEM_H
+#define SCALEPROPERTYITEM_H
+
+#include <QFrame>
+
+class ScalePropertyItemPrivate;
+class Ui_ScalePropertyItem;
+
+// The crossing-ratio editor: a percentage and which end of the line stays.
+class ScalePropertyItem : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ScalePropertyItem(QWidget *parent = nullptr);
+    ~ScalePropertyItem() override;
+
+    // Shows a percentage without reporting it back.
+    void setScaleValue(double value);
+    double scaleValue() const;
+    // 0 when the start point stays, 1 when the end point stays.
+    int fixedPoint() const;
+
+Q_SIGNALS:
+    void signal_OnScaleValueChanged(double value);
+
+private Q_SLOTS:
+    void slot_OnSpinboxValueChanged(double value);
+
+private:
+    Ui_ScalePropertyItem *ui;
+    ScalePropertyItemPrivate *d;
+};
+
+#endif // SCALEPROPERTYITEM_H

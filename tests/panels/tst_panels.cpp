@@ -1,0 +1,512 @@
+#include <QtTest>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include "app/darkstyle.h"
+#include "app/mainguide.h"
+#include "app/menubarframe.h"
+#include "canvas/backimageqgraphics.h"
+#include "canvas/elementsgraphicsview.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "operation/opertaionframe.h"
+#include "operation/opertaionframe_p.h"
+#include "panels/historyframe.h"
+#include "panels/historyframe_p.h"
+#include "panels/historyitem.h"
+#include "panels/itempropertyframe.h"
+#include "panels/itempropertyframe_p.h"
+#include "panels/scalepropertyitem.h"
+#include "panels/switchbutton.h"
+#include "support/testsupport.h"
+
+namespace {
+const QColor kSelected(215, 55, 39);
+const QColor kNormal(65, 205, 82);
+} // namespace
+
+class tst_Panels : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void historyRowTexts_data();
+    void historyRowTexts();
+    void historyRowsInOrder();
+    void rowPressSelectsOnCanvas_data();
+    void rowPressSelectsOnCanvas();
+    void checkBoxHidesWithoutSelecting();
+    void canvasSelectionMovesHighlight();
+    void clearLeavesOnlyTitle();
+
+    void propertySections_data();
+    void propertySections();
+    void vertexCircleKeepsPreviousLook();
+    void lineWidthSlider();
+    void angleSpinBoxAndFollower();
+    void angleBeyond180ShowsWhatIsMeasured();
+    void equalSidedSwitch();
+    void crossingRatioInAndOut();
+    void deleteThroughThePanel();
+    void deletingPendingCircle();
+    void clearResetsProperty();
+
+private:
+    QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
+    void drag(const QPointF &a, const QPointF &b) { TestSupport::drag(view->viewport(), at(a), at(b), 4); }
+    void click(const QPointF &p) { TestSupport::click(view->viewport(), at(p)); }
+    void doubleClick(const QPointF &p) { TestSupport::doubleClick(view->viewport(), at(p)); }
+    void tool(const char *button) { QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton); }
+    LineItem *drawLine(const QPointF &a, const QPointF &b);
+    ScaleLineItem *drawScaleLine(const QPointF &a, const QPointF &b);
+    AngleItem *drawAngle(const QPointF &p);
+    LineItem *drawCirclePointLine(const QPointF &a, const QPointF &b);
+    QStringList rowTexts() const;
+    int highlightedRow() const;
+    template<typename T> T *prop(const char *name) const { return property->findChild<T *>(name); }
+    QStringList visibleSections() const;
+
+    QTemporaryDir dir;
+    MainGuide *window = nullptr;
+    OpertaionFrame *operation = nullptr;
+    OpertaionFramePrivate *od = nullptr;
+    ElementsGraphicsView *view = nullptr;
+    HistoryFrame *history = nullptr;
+    ItemPropertyFrame *property = nullptr;
+};
+
+void tst_Panels::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+    QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 700, 500));
+}
+
+void tst_Panels::init()
+{
+    window = new MainGuide(nullptr);
+    window->resize(1400, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    operation = window->findChild<OpertaionFrame *>();
+    od = operation->d_func();
+    view = od->view;
+    history = window->findChild<HistoryFrame *>();
+    property = window->findChild<ItemPropertyFrame *>();
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    tool("m_btnOpen_MenuBar");
+    QVERIFY(TestSupport::takePendingAnswer());
+    QVERIFY(!od->imagePath.isEmpty());
+}
+
+void tst_Panels::cleanup()
+{
+    delete window;
+}
+
+LineItem *tst_Panels::drawLine(const QPointF &a, const QPointF &b)
+{
+    tool("m_btnLine_MenuBar");
+    drag(a, b);
+    return od->lines.last();
+}
+
+ScaleLineItem *tst_Panels::drawScaleLine(const QPointF &a, const QPointF &b)
+{
+    tool("m_btnScaleLine_MenuBar");
+    drag(a, b);
+    return od->scaleLines.last();
+}
+
+AngleItem *tst_Panels::drawAngle(const QPointF &p)
+{
+    tool("m_btnAngle_MenuBar");
+    click(p);
+    return static_cast<AngleItem *>(od->elements.last());
+}
+
+LineItem *tst_Panels::drawCirclePointLine(const QPointF &a, const QPointF &b)
+{
+    tool("m_btnCircleLine_MenuBar");
+    click(a);
+    doubleClick(a);
+    click(b);
+    doubleClick(b);
+    return od->lines.last();
+}
+
+QStringList tst_Panels::rowTexts() const
+{
+    QStringList texts;
+    for (HistoryItem *row : history->d_func()->rows)
+        texts << row->name();
+    return texts;
+}
+
+int tst_Panels::highlightedRow() const
+{
+    const auto &rows = history->d_func()->rows;
+    int found = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)->property("IsPressed").toBool()) {
+            if (found >= 0)
+                return -2; // more than one
+            found = i;
+        }
+    return found;
+}
+
+QStringList tst_Panels::visibleSections() const
+{
+    QStringList shown;
+    const QList<QPair<const char *, const char *>> sections = {
+        { "angle", "m_qfProperty_ItemProperty" }, { "scale", "m_qfScaleProperty_ItemProperty" },
+        { "width", "m_qfViewProperty_ItemProperty" }, { "delete", "m_btnDelete_ItemProperty" } };
+    for (const auto &s : sections)
+        if (prop<QWidget>(s.second)->isVisible())
+            shown << s.first;
+    return shown;
+}
+
+void tst_Panels::historyRowTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line 102") << 102 << "辅助线";
+    QTest::newRow("vertex circle 103") << 103 << "辅助线";
+    QTest::newRow("scale line 104") << 104 << "比例尺";
+    QTest::newRow("angle 105") << 105 << "夹角";
+    QTest::newRow("background 101: no row") << 101 << QString();
+}
+
+void tst_Panels::historyRowTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    HistoryFrame panel;
+    LineItem first;
+    panel.slot_OnAddElementCompleted(&first);
+    LineItem line;
+    SelectCircleItem circle;
+    ScaleLineItem scale;
+    AngleItem angle;
+    BackImageQGraphics back;
+    IItemQGraphics *item = kind == 102 ? static_cast<IItemQGraphics *>(&line)
+        : kind == 103                   ? static_cast<IItemQGraphics *>(&circle)
+        : kind == 104                   ? static_cast<IItemQGraphics *>(&scale)
+        : kind == 105                   ? static_cast<IItemQGraphics *>(&angle)
+                                        : static_cast<IItemQGraphics *>(&back);
+    panel.slot_OnAddElementCompleted(item);
+    panel.slot_OnAddElementCompleted(nullptr);
+    const auto &rows = panel.d_func()->rows;
+    if (text.isEmpty()) {
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.first()->property("IsPressed").toBool());
+        return;
+    }
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.last()->name(), text);
+    QVERIFY(rows.last()->property("IsPressed").toBool());
+    QVERIFY(!rows.first()->property("IsPressed").toBool());
+}
+
+void tst_Panels::historyRowsInOrder()
+{
+    drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    drawScaleLine(QPointF(50, -150), QPointF(150, -50));
+    drawAngle(QPointF(-100, 80));
+    drawCirclePointLine(QPointF(100, 50), QPointF(200, 150));
+    QCOMPARE(rowTexts(), QStringList({ "辅助线", "比例尺", "夹角", "辅助线" }));
+    QCOMPARE(highlightedRow(), 3);
+    // Stacked from the top in order of addition.
+    const auto &rows = history->d_func()->rows;
+    for (int i = 1; i < rows.size(); ++i)
+        QVERIFY(rows.at(i)->y() > rows.at(i - 1)->y());
+    QVERIFY(rows.first()->y() < 60);
+    // No tool stays highlighted in the menu bar.
+    for (const char *name : { "m_btnLine_MenuBar", "m_btnScaleLine_MenuBar", "m_btnAngle_MenuBar",
+                              "m_btnCircleLine_MenuBar" })
+        QVERIFY(!window->findChild<QPushButton *>(name)->property("IsSelected").toBool());
+}
+
+void tst_Panels::rowPressSelectsOnCanvas_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+}
+
+void tst_Panels::rowPressSelectsOnCanvas()
+{
+    QFETCH(int, button);
+    LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    AngleItem *angle = drawAngle(QPointF(50, 50));
+    QCOMPARE(line->lineColor(), kNormal);
+    QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
+    HistoryItem *first = history->d_func()->rows.first();
+    auto *label = first->findChild<QLabel *>();
+    TestSupport::click(label, QPoint(5, 5), Qt::MouseButton(button));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(line->lineColor(), kSelected);
+    QCOMPARE(angle->angleColor(), kNormal);
+    QCOMPARE(highlightedRow(), 0);
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--辅助线"));
+}
+
+void tst_Panels::checkBoxHidesWithoutSelecting()
+{
+    LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    drawAngle(QPointF(50, 50));
+    QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
+    QSignalSpy visible(history, &HistoryFrame::signal_OnElementVisibleChanged);
+    auto *check = history->d_func()->rows.first()->findChild<QCheckBox *>();
+    TestSupport::click(check, QPoint(9, 9));
+    QCOMPARE(visible.count(), 1);
+    QCOMPARE(visible.at(0).at(1).toBool(), false);
+    QVERIFY(!line->isVisible());
+    QCOMPARE(highlightedRow(), 0);
+    QCOMPARE(selected.count(), 0);
+    TestSupport::click(check, QPoint(9, 9));
+    QVERIFY(line->isVisible());
+    QCOMPARE(visible.at(1).at(1).toBool(), true);
+}
+
+void tst_Panels::canvasSelectionMovesHighlight()
+{
+    drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    AngleItem *angle = drawAngle(QPointF(50, 50));
+    drawScaleLine(QPointF(100, -150), QPointF(200, -50));
+    QCOMPARE(highlightedRow(), 2);
+    click(angle->mapToScene(angle->vertex()) + QPointF(0, 40));
+    QCOMPARE(highlightedRow(), 1);
+    QCOMPARE(angle->angleColor(), kSelected);
+    // A selection without a row leaves the highlight alone.
+    history->slot_OnElementSelected(nullptr);
+    QCOMPARE(highlightedRow(), 1);
+}
+
+void tst_Panels::clearLeavesOnlyTitle()
+{
+    drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    drawAngle(QPointF(50, 50));
+    tool("m_btnClear_MenuBar");
+    QVERIFY(history->d_func()->rows.isEmpty());
+    QVERIFY(history->d_func()->elementToRow.isEmpty());
+    QCOMPARE(history->findChildren<HistoryItem *>().size(), 0);
+    QVERIFY(visibleSections().isEmpty());
+    // A fresh list afterwards.
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    tool("m_btnOpen_MenuBar");
+    drawAngle(QPointF(0, 0));
+    QCOMPARE(rowTexts(), QStringList("夹角"));
+}
+
+void tst_Panels::propertySections_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("sections");
+    QTest::newRow("auxiliary line") << 102 << "属性--辅助线" << QStringList({ "scale", "width", "delete" });
+    QTest::newRow("circle-point line") << 103 << "属性--辅助线" << QStringList({ "scale", "width", "delete" });
+    QTest::newRow("scale line") << 104 << "属性--比例尺" << QStringList({ "width", "delete" });
+    QTest::newRow("angle") << 105 << "属性--夹角" << QStringList({ "angle", "width", "delete" });
+}
+
+void tst_Panels::propertySections()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(QStringList, sections);
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性"));
+    QVERIFY(visibleSections().isEmpty());
+    switch (kind) {
+    case 102: drawLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    case 103: drawCirclePointLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    case 104: drawScaleLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    default: drawAngle(QPointF(0, 0));
+    }
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), title);
+    QCOMPARE(visibleSections(), sections);
+}
+
+void tst_Panels::vertexCircleKeepsPreviousLook()
+{
+    drawAngle(QPointF(-150, -100));
+    tool("m_btnCircleLine_MenuBar");
+    click(QPointF(150, 100));
+    SelectCircleItem *pending = od->pendingCircles.first();
+    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(pending));
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--夹角"));
+    QCOMPARE(visibleSections(), QStringList({ "angle", "width", "delete" }));
+    // The slider now acts on the circle.
+    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+    prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(5);
+    QCOMPARE(widths.count(), 1);
+    QCOMPARE(widths.at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(pending));
+    QCOMPARE(pending->lineWidth(), 5);
+}
+
+void tst_Panels::lineWidthSlider()
+{
+    LineItem *line = drawLine(QPointF(-100, -100), QPointF(0, 0));
+    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+    auto *slider = prop<QSlider>("m_qsLineWidth_ItemProperty");
+    auto *label = prop<QLabel>("m_qlLineWidthValue_ItemProperty");
+    QCOMPARE(slider->value(), 3);
+    slider->setValue(5);
+    QCOMPARE(widths.count(), 1);
+    QCOMPARE(widths.at(0).at(1).toInt(), 5);
+    QCOMPARE(label->text(), QString("5 像素"));
+    QCOMPARE(line->lineWidth(), 5);
+    // Showing an element of width 4 is silent.
+    AngleItem *angle = drawAngle(QPointF(100, 100));
+    angle->setLineWidth(4);
+    widths.clear();
+    operation->slot_OnElementSelected(angle);
+    QCOMPARE(slider->value(), 4);
+    QCOMPARE(label->text(), QString("4 像素"));
+    QCOMPARE(widths.count(), 0);
+    // The widths differ on screen too: the line is drawn thicker than before.
+    QCOMPARE(line->lineWidth(), 5);
+}
+
+void tst_Panels::angleSpinBoxAndFollower()
+{
+    AngleItem *angle = drawAngle(QPointF(0, -100));
+    auto *spin = prop<QDoubleSpinBox>("m_qsAngle_ItemProperty");
+    QCOMPARE(spin->value(), 60.0);
+    spin->setValue(45.5);
+    QCOMPARE(angle->angle(), 45.5);
+    QCOMPARE(angle->angleText(), QString("45.5°"));
+    // Dragging the vertex updates the box, without turning the figure again.
+    const QPointF v = angle->mapToScene(angle->vertex());
+    const QPointF p1 = angle->mapToScene(angle->firstEnd());
+    TestSupport::move(view->viewport(), at(v + QPointF(1, 1)));
+    TestSupport::move(view->viewport(), at(v));
+    drag(v, v + QPointF(25, 10));
+    QVERIFY(std::fabs(spin->value() - angle->angle()) < 0.051);
+    QVERIFY(std::fabs(angle->angle() - 45.5) > 0.5);
+    QVERIFY(QLineF(angle->mapToScene(angle->firstEnd()), p1).length() < 1e-6);
+}
+
+void tst_Panels::angleBeyond180ShowsWhatIsMeasured()
+{
+    AngleItem *angle = drawAngle(QPointF(0, -100));
+    auto *spin = prop<QDoubleSpinBox>("m_qsAngle_ItemProperty");
+    spin->setValue(270);
+    QVERIFY(std::fabs(angle->angle() - 90) < 1e-6);
+    QCOMPARE(spin->value(), 90.0);
+}
+
+void tst_Panels::equalSidedSwitch()
+{
+    AngleItem *angle = drawAngle(QPointF(0, -100));
+    auto *sw = property->d_func()->equalSwitch;
+    TestSupport::click(sw, QPoint(5, 5));
+    QVERIFY(angle->isEqualSided());
+    // Another angle shown: the switch keeps its state and acts on the new one.
+    AngleItem *second = drawAngle(QPointF(-200, 0));
+    QVERIFY(sw->isChecked());
+    QVERIFY(!second->isEqualSided());
+    TestSupport::click(sw, QPoint(5, 5));
+    QVERIFY(!second->isEqualSided());
+    QVERIFY(angle->isEqualSided());
+    // With a line shown the switch reaches no angle.
+    drawLine(QPointF(100, 100), QPointF(150, 150));
+    TestSupport::click(sw, QPoint(5, 5));
+    QVERIFY(!second->isEqualSided());
+}
+
+void tst_Panels::crossingRatioInAndOut()
+{
+    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    ScalePropertyItem *editor = property->d_func()->scaleEditors.first();
+    QVERIFY(std::fabs(editor->scaleValue() - 50) < 1.0);
+    QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
+    auto *stop = editor->findChild<QRadioButton *>("m_qrStop_ScaleProperty");
+    QTest::mouseClick(stop, Qt::LeftButton, {}, QPoint(5, stop->height() / 2));
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
+    editor->findChild<QDoubleSpinBox *>()->setValue(25);
+    QCOMPARE(scale.count(), 1);
+    QCOMPARE(scale.at(0).at(1).toDouble(), 0.25);
+    QCOMPARE(scale.at(0).at(2).toInt(), 1);
+    // The end stays, the first circle moved; the editor keeps the typed value.
+    QCOMPARE(circles.at(1)->pos(), second);
+    QVERIFY(circles.at(0)->pos() != first);
+    QCOMPARE(editor->scaleValue(), 25.0);
+    // A ratio for another element does not reach the editor.
+    property->slot_OnLinesScaleChanged(od->scaleLines.first(), 0.9);
+    QCOMPARE(editor->scaleValue(), 25.0);
+}
+
+void tst_Panels::deleteThroughThePanel()
+{
+    LineItem *keep = drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    AngleItem *angle = drawAngle(QPointF(50, 50));
+    drawScaleLine(QPointF(100, -150), QPointF(200, -50));
+    operation->slot_OnElementSelected(angle);
+    QSignalSpy deleted(property, &ItemPropertyFrame::signal_OnDeleteItem);
+    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+    QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(rowTexts(), QStringList({ "辅助线", "比例尺" }));
+    QCOMPARE(od->elements.size(), 2);
+    QVERIFY(od->elements.contains(keep));
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性"));
+    QVERIFY(visibleSections().isEmpty());
+    QCOMPARE(property->d_func()->current, nullptr);
+    // Nothing can reach the deleted element any more.
+    prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(6);
+    QCOMPARE(widths.count(), 0);
+    property->d_func()->onDeleteClicked();
+    QCOMPARE(deleted.count(), 1);
+    auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
+    QCOMPARE(status->text(), QString("删除角度成功！"));
+}
+
+void tst_Panels::deletingPendingCircle()
+{
+    tool("m_btnCircleLine_MenuBar");
+    click(QPointF(0, 0));
+    QCOMPARE(od->pendingCircles.size(), 1);
+    QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
+    QVERIFY(od->pendingCircles.isEmpty());
+    QVERIFY(od->elements.isEmpty());
+    // The workflow is over: other tools work again.
+    AngleItem *angle = drawAngle(QPointF(50, 50));
+    QVERIFY(angle);
+    QCOMPARE(rowTexts(), QStringList("夹角"));
+}
+
+void tst_Panels::clearResetsProperty()
+{
+    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    const QString title = prop<QLabel>("m_qlTittle_ItemProperty")->text();
+    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+    QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
+    tool("m_btnClear_MenuBar");
+    QCOMPARE(property->d_func()->current, nullptr);
+    QVERIFY(visibleSections().isEmpty());
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), title);
+    ScalePropertyItem *editor = property->d_func()->scaleEditors.first();
+    QCOMPARE(editor->findChild<QDoubleSpinBox *>()->text(), QString("0.10%"));
+    prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(1);
+    editor->findChild<QDoubleSpinBox *>()->setValue(30);
+    QCOMPARE(widths.count(), 0);
+    QCOMPARE(scale.count(), 0);
+}
+
+QTEST_MAIN(tst_Panels)
+#include "tst_panels.moc"

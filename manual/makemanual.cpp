@@ -1,0 +1,218 @@
+// Builds the user manual: renders its figures with the program's own items
+// and widgets (off screen), puts them into the Chinese text of manual.html
+// and prints the whole to a PDF with the fonts embedded.
+//
+//   calivern_manual manual.html 用户使用说明书.pdf
+
+#include <QApplication>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QUrl>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/darkstyle.h"
+#include "app/menubarframe.h"
+#include "canvas/backimageqgraphics.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/lineplacement.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "panels/historyframe.h"
+#include "panels/itempropertyframe.h"
+
+namespace {
+
+const QColor kNormal(65, 205, 82);
+const QColor kSelected(215, 55, 39);
+const QSize kFigure(420, 280);
+
+// A radiograph-like backdrop: dark soft tissue with a brighter bone.
+QPixmap backdrop()
+{
+    QImage image(kFigure, QImage::Format_RGB32);
+    QPainter p(&image);
+    QRadialGradient tissue(QPointF(210, 140), 260);
+    tissue.setColorAt(0, QColor(70, 70, 70));
+    tissue.setColorAt(1, QColor(20, 20, 20));
+    p.fillRect(image.rect(), tissue);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QLinearGradient bone(QPointF(0, 0), QPointF(0, 280));
+    bone.setColorAt(0, QColor(185, 185, 180));
+    bone.setColorAt(1, QColor(140, 140, 135));
+    p.setBrush(bone);
+    QPainterPath shaft;
+    shaft.addRoundedRect(QRectF(150, -20, 70, 330), 30, 30);
+    shaft.addEllipse(QRectF(120, 150, 140, 110));
+    p.drawPath(shaft.simplified());
+    return QPixmap::fromImage(image);
+}
+
+// A scene centred on the origin, like the program's, with the backdrop.
+QGraphicsScene *newScene()
+{
+    auto *scene = new QGraphicsScene(-kFigure.width() / 2, -kFigure.height() / 2, kFigure.width(), kFigure.height());
+    auto *back = new BackImageQGraphics;
+    back->setPixmap(backdrop());
+    back->setSize(kFigure.width(), kFigure.height());
+    back->setPos(-kFigure.width() / 2, -kFigure.height() / 2);
+    scene->addItem(back);
+    return scene;
+}
+
+QImage render(QGraphicsScene *scene)
+{
+    QImage image(kFigure * 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene->render(&p, QRectF(image.rect()), scene->sceneRect());
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+LineItem *line(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour)
+{
+    auto *item = new LineItem;
+    item->setLineColor(colour);
+    scene->addItem(item);
+    layBetween(item, a, b);
+    return item;
+}
+
+ScaleLineItem *ruler(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour)
+{
+    auto *item = new ScaleLineItem;
+    item->setScaleLineColor(colour);
+    scene->addItem(item);
+    layBetween(item, a, b);
+    return item;
+}
+
+QImage lineFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    line(scene.data(), { -150, -90 }, { 140, 100 }, kNormal);
+    line(scene.data(), { -160, 70 }, { 150, -60 }, kSelected);
+    return render(scene.data());
+}
+
+QImage circleLineFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    ruler(scene.data(), { -170, 20 }, { 170, 20 }, kNormal);
+    const QPointF a(-90, -95), b(110, 100);
+    for (const QPointF &c : { a, b }) {
+        auto *circle = new SelectCircleItem;
+        circle->setSize(30, 30);
+        circle->setCircleColor(kSelected);
+        circle->setZValue(1);
+        circle->setPos(c);
+        scene->addItem(circle);
+    }
+    line(scene.data(), a, b, kSelected);
+    return render(scene.data());
+}
+
+QImage scaleLineFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    ScaleLineItem *item = ruler(scene.data(), { -160, 90 }, { 160, -90 }, kSelected);
+    // Show the ring that marks the end under the mouse.
+    QGraphicsSceneHoverEvent hover(QEvent::GraphicsSceneHoverMove);
+    hover.setPos(item->outline().at(0));
+    scene->sendEvent(item, &hover);
+    return render(scene.data());
+}
+
+QImage angleFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    auto *angle = new AngleItem;
+    angle->setAngleSize(160, 160);
+    angle->setAngleColor(kSelected);
+    angle->setPos(-30 - 80, -100);
+    scene->addItem(angle);
+    angle->setAngle(47.5);
+    return render(scene.data());
+}
+
+QImage grab(QWidget *w, const QSize &size)
+{
+    w->resize(size);
+    w->show();
+    QApplication::processEvents();
+    const QImage image = w->grab().toImage();
+    w->hide();
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s manual.html output.pdf\n", argv[0]);
+        return 2;
+    }
+    Application::initResources();
+    QApplication::setStyle(new DarkStyle);
+
+    QFile source(QString::fromLocal8Bit(argv[1]));
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+
+    QTextDocument doc;
+    QFont font = QApplication::font();
+    font.setPointSize(11);
+    doc.setDefaultFont(font);
+    doc.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 22pt; } h2 { font-size: 15pt; color: #0c4a8a; } "
+                                            "h3 { font-size: 12pt; } li { line-height: 130%; }"));
+
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:line"), lineFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:circleline"), circleLineFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:scaleline"), scaleLineFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:angle"), angleFigure());
+
+    MenuBarFrame menu;
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));
+
+    LineItem l1, l2;
+    ScaleLineItem s;
+    AngleItem a;
+    HistoryFrame history;
+    history.slot_OnAddElementCompleted(&l1);
+    history.slot_OnAddElementCompleted(&s);
+    history.slot_OnAddElementCompleted(&a);
+    history.slot_OnAddElementCompleted(&l2);
+    history.slot_OnElementSelected(&a);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:history"), grab(&history, QSize(220, 240)));
+
+    ItemPropertyFrame property;
+    property.slot_OnAddElementCompleted(&l2);
+    property.slot_OnLinesScaleChanged(&l2, 0.5);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:property"), grab(&property, QSize(320, 300)));
+
+    // Line breaks in the source would show as spaces inside Chinese sentences.
+    doc.setHtml(QString::fromUtf8(source.readAll()).remove(QLatin1Char('\n')));
+
+    QPdfWriter writer(QString::fromLocal8Bit(argv[2]));
+    writer.setTitle(QStringLiteral("Calivern 用户使用说明书"));
+    writer.setCreator(QStringLiteral("Calivern"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
+    writer.setResolution(300);
+    doc.print(&writer);
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include <QtTest>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+// The user manual built next to the program: a real PDF whose Chinese text
+// can be read back, with a figure for every tool.
+class tst_Manual : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void besideTheProgram();
+    void chineseTextIsExtractable_data();
+    void chineseTextIsExtractable();
+    void hasTheFigures();
+
+private:
+    static QString manual() { return QFileInfo(CALIVERN_EXE).absolutePath() + "/用户使用说明书.pdf"; }
+    static QString run(const QString &tool, const QStringList &args)
+    {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+void tst_Manual::besideTheProgram()
+{
+    QFile f(manual());
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(manual()));
+    QVERIFY(f.read(5) == "%PDF-");
+    QVERIFY(f.size() > 20000);
+}
+
+void tst_Manual::chineseTextIsExtractable_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *heading : { "Calivern 用户使用说明书", "打开与清除影像", "缩放与滚动", "辅助线", "圆点直线",
+                                 "第二次确认", "比例尺", "角度", "操作记录", "属性面板", "交点占比", "不动点", "等边",
+                                 "状态栏颜色", "线条宽度" })
+        QTest::newRow(heading) << QString::fromUtf8(heading);
+}
+
+void tst_Manual::chineseTextIsExtractable()
+{
+    QFETCH(QString, text);
+    static const QString extracted = run("pdftotext", { manual(), "-" });
+    QVERIFY2(!extracted.isEmpty(), "pdftotext read nothing");
+    QVERIFY2(extracted.contains(text), qPrintable(text));
+}
+
+void tst_Manual::hasTheFigures()
+{
+    const QString list = run("pdfimages", { "-list", manual() });
+    // A header of two lines, then one line per image.
+    const int images = list.split('\n', Qt::SkipEmptyParts).size() - 2;
+    QVERIFY2(images >= 7, qPrintable(list));
+    // The fonts that carry the Chinese text are embedded.
+    const QString fonts = run("pdffonts", { manual() });
+    const QRegularExpression flags("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");
+    int fontsSeen = 0;
+    for (const QString &line : fonts.split('\n')) {
+        const auto m = flags.match(line);
+        if (!m.hasMatch())
+            continue;
+        ++fontsSeen;
+        QVERIFY2(m.captured(1) == "yes", qPrintable(line));   // embedded
+        QVERIFY2(m.captured(3) == "yes", qPrintable(line));   // with a Unicode map
+    }
+    QVERIFY(fontsSeen >= 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Manual)
+#include "tst_manual.moc"

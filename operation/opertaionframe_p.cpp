@@ -98,6 +98,11 @@ LineItem *OpertaionFramePrivate::createLine(const QPointF &a, const QPointF &b)
 
 void OpertaionFramePrivate::onMousePressed(QPointF pos)
 {
+    // Another button pressed while one is still held starts nothing: it would
+    // leave a half-made element behind, or a third vertex circle that no
+    // double click can ever confirm.
+    if (mousePressed)
+        return;
     switch (activeType) {
     case ElementType::Line: {
         LineItem *line = createLine(pos, pos);
@@ -173,7 +178,10 @@ void OpertaionFramePrivate::onMouseReleased(QPointF)
     if (mousePressed && activeType == ElementType::Line && currentLine) {
         currentLine->setAcceptedMouseButtons(Qt::AllButtons);
         connect(currentLine, &LineItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
-        Q_EMIT q->signal_OnAddElementCompleted(currentLine);
+        LineItem *finished = currentLine;
+        // Finished once: a later release must not announce it again.
+        currentLine = nullptr;
+        Q_EMIT q->signal_OnAddElementCompleted(finished);
         Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
     }
     if (mousePressed && activeType == ElementType::ScaleLine && currentScaleLine) {
@@ -182,7 +190,9 @@ void OpertaionFramePrivate::onMouseReleased(QPointF)
                 &OpertaionFramePrivate::selectElement);
         connect(currentScaleLine, &ScaleLineItem::signal_OnItemChanged, this,
                 &OpertaionFramePrivate::onScaleLineEndDragged);
-        Q_EMIT q->signal_OnAddElementCompleted(currentScaleLine);
+        ScaleLineItem *finished = currentScaleLine;
+        currentScaleLine = nullptr;
+        Q_EMIT q->signal_OnAddElementCompleted(finished);
         Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加比例尺完成！"));
     }
     if (activeType == ElementType::Circle) {

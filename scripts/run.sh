@@ -16,7 +16,7 @@ fi
 
 SHOT="${CALIVERN_SCREENSHOT:-$BUILD/calivern-screenshot.png}"
 DISPLAY_NUM=":$((90 + RANDOM % 100))"
-Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 trap 'kill $APP_PID $WM_PID $XVFB_PID 2>/dev/null || true' EXIT
 export DISPLAY="$DISPLAY_NUM"

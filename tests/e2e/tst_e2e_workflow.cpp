@@ -49,9 +49,7 @@ void tst_E2eWorkflow::cleanupTestCase()
 void tst_E2eWorkflow::openImageThroughDialog()
 {
     session.click(openButton());
-    QVERIFY2(!session.waitForWindow("选择医学影像").isEmpty(), "the file dialog did not open");
-    session.typeText(dir.filePath("film.png"));
-    session.key("Return");
+    QVERIFY2(session.answerFileDialog("选择医学影像", dir.filePath("film.png")), "the file dialog was not answered");
     // The image (grey 90) fills the middle of the canvas and the hint is gone.
     shot = session.waitForScreen([](const QImage &s) {
         const QRect c = canvas(s);
@@ -63,6 +61,7 @@ void tst_E2eWorkflow::openImageThroughDialog()
 
 void tst_E2eWorkflow::drawAuxiliaryLine()
 {
+    QVERIFY(!shot.isNull());
     const QPoint line = toolButton(shot, 0);
     QVERIFY(!line.isNull());
     session.click(line);

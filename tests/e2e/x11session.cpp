@@ -40,7 +40,7 @@ bool X11Session::start(int width, int height)
     // -displayfd lets the server pick a free display and tell us which.
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb.start("Xvfb", { "-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
-                           "-nolisten", "tcp", "-noreset" });
+                           "-dpi", "96", "-nolisten", "tcp", "-noreset" });
     if (!m_xvfb.waitForStarted(10000)) {
         m_error = "Xvfb did not start: " + m_xvfb.errorString();
         return false;
@@ -164,6 +164,11 @@ QImage X11Session::waitForScreen(const std::function<bool(const QImage &)> &read
             return shot;
         QThread::msleep(100);
     } while (timer.elapsed() < timeoutMs);
+    // Keep what the screen showed when asked: CALIVERN_E2E_SHOTS=folder.
+    if (qEnvironmentVariableIsSet("CALIVERN_E2E_SHOTS")) {
+        static int failures = 0;
+        shot.save(QString("%1/timeout-%2.png").arg(qEnvironmentVariable("CALIVERN_E2E_SHOTS")).arg(++failures));
+    }
     return QImage();
 }
 
@@ -201,4 +206,50 @@ QString X11Session::waitForWindow(const QString &name, int timeoutMs)
 {
     const QString ids = run("xdotool", { "search", "--sync", "--onlyvisible", "--name", name }, timeoutMs);
     return ids.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
+}
+
+QStringList X11Session::otherWindows()
+{
+    const QString ids = run("xdotool", { "search", "--onlyvisible", "--pid",
+                                         QString::number(m_program.processId()), "" });
+    const QRect main = windowGeometry();
+    QStringList others;
+    const QRegularExpression size("Geometry: (\\d+)x(\\d+)");
+    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+        const auto m = size.match(run("xdotool", { "getwindowgeometry", id }));
+        if (!m.hasMatch())
+            continue;
+        const QSize s(m.captured(1).toInt(), m.captured(2).toInt());
+        // The main window (and the window manager's frames around it) and
+        // Qt's tiny helper windows are not pop-ups.
+        if (s == main.size() || s.width() <= 10 || s.height() <= 10)
+            continue;
+        others << id.trimmed();
+    }
+    return others;
+}
+
+bool X11Session::answerFileDialog(const QString &title, const QString &path)
+{
+    const QString dialog = waitForWindow(title);
+    if (dialog.isEmpty())
+        return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        while (run("xdotool", { "getactivewindow" }).trimmed() != dialog && timer.elapsed() < 10000) {
+            run("xdotool", { "windowactivate", dialog });
+            QThread::msleep(100);
+        }
+        key("ctrl+a");
+        typeText(path);
+        key("Return");
+        timer.restart();
+        while (timer.elapsed() < 10000) {
+            if (run("xdotool", { "search", "--onlyvisible", "--name", title }).trimmed().isEmpty())
+                return true;
+            QThread::msleep(100);
+        }
+    }
+    return false;
 }

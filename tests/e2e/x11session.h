@@ -34,6 +34,12 @@ public:
     void drag(const QPoint &from, const QPoint &to, int steps = 8);
     void typeText(const QString &text);
     void key(const QString &keys);
+    // Answers the program's file dialog (titled `title`) as a user does: waits
+    // until it has the focus, types the path and presses Return, again if
+    // the keys were lost. True once the dialog has gone.
+    bool answerFileDialog(const QString &title, const QString &path);
+    // The program's shown top-level windows other than the main one.
+    QStringList otherWindows();
     // Waits until a window with this name is shown; its id, or empty.
     QString waitForWindow(const QString &name, int timeoutMs = 20000);
     // The window's position and size as the X server reports them.

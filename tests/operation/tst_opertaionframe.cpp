@@ -207,11 +207,27 @@ void tst_OpertaionFrame::badFiles_data()
     QTest::newRow("JPEG declaring 60000 x 60000") << "huge.jpg" << tooLarge;
 }
 
+// Peak resident memory of this process so far, in kB (Linux).
+static qint64 peakMemoryKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 void tst_OpertaionFrame::badFiles()
 {
     QFETCH(QString, name);
     QFETCH(QString, tip);
+    const qint64 peakBefore = peakMemoryKb();
     openThroughDialog(dir.filePath(name));
+    // Refused from the header, before any pixel memory is taken.
+    QVERIFY2(peakMemoryKb() - peakBefore < 200 * 1024,
+             qPrintable(QString("peak memory grew by %1 MB").arg((peakMemoryKb() - peakBefore) / 1024)));
     QCOMPARE(tips->count(), 1);
     QCOMPARE(tips->at(0).at(0).toInt(), 0);
     QCOMPARE(tips->at(0).at(1).toString(), tip);

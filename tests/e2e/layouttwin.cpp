@@ -1,0 +1,103 @@
+#include "e2e/layouttwin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLayout>
+
+#include "app/mainguide.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "panels/historyframe.h"
+#include "panels/historyframe_p.h"
+#include "panels/historyitem.h"
+#include "panels/itempropertyframe.h"
+
+LayoutTwin::LayoutTwin(const QSize &screen)
+    : window(new MainGuide(nullptr))
+    , line(new LineItem)
+    , scale(new ScaleLineItem)
+    , angle(new AngleItem)
+{
+    window->setGeometry(QRect(QPoint(0, 0), screen));
+    window->show();
+    settle();
+}
+
+LayoutTwin::~LayoutTwin()
+{
+    delete window;
+}
+
+void LayoutTwin::settle() const
+{
+    for (int i = 0; i < 3; ++i) {
+        window->layout()->activate();
+        QApplication::processEvents();
+    }
+}
+
+QRect LayoutTwin::rectOf(const char *objectName) const
+{
+    settle();
+    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(objectName));
+    if (!w)
+        return QRect();
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+QRect LayoutTwin::rowRect(int i, int rows) const
+{
+    auto *history = window->findChild<HistoryFrame *>();
+    history->slot_OnClearData(false);
+    QList<LineItem *> fakes;
+    for (int k = 0; k < rows; ++k) {
+        fakes << new LineItem;
+        history->slot_OnAddElementCompleted(fakes.last());
+    }
+    settle();
+    HistoryItem *row = history->d_func()->rows.value(i);
+    const QRect r = row ? QRect(row->mapTo(window, QPoint(0, 0)), row->size()) : QRect();
+    history->slot_OnClearData(false);
+    qDeleteAll(fakes);
+    return r;
+}
+
+QRect LayoutTwin::rowCheckRect(int i, int rows) const
+{
+    auto *history = window->findChild<HistoryFrame *>();
+    history->slot_OnClearData(false);
+    QList<LineItem *> fakes;
+    for (int k = 0; k < rows; ++k) {
+        fakes << new LineItem;
+        history->slot_OnAddElementCompleted(fakes.last());
+    }
+    settle();
+    HistoryItem *row = history->d_func()->rows.value(i);
+    QRect r;
+    if (row) {
+        QCheckBox *check = row->findChild<QCheckBox *>();
+        r = QRect(check->mapTo(window, QPoint(0, 0)), check->size());
+    }
+    history->slot_OnClearData(false);
+    qDeleteAll(fakes);
+    return r;
+}
+
+void LayoutTwin::showLine()
+{
+    window->findChild<ItemPropertyFrame *>()->slot_OnElementSelected(line.data());
+    settle();
+}
+
+void LayoutTwin::showScaleLine()
+{
+    window->findChild<ItemPropertyFrame *>()->slot_OnElementSelected(scale.data());
+    settle();
+}
+
+void LayoutTwin::showAngle()
+{
+    window->findChild<ItemPropertyFrame *>()->slot_OnElementSelected(angle.data());
+    settle();
+}

@@ -1,0 +1,40 @@
+#ifndef LAYOUTTWIN_H
+#define LAYOUTTWIN_H
+
+#include <QRect>
+#include <QScopedPointer>
+
+class AngleItem;
+class LineItem;
+class MainGuide;
+class ScaleLineItem;
+
+// An off-screen copy of the main window, laid out at the size of the real
+// one on the X screen, so that tests know where each named control of the
+// real window is. It is put into the same panel states as the real one.
+class LayoutTwin
+{
+public:
+    explicit LayoutTwin(const QSize &screen);
+    ~LayoutTwin();
+
+    // Screen rectangle of the widget with this object name.
+    QRect rectOf(const char *objectName) const;
+    // The record's row i (and its check box) with `rows` rows present.
+    QRect rowRect(int i, int rows) const;
+    QRect rowCheckRect(int i, int rows) const;
+    // The property panel as it shows a line, a scale line or an angle.
+    void showLine();
+    void showScaleLine();
+    void showAngle();
+
+private:
+    void settle() const;
+
+    MainGuide *window;
+    QScopedPointer<LineItem> line;
+    QScopedPointer<ScaleLineItem> scale;
+    QScopedPointer<AngleItem> angle;
+};
+
+#endif // LAYOUTTWIN_H

@@ -1,0 +1,417 @@
+#include "soak/soakdriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "app/mainguide.h"
+#include "canvas/elementsgraphicsview.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "operation/opertaionframe.h"
+#include "operation/opertaionframe_p.h"
+#include "panels/historyframe.h"
+#include "panels/historyframe_p.h"
+#include "panels/historyitem.h"
+#include "panels/itempropertyframe.h"
+#include "panels/itempropertyframe_p.h"
+#include "panels/scalepropertyitem.h"
+#include "panels/switchbutton.h"
+#include "support/testsupport.h"
+
+namespace {
+
+quint32 next(quint32 *s)
+{
+    // xorshift32: small, fast and the same everywhere.
+    quint32 x = *s;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return *s = x;
+}
+
+int below(quint32 *s, int n)
+{
+    return int(next(s) % quint32(n));
+}
+
+QPointF randomPoint(quint32 *s)
+{
+    return QPointF(below(s, 340) - 170, below(s, 240) - 120);
+}
+
+bool finite(const QPointF &p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+bool finite(const QRectF &r)
+{
+    return finite(r.topLeft()) && finite(r.bottomRight());
+}
+
+const char *const kTools[] = { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
+                               "m_btnScaleLine_MenuBar" };
+
+} // namespace
+
+QString SoakAction::describe() const
+{
+    static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
+                                         "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
+                                         "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
+                                         "Delete", "Clear", "OpenGood", "OpenBad" };
+    return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
+        .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
+}
+
+SoakAction SoakDriver::randomAction(quint32 *s)
+{
+    // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
+    // opening or clearing.
+    static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
+                                                        1, 1, 2, 1, 2, 1 };
+    int total = 0;
+    for (int w : weights)
+        total += w;
+    int pick = below(s, total);
+    int kind = 0;
+    while (pick >= weights[kind])
+        pick -= weights[kind++];
+    SoakAction a;
+    a.kind = SoakAction::Kind(kind);
+    a.n = below(s, 1000);
+    a.a = randomPoint(s);
+    a.b = randomPoint(s);
+    if (a.kind == SoakAction::PressItem || a.kind == SoakAction::DragItem)
+        a.a = QPointF(below(s, 25) - 12, below(s, 25) - 12); // offset from a handle
+    return a;
+}
+
+SoakDriver::SoakDriver(const QString &goodImage, const QStringList &badImages)
+    : window(new MainGuide(nullptr))
+    , good(goodImage)
+    , bad(badImages)
+{
+    window->resize(1280, 760);
+    window->show();
+    operation = window->findChild<OpertaionFrame *>();
+    QObject::connect(operation, &OpertaionFrame::signal_OnAddElementCompleted, operation,
+                     [this](IItemQGraphics *g) { completed.insert(g); });
+    open(good);
+}
+
+SoakDriver::~SoakDriver()
+{
+    // Let go of a held button: the window system's button state outlives
+    // this window and would confuse the next one.
+    if (held != Qt::NoButton)
+        TestSupport::release(operation->d_func()->view->viewport(), heldAt, held);
+    TestSupport::takePendingAnswer();
+    delete window;
+}
+
+void SoakDriver::open(const QString &path)
+{
+    TestSupport::answerNextFileDialog(path);
+    QTest::mouseClick(window->findChild<QPushButton *>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    // The information window is modal: close it at once, as a user would.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && !w->inherits("QFileDialog"))
+            w->close();
+    TestSupport::takePendingAnswer();
+}
+
+QPointF SoakDriver::nearItem(int index, const QPointF &offset) const
+{
+    const auto &elements = operation->d_func()->elements;
+    if (elements.isEmpty())
+        return offset;
+    IItemQGraphics *e = elements.at(index % elements.size());
+    QPointF anchor = e->pos();
+    switch (e->elementType()) {
+    case ElementType::Angle: {
+        auto *angle = static_cast<AngleItem *>(e);
+        const QPointF handles[] = { angle->vertex(), angle->firstEnd(), angle->secondEnd(),
+                                    (angle->vertex() + angle->firstEnd() + angle->secondEnd()) / 3 };
+        anchor = angle->mapToScene(handles[(index / 7) % 4]);
+        return anchor + offset / 3;
+    }
+    case ElementType::Line:
+    case ElementType::ScaleLine: {
+        const QPolygonF o = e->elementType() == ElementType::Line ? static_cast<LineItem *>(e)->outline()
+                                                                  : static_cast<ScaleLineItem *>(e)->outline();
+        if (o.size() >= 4) {
+            const QPointF ends[] = { o.at(0), o.at(3), (o.at(0) + o.at(3)) / 2 };
+            anchor = e->mapToScene(ends[(index / 7) % 3]);
+        }
+        return anchor + offset / 3;
+    }
+    default:
+        return anchor + offset;
+    }
+}
+
+void SoakDriver::perform(const SoakAction &act)
+{
+    OpertaionFramePrivate *od = operation->d_func();
+    QWidget *vp = od->view->viewport();
+    // Points stay on the canvas, where a user's mouse would be.
+    auto at = [&](const QPointF &p) {
+        const QPoint v = od->view->mapFromScene(p);
+        return QPoint(qBound(0, v.x(), vp->width() - 1), qBound(0, v.y(), vp->height() - 1));
+    };
+    ItemPropertyFrame *property = window->findChild<ItemPropertyFrame *>();
+    HistoryFrame *history = window->findChild<HistoryFrame *>();
+    const auto &rows = history->d_func()->rows;
+
+    const bool onCanvas = act.kind >= SoakAction::Press && act.kind <= SoakAction::DragItem;
+    if (!onCanvas && held != Qt::NoButton) {
+        TestSupport::release(vp, heldAt, held);
+        held = Qt::NoButton;
+    }
+
+    switch (act.kind) {
+    case SoakAction::Tool:
+        QTest::mouseClick(window->findChild<QPushButton *>(kTools[act.n % 4]), Qt::LeftButton);
+        break;
+    case SoakAction::Press:
+        held = act.n % 5 == 0 ? Qt::RightButton : Qt::LeftButton;
+        heldAt = at(act.a);
+        TestSupport::press(vp, heldAt, held);
+        break;
+    case SoakAction::Move:
+        TestSupport::move(vp, at(act.a));
+        break;
+    case SoakAction::Release:
+        TestSupport::release(vp, at(act.a), act.n % 5 == 0 ? Qt::RightButton : Qt::LeftButton);
+        held = Qt::NoButton;
+        break;
+    case SoakAction::Click:
+        TestSupport::click(vp, at(act.a));
+        break;
+    case SoakAction::DoubleClick:
+        TestSupport::doubleClick(vp, at(act.n % 2 ? nearItem(act.n, act.a / 4) : act.a));
+        break;
+    case SoakAction::Drag:
+        TestSupport::drag(vp, at(act.a), at(act.b), 1 + act.n % 4);
+        break;
+    case SoakAction::Wheel: {
+        const QPoint pos = at(act.a);
+        const Qt::KeyboardModifiers mods = act.n % 3 ? Qt::ControlModifier : Qt::NoModifier;
+        QWheelEvent wheel(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, act.n % 2 ? 120 : -120), Qt::NoButton,
+                          mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &wheel);
+        break;
+    }
+    case SoakAction::Hover:
+        TestSupport::move(vp, at(nearItem(act.n, act.a)));
+        break;
+    case SoakAction::PressItem:
+        TestSupport::move(vp, at(nearItem(act.n, act.a)));
+        TestSupport::click(vp, at(nearItem(act.n, act.a)));
+        break;
+    case SoakAction::DragItem: {
+        const QPointF from = nearItem(act.n, act.a);
+        TestSupport::move(vp, at(from));
+        TestSupport::drag(vp, at(from), at(from + (act.b - from) / 4), 1 + act.n % 3);
+        break;
+    }
+    case SoakAction::RowClick:
+        if (!rows.isEmpty()) {
+            HistoryItem *row = rows.at(act.n % rows.size());
+            TestSupport::click(row->findChild<QLabel *>(), QPoint(5, 5),
+                               act.n % 4 == 0 ? Qt::RightButton : Qt::LeftButton);
+        }
+        break;
+    case SoakAction::RowCheck:
+        if (!rows.isEmpty())
+            TestSupport::click(rows.at(act.n % rows.size())->findChild<QCheckBox *>(), QPoint(9, 9));
+        break;
+    case SoakAction::Slider: {
+        auto *slider = property->findChild<QSlider *>("m_qsLineWidth_ItemProperty");
+        if (slider->isVisible())
+            slider->setValue(1 + act.n % 6);
+        break;
+    }
+    case SoakAction::AngleValue: {
+        auto *spin = property->findChild<QDoubleSpinBox *>("m_qsAngle_ItemProperty");
+        if (spin->isVisible())
+            spin->setValue((act.n % 3600) / 10.0);
+        break;
+    }
+    case SoakAction::RatioValue: {
+        auto *spin = property->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
+        if (spin->isVisible())
+            spin->setValue((act.n % 1000) / 10.0);
+        break;
+    }
+    case SoakAction::FixedPoint: {
+        auto *radio = property->findChild<QRadioButton *>(act.n % 2 ? "m_qrStop_ScaleProperty"
+                                                                     : "m_qrStart_ScaleProperty");
+        if (radio->isVisible())
+            radio->setChecked(true);
+        break;
+    }
+    case SoakAction::EqualSides: {
+        SwitchButton *sw = property->d_func()->equalSwitch;
+        if (sw->isVisible())
+            TestSupport::click(sw, QPoint(5, 5));
+        break;
+    }
+    case SoakAction::Delete: {
+        auto *button = property->findChild<QPushButton *>("m_btnDelete_ItemProperty");
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
+    case SoakAction::Clear:
+        QTest::mouseClick(window->findChild<QPushButton *>("m_btnClear_MenuBar"), Qt::LeftButton);
+        break;
+    case SoakAction::OpenGood:
+        open(good);
+        break;
+    case SoakAction::OpenBad:
+        open(bad.value(act.n % qMax(1, bad.size())));
+        break;
+    default:
+        break;
+    }
+    // Gestures that end in a left release let go of a held left button too.
+    if (held == Qt::LeftButton
+        && (act.kind == SoakAction::Click || act.kind == SoakAction::DoubleClick || act.kind == SoakAction::Drag
+            || act.kind == SoakAction::PressItem || act.kind == SoakAction::DragItem))
+        held = Qt::NoButton;
+    if (act.n % 16 == 0)
+        QApplication::processEvents();
+
+    // Finished elements that are gone are no longer expected in the record.
+    for (auto it = completed.begin(); it != completed.end();)
+        it = od->elements.contains(*it) ? std::next(it) : completed.erase(it);
+}
+
+QString SoakDriver::check() const
+{
+    const OpertaionFramePrivate *od = operation->d_func();
+    const auto &elements = od->elements;
+
+    // Every measurement item in the scene is in `elements` exactly once.
+    QSet<IItemQGraphics *> inScene;
+    for (QGraphicsItem *item : od->scene->items()) {
+        auto *base = dynamic_cast<IItemQGraphics *>(item);
+        if (!base)
+            return "a scene item that is not an element item";
+        if (base->elementType() == ElementType::BackImage)
+            continue;
+        inScene.insert(base);
+        if (elements.count(base) != 1)
+            return QString("scene item of type %1 is in elements %2 times").arg(base->elementType()).arg(elements.count(base));
+    }
+    if (inScene.size() != elements.size())
+        return QString("%1 elements but %2 of them in the scene").arg(elements.size()).arg(inScene.size());
+
+    for (IItemQGraphics *e : elements) {
+        const int type = e->elementType();
+        if (type < ElementType::Line || type > ElementType::Angle)
+            return QString("element of type %1").arg(type);
+        if ((type == ElementType::Line) != od->lines.contains(static_cast<LineItem *>(e)))
+            return "lines and elements disagree";
+        if ((type == ElementType::ScaleLine) != od->scaleLines.contains(static_cast<ScaleLineItem *>(e)))
+            return "scale lines and elements disagree";
+        if (!finite(e->pos()) || !finite(e->boundingRect()))
+            return QString("element of type %1 has a non-finite geometry").arg(type);
+        if (type == ElementType::Angle) {
+            auto *angle = static_cast<AngleItem *>(e);
+            if (!std::isfinite(angle->angle()) || angle->angle() < 0 || angle->angle() > 180.0000001
+                || angle->angleText().contains("nan") || angle->angleText().contains("inf"))
+                return "an angle shows " + angle->angleText();
+        }
+    }
+    if (od->lines.size() + od->scaleLines.size() > elements.size())
+        return "more lines than elements";
+
+    for (auto it = od->circleToLine.constBegin(); it != od->circleToLine.constEnd(); ++it) {
+        if (!elements.contains(it.key()) || !od->lines.contains(it.value()))
+            return "circleToLine refers to something gone";
+        if (!od->lineToCircles.value(it.value()).contains(it.key()))
+            return "circleToLine and lineToCircles disagree";
+    }
+    for (auto it = od->lineToCircles.constBegin(); it != od->lineToCircles.constEnd(); ++it) {
+        if (!od->lines.contains(it.key()) || it.value().size() != 2)
+            return "lineToCircles entry broken";
+        for (SelectCircleItem *c : it.value())
+            if (od->circleToLine.value(c) != it.key())
+                return "a circle of a line maps elsewhere";
+    }
+    if (od->pendingCircles.size() > 2)
+        return "more than two pending circles";
+    for (SelectCircleItem *c : od->pendingCircles)
+        if (!elements.contains(c) || od->circleToLine.contains(c))
+            return "a pending circle is gone or already confirmed";
+    for (IItemQGraphics *e : elements)
+        if (e->elementType() == ElementType::Circle) {
+            auto *c = static_cast<SelectCircleItem *>(e);
+            if (!od->pendingCircles.contains(c) && !od->circleToLine.contains(c))
+                return "a circle that is neither pending nor confirmed";
+        }
+    const QList<int> tools = { 100, 102, 103, 104, 105 };
+    if (!tools.contains(od->activeType))
+        return QString("active tool %1").arg(od->activeType);
+
+    // The record: one row per finished element still present.
+    const HistoryFramePrivate *hd = window->findChild<HistoryFrame *>()->d_func();
+    if (hd->rows.size() != hd->rowToElement.size() || hd->rows.size() != hd->elementToRow.size()) {
+        QString detail;
+        for (HistoryItem *row : hd->rows) {
+            IItemQGraphics *e = hd->rowToElement.value(row);
+            detail += QString(" [%1 %2 type %3]").arg(quintptr(row), 0, 16).arg(quintptr(e), 0, 16).arg(elements.contains(e) ? e->elementType() : -1);
+        }
+        return QString("record maps out of step: %1 rows, %2, %3;%4").arg(hd->rows.size()).arg(hd->rowToElement.size()).arg(hd->elementToRow.size()).arg(detail);
+    }
+    QSet<IItemQGraphics *> rowElements;
+    for (HistoryItem *row : hd->rows) {
+        IItemQGraphics *e = hd->rowToElement.value(row);
+        if (!elements.contains(e))
+            return "a record row for an element that is gone";
+        rowElements.insert(e);
+    }
+    if (rowElements != completed)
+        return QString("%1 rows for %2 finished elements").arg(rowElements.size()).arg(completed.size());
+
+    // The property panel never holds a pointer to something gone.
+    const ItemPropertyFramePrivate *pd = window->findChild<ItemPropertyFrame *>()->d_func();
+    if (pd->current && !elements.contains(pd->current))
+        return "the property panel holds a deleted element";
+    auto *angleBox = window->findChild<QDoubleSpinBox *>("m_qsAngle_ItemProperty");
+    auto *ratioBox = window->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
+    if (!std::isfinite(angleBox->value()) || !std::isfinite(ratioBox->value()))
+        return "a panel shows a non-finite number";
+    return QString();
+}
+
+int SoakDriver::replay(const QVector<SoakAction> &actions, const QString &goodImage, const QStringList &badImages,
+                       QString *message)
+{
+    SoakDriver driver(goodImage, badImages);
+    for (int i = 0; i < actions.size(); ++i) {
+        driver.perform(actions.at(i));
+        const QString broken = driver.check();
+        if (!broken.isEmpty()) {
+            if (message)
+                *message = broken;
+            return i;
+        }
+    }
+    return -1;
+}

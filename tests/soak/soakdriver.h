@@ -1,0 +1,61 @@
+#ifndef SOAKDRIVER_H
+#define SOAKDRIVER_H
+
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class IItemQGraphics;
+class MainGuide;
+class OpertaionFrame;
+
+// One user action of the soak, concrete enough to be replayed exactly.
+struct SoakAction
+{
+    enum Kind {
+        Tool, Press, Move, Release, Click, DoubleClick, Drag, Wheel, Hover,
+        PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
+        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, KindCount
+    };
+    Kind kind = Press;
+    int n = 0;          // tool index, row, item index, value, file, wheel steps
+    QPointF a;          // scene points
+    QPointF b;
+    QString describe() const;
+};
+
+// Drives an assembled main window with random actions and checks that the
+// program's state stays consistent after each one.
+class SoakDriver
+{
+public:
+    SoakDriver(const QString &goodImage, const QStringList &badImages);
+    ~SoakDriver();
+
+    static SoakAction randomAction(quint32 *state);
+    void perform(const SoakAction &action);
+    // Empty when every invariant holds, else what broke.
+    QString check() const;
+
+    // Runs `actions` on a fresh window; the index of the first failing action
+    // and its message, or -1.
+    static int replay(const QVector<SoakAction> &actions, const QString &goodImage, const QStringList &badImages,
+                      QString *message);
+
+private:
+    QPointF nearItem(int index, const QPointF &offset) const;
+    void open(const QString &path);
+
+    MainGuide *window;
+    OpertaionFrame *operation;
+    QString good;
+    QStringList bad;
+    QSet<IItemQGraphics *> completed;
+    // A canvas button held down: a user lets go before reaching any panel.
+    Qt::MouseButton held = Qt::NoButton;
+    QPoint heldAt;
+};
+
+#endif // SOAKDRIVER_H

@@ -1,0 +1,95 @@
+#include <QtTest>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/darkstyle.h"
+#include "soak/soakdriver.h"
+#include "support/testsupport.h"
+
+// A long random sequence of user actions on the assembled main window, with
+// the program's invariants checked after every action. The seed is printed;
+// CALIVERN_SOAK_SEED repeats a run and CALIVERN_SOAK_ACTIONS lengthens it.
+class tst_Soak : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void randomUse();
+
+private:
+    QVector<SoakAction> shrink(QVector<SoakAction> actions);
+
+    QTemporaryDir dir;
+    QString good;
+    QStringList bad;
+};
+
+void tst_Soak::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+    good = dir.filePath("good.png");
+    QVERIFY(TestSupport::writeImage(good, 340, 240));
+    QFile empty(dir.filePath("empty.png"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QFile text(dir.filePath("text.jpg"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not an image");
+    text.close();
+    bad << empty.fileName() << text.fileName();
+}
+
+QVector<SoakAction> tst_Soak::shrink(QVector<SoakAction> actions)
+{
+    // Greedy removal of ever smaller chunks while the failure stays.
+    int replays = 0;
+    for (int chunk = actions.size() / 2; chunk >= 1 && replays < 300; chunk /= 2) {
+        for (int start = 0; start + chunk <= actions.size() && replays < 300;) {
+            QVector<SoakAction> candidate = actions;
+            candidate.remove(start, chunk);
+            ++replays;
+            if (SoakDriver::replay(candidate, good, bad, nullptr) >= 0)
+                actions = candidate;
+            else
+                start += chunk;
+        }
+    }
+    return actions;
+}
+
+void tst_Soak::randomUse()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("CALIVERN_SOAK_SEED")
+        ? quint32(qEnvironmentVariable("CALIVERN_SOAK_SEED").toULong())
+        : quint32(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff) | 1u;
+    const int count = qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS") > 0
+        ? qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS")
+        : 20000;
+    qInfo("soak seed %u, %d actions (CALIVERN_SOAK_SEED=%u repeats it)", seed, count, seed);
+
+    quint32 state = seed;
+    QVector<SoakAction> done;
+    done.reserve(count);
+    QString broken;
+    {
+        SoakDriver driver(good, bad);
+        for (int i = 0; i < count && broken.isEmpty(); ++i) {
+            const SoakAction action = SoakDriver::randomAction(&state);
+            done << action;
+            driver.perform(action);
+            broken = driver.check();
+        }
+    }
+    if (broken.isEmpty())
+        return;
+
+    const QVector<SoakAction> shortest = shrink(done);
+    QString report = QString("seed %1: after %2 actions: %3\nshortest failing sequence (%4 actions):\n")
+                         .arg(seed).arg(done.size()).arg(broken).arg(shortest.size());
+    for (const SoakAction &a : shortest)
+        report += "  " + a.describe() + "\n";
+    QFAIL(qPrintable(report));
+}
+
+QTEST_MAIN(tst_Soak)
+#include "tst_soak.moc"

@@ -231,6 +231,9 @@ void OpertaionFramePrivate::onCircleDoubleClicked(SelectCircleItem *, QPointF)
     onCircleMoved(second);
     pendingCircles.clear();
     activeType = ElementType::None;
+    // The line is finished already; it is not one being drawn that a later
+    // release could announce a second time.
+    currentLine = nullptr;
 }
 
 void OpertaionFramePrivate::onCircleMoved(SelectCircleItem *circle)

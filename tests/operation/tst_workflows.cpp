@@ -56,6 +56,8 @@ private Q_SLOTS:
     void staleAndForeignPointersIgnored();
     void auxiliaryLineRatioDoesNothing();
     void zeroLengthScaleLineReportsNothing();
+    void pressWhileAnotherButtonIsHeld();
+    void finishedLinesAreAnnouncedOnce();
 
 private:
     // Mouse input at scene points, through the view's viewport.
@@ -564,6 +566,49 @@ void tst_Workflows::zeroLengthScaleLineReportsNothing()
     frame->slot_OnScaleValueChanged(line, 0.5, 0);
     for (SelectCircleItem *c : d->lineToCircles.value(line))
         QVERIFY(std::isfinite(c->pos().x()) && std::isfinite(c->pos().y()));
+}
+
+void tst_Workflows::pressWhileAnotherButtonIsHeld()
+{
+    frame->slot_OnAddItem(103);
+    click(QPointF(-50, 0));
+    doubleClick(QPointF(-50, 0));
+    // The second circle is placed with the left button held; a right press
+    // meanwhile must not place a third one that nothing could confirm.
+    TestSupport::press(view->viewport(), at(QPointF(50, 0)));
+    QCOMPARE(d->pendingCircles.size(), 2);
+    TestSupport::press(view->viewport(), at(QPointF(80, 40)), Qt::RightButton);
+    TestSupport::release(view->viewport(), at(QPointF(80, 40)), Qt::RightButton);
+    TestSupport::release(view->viewport(), at(QPointF(50, 0)));
+    QCOMPARE(d->pendingCircles.size(), 2);
+    QCOMPARE(d->elements.size(), 2);
+    // (The held left button dragged the new circle along to the right press.)
+    doubleClick(d->pendingCircles.at(1)->pos());
+    QCOMPARE(d->lines.size(), 1);
+    QVERIFY(d->pendingCircles.isEmpty());
+
+    // The same for a line being drawn.
+    frame->slot_OnAddItem(102);
+    TestSupport::press(view->viewport(), at(QPointF(-100, -100)));
+    TestSupport::press(view->viewport(), at(QPointF(-60, -60)), Qt::RightButton);
+    TestSupport::release(view->viewport(), at(QPointF(-60, -60)), Qt::RightButton);
+    QCOMPARE(d->lines.size(), 2);
+}
+
+void tst_Workflows::finishedLinesAreAnnouncedOnce()
+{
+    LineItem *line = drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0));
+    QVERIFY(line);
+    drawLine(QPointF(-100, -100), QPointF(-50, -50));
+    completed->clear();
+    // A release that no press of the line tool started announces nothing.
+    d->activeType = 102;
+    d->mousePressed = true;
+    d->onMouseReleased(QPointF());
+    d->activeType = 104;
+    d->mousePressed = true;
+    d->onMouseReleased(QPointF());
+    QCOMPARE(completed->count(), 0);
 }
 
 QTEST_MAIN(tst_Workflows)

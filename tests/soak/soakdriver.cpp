@@ -187,6 +187,8 @@ void SoakDriver::perform(const SoakAction &act)
         QTest::mouseClick(window->findChild<QPushButton *>(kTools[act.n % 4]), Qt::LeftButton);
         break;
     case SoakAction::Press:
+        if (held != Qt::NoButton)
+            break;
         held = act.n % 5 == 0 ? Qt::RightButton : Qt::LeftButton;
         heldAt = at(act.a);
         TestSupport::press(vp, heldAt, held);
@@ -195,7 +197,9 @@ void SoakDriver::perform(const SoakAction &act)
         TestSupport::move(vp, at(act.a));
         break;
     case SoakAction::Release:
-        TestSupport::release(vp, at(act.a), act.n % 5 == 0 ? Qt::RightButton : Qt::LeftButton);
+        // Only a held button can be let go.
+        if (held != Qt::NoButton)
+            TestSupport::release(vp, at(act.a), held);
         held = Qt::NoButton;
         break;
     case SoakAction::Click:

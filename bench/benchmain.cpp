@@ -1,0 +1,254 @@
+// Calivern benchmarks: each figure of the program beside the physical limit
+// it is held against, measured in turns (A B A B ...) in fresh processes.
+//
+//   calivern_bench [--runs N] [--data DIR]
+//
+// Makes its own test images, prints a table of medians, the ratio of each
+// pair and the peak memory. Timings here are measurements, never pass/fail.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+
+#include "benchprobes.h"
+
+namespace {
+
+struct Sample
+{
+    double ms = 0;
+    qint64 rssKb = 0;
+    qint64 peakKb = 0;
+    qint64 baseKb = 0;
+};
+
+double median(QVector<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const int n = v.size();
+    return n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
+}
+
+// Runs one probe in a fresh process; every sample it printed.
+QVector<Sample> probe(const QStringList &args, double *wallMs = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    QElapsedTimer wall;
+    wall.start();
+    p.start(QCoreApplication::applicationFilePath(), QStringList{ "--probe" } + args);
+    p.waitForStarted();
+    QVector<Sample> samples;
+    Sample current;
+    qint64 base = 0;
+    bool firstLine = true;
+    QByteArray pending;
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
+        if (!p.canReadLine() && !p.waitForReadyRead(60000) && p.state() == QProcess::NotRunning && !p.canReadLine())
+            break;
+        while (p.canReadLine()) {
+            const QList<QByteArray> f = p.readLine().trimmed().split(' ');
+            if (f.size() < 2)
+                continue;
+            if (f[0] == "ms") {
+                if (firstLine && wallMs)
+                    *wallMs = wall.nsecsElapsed() / 1e6;
+                firstLine = false;
+                current.ms = f[1].toDouble();
+            } else if (f[0] == "rss") {
+                current.rssKb = f[1].toLongLong();
+            } else if (f[0] == "base") {
+                base = f[1].toLongLong();
+            } else if (f[0] == "peak") {
+                current.peakKb = f[1].toLongLong();
+                current.baseKb = base;
+                samples << current;
+            }
+        }
+    }
+    p.waitForFinished(120000);
+    return samples;
+}
+
+double medianMs(const QVector<Sample> &s)
+{
+    QVector<double> v;
+    for (const Sample &x : s)
+        v << x.ms;
+    return median(v);
+}
+
+// Greyscale test radiograph: smooth anatomy-like shading with fine noise.
+bool makeImage(const QString &path, int w, int h, bool colour, int quality = -1)
+{
+    if (QFile::exists(path))
+        return true;
+    QImage image(w, h, colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+    QRandomGenerator rng(1234);
+    for (int y = 0; y < h; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - w / 2.0) / w, dy = (y - h / 2.0) / h;
+            int v = int(200 - 300 * (dx * dx + dy * dy)) + int(rng.bounded(9)) - 4;
+            if (std::abs(x - w / 2) < w / 12)
+                v += 40;
+            v = qBound(0, v, 255);
+            if (colour)
+                reinterpret_cast<QRgb *>(line)[x] = qRgb(v, v * 9 / 10, v * 8 / 10);
+            else
+                line[x] = uchar(v);
+        }
+    }
+    QImageWriter writer(path);
+    if (quality > 0)
+        writer.setQuality(quality);
+    return writer.write(image);
+}
+
+struct Row
+{
+    QString name;
+    QString limitName;
+    double program = 0;
+    double limit = 0;
+    QString unit = "ms";
+    QString note;
+};
+
+void printTable(const QVector<Row> &rows, QTextStream &out)
+{
+    out << QString("%1 | %2 | %3 | %4 | %5\n")
+               .arg("benchmark", -46).arg("program", 12).arg("limit", 12).arg("ratio", 7).arg("note");
+    out << QString(46, '-') << "-|-" << QString(12, '-') << "-|-" << QString(12, '-') << "-|-" << QString(7, '-')
+        << "-|-----\n";
+    for (const Row &r : rows)
+        out << QString("%1 | %2 | %3 | %4 | %5\n")
+                   .arg(r.name, -46)
+                   .arg(QString::number(r.program, 'f', r.unit == "ms" ? 2 : 0) + " " + r.unit, 12)
+                   .arg(QString::number(r.limit, 'f', r.unit == "ms" ? 2 : 0) + " " + r.unit, 12)
+                   .arg(r.limit > 0 ? QString::number(r.program / r.limit, 'f', 3) : QString("-"), 7)
+                   .arg(r.note);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--probe") == 0) {
+        QApplication app(argc, argv);
+        QStringList args = app.arguments().mid(2);
+        const QString name = args.takeFirst();
+        return BenchProbes::run(name, args);
+    }
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
+    parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
+    parser.process(app);
+    const int runs = qMax(1, parser.value("runs").toInt());
+    const QString data = parser.value("data");
+    QDir().mkpath(data);
+    QTextStream out(stdout);
+
+    out << "Making test images in " << data << " ...\n";
+    out.flush();
+    const QString png4k = data + "/gray4096.png", jpg4k = data + "/gray4096.jpg", png8k = data + "/gray8192.png",
+                  rgbJpg = data + "/rgb2500x2000.jpg";
+    if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
+        || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)) {
+        out << "could not write the test images\n";
+        return 1;
+    }
+
+    QVector<Row> rows;
+    // B1: open to the first painted frame, against a bare decode-and-paint.
+    const QList<QPair<QString, QString>> images = { { "4096x4096 grey PNG", png4k }, { "4096x4096 grey JPEG q92", jpg4k },
+                                                    { "8192x8192 grey PNG", png8k }, { "2500x2000 RGB JPEG", rgbJpg } };
+    Sample open8k;
+    qint64 barePeak8k = 0;
+    for (const auto &img : images) {
+        QVector<double> prog, bare, decode;
+        for (int i = 0; i < runs; ++i) {
+            const QVector<Sample> a = probe({ "open-program", img.second });
+            const QVector<Sample> b = probe({ "open-bare", img.second });
+            const QVector<Sample> c = probe({ "decode-only", img.second });
+            if (a.isEmpty() || b.isEmpty() || c.isEmpty())
+                continue;
+            prog << a.first().ms;
+            bare << b.first().ms;
+            decode << c.first().ms;
+            if (img.second == png8k) {
+                open8k = a.first();
+                barePeak8k = b.first().peakKb - b.first().baseKb;
+            }
+        }
+        rows << Row{ "B1 open " + img.first, "bare decode+pixmap+paint", median(prog), median(bare), "ms",
+                     QString("decode only %1 ms, ratio to it %2")
+                         .arg(median(decode), 0, 'f', 2)
+                         .arg(median(decode) > 0 ? median(prog) / median(decode) : 0, 0, 'f', 3) };
+    }
+
+    // B2 and B3: a drag step and a hover move with 100 elements, against one
+    // full repaint of a bare view with 100 plain items.
+    const int steps = 30;
+    for (const auto &zoom : { qMakePair(QString("zoom 1"), 0.0), qMakePair(QString("smallest zoom"), 17.0) }) {
+        QVector<double> limit;
+        QMap<QString, QVector<double>> drags;
+        QVector<double> hover;
+        for (int i = 0; i < runs; ++i) {
+            for (const QString what : { "circle", "angle", "ruler" })
+                drags[what] << medianMs(probe({ "drag", png4k, QString::number(zoom.second), what, QString::number(steps) }));
+            limit << medianMs(probe({ "repaint-bare", png4k, QString::number(zoom.second), QString::number(steps) }));
+            hover << medianMs(probe({ "hover", png4k, QString::number(zoom.second), QString::number(steps) }));
+        }
+        const QMap<QString, QString> names = { { "circle", "vertex circle" }, { "angle", "angle handle" },
+                                               { "ruler", "scale-line end" } };
+        for (auto it = drags.cbegin(); it != drags.cend(); ++it)
+            rows << Row{ "B2 drag " + names.value(it.key()) + ", " + zoom.first, "bare full repaint",
+                         median(it.value()), median(limit), "ms", "100 elements, 1920x1080 view" };
+        rows << Row{ "B3 hover move, " + zoom.first, "bare full repaint", median(hover), median(limit), "ms",
+                     "100 elements, 1920x1080 view" };
+    }
+
+    // B4: memory after opening the 8192x8192 grey PNG.
+    const double pixelBytesKb = 8192.0 * 8192.0 * 4.0 / 1024.0;
+    rows << Row{ "B4 resident memory after open (8192 PNG)", "pixmap pixel bytes",
+                 double(open8k.rssKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
+                 QString("process total %1 MB").arg(open8k.rssKb / 1024) };
+    rows << Row{ "B4 peak memory during open (8192 PNG)", "pixmap pixel bytes",
+                 double(open8k.peakKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
+                 QString("bare program's peak %1 MB").arg(barePeak8k / 1024) };
+
+    // B5: start-up to the first painted frame, process start included.
+    QVector<double> startProgram, startBare;
+    for (int i = 0; i < runs; ++i) {
+        double a = 0, b = 0;
+        probe({ "startup-program" }, &a);
+        probe({ "startup-bare" }, &b);
+        startProgram << a;
+        startBare << b;
+    }
+    rows << Row{ "B5 start-up to first painted frame", "minimal Widgets window", median(startProgram),
+                 median(startBare), "ms", "maximized, offscreen platform" };
+
+    out << "\n";
+    printTable(rows, out);
+    return 0;
+}

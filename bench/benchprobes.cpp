@@ -1,0 +1,332 @@
+#include "benchprobes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/darkstyle.h"
+#include "app/mainguide.h"
+#include "canvas/elementsgraphicsview.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "operation/opertaionframe.h"
+#include "operation/opertaionframe_p.h"
+
+namespace BenchProbes {
+namespace {
+
+const QSize kView(1920, 1080);
+
+qint64 statusKb(const char *key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void report(double ms)
+{
+    std::printf("ms %.3f\nrss %lld\npeak %lld\n", ms, statusKb("VmRSS:"), statusKb("VmHWM:"));
+    std::fflush(stdout);
+}
+
+// The program's operation frame at the benchmark's view size, the dark
+// style on, as the program runs it.
+OpertaionFrame *programFrame()
+{
+    Application::initResources();
+    QApplication::setStyle(new DarkStyle);
+    auto *frame = new OpertaionFrame;
+    frame->resize(kView);
+    frame->show();
+    QApplication::processEvents();
+    return frame;
+}
+
+// Opens `path` through the real open slot; the clock starts when the file
+// dialog is answered. Returns the elapsed time at the end of one full paint.
+double openThroughProgram(OpertaionFrame *frame, const QString &path)
+{
+    QElapsedTimer clock;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(w))
+                if (dialog->isVisible()) {
+                    answer.stop();
+                    dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+                    clock.start();
+                    QMetaObject::invokeMethod(dialog, "accept");
+                    return;
+                }
+    });
+    answer.start();
+    frame->slot_OnOpenImage(false);
+    frame->d_func()->view->viewport()->repaint();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+QGraphicsView *bareView(QGraphicsScene *scene)
+{
+    auto *view = new QGraphicsView(scene);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRenderHint(QPainter::Antialiasing, true);
+    view->resize(kView);
+    view->show();
+    QApplication::processEvents();
+    return view;
+}
+
+// A mouse event straight to the view's viewport, as the window system sends it.
+void mouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, viewport->mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+struct Populated
+{
+    OpertaionFrame *frame;
+    SelectCircleItem *circle;
+    AngleItem *angle;
+    ScaleLineItem *ruler;
+};
+
+// 100 elements of mixed kinds over the image, made by the program's own
+// workflows through the view.
+Populated populate(const QString &image, double zoomSteps)
+{
+    Populated p{ programFrame(), nullptr, nullptr, nullptr };
+    openThroughProgram(p.frame, image);
+    OpertaionFramePrivate *d = p.frame->d_func();
+    QWidget *vp = d->view->viewport();
+    auto click = [&](const QPointF &s) {
+        const QPoint v = d->view->mapFromScene(s);
+        mouse(vp, QEvent::MouseButtonPress, v, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, v, Qt::NoButton);
+    };
+    auto drag = [&](const QPointF &a, const QPointF &b) {
+        mouse(vp, QEvent::MouseButtonPress, d->view->mapFromScene(a), Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, d->view->mapFromScene(b), Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, d->view->mapFromScene(b), Qt::NoButton);
+    };
+    for (int i = 0; i < 100; ++i) {
+        const double x = -800 + (i % 10) * 160, y = -420 + (i / 10) * 90;
+        switch (i % 4) {
+        case 0:
+            p.frame->slot_OnAddItem(102);
+            drag({ x, y }, { x + 120, y + 60 });
+            break;
+        case 1:
+            p.frame->slot_OnAddItem(104);
+            drag({ x, y + 70 }, { x + 130, y + 10 });
+            break;
+        case 2:
+            p.frame->slot_OnAddItem(105);
+            click({ x + 60, y });
+            break;
+        default:
+            p.frame->slot_OnAddItem(103);
+            click({ x, y });
+            d->onCircleDoubleClicked(d->pendingCircles.first(), QPointF());
+            click({ x + 110, y + 70 });
+            d->onCircleDoubleClicked(d->pendingCircles.first(), QPointF());
+            break;
+        }
+    }
+    for (IItemQGraphics *e : d->elements) {
+        if (!p.circle && e->elementType() == ElementType::Circle)
+            p.circle = static_cast<SelectCircleItem *>(e);
+        if (!p.angle && e->elementType() == ElementType::Angle)
+            p.angle = static_cast<AngleItem *>(e);
+    }
+    p.ruler = d->scaleLines.first();
+    for (int i = 0; i < int(zoomSteps); ++i)
+        d->view->zoomOut(2.0);
+    d->view->centerOn(p.circle);
+    QApplication::processEvents();
+    return p;
+}
+
+// The limit for B2 and B3: one full repaint of a bare view of the same size
+// over the same image with 100 plain line, ellipse and text items.
+int bareRepaint(const QString &image, double zoomSteps, int repeats)
+{
+    QImageReader reader(image);
+    const QPixmap pixmap = QPixmap::fromImage(reader.read());
+    QGraphicsScene scene;
+    auto *back = scene.addPixmap(pixmap);
+    back->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
+    const QPen pen(QColor(65, 205, 82), 3);
+    for (int i = 0; i < 100; ++i) {
+        const double x = -800 + (i % 10) * 160, y = -420 + (i / 10) * 90;
+        switch (i % 3) {
+        case 0:
+            scene.addLine(x, y, x + 120, y + 60, pen);
+            break;
+        case 1:
+            scene.addEllipse(x, y, 20, 20, pen);
+            break;
+        default:
+            scene.addSimpleText(QStringLiteral("60.0\u00b0"))->setPos(x, y);
+        }
+    }
+    QGraphicsView *view = bareView(&scene);
+    const double s = std::pow(2.718, (1.0 - 2.0 * zoomSteps) / 50.0);
+    if (zoomSteps > 0)
+        view->setTransform(QTransform::fromScale(s, s));
+    view->centerOn(-800, -420);
+    QApplication::processEvents();
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        view->viewport()->update();
+        view->viewport()->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    delete view;
+    return 0;
+}
+
+int dragProbe(const QString &image, double zoomSteps, const QString &what, int repeats)
+{
+    Populated p = populate(image, zoomSteps);
+    OpertaionFramePrivate *d = p.frame->d_func();
+    ElementsGraphicsView *view = d->view;
+    QWidget *vp = view->viewport();
+    QPointF grip;
+    if (what == "circle") {
+        grip = p.circle->scenePos() + QPointF(2, 2);
+    } else if (what == "angle") {
+        grip = p.angle->mapToScene(p.angle->secondEnd());
+    } else {
+        const QPolygonF o = p.ruler->outline();
+        grip = p.ruler->mapToScene(o.at(0)) - QPointF(1, 1);
+    }
+    view->centerOn(grip);
+    QApplication::processEvents();
+    QPoint at = view->mapFromScene(grip);
+    // Hover first, so that the handle is armed, then press.
+    mouse(vp, QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton);
+    mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
+    mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    vp->repaint();
+    for (int i = 0; i < repeats; ++i) {
+        at += QPoint(i % 2 ? -3 : 3, 2);
+        QElapsedTimer clock;
+        clock.start();
+        mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
+        vp->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    return 0;
+}
+
+int hoverProbe(const QString &image, double zoomSteps, int repeats)
+{
+    Populated p = populate(image, zoomSteps);
+    ElementsGraphicsView *view = p.frame->d_func()->view;
+    QWidget *vp = view->viewport();
+    const QPointF inside = p.angle->mapToScene(p.angle->vertex()) + QPointF(0, 60);
+    view->centerOn(inside);
+    QApplication::processEvents();
+    QPoint at = view->mapFromScene(inside);
+    for (int i = 0; i < repeats; ++i) {
+        at += QPoint(i % 2 ? -2 : 2, 0);
+        QElapsedTimer clock;
+        clock.start();
+        mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
+        vp->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
+
+} // namespace
+
+int run(const QString &probe, const QStringList &args)
+{
+    const QString file = args.value(0);
+    if (probe == "open-program") {
+        OpertaionFrame *frame = programFrame();
+        const qint64 before = statusKb("VmRSS:");
+        const double ms = openThroughProgram(frame, file);
+        std::printf("base %lld\n", before);
+        report(ms);
+        return 0;
+    }
+    if (probe == "open-bare" || probe == "decode-only") {
+        QGraphicsScene scene;
+        QGraphicsView *view = probe == "open-bare" ? bareView(&scene) : nullptr;
+        const qint64 before = statusKb("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        QImageReader reader(file);
+        QImage image = reader.read();
+        if (view) {
+            const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+            scene.addPixmap(pixmap)->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
+            scene.setSceneRect(-pixmap.width() / 2, -pixmap.height() / 2, pixmap.width(), pixmap.height());
+            view->centerOn(0, 0);
+            view->viewport()->repaint();
+        }
+        const double ms = clock.nsecsElapsed() / 1e6;
+        std::printf("base %lld\n", before);
+        report(ms);
+        return 0;
+    }
+    if (probe == "drag")
+        return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt());
+    if (probe == "hover")
+        return hoverProbe(file, args.value(1).toDouble(), args.value(2).toInt());
+    if (probe == "repaint-bare")
+        return bareRepaint(file, args.value(1).toDouble(), args.value(2).toInt());
+    if (probe == "startup-program" || probe == "startup-bare") {
+        // Start-up as the entry point does it, to the first painted frame.
+        QElapsedTimer clock;
+        clock.start();
+        QWidget *window = nullptr;
+        if (probe == "startup-program") {
+            Application::installLocaleCodec();
+            Application::initResources();
+            QApplication::setStyle(new DarkStyle);
+            window = new MainGuide(nullptr);
+        } else {
+            window = new QWidget;
+        }
+        window->showMaximized();
+        window->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+        delete window;
+        return 0;
+    }
+    std::fprintf(stderr, "unknown probe %s\n", qPrintable(probe));
+    return 2;
+}
+
+} // namespace BenchProbes

@@ -27,6 +27,7 @@
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "operation/imageloader.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
 
@@ -278,6 +279,20 @@ int run(const QString &probe, const QStringList &args)
         const double ms = openThroughProgram(frame, file);
         std::printf("base %lld\n", before);
         report(ms);
+        return 0;
+    }
+    if (probe == "open-nodialog") {
+        OpertaionFrame *frame = programFrame();
+        QElapsedTimer clock;
+        clock.start();
+        QImage image;
+        ImageLoader::load(file, &image);
+        const double t1 = clock.nsecsElapsed() / 1e6;
+        const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        const double t2 = clock.nsecsElapsed() / 1e6;
+        std::printf("load %.2f frompixmap %.2f\n", t1, t2 - t1);
+        report(clock.nsecsElapsed() / 1e6);
+        (void)frame;
         return 0;
     }
     if (probe == "open-bare" || probe == "decode-only") {

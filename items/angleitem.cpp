@@ -168,8 +168,8 @@ void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
 {
     const QPen pen(QBrush(d->lineColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter->setPen(pen);
-    painter->drawLine(d->V, d->P1);
-    painter->drawLine(d->V, d->P2);
+    const QLineF arms[2] = { QLineF(d->V, d->P1), QLineF(d->V, d->P2) };
+    painter->drawLines(arms, 2);
     painter->drawText(QRectF(d->V.x() + 20, d->V.y() - 20, 50, 20), angleText(), QTextOption());
 
     const QPointF *ringCentre = nullptr;

@@ -68,8 +68,11 @@ QRectF LineItem::boundingRect() const
 
 void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    painter->setPen(QPen(QBrush(d->color), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawPolygon(d->body.outline, Qt::OddEvenFill);
+    // The outline stroked with the line's pen (solid, square caps, bevel
+    // joins), filled from its precomputed merged shape.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(d->color));
+    painter->drawPath(d->body.outlineStroke(d->lineWidth));
 }
 
 void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

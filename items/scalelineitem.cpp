@@ -119,15 +119,22 @@ QRectF ScaleLineItem::boundingRect() const
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QPolygonF &o = d->body.outline;
-    painter->setPen(QPen(QBrush(d->lineColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawPolygon(o, Qt::OddEvenFill);
+    // The outline stroked with the line's pen, filled from its precomputed
+    // merged shape (see LineItem::paint).
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(d->lineColor));
+    painter->drawPath(d->body.outlineStroke(d->lineWidth));
+    painter->setBrush(Qt::NoBrush);
 
     if (o.size() >= 2) {
         painter->setPen(QPen(QBrush(d->markColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         const QPointF a = o.at(0);
         const QPointF b = o.at(o.size() - 2);
+        // The same eleven points, handed to the painter in one call.
+        QPointF dots[11];
         for (int i = 0; i <= 10; ++i)
-            painter->drawPoint(a + i * (b - a) / 10.0);
+            dots[i] = a + i * (b - a) / 10.0;
+        painter->drawPoints(dots, 11);
     }
 
     if (d->endHover) {

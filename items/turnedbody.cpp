@@ -1,5 +1,6 @@
 #include "items/turnedbody.h"
 
+#include <QPainterPathStroker>
 #include <cmath>
 
 namespace {
@@ -29,8 +30,25 @@ QPolygonF TurnedBody::turned(const QRectF &rect) const
     return poly;
 }
 
+const QPainterPath &TurnedBody::outlineStroke(int width) const
+{
+    if (width != strokeWidth) {
+        QPainterPath path;
+        path.addPolygon(outline);
+        path.closeSubpath();
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        stroker.setCapStyle(Qt::SquareCap);
+        stroker.setJoinStyle(Qt::BevelJoin);
+        stroke = stroker.createStroke(path).simplified();
+        strokeWidth = width;
+    }
+    return stroke;
+}
+
 void TurnedBody::setBodyRect(const QRectF &rect, bool recentre)
 {
+    strokeWidth = -1;
     body = rect;
     if (recentre)
         centre = rect.center();

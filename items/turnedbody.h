@@ -1,6 +1,7 @@
 #ifndef TURNEDBODY_H
 #define TURNEDBODY_H
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -30,6 +31,11 @@ public:
     void setBodyRect(const QRectF &rect, bool recentre);
 
     QPolygonF turned(const QRectF &rect) const;
+    // The outline as a pen of this width strokes it (square caps, bevel
+    // joins), merged into one shape: filling it draws the same pixels as
+    // stroking the outline, at a fraction of the cost. Kept until the body
+    // or the width changes.
+    const QPainterPath &outlineStroke(int width) const;
     // Inside one of the four edge strips.
     bool inStrips(const QPointF &p) const;
 
@@ -43,6 +49,10 @@ public:
     QPolygonF right;
     QPolygonF bottom;
     QPolygonF handle;
+
+private:
+    mutable QPainterPath stroke;
+    mutable int strokeWidth = -1;
 };
 
 #endif // TURNEDBODY_H

@@ -329,10 +329,10 @@ QString SoakDriver::check() const
         const int type = e->elementType();
         if (type < ElementType::Line || type > ElementType::Angle)
             return QString("element of type %1").arg(type);
-        if ((type == ElementType::Line) != od->lines.contains(static_cast<LineItem *>(e)))
-            return "lines and elements disagree";
-        if ((type == ElementType::ScaleLine) != od->scaleLines.contains(static_cast<ScaleLineItem *>(e)))
-            return "scale lines and elements disagree";
+        if (type == ElementType::Line && od->lines.count(static_cast<LineItem *>(e)) != 1)
+            return "a line element missing from lines";
+        if (type == ElementType::ScaleLine && od->scaleLines.count(static_cast<ScaleLineItem *>(e)) != 1)
+            return "a scale line element missing from scale lines";
         if (!finite(e->pos()) || !finite(e->boundingRect()))
             return QString("element of type %1 has a non-finite geometry").arg(type);
         if (type == ElementType::Angle) {
@@ -342,8 +342,12 @@ QString SoakDriver::check() const
                 return "an angle shows " + angle->angleText();
         }
     }
-    if (od->lines.size() + od->scaleLines.size() > elements.size())
-        return "more lines than elements";
+    for (LineItem *line : od->lines)
+        if (!elements.contains(line))
+            return "lines hold something that is not an element";
+    for (ScaleLineItem *ruler : od->scaleLines)
+        if (!elements.contains(ruler))
+            return "scale lines hold something that is not an element";
 
     for (auto it = od->circleToLine.constBegin(); it != od->circleToLine.constEnd(); ++it) {
         if (!elements.contains(it.key()) || !od->lines.contains(it.value()))

@@ -49,6 +49,8 @@ Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);
 
 private:
+    void draw(QPainter *painter) const;
+
     friend class AngleItemPrivate;
     AngleItemPrivate *d;
 };

@@ -7,6 +7,8 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include "items/picturecache.h"
+
 class AngleItem;
 
 class AngleItemPrivate : public QObject
@@ -47,6 +49,7 @@ public:
     QRectF rectAtPress;
     QRectF itemRect;
     int hoverZone = 0;
+    PictureCache picture;
 };
 
 #endif // ANGLEITEM_P_H

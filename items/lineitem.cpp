@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QDataStream>
 #include <QPainter>
 
 LineItem::LineItem()
@@ -67,6 +68,18 @@ QRectF LineItem::boundingRect() const
 }
 
 void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    QByteArray state;
+    {
+        QDataStream out(&state, QIODevice::WriteOnly);
+        out << d->body.outline << d->color << d->lineWidth;
+    }
+    const double margin = d->lineWidth + 1;
+    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state,
+                     [this](QPainter *p) { draw(p); });
+}
+
+void LineItem::draw(QPainter *painter) const
 {
     // The outline stroked with the line's pen (solid, square caps, bevel
     // joins), filled from its precomputed merged shape.

@@ -45,6 +45,8 @@ Q_SIGNALS:
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
 
 private:
+    void draw(QPainter *painter) const;
+
     friend class LineItemPrivate;
     LineItemPrivate *d;
 };

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPointF>
 
+#include "items/picturecache.h"
 #include "items/turnedbody.h"
 
 class LineItemPrivate
@@ -15,6 +16,7 @@ public:
     QPointF pressPos;
     QPointF posAtPress;
     int pressZone = TurnedBody::NoZone;
+    PictureCache picture;
 };
 
 #endif // LINEITEM_P_H

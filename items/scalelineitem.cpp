@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QDataStream>
 #include <QPainter>
 #include <cmath>
 
@@ -117,6 +118,19 @@ QRectF ScaleLineItem::boundingRect() const
 }
 
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    QByteArray state;
+    {
+        QDataStream out(&state, QIODevice::WriteOnly);
+        out << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone;
+    }
+    // The hover ring reaches 10 px beyond the end it marks.
+    const double margin = qMax(d->lineWidth + 1.0, 12.0);
+    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state,
+                     [this](QPainter *p) { draw(p); });
+}
+
+void ScaleLineItem::draw(QPainter *painter) const
 {
     const QPolygonF &o = d->body.outline;
     // The outline stroked with the line's pen, filled from its precomputed

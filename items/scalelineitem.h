@@ -52,6 +52,8 @@ Q_SIGNALS:
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
 
 private:
+    void draw(QPainter *painter) const;
+
     friend class ScaleLineItemPrivate;
     ScaleLineItemPrivate *d;
 };

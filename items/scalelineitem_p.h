@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include "items/picturecache.h"
 #include "items/turnedbody.h"
 
 class ScaleLineItem;
@@ -35,6 +36,7 @@ public:
     bool endHover = false;
     bool endPress = false;
     int zone = 0;
+    PictureCache picture;
 };
 
 #endif // SCALELINEITEM_P_H

@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QDataStream>
 #include <QPainter>
 #include <algorithm>
 
@@ -71,6 +72,18 @@ QRectF SelectCircleItem::boundingRect() const
 }
 
 void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    QByteArray state;
+    {
+        QDataStream out(&state, QIODevice::WriteOnly);
+        out << size() << d->color << d->lineWidth;
+    }
+    const double margin = d->lineWidth + 1;
+    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state,
+                     [this](QPainter *p) { draw(p); });
+}
+
+void SelectCircleItem::draw(QPainter *painter) const
 {
     painter->setPen(QPen(QBrush(d->color), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const QRectF r = boundingRect();

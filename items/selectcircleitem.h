@@ -48,6 +48,8 @@ Q_SIGNALS:
     void signal_OnItemDoubleClicked(SelectCircleItem *item, QPointF pt);
 
 private:
+    void draw(QPainter *painter) const;
+
     double m_minRadius = 20.0;
     int m_dragMode = NoDrag;
     SelectCircleItemPrivate *d;

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QPointF>
 
+#include "items/picturecache.h"
+
 class SelectCircleItemPrivate
 {
 public:
@@ -11,6 +13,7 @@ public:
     QPointF lastPos;
     int lineWidth = 3;
     QColor color = Qt::red;
+    PictureCache picture;
 };
 
 #endif // SELECTCIRCLEITEM_P_H

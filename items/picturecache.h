@@ -1,0 +1,38 @@
+#ifndef PICTURECACHE_H
+#define PICTURECACHE_H
+
+#include <QByteArray>
+#include <QFont>
+#include <QPixmap>
+#include <QRectF>
+#include <functional>
+
+class QPainter;
+
+// Keeps the last picture of an item, drawn at the painter's scale and
+// sub-pixel offset, and blits it while nothing that shapes the picture has
+// changed. Whole-scene repaints then cost a copy per unchanged element.
+//
+// Unlike the scene's own item cache it covers a given extent (pens, rings and
+// text reach beyond the items' bounding rectangles), and it checks the item's
+// state on every paint, so nothing has to remember to invalidate it.
+class PictureCache
+{
+public:
+    // Largest picture kept, in device pixels; bigger ones are drawn directly.
+    static constexpr qint64 kMaxPixels = qint64(1) << 21;
+
+    // Draws with `draw`, through the cache where the painter allows it.
+    // `state` must hold everything besides the painter that `draw` depends on.
+    void paint(QPainter *painter, const QRectF &extent, const QByteArray &state,
+               const std::function<void(QPainter *)> &draw);
+
+    bool isCached() const { return !m_pixmap.isNull(); }
+
+private:
+    QPixmap m_pixmap;
+    QByteArray m_key;
+    QFont m_font;
+};
+
+#endif // PICTURECACHE_H

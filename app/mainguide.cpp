@@ -66,6 +66,7 @@ MainGuide::MainGuide(QWidget *parent)
     d = new MainGuidePrivate(this);
     d->ui = ui;
 
+    // Decoded once: the same picture serves the title icon and the window icon.
     const QPixmap logo(QStringLiteral(":/darkstyle/logo.png"));
     if (!logo.isNull())
         ui->m_qlTittleIcon_MainGuide->setPixmap(
@@ -166,7 +167,7 @@ MainGuide::MainGuide(QWidget *parent)
     ui->m_qlStatus_MainGuide->setStyle(ui->m_qlStatus_MainGuide->style());
 
     setWindowTitle(ProductInfo::name());
-    setWindowIcon(QIcon(QStringLiteral(":/darkstyle/logo.png")));
+    setWindowIcon(QIcon(logo));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
 }

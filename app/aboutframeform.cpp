@@ -1,5 +1,7 @@
 #include "app/aboutframeform.h"
 
+#include "app/formhelpers.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,16 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *caption(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumSize(QSize(120, 0));
-    label->setMaximumSize(QSize(120, QWIDGETSIZE_MAX));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QLabel *value(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -49,15 +41,15 @@ void Ui_AboutFrame::setupUi(QWidget *AboutFrame)
 
     verticalLayout = new QVBoxLayout;
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    m_qlTittleCp_About = caption(AboutFrame, "m_qlTittleCp_About");
+    m_qlTittleCp_About = FormHelpers::captionLabel(AboutFrame, "m_qlTittleCp_About");
     m_qlCp_About = value(AboutFrame, "m_qlCp_About");
     horizontalLayout = row("horizontalLayout", m_qlTittleCp_About, m_qlCp_About);
     verticalLayout->addLayout(horizontalLayout);
-    m_qlTittleName_About = caption(AboutFrame, "m_qlTittleName_About");
+    m_qlTittleName_About = FormHelpers::captionLabel(AboutFrame, "m_qlTittleName_About");
     m_qlName_About = value(AboutFrame, "m_qlName_About");
     horizontalLayout_2 = row("horizontalLayout_2", m_qlTittleName_About, m_qlName_About);
     verticalLayout->addLayout(horizontalLayout_2);
-    m_qlTittleContent_About = caption(AboutFrame, "m_qlTittleContent_About");
+    m_qlTittleContent_About = FormHelpers::captionLabel(AboutFrame, "m_qlTittleContent_About");
     m_qlContent_About = value(AboutFrame, "m_qlContent_About");
     horizontalLayout_3 = row("horizontalLayout_3", m_qlTittleContent_About, m_qlContent_About);
     verticalLayout->addLayout(horizontalLayout_3);

@@ -1,5 +1,7 @@
 #include "app/mainguideform.h"
 
+#include "app/formhelpers.h"
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,15 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame *styledFrame(QWidget *parent, const char *name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
-
 QPushButton *titleButton(QWidget *parent, const char *name)
 {
     auto *button = new QPushButton(parent);
@@ -40,7 +33,7 @@ void Ui_MainGuide::setupUi(QWidget *MainGuide)
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_qfTittle_MainGuide = styledFrame(MainGuide, "m_qfTittle_MainGuide");
+    m_qfTittle_MainGuide = FormHelpers::styledFrame(MainGuide, "m_qfTittle_MainGuide");
     m_qfTittle_MainGuide->setMinimumSize(QSize(0, 38));
     m_qfTittle_MainGuide->setMaximumSize(QSize(QWIDGETSIZE_MAX, 38));
     horizontalLayout_2 = new QHBoxLayout(m_qfTittle_MainGuide);
@@ -64,29 +57,29 @@ void Ui_MainGuide::setupUi(QWidget *MainGuide)
     horizontalLayout_2->addWidget(m_btnClose_MainGuide);
     verticalLayout->addWidget(m_qfTittle_MainGuide);
 
-    m_qfMenu_MainGuide = styledFrame(MainGuide, "m_qfMenu_MainGuide");
+    m_qfMenu_MainGuide = FormHelpers::styledFrame(MainGuide, "m_qfMenu_MainGuide");
     m_qfMenu_MainGuide->setMinimumSize(QSize(0, 96));
     m_qfMenu_MainGuide->setMaximumSize(QSize(QWIDGETSIZE_MAX, 96));
     verticalLayout->addWidget(m_qfMenu_MainGuide);
 
-    m_qfOperate_MainGuide = styledFrame(MainGuide, "m_qfOperate_MainGuide");
+    m_qfOperate_MainGuide = FormHelpers::styledFrame(MainGuide, "m_qfOperate_MainGuide");
     horizontalLayout_3 = new QHBoxLayout(m_qfOperate_MainGuide);
     horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
     horizontalLayout_3->setSpacing(0);
     horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
-    m_qfHistory_MainGuide = styledFrame(m_qfOperate_MainGuide, "m_qfHistory_MainGuide");
+    m_qfHistory_MainGuide = FormHelpers::styledFrame(m_qfOperate_MainGuide, "m_qfHistory_MainGuide");
     m_qfHistory_MainGuide->setMinimumSize(QSize(220, 0));
     m_qfHistory_MainGuide->setMaximumSize(QSize(220, QWIDGETSIZE_MAX));
     horizontalLayout_3->addWidget(m_qfHistory_MainGuide);
-    m_qfOperation_MainGuide = styledFrame(m_qfOperate_MainGuide, "m_qfOperation_MainGuide");
+    m_qfOperation_MainGuide = FormHelpers::styledFrame(m_qfOperate_MainGuide, "m_qfOperation_MainGuide");
     horizontalLayout_3->addWidget(m_qfOperation_MainGuide);
-    m_qfProperty_MainGuide = styledFrame(m_qfOperate_MainGuide, "m_qfProperty_MainGuide");
+    m_qfProperty_MainGuide = FormHelpers::styledFrame(m_qfOperate_MainGuide, "m_qfProperty_MainGuide");
     m_qfProperty_MainGuide->setMinimumSize(QSize(320, 0));
     m_qfProperty_MainGuide->setMaximumSize(QSize(320, QWIDGETSIZE_MAX));
     horizontalLayout_3->addWidget(m_qfProperty_MainGuide);
     verticalLayout->addWidget(m_qfOperate_MainGuide);
 
-    m_qfStatus_MainGuide = styledFrame(MainGuide, "m_qfStatus_MainGuide");
+    m_qfStatus_MainGuide = FormHelpers::styledFrame(MainGuide, "m_qfStatus_MainGuide");
     m_qfStatus_MainGuide->setMinimumSize(QSize(0, 32));
     m_qfStatus_MainGuide->setMaximumSize(QSize(QWIDGETSIZE_MAX, 32));
     horizontalLayout = new QHBoxLayout(m_qfStatus_MainGuide);

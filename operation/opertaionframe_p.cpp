@@ -420,6 +420,20 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
 
 // ---------------------------------------------------------------- crossing ratio
 
+QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
+{
+    QVector<QLineF> ends;
+    for (QGraphicsItem *hit : scene->collidingItems(line, Qt::IntersectsItemShape)) {
+        auto *base = dynamic_cast<IItemQGraphics *>(hit);
+        if (!base || base->elementType() != ElementType::ScaleLine)
+            continue;
+        QPointF first, second;
+        if (scaleLineEnds(static_cast<ScaleLineItem *>(base), &first, &second))
+            ends << QLineF(first, second);
+    }
+    return ends;
+}
+
 void OpertaionFramePrivate::reportCrossings(LineItem *line)
 {
     const QList<SelectCircleItem *> circles = lineToCircles.value(line);
@@ -428,14 +442,8 @@ void OpertaionFramePrivate::reportCrossings(LineItem *line)
     const QPointF L1 = circles.at(0)->pos();
     const QPointF L2 = circles.at(1)->pos();
 
-    const QList<QGraphicsItem *> hits = scene->collidingItems(line, Qt::IntersectsItemShape);
-    for (QGraphicsItem *hit : hits) {
-        auto *base = dynamic_cast<IItemQGraphics *>(hit);
-        if (!base || base->elementType() != ElementType::ScaleLine)
-            continue;
-        QPointF S1, S2;
-        if (!scaleLineEnds(static_cast<ScaleLineItem *>(base), &S1, &S2))
-            continue;
+    for (const QLineF &ruler : collidingRulerEnds(line)) {
+        const QPointF S1 = ruler.p1(), S2 = ruler.p2();
         float x = 0, y = 0;
         if (!segmentIntersection(float(S1.x()), float(S1.y()), float(S2.x()), float(S2.y()),
                                  float(L1.x()), float(L1.y()), float(L2.x()), float(L2.y()), &x, &y))
@@ -457,14 +465,8 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *graphic, double rati
     if (circles.size() != 2)
         return;
 
-    const QList<QGraphicsItem *> hits = scene->collidingItems(line, Qt::IntersectsItemShape);
-    for (QGraphicsItem *hit : hits) {
-        auto *base = dynamic_cast<IItemQGraphics *>(hit);
-        if (!base || base->elementType() != ElementType::ScaleLine)
-            continue;
-        QPointF S1, S2;
-        if (!scaleLineEnds(static_cast<ScaleLineItem *>(base), &S1, &S2))
-            continue;
+    for (const QLineF &ruler : collidingRulerEnds(line)) {
+        const QPointF S1 = ruler.p1(), S2 = ruler.p2();
         scalePropagating = true;
         const QPointF P = S1 + ratio * (S2 - S1);
         QPointF L1 = circles.at(0)->pos();

@@ -2,11 +2,13 @@
 #define OPERTAIONFRAME_P_H
 
 #include <QColor>
+#include <QLineF>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QVector>
 
 class QGraphicsScene;
 class QHBoxLayout;
@@ -38,6 +40,9 @@ public:
     void deleteElement(IItemQGraphics *element);
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
     void reportCrossings(LineItem *line);
+    // The ends of every scale line that the line's shape touches, in the
+    // scene's order, left end first.
+    QVector<QLineF> collidingRulerEnds(LineItem *line) const;
 
     LineItem *createLine(const QPointF &a, const QPointF &b);
     void placeLine(LineItem *line, QPointF A, QPointF B);

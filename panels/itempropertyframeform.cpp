@@ -1,5 +1,7 @@
 #include "panels/itempropertyframeform.h"
 
+#include "app/formhelpers.h"
+
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -12,25 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame *styledFrame(QWidget *parent, const char *name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
-
-QLabel *caption(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumSize(QSize(120, 0));
-    label->setMaximumSize(QSize(120, QWIDGETSIZE_MAX));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QHBoxLayout *row(const char *name)
 {
     auto *layout = new QHBoxLayout;
@@ -50,7 +33,7 @@ void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_qfTittle_ItemProperty = styledFrame(ItemPropertyFrame, "m_qfTittle_ItemProperty");
+    m_qfTittle_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfTittle_ItemProperty");
     m_qfTittle_ItemProperty->setMinimumSize(QSize(0, 36));
     m_qfTittle_ItemProperty->setMaximumSize(QSize(QWIDGETSIZE_MAX, 36));
     horizontalLayout = new QHBoxLayout(m_qfTittle_ItemProperty);
@@ -61,13 +44,13 @@ void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
     horizontalLayout->addWidget(m_qlTittle_ItemProperty);
     verticalLayout->addWidget(m_qfTittle_ItemProperty);
 
-    m_qfProperty_ItemProperty = styledFrame(ItemPropertyFrame, "m_qfProperty_ItemProperty");
+    m_qfProperty_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfProperty_ItemProperty");
     verticalLayout_2 = new QVBoxLayout(m_qfProperty_ItemProperty);
     verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
     verticalLayout_2->setSpacing(12);
     verticalLayout_2->setContentsMargins(12, 12, 3, 12);
     horizontalLayout_2 = row("horizontalLayout_2");
-    m_qlAngle_ItemProperty = caption(m_qfProperty_ItemProperty, "m_qlAngle_ItemProperty");
+    m_qlAngle_ItemProperty = FormHelpers::captionLabel(m_qfProperty_ItemProperty, "m_qlAngle_ItemProperty");
     horizontalLayout_2->addWidget(m_qlAngle_ItemProperty);
     m_qsAngle_ItemProperty = new QDoubleSpinBox(m_qfProperty_ItemProperty);
     m_qsAngle_ItemProperty->setObjectName(QStringLiteral("m_qsAngle_ItemProperty"));
@@ -77,24 +60,24 @@ void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
     horizontalLayout_2->addWidget(m_qsAngle_ItemProperty);
     verticalLayout_2->addLayout(horizontalLayout_2);
     horizontalLayout_3 = row("horizontalLayout_3");
-    m_qlSameLine_ItemProperty = caption(m_qfProperty_ItemProperty, "m_qlSameLine_ItemProperty");
+    m_qlSameLine_ItemProperty = FormHelpers::captionLabel(m_qfProperty_ItemProperty, "m_qlSameLine_ItemProperty");
     horizontalLayout_3->addWidget(m_qlSameLine_ItemProperty);
-    m_qfSameLine_ItemProperty = styledFrame(m_qfProperty_ItemProperty, "m_qfSameLine_ItemProperty");
+    m_qfSameLine_ItemProperty = FormHelpers::styledFrame(m_qfProperty_ItemProperty, "m_qfSameLine_ItemProperty");
     horizontalLayout_3->addWidget(m_qfSameLine_ItemProperty);
     verticalLayout_2->addLayout(horizontalLayout_3);
     verticalLayout->addWidget(m_qfProperty_ItemProperty);
 
-    m_qfScaleProperty_ItemProperty = styledFrame(ItemPropertyFrame, "m_qfScaleProperty_ItemProperty");
+    m_qfScaleProperty_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfScaleProperty_ItemProperty");
     verticalLayout->addWidget(m_qfScaleProperty_ItemProperty);
 
-    m_qfViewProperty_ItemProperty = styledFrame(ItemPropertyFrame, "m_qfViewProperty_ItemProperty");
+    m_qfViewProperty_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfViewProperty_ItemProperty");
     m_qfViewProperty_ItemProperty->setMinimumSize(QSize(0, 0));
     verticalLayout_4 = new QVBoxLayout(m_qfViewProperty_ItemProperty);
     verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
     verticalLayout_4->setSpacing(12);
     verticalLayout_4->setContentsMargins(12, 12, 3, 12);
     horizontalLayout_4 = row("horizontalLayout_4");
-    m_qfLineWidth_ItemProperty = caption(m_qfViewProperty_ItemProperty, "m_qfLineWidth_ItemProperty");
+    m_qfLineWidth_ItemProperty = FormHelpers::captionLabel(m_qfViewProperty_ItemProperty, "m_qfLineWidth_ItemProperty");
     horizontalLayout_4->addWidget(m_qfLineWidth_ItemProperty);
     m_qsLineWidth_ItemProperty = new QSlider(m_qfViewProperty_ItemProperty);
     m_qsLineWidth_ItemProperty->setObjectName(QStringLiteral("m_qsLineWidth_ItemProperty"));
@@ -109,7 +92,7 @@ void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
     verticalLayout_4->addLayout(horizontalLayout_4);
     verticalLayout->addWidget(m_qfViewProperty_ItemProperty);
 
-    m_qfOperate_ItemProperty = styledFrame(ItemPropertyFrame, "m_qfOperate_ItemProperty");
+    m_qfOperate_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfOperate_ItemProperty");
     verticalLayout_3 = new QVBoxLayout(m_qfOperate_ItemProperty);
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(12);

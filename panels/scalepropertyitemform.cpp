@@ -1,5 +1,7 @@
 #include "panels/scalepropertyitemform.h"
 
+#include "app/formhelpers.h"
+
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -8,18 +10,6 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QRadioButton>
-
-namespace {
-QLabel *caption(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumSize(QSize(120, 0));
-    label->setMaximumSize(QSize(120, QWIDGETSIZE_MAX));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-} // namespace
 
 void Ui_ScalePropertyItem::setupUi(QWidget *ScalePropertyItem)
 {
@@ -32,7 +22,7 @@ void Ui_ScalePropertyItem::setupUi(QWidget *ScalePropertyItem)
     gridLayout->setSpacing(12);
     gridLayout->setContentsMargins(12, 12, 0, 12);
 
-    m_qlName_ScaleProperty = caption(ScalePropertyItem, "m_qlName_ScaleProperty");
+    m_qlName_ScaleProperty = FormHelpers::captionLabel(ScalePropertyItem, "m_qlName_ScaleProperty");
     gridLayout->addWidget(m_qlName_ScaleProperty, 0, 0);
     m_qsScale_ScaleProperty = new QDoubleSpinBox(ScalePropertyItem);
     m_qsScale_ScaleProperty->setObjectName(QStringLiteral("m_qsScale_ScaleProperty"));
@@ -41,7 +31,7 @@ void Ui_ScalePropertyItem::setupUi(QWidget *ScalePropertyItem)
     m_qsScale_ScaleProperty->setSingleStep(0.1);
     gridLayout->addWidget(m_qsScale_ScaleProperty, 0, 1);
 
-    m_qlPoint_ScaleProperty = caption(ScalePropertyItem, "m_qlPoint_ScaleProperty");
+    m_qlPoint_ScaleProperty = FormHelpers::captionLabel(ScalePropertyItem, "m_qlPoint_ScaleProperty");
     gridLayout->addWidget(m_qlPoint_ScaleProperty, 1, 0);
     m_qfUnmoving_ScaleProperty = new QFrame(ScalePropertyItem);
     m_qfUnmoving_ScaleProperty->setObjectName(QStringLiteral("m_qfUnmoving_ScaleProperty"));

@@ -46,8 +46,9 @@ QRect LayoutTwin::rectOf(const char *objectName) const
     return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
 }
 
-QRect LayoutTwin::rowRect(int i, int rows) const
+QRect LayoutTwin::rowPart(int i, int rows, bool checkBox) const
 {
+    // Fill the twin's record with `rows` rows, read the geometry, empty it.
     auto *history = window->findChild<HistoryFrame *>();
     history->slot_OnClearData(false);
     QList<LineItem *> fakes;
@@ -56,32 +57,24 @@ QRect LayoutTwin::rowRect(int i, int rows) const
         history->slot_OnAddElementCompleted(fakes.last());
     }
     settle();
-    HistoryItem *row = history->d_func()->rows.value(i);
-    const QRect r = row ? QRect(row->mapTo(window, QPoint(0, 0)), row->size()) : QRect();
+    QRect r;
+    if (HistoryItem *row = history->d_func()->rows.value(i)) {
+        QWidget *part = checkBox ? static_cast<QWidget *>(row->findChild<QCheckBox *>()) : row;
+        r = QRect(part->mapTo(window, QPoint(0, 0)), part->size());
+    }
     history->slot_OnClearData(false);
     qDeleteAll(fakes);
     return r;
 }
 
+QRect LayoutTwin::rowRect(int i, int rows) const
+{
+    return rowPart(i, rows, false);
+}
+
 QRect LayoutTwin::rowCheckRect(int i, int rows) const
 {
-    auto *history = window->findChild<HistoryFrame *>();
-    history->slot_OnClearData(false);
-    QList<LineItem *> fakes;
-    for (int k = 0; k < rows; ++k) {
-        fakes << new LineItem;
-        history->slot_OnAddElementCompleted(fakes.last());
-    }
-    settle();
-    HistoryItem *row = history->d_func()->rows.value(i);
-    QRect r;
-    if (row) {
-        QCheckBox *check = row->findChild<QCheckBox *>();
-        r = QRect(check->mapTo(window, QPoint(0, 0)), check->size());
-    }
-    history->slot_OnClearData(false);
-    qDeleteAll(fakes);
-    return r;
+    return rowPart(i, rows, true);
 }
 
 void LayoutTwin::showLine()

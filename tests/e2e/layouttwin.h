@@ -30,6 +30,7 @@ public:
 
 private:
     void settle() const;
+    QRect rowPart(int i, int rows, bool checkBox) const;
 
     MainGuide *window;
     QScopedPointer<LineItem> line;

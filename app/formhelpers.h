@@ -1,0 +1,18 @@
+#ifndef FORMHELPERS_H
+#define FORMHELPERS_H
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+// Widgets the hand-built forms make again and again.
+namespace FormHelpers {
+
+// A frame with the forms' usual styled-panel shape and raised shadow.
+QFrame *styledFrame(QWidget *parent, const char *objectName);
+// A caption 120 px wide, right-aligned and vertically centred.
+QLabel *captionLabel(QWidget *parent, const char *objectName);
+
+} // namespace FormHelpers
+
+#endif // FORMHELPERS_H

@@ -5,7 +5,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QDataStream>
 #include <QPainter>
 #include <QTextOption>
 #include <cmath>
@@ -167,17 +166,14 @@ QRectF AngleItem::boundingRect() const
 
 void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    QByteArray state;
-    {
-        QDataStream out(&state, QIODevice::WriteOnly);
-        out << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone;
-    }
+    PictureCache::State state;
+    state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone;
     // The figure, the rings (10 px around the points) and the text above
     // and right of the vertex, which may run past its 50 px box.
     const double margin = qMax(d->lineWidth + 1.0, 12.0);
     const QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin)
                               .united(QRectF(d->V.x() + 15, d->V.y() - 30, 140, 40));
-    d->picture.paint(painter, extent, state, [this](QPainter *p) { draw(p); });
+    d->picture.paint(painter, extent, state.bytes(), [this](QPainter *p) { draw(p); });
 }
 
 void AngleItem::draw(QPainter *painter) const

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QDataStream>
 #include <QPainter>
 
 LineItem::LineItem()
@@ -69,13 +68,10 @@ QRectF LineItem::boundingRect() const
 
 void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    QByteArray state;
-    {
-        QDataStream out(&state, QIODevice::WriteOnly);
-        out << d->body.outline << d->color << d->lineWidth;
-    }
+    PictureCache::State state;
+    state << d->body.outline << d->color << d->lineWidth;
     const double margin = d->lineWidth + 1;
-    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state,
+    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
                      [this](QPainter *p) { draw(p); });
 }
 

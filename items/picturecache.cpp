@@ -1,6 +1,5 @@
 #include "items/picturecache.h"
 
-#include <QDataStream>
 #include <QPainter>
 #include <QPaintDevice>
 #include <cmath>
@@ -27,11 +26,9 @@ void PictureCache::paint(QPainter *painter, const QRectF &extent, const QByteArr
     // antialiasing comes out as it would drawn directly.
     const double offsetX = t.dx() - left;
     const double offsetY = t.dy() - top;
-    QByteArray key;
-    {
-        QDataStream out(&key, QIODevice::WriteOnly);
-        out << t.m11() << offsetX << offsetY << width << height << int(painter->renderHints()) << state;
-    }
+    State header;
+    header << t.m11() << offsetX << offsetY << width << height << int(painter->renderHints());
+    const QByteArray key = header.bytes() + state;
     // Fonts are compared as they are: building their key costs more than
     // drawing a cached picture.
     if (key != m_key || painter->font() != m_font) {

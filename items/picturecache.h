@@ -2,7 +2,10 @@
 #define PICTURECACHE_H
 
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
+#include <QPolygonF>
+#include <type_traits>
 #include <QPixmap>
 #include <QRectF>
 #include <functional>
@@ -19,6 +22,31 @@ class QPainter;
 class PictureCache
 {
 public:
+    // The state that shapes a picture, as raw bytes: cheap to build and to
+    // compare on every paint.
+    class State
+    {
+    public:
+        template<typename T>
+        State &operator<<(const T &value)
+        {
+            static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+            m_bytes.append(reinterpret_cast<const char *>(&value), int(sizeof(T)));
+            return *this;
+        }
+        State &operator<<(const QPolygonF &polygon)
+        {
+            m_bytes.append(reinterpret_cast<const char *>(polygon.constData()),
+                           int(polygon.size() * sizeof(QPointF)));
+            return *this;
+        }
+        State &operator<<(const QColor &colour) { return *this << colour.rgba64(); }
+        const QByteArray &bytes() const { return m_bytes; }
+
+    private:
+        QByteArray m_bytes;
+    };
+
     // Largest picture kept, in device pixels; bigger ones are drawn directly.
     static constexpr qint64 kMaxPixels = qint64(1) << 21;
 

@@ -5,7 +5,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QDataStream>
 #include <QPainter>
 #include <cmath>
 
@@ -119,14 +118,11 @@ QRectF ScaleLineItem::boundingRect() const
 
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    QByteArray state;
-    {
-        QDataStream out(&state, QIODevice::WriteOnly);
-        out << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone;
-    }
+    PictureCache::State state;
+    state << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone;
     // The hover ring reaches 10 px beyond the end it marks.
     const double margin = qMax(d->lineWidth + 1.0, 12.0);
-    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state,
+    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
                      [this](QPainter *p) { draw(p); });
 }
 

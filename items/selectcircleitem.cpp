@@ -5,7 +5,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QDataStream>
 #include <QPainter>
 #include <algorithm>
 
@@ -73,13 +72,10 @@ QRectF SelectCircleItem::boundingRect() const
 
 void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    QByteArray state;
-    {
-        QDataStream out(&state, QIODevice::WriteOnly);
-        out << size() << d->color << d->lineWidth;
-    }
+    PictureCache::State state;
+    state << size() << d->color << d->lineWidth;
     const double margin = d->lineWidth + 1;
-    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state,
+    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
                      [this](QPainter *p) { draw(p); });
 }
 

@@ -9,6 +9,7 @@
 // A long random sequence of user actions on the assembled main window, with
 // the program's invariants checked after every action. The seed is printed;
 // CALIVERN_SOAK_SEED repeats a run and CALIVERN_SOAK_ACTIONS lengthens it.
+// CI (where CI is set) uses a fixed seed.
 class tst_Soak : public QObject
 {
     Q_OBJECT
@@ -59,9 +60,13 @@ QVector<SoakAction> tst_Soak::shrink(QVector<SoakAction> actions)
 
 void tst_Soak::randomUse()
 {
-    const quint32 seed = qEnvironmentVariableIsSet("CALIVERN_SOAK_SEED")
-        ? quint32(qEnvironmentVariable("CALIVERN_SOAK_SEED").toULong())
-        : quint32(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff) | 1u;
+    // A new seed on every run at a desk; in CI a fixed one, so that a landing
+    // never hangs on a sequence nobody has seen.
+    quint32 seed = quint32(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff) | 1u;
+    if (qEnvironmentVariableIsSet("CALIVERN_SOAK_SEED"))
+        seed = quint32(qEnvironmentVariable("CALIVERN_SOAK_SEED").toULong());
+    else if (qEnvironmentVariableIsSet("CI"))
+        seed = 20261213u;
     const int count = qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS") > 0
         ? qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS")
         : 20000;

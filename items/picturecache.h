@@ -47,8 +47,10 @@ public:
         QByteArray m_bytes;
     };
 
-    // Largest picture kept, in device pixels; bigger ones are drawn directly.
-    static constexpr qint64 kMaxPixels = qint64(1) << 21;
+    // Largest picture kept, in device pixels (2 MB); bigger ones, long lines
+    // seen close up, are drawn directly, so a hundred of them cannot take
+    // hundreds of megabytes.
+    static constexpr qint64 kMaxPixels = qint64(1) << 19;
 
     // Draws with `draw`, through the cache where the painter allows it.
     // `state` must hold everything besides the painter that `draw` depends on.

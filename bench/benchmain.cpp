@@ -184,25 +184,28 @@ int main(int argc, char *argv[])
     Sample open8k;
     qint64 barePeak8k = 0;
     for (const auto &img : images) {
-        QVector<double> prog, bare, decode;
+        QVector<double> prog, bare, decode, loader;
         for (int i = 0; i < runs; ++i) {
             const QVector<Sample> a = probe({ "open-program", img.second });
             const QVector<Sample> b = probe({ "open-bare", img.second });
             const QVector<Sample> c = probe({ "decode-only", img.second });
-            if (a.isEmpty() || b.isEmpty() || c.isEmpty())
+            const QVector<Sample> l = probe({ "load-program", img.second });
+            if (a.isEmpty() || b.isEmpty() || c.isEmpty() || l.isEmpty())
                 continue;
             prog << a.first().ms;
             bare << b.first().ms;
             decode << c.first().ms;
+            loader << l.first().ms;
             if (img.second == png8k) {
                 open8k = a.first();
                 barePeak8k = b.first().peakKb - b.first().baseKb;
             }
         }
         rows << Row{ "B1 open " + img.first, "bare decode+pixmap+paint", median(prog), median(bare), "ms",
-                     QString("decode only %1 ms, ratio to it %2")
+                     QString("decode only %1 ms, ratio to it %2; program's loader without the dialog %3 ms")
                          .arg(median(decode), 0, 'f', 2)
-                         .arg(median(decode) > 0 ? median(prog) / median(decode) : 0, 0, 'f', 3) };
+                         .arg(median(decode) > 0 ? median(prog) / median(decode) : 0, 0, 'f', 3)
+                         .arg(median(loader), 0, 'f', 2) };
     }
 
     // B2 and B3: a drag step and a hover move with 100 elements, against one

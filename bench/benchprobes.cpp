@@ -281,18 +281,14 @@ int run(const QString &probe, const QStringList &args)
         report(ms);
         return 0;
     }
-    if (probe == "open-nodialog") {
-        OpertaionFrame *frame = programFrame();
+    if (probe == "load-program") {
+        // The program's loader and pixmap without the file dialog around them.
         QElapsedTimer clock;
         clock.start();
         QImage image;
         ImageLoader::load(file, &image);
-        const double t1 = clock.nsecsElapsed() / 1e6;
         const QPixmap pixmap = QPixmap::fromImage(std::move(image));
-        const double t2 = clock.nsecsElapsed() / 1e6;
-        std::printf("load %.2f frompixmap %.2f\n", t1, t2 - t1);
         report(clock.nsecsElapsed() / 1e6);
-        (void)frame;
         return 0;
     }
     if (probe == "open-bare" || probe == "decode-only") {

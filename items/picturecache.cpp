@@ -17,7 +17,7 @@ void PictureCache::paint(QPainter *painter, const QRectF &extent, const QByteArr
     const int height = int(std::ceil(device.bottom())) - top;
     if (!plain || width <= 0 || height <= 0 || qint64(width) * height > kMaxPixels) {
         m_pixmap = QPixmap();
-        m_key.clear();
+        m_header.clear();
         draw(painter);
         return;
     }
@@ -28,15 +28,15 @@ void PictureCache::paint(QPainter *painter, const QRectF &extent, const QByteArr
     const double offsetY = t.dy() - top;
     State header;
     header << t.m11() << offsetX << offsetY << width << height << int(painter->renderHints());
-    const QByteArray key = header.bytes() + state;
     // Fonts are compared as they are: building their key costs more than
     // drawing a cached picture.
-    if (key != m_key || painter->font() != m_font) {
+    if (header.bytes() != m_header || state != m_state || painter->font() != m_font) {
         m_font = painter->font();
         // A new picture is drawn directly; only one that is asked for again
         // unchanged is kept. An element being dragged changes at every step
         // and so never pays for a picture nobody will reuse.
-        m_key = key;
+        m_header = header.bytes();
+        m_state = state;
         m_pixmap = QPixmap();
         draw(painter);
         return;

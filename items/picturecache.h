@@ -4,11 +4,11 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QPolygonF>
-#include <type_traits>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRectF>
 #include <functional>
+#include <type_traits>
 
 class QPainter;
 
@@ -61,7 +61,9 @@ public:
 
 private:
     QPixmap m_pixmap;
-    QByteArray m_key;
+    // What the kept picture was drawn from: painter geometry, item state, font.
+    QByteArray m_header;
+    QByteArray m_state;
     QFont m_font;
 };
 

@@ -4,6 +4,7 @@
 #include <QTextCodec>
 
 #include "app/darkstyle.h"
+#include "app/logoprefetch.h"
 #include "app/mainguide.h"
 
 static void registerDarkStyleResources()
@@ -33,16 +34,22 @@ void Application::installLocaleCodec()
 #endif
 }
 
+MainGuide *Application::createMainWindow()
+{
+    initResources();
+    // The logo decodes on a worker thread while the style and the window are made.
+    LogoPrefetch::start();
+    QApplication::setStyle(new DarkStyle);
+    return new MainGuide(nullptr);
+}
+
 int Application::run(int argc, char *argv[])
 {
     installLocaleCodec();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     QApplication app(argc, argv);
-    initResources();
-    QApplication::setStyle(new DarkStyle);
-
-    auto *window = new MainGuide(nullptr);
+    MainGuide *window = createMainWindow();
     window->showMaximized();
     const int code = app.exec();
     delete window;

@@ -3,10 +3,14 @@
 
 // Start-up of the program: codec, high-DPI scaling, the application with its
 // dark style, and the maximized main window.
+class MainGuide;
+
 class Application
 {
 public:
     static int run(int argc, char *argv[]);
+    // The style and the main window, not yet shown; needs the application.
+    static MainGuide *createMainWindow();
 
     // The locale codec for 8-bit text; see the definition for the platforms.
     static void installLocaleCodec();

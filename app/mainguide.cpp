@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/application.h"
+#include "app/logoprefetch.h"
 #include "app/menubarframe.h"
 #include "app/productinfo.h"
 #include "app/tipframe.h"
@@ -66,11 +67,6 @@ MainGuide::MainGuide(QWidget *parent)
     d = new MainGuidePrivate(this);
     d->ui = ui;
 
-    // Decoded once: the same picture serves the title icon and the window icon.
-    const QPixmap logo(QStringLiteral(":/darkstyle/logo.png"));
-    if (!logo.isNull())
-        ui->m_qlTittleIcon_MainGuide->setPixmap(
-            logo.scaled(ui->m_qlTittleIcon_MainGuide->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
     ui->m_qlTittle_MainGuide->setText(ProductInfo::name());
 
     // Panels, in their fixed order.
@@ -165,6 +161,13 @@ MainGuide::MainGuide(QWidget *parent)
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);
     ui->m_qlStatus_MainGuide->setStyle(ui->m_qlStatus_MainGuide->style());
+
+    // The logo last, so that a prefetch has the whole construction to finish
+    // in; decoded once, it serves the title icon and the window icon.
+    const QPixmap logo = QPixmap::fromImage(LogoPrefetch::take());
+    if (!logo.isNull())
+        ui->m_qlTittleIcon_MainGuide->setPixmap(
+            logo.scaled(ui->m_qlTittleIcon_MainGuide->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
 
     setWindowTitle(ProductInfo::name());
     setWindowIcon(QIcon(logo));

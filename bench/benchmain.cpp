@@ -161,9 +161,12 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
+    const QStringList only = parser.value("only").toUpper().split(',');
+    const auto wanted = [&](const char *b) { return only.contains(QLatin1String(b)); };
     QDir().mkpath(data);
     QTextStream out(stdout);
 
@@ -184,14 +187,18 @@ int main(int argc, char *argv[])
     Sample open8k;
     qint64 barePeak8k = 0;
     for (const auto &img : images) {
-        QVector<double> prog, bare, decode, loader;
+        if (!wanted("B1") && !(wanted("B4") && img.second == png8k))
+            continue;
+        QVector<double> prog, bare, decode, loader, dialog;
         for (int i = 0; i < runs; ++i) {
             const QVector<Sample> a = probe({ "open-program", img.second });
             const QVector<Sample> b = probe({ "open-bare", img.second });
             const QVector<Sample> c = probe({ "decode-only", img.second });
             const QVector<Sample> l = probe({ "load-program", img.second });
-            if (a.isEmpty() || b.isEmpty() || c.isEmpty() || l.isEmpty())
+            const QVector<Sample> f = probe({ "dialog-only", img.second });
+            if (a.isEmpty() || b.isEmpty() || c.isEmpty() || l.isEmpty() || f.isEmpty())
                 continue;
+            dialog << f.first().ms;
             prog << a.first().ms;
             bare << b.first().ms;
             decode << c.first().ms;
@@ -202,16 +209,20 @@ int main(int argc, char *argv[])
             }
         }
         rows << Row{ "B1 open " + img.first, "bare decode+pixmap+paint", median(prog), median(bare), "ms",
-                     QString("decode only %1 ms, ratio to it %2; program's loader without the dialog %3 ms")
+                     QString("decode only %1 ms, ratio to it %2; program's loader without the dialog %3 ms; "
+                             "file dialog closing %4 ms")
                          .arg(median(decode), 0, 'f', 2)
                          .arg(median(decode) > 0 ? median(prog) / median(decode) : 0, 0, 'f', 3)
-                         .arg(median(loader), 0, 'f', 2) };
+                         .arg(median(loader), 0, 'f', 2)
+                         .arg(median(dialog), 0, 'f', 2) };
     }
 
     // B2 and B3: a drag step and a hover move with 100 elements, against one
     // full repaint of a bare view with 100 plain items.
     const int steps = 30;
     for (const auto &zoom : { qMakePair(QString("zoom 1"), 0.0), qMakePair(QString("smallest zoom"), 17.0) }) {
+        if (!wanted("B2") && !wanted("B3"))
+            break;
         QVector<double> limit;
         QMap<QString, QVector<double>> drags;
         QVector<double> hover;
@@ -231,25 +242,34 @@ int main(int argc, char *argv[])
     }
 
     // B4: memory after opening the 8192x8192 grey PNG.
-    const double pixelBytesKb = 8192.0 * 8192.0 * 4.0 / 1024.0;
-    rows << Row{ "B4 resident memory after open (8192 PNG)", "pixmap pixel bytes",
-                 double(open8k.rssKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
-                 QString("process total %1 MB").arg(open8k.rssKb / 1024) };
-    rows << Row{ "B4 peak memory during open (8192 PNG)", "pixmap pixel bytes",
-                 double(open8k.peakKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
-                 QString("bare program's peak %1 MB").arg(barePeak8k / 1024) };
+    if (wanted("B4")) {
+        const double pixelBytesKb = 8192.0 * 8192.0 * 4.0 / 1024.0;
+        rows << Row{ "B4 resident memory after open (8192 PNG)", "pixmap pixel bytes",
+                     double(open8k.rssKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
+                     QString("process total %1 MB").arg(open8k.rssKb / 1024) };
+        rows << Row{ "B4 peak memory during open (8192 PNG)", "pixmap pixel bytes",
+                     double(open8k.peakKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
+                     QString("bare program's peak %1 MB").arg(barePeak8k / 1024) };
+    }
 
     // B5: start-up to the first painted frame, process start included.
-    QVector<double> startProgram, startBare;
-    for (int i = 0; i < runs; ++i) {
-        double a = 0, b = 0;
+    QVector<double> startProgram, startBare, startText;
+    for (int i = 0; i < runs && wanted("B5"); ++i) {
+        double a = 0, b = 0, t = 0;
         probe({ "startup-program" }, &a);
         probe({ "startup-bare" }, &b);
+        probe({ "startup-bare-text" }, &t);
         startProgram << a;
         startBare << b;
+        startText << t;
     }
-    rows << Row{ "B5 start-up to first painted frame", "minimal Widgets window", median(startProgram),
-                 median(startBare), "ms", "maximized, offscreen platform" };
+    if (wanted("B5"))
+        rows << Row{ "B5 start-up to first painted frame", "minimal Widgets window", median(startProgram),
+                     median(startBare), "ms",
+                     QString("maximized, offscreen platform; the minimal window with one line of CJK text "
+                             "%1 ms, ratio to it %2")
+                         .arg(median(startText), 0, 'f', 2)
+                         .arg(median(startText) > 0 ? median(startProgram) / median(startText) : 0, 0, 'f', 3) };
 
     out << "\n";
     printTable(rows, out);

@@ -11,6 +11,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -281,6 +282,30 @@ int run(const QString &probe, const QStringList &args)
         report(ms);
         return 0;
     }
+    if (probe == "dialog-only") {
+        // The same file dialog call as the open slot's, from the same frame,
+        // answered the same way: what the dialog itself costs once answered.
+        OpertaionFrame *frame = programFrame();
+        QElapsedTimer clock;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(w))
+                    if (dialog->isVisible()) {
+                        answer.stop();
+                        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(file);
+                        clock.start();
+                        QMetaObject::invokeMethod(dialog, "accept");
+                        return;
+                    }
+        });
+        answer.start();
+        const QString chosen = QFileDialog::getOpenFileName(frame, QObject::tr("选择医学影像"), QStringLiteral("."),
+                                                            QObject::tr("影像文件 files(*.jpg);;影像文件 files(*.png)"));
+        report(chosen == file ? clock.nsecsElapsed() / 1e6 : -1);
+        return 0;
+    }
     if (probe == "load-program") {
         // The program's loader and pixmap without the file dialog around them.
         QElapsedTimer clock;
@@ -317,16 +342,24 @@ int run(const QString &probe, const QStringList &args)
         return hoverProbe(file, args.value(1).toDouble(), args.value(2).toInt());
     if (probe == "repaint-bare")
         return bareRepaint(file, args.value(1).toDouble(), args.value(2).toInt());
-    if (probe == "startup-program" || probe == "startup-bare") {
+    if (probe.startsWith("startup-")) {
         // Start-up as the entry point does it, to the first painted frame.
         QElapsedTimer clock;
         clock.start();
         QWidget *window = nullptr;
         if (probe == "startup-program") {
             Application::installLocaleCodec();
-            Application::initResources();
-            QApplication::setStyle(new DarkStyle);
-            window = new MainGuide(nullptr);
+            window = Application::createMainWindow();
+        } else if (probe == "startup-bare-text") {
+            // The floor for any window with text: the same minimal window
+            // with one line in the program's font, which loads the font
+            // configuration and a CJK font as the program must.
+            window = new QWidget;
+            QFont font = QApplication::font();
+            font.setFamily(QStringLiteral("微软雅黑"));
+            font.setPointSize(12);
+            auto *label = new QLabel(QStringLiteral("就绪..."), window);
+            label->setFont(font);
         } else {
             window = new QWidget;
         }

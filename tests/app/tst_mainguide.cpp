@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/darkstyle.h"
+#include "app/logoprefetch.h"
 #include "app/mainguide.h"
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void toolsThroughMenuBar();
     void maximizeButtonAlwaysMaximizes();
     void closeButtonCloses();
+    void logoWithAndWithoutPrefetch_data();
+    void logoWithAndWithoutPrefetch();
 
 private:
     template<typename T> T *child(const char *name) const
@@ -182,3 +185,49 @@ void tst_MainGuide::closeButtonCloses()
 
 QTEST_MAIN(tst_MainGuide)
 #include "tst_mainguide.moc"
+
+void tst_MainGuide::logoWithAndWithoutPrefetch_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("decoded by the window") << 0;
+    QTest::newRow("prefetched on a worker") << 1;
+    QTest::newRow("made by the start-up path") << 2;
+    QTest::newRow("prefetch started twice") << 3;
+}
+
+// The icons are the same pictures whichever thread decoded the logo, and a
+// prefetch serves exactly one window: the next one decodes for itself.
+void tst_MainGuide::logoWithAndWithoutPrefetch()
+{
+    QFETCH(int, way);
+    // The start-up path sets the application style; no window may outlive
+    // the style it was polished with.
+    delete window;
+    window = nullptr;
+    const QImage expected = QImage(":/darkstyle/logo.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    const QImage expectedTitle =
+        QPixmap::fromImage(expected).scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
+
+    for (int round = 0; round < 2; ++round) {
+        MainGuide *made = nullptr;
+        if (way == 2) {
+            made = round == 0 ? Application::createMainWindow() : new MainGuide(nullptr);
+        } else {
+            if (way == 1 || way == 3)
+                LogoPrefetch::start();
+            if (way == 3)
+                LogoPrefetch::start();
+            made = new MainGuide(nullptr);
+        }
+        const QPixmap title = made->findChild<QLabel *>("m_qlTittleIcon_MainGuide")->pixmap(Qt::ReturnByValue);
+        QCOMPARE(title.toImage().convertToFormat(expectedTitle.format()), expectedTitle);
+        const QIcon icon = made->windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{ QSize(1072, 1072) });
+        QCOMPARE(icon.pixmap(QSize(1072, 1072)).toImage().convertToFormat(expected.format()), expected);
+        delete made;
+        way = way == 3 ? 0 : way;
+    }
+    // Nothing is left pending for a later window.
+    QCOMPARE(LogoPrefetch::take().convertToFormat(expected.format()), expected);
+}

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -23,11 +24,50 @@ ElementsGraphicsView::ElementsGraphicsView(QWidget *parent)
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     grabGesture(Qt::PinchGesture);
+    // A style sheet background turns the viewport's auto-fill off, so Qt
+    // takes it for see-through and repaints every ancestor under the whole
+    // view on each frame. Marked opaque, it paints its own background.
+    updateViewportOpacity();
 }
 
 ElementsGraphicsView::~ElementsGraphicsView()
 {
     delete d;
+}
+
+void ElementsGraphicsView::paintEvent(QPaintEvent *event)
+{
+    QWidget *port = viewport();
+    if (port->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // What shows under the scene otherwise: the view's background, which
+        // the style sheet puts in the palette, or the viewport's own fill.
+        QPainter painter(port);
+        painter.setClipRegion(event->region());
+        painter.fillRect(event->region().boundingRect(), port->palette().brush(port->backgroundRole()));
+    }
+    QGraphicsView::paintEvent(event);
+}
+
+bool ElementsGraphicsView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        updateViewportOpacity();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+void ElementsGraphicsView::updateViewportOpacity()
+{
+    // Only a background that covers everything may stand in for what lies
+    // beneath; a see-through one leaves the painting to Qt.
+    QWidget *port = viewport();
+    port->setAttribute(Qt::WA_OpaquePaintEvent, port->palette().brush(port->backgroundRole()).isOpaque());
 }
 
 void ElementsGraphicsView::zoomIn(double step)

@@ -26,6 +26,8 @@ Q_SIGNALS:
     void singal_OnMouseReleased(QPointF pos);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -33,6 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void updateViewportOpacity();
     friend class ElementsGraphicsViewPrivate;
     ElementsGraphicsViewPrivate *d;
 };

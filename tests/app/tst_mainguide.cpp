@@ -1,5 +1,8 @@
 #include <QtTest>
 #include <QFrame>
+#include <QScreen>
+#include <QGraphicsScene>
+#include <QGraphicsRectItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +14,8 @@
 #include "app/mainguide.h"
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
+#include "operation/opertaionframe_p.h"
+#include "canvas/elementsgraphicsview.h"
 #include "support/testsupport.h"
 
 class tst_MainGuide : public QObject
@@ -27,6 +32,7 @@ private Q_SLOTS:
     void toolsThroughMenuBar();
     void maximizeButtonAlwaysMaximizes();
     void closeButtonCloses();
+    void viewportPaintsAloneWithTheSamePixels();
     void logoWithAndWithoutPrefetch_data();
     void logoWithAndWithoutPrefetch();
 
@@ -230,4 +236,65 @@ void tst_MainGuide::logoWithAndWithoutPrefetch()
     }
     // Nothing is left pending for a later window.
     QCOMPARE(LogoPrefetch::take().convertToFormat(expected.format()), expected);
+}
+
+namespace {
+// Counts the paint events that reach the watched widgets.
+class PaintCounter : public QObject
+{
+public:
+    QSet<QObject *> watched;
+    int count = 0;
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched.contains(object))
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+// The view's viewport paints its own style-sheet background, so a repaint of
+// the canvas does not repaint the window, the frames and the view beneath
+// it; and the screen shows the same pixels as when Qt paints them all.
+void tst_MainGuide::viewportPaintsAloneWithTheSamePixels()
+{
+    window->resize(1000, 700);
+    auto *frame = window->findChild<OpertaionFrame *>();
+    QVERIFY(frame);
+    ElementsGraphicsView *view = frame->d_func()->view;
+    QWidget *port = view->viewport();
+    QVERIFY(port->testAttribute(Qt::WA_OpaquePaintEvent));
+    // Something of the scene, partly under the large hint.
+    frame->d_func()->scene->addRect(-150, -40, 300, 80, QPen(Qt::green, 3), QBrush(QColor(200, 30, 30)));
+    QApplication::processEvents();
+
+    auto shot = [&] {
+        window->repaint();
+        QApplication::processEvents();
+        return window->screen()->grabWindow(window->winId()).toImage();
+    };
+    const QImage opaque = shot();
+
+    PaintCounter counter;
+    counter.watched = { window, frame, view, window->findChild<QFrame *>("m_qfOperation_MainGuide") };
+    qApp->installEventFilter(&counter);
+    port->repaint();
+    QCOMPARE(counter.count, 0);
+
+    // As Qt paints it by itself: the ancestors first, then the viewport.
+    port->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage byQt = shot();
+    counter.count = 0;
+    port->repaint();
+    QVERIFY(counter.count > 0);
+    qApp->removeEventFilter(&counter);
+    port->setAttribute(Qt::WA_OpaquePaintEvent, true);
+
+    QCOMPARE(opaque.size(), byQt.size());
+    QVERIFY(opaque == byQt);
+    // The picture is not empty: the style sheet's background and the item.
+    const QPoint centre = port->mapTo(window, port->rect().center());
+    QCOMPARE(QColor(opaque.pixel(centre)), QColor(200, 30, 30));
+    QCOMPARE(QColor(opaque.pixel(port->mapTo(window, QPoint(5, 5)))), QColor(45, 48, 52));
 }

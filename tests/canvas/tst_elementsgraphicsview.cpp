@@ -23,6 +23,7 @@ private Q_SLOTS:
     void interruptedControlDrag();
     void positionsAreViewportPixels();
     void backImageItem();
+    void viewportOpaqueOnlyOverOpaqueBackground();
 
 private:
     void wheel(int delta, Qt::KeyboardModifiers modifiers);
@@ -220,3 +221,19 @@ void tst_ElementsGraphicsView::backImageItem()
 
 QTEST_MAIN(tst_ElementsGraphicsView)
 #include "tst_elementsgraphicsview.moc"
+
+// The viewport stands in for what lies beneath it only while the view's
+// background covers everything; a see-through one is left to Qt.
+void tst_ElementsGraphicsView::viewportOpaqueOnlyOverOpaqueBackground()
+{
+    QWidget *port = view->viewport();
+    QVERIFY(port->testAttribute(Qt::WA_OpaquePaintEvent));
+    view->setStyleSheet("QGraphicsView { background: transparent; border: none; }");
+    QApplication::processEvents();
+    QVERIFY(!port->testAttribute(Qt::WA_OpaquePaintEvent));
+    view->setStyleSheet("QGraphicsView { background: rgb(10, 20, 30); border: none; }");
+    QApplication::processEvents();
+    QVERIFY(port->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage shot = port->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(10, 20, 30));
+}

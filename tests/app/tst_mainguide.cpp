@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QFrame>
 #include <QScreen>
+#include <QScrollBar>
 #include <QGraphicsScene>
 #include <QGraphicsRectItem>
 #include <QHBoxLayout>
@@ -297,4 +298,25 @@ void tst_MainGuide::viewportPaintsAloneWithTheSamePixels()
     const QPoint centre = port->mapTo(window, port->rect().center());
     QCOMPARE(QColor(opaque.pixel(centre)), QColor(200, 30, 30));
     QCOMPARE(QColor(opaque.pixel(port->mapTo(window, QPoint(5, 5)))), QColor(45, 48, 52));
+
+    // An opaque viewport scrolls by moving what is on screen and painting
+    // only the uncovered strip; the result is what a full repaint gives.
+    QGraphicsScene *scene = frame->d_func()->scene;
+    for (int i = 0; i < 12; ++i)
+        scene->addEllipse(-2400 + i * 400, -1800 + i * 300, 90, 60, QPen(Qt::yellow, 2), QBrush(QColor(20, 90, 200)));
+    QApplication::processEvents();
+    auto grabScreen = [&] {
+        QApplication::processEvents();
+        return window->screen()->grabWindow(window->winId()).toImage();
+    };
+    QVERIFY(view->horizontalScrollBar()->maximum() > 1000 && view->verticalScrollBar()->maximum() > 1000);
+    for (const QPoint &step : { QPoint(137, 0), QPoint(0, -91), QPoint(-260, 45) }) {
+        const QImage before = grabScreen();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + step.x());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + step.y());
+        const QImage scrolled = grabScreen();
+        QVERIFY(scrolled != before);
+        window->repaint();
+        QVERIFY2(scrolled == grabScreen(), qPrintable(QString("after scrolling by %1, %2").arg(step.x()).arg(step.y())));
+    }
 }

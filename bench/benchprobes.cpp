@@ -69,23 +69,30 @@ OpertaionFrame *programFrame()
 
 // Opens `path` through the real open slot; the clock starts when the file
 // dialog is answered. Returns the elapsed time at the end of one full paint.
-double openThroughProgram(OpertaionFrame *frame, const QString &path)
+// Answers the next file dialog with `path` once it shows, and starts `clock`
+// at that moment.
+void answerNextDialog(QTimer *answer, const QString &path, QElapsedTimer *clock)
 {
-    QElapsedTimer clock;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
+    answer->setInterval(5);
+    QObject::connect(answer, &QTimer::timeout, [=] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QFileDialog *>(w))
                 if (dialog->isVisible()) {
-                    answer.stop();
+                    answer->stop();
                     dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
-                    clock.start();
+                    clock->start();
                     QMetaObject::invokeMethod(dialog, "accept");
                     return;
                 }
     });
-    answer.start();
+    answer->start();
+}
+
+double openThroughProgram(OpertaionFrame *frame, const QString &path)
+{
+    QElapsedTimer clock;
+    QTimer answer;
+    answerNextDialog(&answer, path, &clock);
     frame->slot_OnOpenImage(false);
     frame->d_func()->view->viewport()->repaint();
     return clock.nsecsElapsed() / 1e6;
@@ -288,19 +295,7 @@ int run(const QString &probe, const QStringList &args)
         OpertaionFrame *frame = programFrame();
         QElapsedTimer clock;
         QTimer answer;
-        answer.setInterval(5);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<QFileDialog *>(w))
-                    if (dialog->isVisible()) {
-                        answer.stop();
-                        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(file);
-                        clock.start();
-                        QMetaObject::invokeMethod(dialog, "accept");
-                        return;
-                    }
-        });
-        answer.start();
+        answerNextDialog(&answer, file, &clock);
         const QString chosen = QFileDialog::getOpenFileName(frame, QObject::tr("选择医学影像"), QStringLiteral("."),
                                                             QObject::tr("影像文件 files(*.jpg);;影像文件 files(*.png)"));
         report(chosen == file ? clock.nsecsElapsed() / 1e6 : -1);

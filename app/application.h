@@ -1,10 +1,10 @@
 #ifndef APPLICATION_H
 #define APPLICATION_H
 
-// Start-up of the program: codec, high-DPI scaling, the application with its
-// dark style, and the maximized main window.
 class MainGuide;
 
+// Start-up of the program: codec, high-DPI scaling, the application with its
+// dark style, and the maximized main window.
 class Application
 {
 public:

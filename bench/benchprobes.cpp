@@ -67,8 +67,6 @@ OpertaionFrame *programFrame()
     return frame;
 }
 
-// Opens `path` through the real open slot; the clock starts when the file
-// dialog is answered. Returns the elapsed time at the end of one full paint.
 // Answers the next file dialog with `path` once it shows, and starts `clock`
 // at that moment.
 void answerNextDialog(QTimer *answer, const QString &path, QElapsedTimer *clock)
@@ -88,6 +86,8 @@ void answerNextDialog(QTimer *answer, const QString &path, QElapsedTimer *clock)
     answer->start();
 }
 
+// Opens `path` through the real open slot; the clock starts when the file
+// dialog is answered. Returns the elapsed time at the end of one full paint.
 double openThroughProgram(OpertaionFrame *frame, const QString &path)
 {
     QElapsedTimer clock;

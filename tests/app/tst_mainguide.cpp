@@ -190,8 +190,6 @@ void tst_MainGuide::closeButtonCloses()
     QVERIFY(!window->isVisible());
 }
 
-QTEST_MAIN(tst_MainGuide)
-#include "tst_mainguide.moc"
 
 void tst_MainGuide::logoWithAndWithoutPrefetch_data()
 {
@@ -217,13 +215,13 @@ void tst_MainGuide::logoWithAndWithoutPrefetch()
         QPixmap::fromImage(expected).scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
 
     for (int round = 0; round < 2; ++round) {
+        // The second window prefetches again only in the "prefetched" row.
+        const int starts = way == 1 ? 1 : (way == 3 && round == 0 ? 2 : 0);
         MainGuide *made = nullptr;
-        if (way == 2) {
-            made = round == 0 ? Application::createMainWindow() : new MainGuide(nullptr);
+        if (way == 2 && round == 0) {
+            made = Application::createMainWindow();
         } else {
-            if (way == 1 || way == 3)
-                LogoPrefetch::start();
-            if (way == 3)
+            for (int i = 0; i < starts; ++i)
                 LogoPrefetch::start();
             made = new MainGuide(nullptr);
         }
@@ -233,7 +231,6 @@ void tst_MainGuide::logoWithAndWithoutPrefetch()
         QCOMPARE(icon.availableSizes(), QList<QSize>{ QSize(1072, 1072) });
         QCOMPARE(icon.pixmap(QSize(1072, 1072)).toImage().convertToFormat(expected.format()), expected);
         delete made;
-        way = way == 3 ? 0 : way;
     }
     // Nothing is left pending for a later window.
     QCOMPARE(LogoPrefetch::take().convertToFormat(expected.format()), expected);
@@ -320,3 +317,6 @@ void tst_MainGuide::viewportPaintsAloneWithTheSamePixels()
         QVERIFY2(scrolled == grabScreen(), qPrintable(QString("after scrolling by %1, %2").arg(step.x()).arg(step.y())));
     }
 }
+
+QTEST_MAIN(tst_MainGuide)
+#include "tst_mainguide.moc"

@@ -23,6 +23,10 @@
 
 namespace {
 
+// Set when a probe crashed, failed or printed nothing: its row is not a
+// measurement, and the runner says so in its exit code.
+bool g_probeFailed = false;
+
 struct Sample
 {
     double ms = 0;
@@ -80,6 +84,10 @@ QVector<Sample> probe(const QStringList &args, double *wallMs = nullptr)
         }
     }
     p.waitForFinished(120000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || samples.isEmpty()) {
+        std::fprintf(stderr, "probe %s failed\n", qPrintable(args.join(' ')));
+        g_probeFailed = true;
+    }
     return samples;
 }
 
@@ -170,14 +178,17 @@ int main(int argc, char *argv[])
     QDir().mkpath(data);
     QTextStream out(stdout);
 
-    out << "Making test images in " << data << " ...\n";
-    out.flush();
     const QString png4k = data + "/gray4096.png", jpg4k = data + "/gray4096.jpg", png8k = data + "/gray8192.png",
                   rgbJpg = data + "/rgb2500x2000.jpg";
-    if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
-        || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)) {
-        out << "could not write the test images\n";
-        return 1;
+    // Start-up alone needs no image.
+    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4")) {
+        out << "Making test images in " << data << " ...\n";
+        out.flush();
+        if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
+            || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)) {
+            out << "could not write the test images\n";
+            return 1;
+        }
     }
 
     QVector<Row> rows;
@@ -273,5 +284,5 @@ int main(int argc, char *argv[])
 
     out << "\n";
     printTable(rows, out);
-    return 0;
+    return g_probeFailed ? 1 : 0;
 }

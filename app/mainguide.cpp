@@ -149,6 +149,8 @@ MainGuide::MainGuide(QWidget *parent)
             &ItemPropertyFrame::slot_OnElementSelected);
     connect(d->operationFrame, &OpertaionFrame::signal_OnLinesScaleChanged, d->propertyFrame,
             &ItemPropertyFrame::slot_OnLinesScaleChanged);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnLineCrossingChanged, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnLineCrossingChanged);
     connect(d->propertyFrame, &ItemPropertyFrame::signal_OnScaleValueChanged, d->operationFrame,
             &OpertaionFrame::slot_OnScaleValueChanged);
     connect(d->propertyFrame, &ItemPropertyFrame::signal_OnLineWidthChanged, d->operationFrame,

@@ -1,7 +1,9 @@
 #ifndef LINEPLACEMENT_H
 #define LINEPLACEMENT_H
 
+#include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 
 #include "items/geometry.h"
@@ -20,6 +22,21 @@ void layBetween(BodyItem *item, QPointF A, QPointF B)
     item->setPos(centre.x(), centre.y() - length * 0.5);
     // 0.2 in single precision, like the length.
     item->setBodyRect(QRectF(0, 0, 0.2f, length), true);
+}
+
+// The inverse of layBetween: the scene points (A, B) that the item was laid
+// between, also after it was dragged by its body. The drawn axis runs half
+// the body's width to the right of them, because the body stands on the
+// item's origin rather than on its axis.
+template<typename BodyItem>
+QLineF placedEnds(const BodyItem *item)
+{
+    const QPolygonF o = item->outline();
+    if (o.size() < 5)
+        return QLineF(item->pos(), item->pos());
+    const QPointF shift(item->bodyRect().width() / 2, 0);
+    return QLineF(item->mapToScene((o.at(2) + o.at(3)) / 2) - shift,
+                  item->mapToScene((o.at(0) + o.at(1)) / 2) - shift);
 }
 
 #endif // LINEPLACEMENT_H

@@ -201,8 +201,10 @@ int main(int argc, char *argv[])
 
     ItemPropertyFrame property;
     property.slot_OnAddElementCompleted(&l2);
-    property.slot_OnLinesScaleChanged(&l2, 0.5);
+    property.slot_OnLineCrossingChanged(&l2, true, 0.5, true);
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:property"), grab(&property, QSize(320, 300)));
+    property.slot_OnLineCrossingChanged(&l2, false, 0, true);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:nocrossing"), grab(&property, QSize(320, 300)).copy(0, 0, 320, 150));
 
     // Line breaks in the source would show as spaces inside Chinese sentences.
     doc.setHtml(QString::fromUtf8(source.readAll()).remove(QLatin1Char('\n')));

@@ -183,6 +183,9 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
     if (!d->isElement(graphic))
         return;
     graphic->setVisible(b);
+    // A ruler shown or hidden starts or stops counting for the lines on it.
+    if (graphic->elementType() == ElementType::ScaleLine)
+        d->announceAllCrossings();
 }
 
 void OpertaionFrame::slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type)

@@ -25,6 +25,11 @@ Q_SIGNALS:
     void signal_OnElementSelected(IItemQGraphics *graphic);
     void signal_OnAddElementCompleted(IItemQGraphics *graphic);
     void signal_OnLinesScaleChanged(IItemQGraphics *graphic, double scale);
+    // Where a line crosses the visible scale lines now, sent whenever that may
+    // have changed: `crosses` is false when it crosses none, `scale` is then
+    // 0; `adjustable` is false for a line without vertex circles, whose
+    // crossing can be read but not set.
+    void signal_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
 
 public Q_SLOTS:
     void slot_OnOpenImage(bool);

@@ -15,16 +15,16 @@
 
 namespace {
 
-// The two ends of a scale line in scene coordinates, on its drawn axis, left
+// The two ends of a scale line in the scene, where the user put them, left
 // end first (the upper one when it is vertical). Crossing ratios are measured
 // from that first end.
 bool scaleLineEnds(const ScaleLineItem *scaleLine, QPointF *first, QPointF *second)
 {
-    const QPolygonF o = scaleLine->outline();
-    if (o.size() < 5)
+    if (scaleLine->outline().size() < 5)
         return false;
-    QPointF a = scaleLine->mapToScene((o.at(0) + o.at(1)) / 2.0);
-    QPointF b = scaleLine->mapToScene((o.at(2) + o.at(3)) / 2.0);
+    const QLineF ends = placedEnds(scaleLine);
+    QPointF a = ends.p1();
+    QPointF b = ends.p2();
     const double dx = b.x() - a.x();
     if (dx < -1e-9 || (std::fabs(dx) <= 1e-9 && b.y() < a.y()))
         std::swap(a, b);
@@ -153,7 +153,7 @@ void OpertaionFramePrivate::onMousePressed(QPointF pos)
         scene->addItem(angle);
         elements.append(angle);
         connect(angle, &AngleItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
-        Q_EMIT q->signal_OnAddElementCompleted(angle);
+        emitCompleted(angle);
         Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加角度完成！"));
         break;
     }
@@ -167,10 +167,13 @@ void OpertaionFramePrivate::onMouseMoved(QPointF pos)
 {
     if (!mousePressed)
         return;
-    if (activeType == ElementType::Line && currentLine)
+    if (activeType == ElementType::Line && currentLine) {
         placeLine(currentLine, pressPoint, toScene(pos));
-    else if (activeType == ElementType::ScaleLine && currentScaleLine)
+        announceCrossing(currentLine);
+    } else if (activeType == ElementType::ScaleLine && currentScaleLine) {
         placeScaleLine(currentScaleLine, pressPoint, toScene(pos));
+        announceAllCrossings();
+    }
 }
 
 void OpertaionFramePrivate::onMouseReleased(QPointF)
@@ -181,7 +184,7 @@ void OpertaionFramePrivate::onMouseReleased(QPointF)
         LineItem *finished = currentLine;
         // Finished once: a later release must not announce it again.
         currentLine = nullptr;
-        Q_EMIT q->signal_OnAddElementCompleted(finished);
+        emitCompleted(finished);
         Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
     }
     if (mousePressed && activeType == ElementType::ScaleLine && currentScaleLine) {
@@ -190,9 +193,11 @@ void OpertaionFramePrivate::onMouseReleased(QPointF)
                 &OpertaionFramePrivate::selectElement);
         connect(currentScaleLine, &ScaleLineItem::signal_OnItemChanged, this,
                 &OpertaionFramePrivate::onScaleLineEndDragged);
+        // A ruler dragged by its body changes the crossings of the lines on it.
+        connect(currentScaleLine, &ScaleLineItem::signal_OnItemMoved, this, [this] { announceAllCrossings(); });
         ScaleLineItem *finished = currentScaleLine;
         currentScaleLine = nullptr;
-        Q_EMIT q->signal_OnAddElementCompleted(finished);
+        emitCompleted(finished);
         Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加比例尺完成！"));
     }
     if (activeType == ElementType::Circle) {
@@ -224,7 +229,7 @@ void OpertaionFramePrivate::onCircleDoubleClicked(SelectCircleItem *, QPointF)
     circleToLine[second] = line;
     circleToLine[first] = line;
     lineToCircles[line] = QList<SelectCircleItem *>{ first, second };
-    Q_EMIT q->signal_OnAddElementCompleted(line);
+    emitCompleted(line);
     Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
     // Lay the line exactly between the centres: the viewport passage above
     // snapped its ends to whole pixels.
@@ -250,7 +255,7 @@ void OpertaionFramePrivate::onCircleMoved(SelectCircleItem *circle)
         repaintScene();
     }
     if (!scalePropagating)
-        reportCrossings(line);
+        announceCrossing(line);
 }
 
 // ---------------------------------------------------------------- scale line ends
@@ -278,6 +283,7 @@ void OpertaionFramePrivate::onScaleLineEndDragged(IItemQGraphics *item, int type
         placeScaleLine(scaleLine, pressPoint, P);
     else
         placeScaleLine(scaleLine, P, pressPoint);
+    announceAllCrossings();
 }
 
 // ---------------------------------------------------------------- selection
@@ -335,9 +341,8 @@ void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
         }
     }
 
-    if (element) {
-        Q_EMIT q->signal_OnElementSelected(groupLine ? static_cast<IItemQGraphics *>(groupLine) : element);
-    }
+    if (element)
+        emitSelected(groupLine ? static_cast<IItemQGraphics *>(groupLine) : element);
     repaintScene();
 }
 
@@ -349,7 +354,8 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     elements.removeOne(element);
 
     QString tip;
-    switch (element->elementType()) {
+    const int type = element->elementType();
+    switch (type) {
     case ElementType::Angle:
         delete static_cast<AngleItem *>(element);
         tip = OpertaionFrame::tr("删除角度成功！");
@@ -416,16 +422,38 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     if (!tip.isEmpty())
         Q_EMIT q->signal_OnTipChanged(1, tip);
     repaintScene();
+    if (type == ElementType::ScaleLine)
+        announceAllCrossings();
 }
 
 // ---------------------------------------------------------------- crossing ratio
+
+QRectF OpertaionFramePrivate::imageRect() const
+{
+    return scene->sceneRect();
+}
+
+void OpertaionFramePrivate::emitSelected(IItemQGraphics *element)
+{
+    Q_EMIT q->signal_OnElementSelected(element);
+    if (element && element->elementType() == ElementType::Line && isElement(element))
+        announceCrossing(static_cast<LineItem *>(element));
+}
+
+void OpertaionFramePrivate::emitCompleted(IItemQGraphics *element)
+{
+    Q_EMIT q->signal_OnAddElementCompleted(element);
+    if (element && element->elementType() == ElementType::Line && isElement(element))
+        announceCrossing(static_cast<LineItem *>(element));
+}
 
 QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
 {
     QVector<QLineF> ends;
     for (QGraphicsItem *hit : scene->collidingItems(line, Qt::IntersectsItemShape)) {
         auto *base = dynamic_cast<IItemQGraphics *>(hit);
-        if (!base || base->elementType() != ElementType::ScaleLine)
+        // A hidden ruler measures nothing: the user cannot see what it says.
+        if (!base || base->elementType() != ElementType::ScaleLine || !hit->isVisible())
             continue;
         QPointF first, second;
         if (scaleLineEnds(static_cast<ScaleLineItem *>(base), &first, &second))
@@ -434,61 +462,95 @@ QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
     return ends;
 }
 
-void OpertaionFramePrivate::reportCrossings(LineItem *line)
+QLineF OpertaionFramePrivate::lineEnds(LineItem *line) const
 {
     const QList<SelectCircleItem *> circles = lineToCircles.value(line);
-    if (circles.size() != 2)
-        return;
-    const QPointF L1 = circles.at(0)->pos();
-    const QPointF L2 = circles.at(1)->pos();
+    if (circles.size() == 2)
+        return QLineF(circles.at(0)->pos(), circles.at(1)->pos());
+    return placedEnds(line);
+}
 
-    for (const QLineF &ruler : collidingRulerEnds(line)) {
-        const QPointF S1 = ruler.p1(), S2 = ruler.p2();
+bool OpertaionFramePrivate::countingCrossing(LineItem *line, double *ratio, QLineF *ruler) const
+{
+    const QLineF ends = lineEnds(line);
+    const QPointF L1 = ends.p1(), L2 = ends.p2();
+    bool found = false;
+    for (const QLineF &r : collidingRulerEnds(line)) {
+        const QPointF S1 = r.p1(), S2 = r.p2();
         float x = 0, y = 0;
         if (!segmentIntersection(float(S1.x()), float(S1.y()), float(S2.x()), float(S2.y()),
                                  float(L1.x()), float(L1.y()), float(L2.x()), float(L2.y()), &x, &y))
             continue;
-        double ratio = 0.0;
-        if (!distanceRatio(S1, S2, QPointF(x, y), ratio) || !std::isfinite(ratio))
+        double value = 0.0;
+        if (!distanceRatio(S1, S2, QPointF(x, y), value) || !std::isfinite(value))
             continue;
-        Q_EMIT q->signal_OnLinesScaleChanged(line, ratio);
+        // The last crossing in the scene's order is the one the panel shows.
+        *ratio = value;
+        if (ruler)
+            *ruler = r;
+        found = true;
     }
+    return found;
+}
+
+void OpertaionFramePrivate::announceCrossing(LineItem *line)
+{
+    double ratio = 0.0;
+    const bool crosses = countingCrossing(line, &ratio);
+    if (crosses)
+        Q_EMIT q->signal_OnLinesScaleChanged(line, ratio);
+    Q_EMIT q->signal_OnLineCrossingChanged(line, crosses, crosses ? ratio : 0.0,
+                                           lineToCircles.value(line).size() == 2);
+}
+
+void OpertaionFramePrivate::announceAllCrossings()
+{
+    for (LineItem *line : qAsConst(lines))
+        announceCrossing(line);
 }
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *graphic, double ratio, int fixedEnd)
 {
-    if (!graphic || graphic->elementType() != ElementType::Line || !std::isfinite(ratio))
+    if (!graphic || graphic->elementType() != ElementType::Line)
         return;
     auto *line = static_cast<LineItem *>(graphic);
     const QList<SelectCircleItem *> circles = lineToCircles.value(line);
-    // An auxiliary line has no circle to move.
-    if (circles.size() != 2)
+    QLineF ruler;
+    double now = 0.0;
+    // An auxiliary line has no circle to move, and a line that crosses no
+    // visible ruler has no ratio to set: the panel is put right again.
+    if (circles.size() != 2 || !std::isfinite(ratio) || !countingCrossing(line, &now, &ruler)) {
+        announceCrossing(line);
         return;
-
-    for (const QLineF &ruler : collidingRulerEnds(line)) {
-        const QPointF S1 = ruler.p1(), S2 = ruler.p2();
-        scalePropagating = true;
-        const QPointF P = S1 + ratio * (S2 - S1);
-        QPointF L1 = circles.at(0)->pos();
-        QPointF L2 = circles.at(1)->pos();
-        // The moved end keeps its height and slides horizontally until the
-        // line from the fixed end through P reaches it.
-        if (fixedEnd == 0) {
-            if (P.y() != L1.y())
-                L2.setX(L1.x() + (P.x() - L1.x()) * (L2.y() - L1.y()) / (P.y() - L1.y()));
-            if (isFinitePoint(L2)) {
-                circles.at(1)->setPos(L2);
-                onCircleMoved(circles.at(1));
-            }
-        } else {
-            if (P.y() != L2.y())
-                L1.setX(L2.x() + (L1.y() - L2.y()) * (P.x() - L2.x()) / (P.y() - L2.y()));
-            if (isFinitePoint(L1)) {
-                circles.at(0)->setPos(L1);
-                onCircleMoved(circles.at(0));
-            }
-        }
-        scalePropagating = false;
-        repaintScene();
     }
+
+    const QPointF P = ruler.p1() + ratio * (ruler.p2() - ruler.p1());
+    SelectCircleItem *fixed = circles.at(fixedEnd == 0 ? 0 : 1);
+    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
+    const QPointF F = fixed->pos();
+    const QPointF M = moved->pos();
+    // The moved end keeps its height and slides horizontally until the line
+    // from the fixed end through P reaches it. P must then lie between the
+    // two ends, or the line would no longer cross the ruler at all.
+    const double t = (P.y() - F.y()) / (M.y() - F.y());
+    QPointF target = M;
+    if (P.y() != F.y())
+        target.setX(F.x() + (P.x() - F.x()) * (M.y() - F.y()) / (P.y() - F.y()));
+    if (P.y() == F.y() || !std::isfinite(t) || t < -1e-9 || t > 1.0 + 1e-9 || !isFinitePoint(target)) {
+        Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！"));
+        announceCrossing(line);
+        return;
+    }
+    if (!imageRect().contains(target)) {
+        Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("比例超出影像范围，未移动顶点圆！"));
+        announceCrossing(line);
+        return;
+    }
+
+    scalePropagating = true;
+    moved->setPos(target);
+    onCircleMoved(moved);
+    scalePropagating = false;
+    repaintScene();
+    announceCrossing(line);
 }

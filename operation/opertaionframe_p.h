@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 
@@ -39,10 +40,25 @@ public:
     void selectElement(IItemQGraphics *element);
     void deleteElement(IItemQGraphics *element);
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
-    void reportCrossings(LineItem *line);
-    // The ends of every scale line that the line's shape touches, in the
-    // scene's order, left end first.
+
+    // The ends of every visible scale line that the line's shape touches, in
+    // the scene's order, left end first.
     QVector<QLineF> collidingRulerEnds(LineItem *line) const;
+    // The line's two ends: the centres of its vertex circles, or the ends of
+    // its drawn axis for an auxiliary line.
+    QLineF lineEnds(LineItem *line) const;
+    // The crossing that counts when several scale lines cross the line: the
+    // last in the scene's collision order. False when it crosses none.
+    bool countingCrossing(LineItem *line, double *ratio, QLineF *ruler = nullptr) const;
+    // Tells the panels where the line crosses now (both crossing signals).
+    void announceCrossing(LineItem *line);
+    // After a scale line changed: every line's crossing may have changed.
+    void announceAllCrossings();
+    // Emits the selected or finished element, then, for a line, its crossing:
+    // the panel shows the line first and reads the crossing after.
+    void emitSelected(IItemQGraphics *element);
+    void emitCompleted(IItemQGraphics *element);
+    QRectF imageRect() const;
 
     LineItem *createLine(const QPointF &a, const QPointF &b);
     void placeLine(LineItem *line, QPointF A, QPointF B);

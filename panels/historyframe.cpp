@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -46,6 +48,17 @@ void HistoryFramePrivate::takeAllFromLayout()
         delete item;
 }
 
+void HistoryFramePrivate::reveal(HistoryItem *row)
+{
+    // The row's place is known only once the list has its new height: a new
+    // row would be shown by the event loop, the layout would run later, and
+    // the scroll area sizes the list again as soon as its size changes.
+    row->show();
+    listLayout->activate();
+    listFrame->adjustSize();
+    listScroll->ensureWidgetVisible(row, 0, 0);
+}
+
 HistoryFrame::HistoryFrame(QWidget *parent)
     : QFrame(parent)
     , d(new HistoryFramePrivate(this))
@@ -71,8 +84,18 @@ HistoryFrame::HistoryFrame(QWidget *parent)
     d->listLayout->setSpacing(0);
     d->listLayout->setContentsMargins(0, 0, 0, 0);
 
+    d->listScroll = new QScrollArea(this);
+    d->listScroll->setFrameShape(QFrame::NoFrame);
+    d->listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->listScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    d->listScroll->setWidgetResizable(true);
+    d->listScroll->setWidget(d->listFrame);
+    // The panel's own background shows through, as it did without scrolling.
+    d->listScroll->viewport()->setAutoFillBackground(false);
+    d->listFrame->setAutoFillBackground(false);
+
     d->mainLayout->addWidget(d->titleFrame, 0);
-    d->mainLayout->addWidget(d->listFrame, 0);
+    d->mainLayout->addWidget(d->listScroll, 0);
 
     setProperty("IsHistoryFrame", true);
     d->titleFrame->setProperty("IsPropertyTittle", true);
@@ -116,6 +139,7 @@ void HistoryFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
     for (HistoryItem *r : qAsConst(d->rows))
         d->listLayout->addWidget(r);
     d->listLayout->addStretch();
+    d->reveal(row);
 }
 
 void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)
@@ -124,6 +148,7 @@ void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)
     if (it == d->elementToRow.constEnd())
         return;
     d->highlight(it.value());
+    d->reveal(it.value());
 }
 
 void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)

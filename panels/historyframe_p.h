@@ -7,6 +7,7 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class HistoryFrame;
 class HistoryItem;
@@ -24,10 +25,14 @@ public:
     void onRowSelected(HistoryItem *row);
     void onRowVisibility(HistoryItem *row, bool visible);
     void takeAllFromLayout();
+    // Scrolls the record so that the whole row is in view.
+    void reveal(HistoryItem *row);
 
     QFrame *titleFrame = nullptr;
     QLabel *titleLabel = nullptr;
     QFrame *listFrame = nullptr;
+    // Holds `listFrame`: a long record scrolls instead of growing the window.
+    QScrollArea *listScroll = nullptr;
     QVBoxLayout *mainLayout = nullptr;
     QVBoxLayout *listLayout = nullptr;
     HistoryFrame *q;

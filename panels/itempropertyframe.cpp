@@ -14,6 +14,7 @@
 #include "items/angleitem.h"
 #include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
+#include "panels/wheelguard.h"
 
 namespace {
 QHBoxLayout *bareLayout(QWidget *host)
@@ -63,6 +64,11 @@ void ItemPropertyFramePrivate::setAngleSilently(double value)
 void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
 {
     current = graphic;
+    // No number until the crossing of this very element is reported: a line
+    // learns it right after it is shown, anything else has none.
+    ScalePropertyItem *editor = scaleEditors.first();
+    editor->setNoCrossing();
+    editor->setEditable(false);
     QString title;
     const int type = graphic->elementType();
     if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle) {
@@ -79,8 +85,11 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
             title = ItemPropertyFrame::tr("属性--比例尺");
         else
             title = ItemPropertyFrame::tr("属性--夹角");
-        if (type == ElementType::Angle)
-            setAngleSilently(static_cast<AngleItem *>(graphic)->angle());
+        if (type == ElementType::Angle) {
+            auto *angle = static_cast<AngleItem *>(graphic);
+            setAngleSilently(angle->angle());
+            equalSwitch->setChecked(angle->isEqualSided());
+        }
     }
     if (!title.isEmpty())
         ui->m_qlTittle_ItemProperty->setText(title);
@@ -157,6 +166,10 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(ui->m_qsAngle_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
 
+    // Scrolling over the panel never edits a value by accident.
+    WheelGuard::install(ui->m_qsAngle_ItemProperty);
+    WheelGuard::install(ui->m_qsLineWidth_ItemProperty);
+
     d->hideSections();
 }
 
@@ -194,6 +207,20 @@ void ItemPropertyFrame::slot_OnLinesScaleChanged(IItemQGraphics *graphic, double
 {
     if (graphic && graphic == d->current && graphic->elementType() == ElementType::Line)
         d->scaleEditors.first()->setScaleValue(scale * 100.0);
+}
+
+void ItemPropertyFrame::slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale,
+                                                   bool adjustable)
+{
+    if (!graphic || graphic != d->current || graphic->elementType() != ElementType::Line)
+        return;
+    ScalePropertyItem *editor = d->scaleEditors.first();
+    if (crosses)
+        editor->setScaleValue(scale * 100.0);
+    else
+        editor->setNoCrossing();
+    // Only a line with vertex circles can be moved to a typed ratio.
+    editor->setEditable(crosses && adjustable);
 }
 
 void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)

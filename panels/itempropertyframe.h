@@ -29,6 +29,7 @@ public Q_SLOTS:
     void slot_OnElementSelected(IItemQGraphics *graphic);
     void slot_OnAddElementCompleted(IItemQGraphics *graphic);
     void slot_OnLinesScaleChanged(IItemQGraphics *graphic, double scale);
+    void slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
 
 private Q_SLOTS:
     void slot_OnAngleSpinboxValueChanged(double value);

@@ -7,6 +7,12 @@
 #include <QRadioButton>
 #include <QVariant>
 
+#include "panels/wheelguard.h"
+
+namespace {
+constexpr double kMinimum = 0.1;
+}
+
 ScalePropertyItem::ScalePropertyItem(QWidget *parent)
     : QFrame(parent)
     , ui(new Ui_ScalePropertyItem)
@@ -16,6 +22,11 @@ ScalePropertyItem::ScalePropertyItem(QWidget *parent)
     d = new ScalePropertyItemPrivate(this);
     ui->m_qfUnmoving_ScaleProperty->setProperty("IsNoBorder", true);
     ui->m_qsScale_ScaleProperty->setProperty("IsHorizoneButton", true);
+    // A ratio moves a vertex circle: it is sent once it is entered (Enter,
+    // leaving the box, a step), not for every half-typed number, and never by
+    // a wheel that passes over the box.
+    ui->m_qsScale_ScaleProperty->setKeyboardTracking(false);
+    WheelGuard::install(ui->m_qsScale_ScaleProperty);
     connect(ui->m_qsScale_ScaleProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ScalePropertyItem::slot_OnSpinboxValueChanged);
 }
@@ -31,9 +42,42 @@ void ScalePropertyItem::setScaleValue(double value)
     QDoubleSpinBox *spin = ui->m_qsScale_ScaleProperty;
     disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
                &ScalePropertyItem::slot_OnSpinboxValueChanged);
+    if (!spin->specialValueText().isEmpty()) {
+        spin->setSpecialValueText(QString());
+        spin->setMinimum(kMinimum);
+    }
     spin->setValue(value);
     connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ScalePropertyItem::slot_OnSpinboxValueChanged);
+}
+
+void ScalePropertyItem::setNoCrossing()
+{
+    QDoubleSpinBox *spin = ui->m_qsScale_ScaleProperty;
+    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+               &ScalePropertyItem::slot_OnSpinboxValueChanged);
+    // The special text shows at the minimum only; 0 is below every real
+    // percentage the box can hold, so no crossing can be mistaken for it.
+    spin->setSpecialValueText(tr("无交点"));
+    spin->setMinimum(0.0);
+    spin->setValue(0.0);
+    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ScalePropertyItem::slot_OnSpinboxValueChanged);
+}
+
+bool ScalePropertyItem::hasCrossing() const
+{
+    return ui->m_qsScale_ScaleProperty->specialValueText().isEmpty();
+}
+
+void ScalePropertyItem::setEditable(bool editable)
+{
+    ui->m_qsScale_ScaleProperty->setEnabled(editable);
+}
+
+bool ScalePropertyItem::isEditable() const
+{
+    return ui->m_qsScale_ScaleProperty->isEnabled();
 }
 
 double ScalePropertyItem::scaleValue() const
@@ -48,5 +92,8 @@ int ScalePropertyItem::fixedPoint() const
 
 void ScalePropertyItem::slot_OnSpinboxValueChanged(double value)
 {
+    // Only a number the user could have entered is reported.
+    if (!hasCrossing() || !isEditable())
+        return;
     Q_EMIT signal_OnScaleValueChanged(value);
 }

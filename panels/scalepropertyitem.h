@@ -17,6 +17,13 @@ public:
     // Shows a percentage without reporting it back.
     void setScaleValue(double value);
     double scaleValue() const;
+    // Shows "无交点" in place of a number, without reporting anything; the
+    // next setScaleValue() shows a number again.
+    void setNoCrossing();
+    bool hasCrossing() const;
+    // Whether the user may enter a percentage.
+    void setEditable(bool editable);
+    bool isEditable() const;
     // 0 when the start point stays, 1 when the end point stays.
     int fixedPoint() const;
 

@@ -50,6 +50,15 @@ bool SwitchButton::isChecked() const
     return d->checked;
 }
 
+void SwitchButton::setChecked(bool checked)
+{
+    if (checked == d->checked)
+        return;
+    d->checked = checked;
+    d->knobOffset = d->checked ? width() - height() : 0;
+    update();
+}
+
 int SwitchButton::knobOffset() const
 {
     return d->knobOffset;

@@ -19,6 +19,8 @@ public:
     QString onText() const;
     QString offText() const;
     bool isChecked() const;
+    // Shows a state that is already true elsewhere: nothing is emitted.
+    void setChecked(bool checked);
     int knobOffset() const;
 
 Q_SIGNALS:

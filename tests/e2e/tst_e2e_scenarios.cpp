@@ -39,6 +39,7 @@ private Q_SLOTS:
     void clearZoomAndOpenAgain();
     void secondOpenShowsInformationWindow();
     void toolRefusedWhileCirclePointLineUnfinished();
+    void longPlanStaysOnScreen();
 
 private:
     QPoint sceneToScreen(const QPointF &p) const { return origin + p.toPoint(); }
@@ -119,6 +120,8 @@ void tst_E2eScenarios::typeInto(const QRect &box, const QString &text)
     session.click(box.center());
     session.key("ctrl+a");
     session.typeText(text);
+    // A crossing ratio is taken once it is entered.
+    session.key("Return");
 }
 
 void tst_E2eScenarios::toolRefusedBeforeImage()
@@ -302,6 +305,88 @@ void tst_E2eScenarios::toolRefusedWhileCirclePointLineUnfinished()
     // No angle appeared where the refused tool would have put one.
     QVERIFY(!shows(s, { 200 + 40, -200 + 70 }, kSelected));
     QVERIFY(!shows(s, { 200 + 40, -200 + 70 }, kNormal));
+}
+
+namespace {
+// The rows of the record as the screen shows them: top and height of each
+// row background (plain or highlighted) in the history column.
+QVector<QPair<int, int>> rowBands(const QImage &s, int *pressed)
+{
+    QVector<QPair<int, int>> bands;
+    *pressed = -1;
+    const QRect column = history(s);
+    const int x = column.left() + 150;
+    int top = -1;
+    bool isPressed = false;
+    for (int y = column.top() + 37; y <= column.bottom(); ++y) {
+        const QColor c = s.pixelColor(x, y);
+        // (The 1-px border between rows, #454545, is close to the highlight.)
+        const bool plain = near(c, kRow, 1), lit = near(c, kPressedRow, 1);
+        if ((plain || lit) && top < 0) {
+            top = y;
+            isPressed = lit;
+        } else if (!plain && !lit && top >= 0) {
+            if (isPressed)
+                *pressed = bands.size();
+            bands << qMakePair(top, y - top);
+            top = -1;
+        }
+    }
+    return bands;
+}
+} // namespace
+
+// Thirty elements: the window keeps to the screen with its status line, the
+// record scrolls to the newest row, and a wheel over the property panel's
+// angle box does not turn the angle unless the box has been clicked into.
+void tst_E2eScenarios::longPlanStaysOnScreen()
+{
+    session.click(clearButton());
+    QVERIFY(!session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 0; }).isNull());
+    openImage(dir.filePath("film.png"));
+    for (int i = 0; i < 30; ++i) {
+        chooseTool(2);
+        session.click(origin + QPoint(-400 + (i % 6) * 140, -300 + (i / 6) * 130));
+    }
+    int pressed = -1;
+    QImage s = session.waitForScreen([&](const QImage &shot) {
+        return statusCount(shot, kGreenTip) > 20 && rowBands(shot, &pressed).size() >= 10 && pressed >= 0;
+    });
+    QVERIFY2(!s.isNull(), "the record does not show its highlighted newest row");
+    const QRect window = session.windowGeometry();
+    QVERIFY2(window.bottom() < kScreen.height() && window.height() <= kScreen.height(),
+             qPrintable(QString("the window is %1 px high at y %2").arg(window.height()).arg(window.y())));
+    auto bands = rowBands(s, &pressed);
+    // The newest row is the lowest one shown, wholly inside the record.
+    QCOMPARE(pressed, bands.size() - 1);
+    QVERIFY(bands.last().first + bands.last().second <= history(s).bottom());
+
+    // The row above it is reached and clicked: the highlight moves up.
+    session.click(QPoint(history(s).left() + 120, bands.at(pressed - 1).first + bands.at(pressed - 1).second / 2));
+    s = session.waitForScreen([&](const QImage &shot) {
+        int now = -1;
+        rowBands(shot, &now);
+        return now == pressed - 1;
+    });
+    QVERIFY2(!s.isNull(), "the row above the newest could not be selected");
+
+    // The wheel over the angle box leaves the angle alone...
+    twin->showAngle();
+    const QRect box = twin->rectOf("m_qsAngle_ItemProperty");
+    const QImage before = s.copy(box);
+    const QImage canvasBefore = s.copy(canvas(s));
+    session.moveTo(box.center());
+    for (int i = 0; i < 3; ++i)
+        session.run("xdotool", { "click", "4" });
+    QThread::msleep(300);
+    s = screen();
+    QVERIFY2(s.copy(canvas(s)) == canvasBefore, "a wheel over the unfocused angle box changed the canvas");
+    // ...until the box is clicked into.
+    session.click(box.center());
+    session.run("xdotool", { "click", "4" });
+    s = session.waitForScreen([&](const QImage &shot) { return shot.copy(canvas(shot)) != canvasBefore; });
+    QVERIFY2(!s.isNull(), "a wheel over the focused angle box did not turn the angle");
+    QVERIFY(s.copy(box) != before);
 }
 
 int main(int argc, char *argv[])

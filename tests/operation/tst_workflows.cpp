@@ -52,6 +52,9 @@ private Q_SLOTS:
     void crossingAlongTheDrawnScaleLine();
     void settingRatioMovesOneCircle_data();
     void settingRatioMovesOneCircle();
+    void typedRatioThatCannotBeDrawnMovesNothing_data();
+    void typedRatioThatCannotBeDrawnMovesNothing();
+    void hiddenRulerMeasuresNothing();
     void deletingPendingCircleEndsWorkflow();
     void staleAndForeignPointersIgnored();
     void auxiliaryLineRatioDoesNothing();
@@ -485,7 +488,6 @@ void tst_Workflows::settingRatioMovesOneCircle()
     const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
     ratios->clear();
     frame->slot_OnScaleValueChanged(line, 0.25, fixedEnd);
-    QCOMPARE(ratios->count(), 0);
     QVERIFY2(near(circles.at(0)->pos(), firstAfter, 2.0),
              qPrintable(QString("%1 %2").arg(circles.at(0)->pos().x()).arg(circles.at(0)->pos().y())));
     QVERIFY2(near(circles.at(1)->pos(), secondAfter, 2.0),
@@ -494,10 +496,82 @@ void tst_Workflows::settingRatioMovesOneCircle()
     QVERIFY(near(ends.first, circles.at(0)->pos(), 1e-3));
     QVERIFY(near(ends.second, circles.at(1)->pos(), 1e-3));
     QVERIFY(!d->scalePropagating);
-    // Read back, the line now crosses at a quarter of the ruler.
-    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
-    d->onCircleMoved(moved);
-    QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.25) < 1e-3);
+    // Reported back once, after the move: the line now crosses at a quarter.
+    QCOMPARE(ratios->count(), 1);
+    QCOMPARE(ratios->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
+    QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.25) < 1e-4);
+}
+
+void tst_Workflows::typedRatioThatCannotBeDrawnMovesNothing_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("fixedEnd");
+    QTest::addColumn<QString>("tip");
+    // The line runs from (0, 0) to (100, 100); the ruler y = 0.9x + 9 crosses
+    // it at (90, 90). `height` is where on the ruler the crossing is asked for.
+    const QString off = "比例超出影像范围，未移动顶点圆！";
+    const QString beyond = "直线无法在该比例处与比例尺相交，未移动顶点圆！";
+    QTest::newRow("circle would leave the image") << 1.2 << 0 << off;
+    QTest::newRow("crossing beyond the moved end") << 150.0 << 0 << beyond;
+    QTest::newRow("crossing behind the fixed end") << -50.0 << 0 << beyond;
+    QTest::newRow("crossing at the fixed end's height") << 100.0 << 1 << beyond;
+}
+
+// A ratio that cannot be drawn on the image moves nothing: a tip says why,
+// and the panel is told the crossing as it still is.
+void tst_Workflows::typedRatioThatCannotBeDrawnMovesNothing()
+{
+    QFETCH(double, height);
+    QFETCH(int, fixedEnd);
+    QFETCH(QString, tip);
+    ScaleLineItem *ruler = drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
+    const QPolygonF o = ruler->outline();
+    const double top = ruler->mapToScene((o.at(2) + o.at(3)) / 2).y();
+    const double bottom = ruler->mapToScene((o.at(0) + o.at(1)) / 2).y();
+    QSignalSpy crossings(frame, &OpertaionFrame::signal_OnLineCrossingChanged);
+    tips->clear();
+    ratios->clear();
+    frame->slot_OnScaleValueChanged(line, (height - top) / (bottom - top), fixedEnd);
+    QCOMPARE(circles.at(0)->pos(), first);
+    QCOMPARE(circles.at(1)->pos(), second);
+    QCOMPARE(tipTexts(), QStringList(tip));
+    QCOMPARE(tips->last().at(0).toInt(), 0);
+    QCOMPARE(crossings.count(), 1);
+    QCOMPARE(crossings.last().at(1).toBool(), true);
+    QVERIFY(std::fabs(crossings.last().at(2).toDouble() - 0.633) < 0.01);
+    QCOMPARE(crossings.last().at(3).toBool(), true);
+    QCOMPARE(ratios->count(), 1);
+    QVERIFY(!d->scalePropagating);
+}
+
+void tst_Workflows::hiddenRulerMeasuresNothing()
+{
+    ScaleLineItem *ruler = drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    LineItem *aux = drawLine(QPointF(0, 100), QPointF(100, 0));
+    QSignalSpy crossings(frame, &OpertaionFrame::signal_OnLineCrossingChanged);
+    frame->slot_OnElementVisibleChanged(ruler, false);
+    // Every line hears that it crosses nothing now.
+    QCOMPARE(crossings.count(), 2);
+    for (const auto &args : crossings)
+        QCOMPARE(args.at(1).toBool(), false);
+    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    const QPointF second = circles.at(1)->pos();
+    frame->slot_OnScaleValueChanged(line, 0.25, 0);
+    QCOMPARE(circles.at(1)->pos(), second);
+    crossings.clear();
+    frame->slot_OnElementVisibleChanged(ruler, true);
+    QCOMPARE(crossings.count(), 2);
+    QCOMPARE(crossings.at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
+    QVERIFY(std::fabs(crossings.at(0).at(2).toDouble() - 0.5) < 1e-3);
+    QCOMPARE(crossings.at(0).at(3).toBool(), true);
+    // An auxiliary line's crossing is read, not set.
+    QCOMPARE(crossings.at(1).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(aux));
+    QVERIFY(std::fabs(crossings.at(1).at(2).toDouble() - 0.5) < 1e-3);
+    QCOMPARE(crossings.at(1).at(3).toBool(), false);
 }
 
 void tst_Workflows::deletingPendingCircleEndsWorkflow()

@@ -5,7 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
@@ -57,6 +61,12 @@ private Q_SLOTS:
     void angleBeyond180ShowsWhatIsMeasured();
     void equalSidedSwitch();
     void crossingRatioInAndOut();
+    void crossingFollowsTheCanvas_data();
+    void crossingFollowsTheCanvas();
+    void typedRatioOffTheImageMovesNothing();
+    void wheelEditsOnlyAFocusedControl_data();
+    void wheelEditsOnlyAFocusedControl();
+    void longRecordScrolls();
     void deleteThroughThePanel();
     void deletingPendingCircle();
     void clearResetsProperty();
@@ -75,8 +85,16 @@ private:
     int highlightedRow() const;
     template<typename T> T *prop(const char *name) const { return property->findChild<T *>(name); }
     QStringList visibleSections() const;
+    // Empty when the ratio editor shows what the canvas shows for the line
+    // that the panel shows, else what differs.
+    QString editorAgreesWithCanvas() const;
+    void clickRow(int i) { TestSupport::click(history->d_func()->rows.at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
+    ScalePropertyItem *editor() const { return property->d_func()->scaleEditors.first(); }
+    QDoubleSpinBox *ratioBox() const { return prop<QDoubleSpinBox>("m_qsScale_ScaleProperty"); }
 
     QTemporaryDir dir;
+    // The ends of each auxiliary line as the drag laid them, in the scene.
+    QHash<LineItem *, QLineF> auxEnds;
     MainGuide *window = nullptr;
     OpertaionFrame *operation = nullptr;
     OpertaionFramePrivate *od = nullptr;
@@ -110,13 +128,67 @@ void tst_Panels::init()
 
 void tst_Panels::cleanup()
 {
+    auxEnds.clear();
     delete window;
+}
+
+namespace {
+// A ruler's two ends where the user put them, left end first: its ratios
+// count from there. Its 0.2-wide body stands right of them, so the middles
+// of the body's short sides lie 0.1 to their right.
+QLineF rulerEnds(const ScaleLineItem *ruler)
+{
+    const QPolygonF o = ruler->outline();
+    const QPointF shift(ruler->bodyRect().width() / 2, 0);
+    QPointF a = ruler->mapToScene((o.at(0) + o.at(1)) / 2) - shift;
+    QPointF b = ruler->mapToScene((o.at(2) + o.at(3)) / 2) - shift;
+    if (b.x() < a.x() || (b.x() == a.x() && b.y() < a.y()))
+        std::swap(a, b);
+    return QLineF(a, b);
+}
+} // namespace
+
+QString tst_Panels::editorAgreesWithCanvas() const
+{
+    IItemQGraphics *shown = property->d_func()->current;
+    if (!shown || shown->elementType() != ElementType::Line)
+        return "the panel shows no line";
+    auto *line = static_cast<LineItem *>(shown);
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QLineF ends = circles.size() == 2 ? QLineF(circles.at(0)->pos(), circles.at(1)->pos()) : auxEnds.value(line);
+    // Every crossing with a visible ruler, in percent.
+    QList<double> crossings;
+    for (ScaleLineItem *ruler : od->scaleLines) {
+        if (!ruler->isVisible())
+            continue;
+        const QLineF r = rulerEnds(ruler);
+        QPointF x;
+        if (ends.intersects(r, &x) == QLineF::BoundedIntersection)
+            crossings << 100.0 * QLineF(r.p1(), x).length() / r.length();
+    }
+    if (crossings.isEmpty()) {
+        if (editor()->hasCrossing() || ratioBox()->isEnabled() || ratioBox()->text() != "无交点")
+            return QString("no crossing on the canvas, the editor shows %1 (%2)")
+                .arg(ratioBox()->text(), ratioBox()->isEnabled() ? "enabled" : "disabled");
+        return QString();
+    }
+    if (!editor()->hasCrossing())
+        return QString("the line crosses at %1 %, the editor shows %2").arg(crossings.first()).arg(ratioBox()->text());
+    const bool any = std::any_of(crossings.begin(), crossings.end(),
+                                 [&](double c) { return std::fabs(c - ratioBox()->value()) <= 0.01; });
+    if (!any)
+        return QString("the line crosses at %1 %, the editor shows %2").arg(crossings.first()).arg(ratioBox()->value());
+    if (ratioBox()->isEnabled() != (circles.size() == 2))
+        return QString("the editor is %1 for a line with %2 circles")
+            .arg(ratioBox()->isEnabled() ? "enabled" : "disabled").arg(circles.size());
+    return QString();
 }
 
 LineItem *tst_Panels::drawLine(const QPointF &a, const QPointF &b)
 {
     tool("m_btnLine_MenuBar");
     drag(a, b);
+    auxEnds.insert(od->lines.last(), QLineF(view->mapToScene(at(a)), view->mapToScene(at(b))));
     return od->lines.last();
 }
 
@@ -413,10 +485,20 @@ void tst_Panels::equalSidedSwitch()
     auto *sw = property->d_func()->equalSwitch;
     TestSupport::click(sw, QPoint(5, 5));
     QVERIFY(angle->isEqualSided());
-    // Another angle shown: the switch keeps its state and acts on the new one.
+    // Another angle shown: the switch shows that angle's own state, silently.
+    QSignalSpy toggled(sw, &SwitchButton::signal_OnCheckedChanged);
     AngleItem *second = drawAngle(QPointF(-200, 0));
-    QVERIFY(sw->isChecked());
+    QVERIFY(!sw->isChecked());
     QVERIFY(!second->isEqualSided());
+    QVERIFY(angle->isEqualSided());
+    operation->slot_OnElementSelected(angle);
+    QVERIFY(sw->isChecked());
+    operation->slot_OnElementSelected(second);
+    QVERIFY(!sw->isChecked());
+    QCOMPARE(toggled.count(), 0);
+    // Toggling acts on the shown angle only.
+    TestSupport::click(sw, QPoint(5, 5));
+    QVERIFY(second->isEqualSided());
     TestSupport::click(sw, QPoint(5, 5));
     QVERIFY(!second->isEqualSided());
     QVERIFY(angle->isEqualSided());
@@ -441,13 +523,270 @@ void tst_Panels::crossingRatioInAndOut()
     QCOMPARE(scale.count(), 1);
     QCOMPARE(scale.at(0).at(1).toDouble(), 0.25);
     QCOMPARE(scale.at(0).at(2).toInt(), 1);
-    // The end stays, the first circle moved; the editor keeps the typed value.
+    // The end stays, the first circle moved; the editor shows where the line
+    // now crosses: the typed value.
     QCOMPARE(circles.at(1)->pos(), second);
     QVERIFY(circles.at(0)->pos() != first);
-    QCOMPARE(editor->scaleValue(), 25.0);
+    QVERIFY(std::fabs(editor->scaleValue() - 25.0) <= 0.01);
+    const QString broken = editorAgreesWithCanvas();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
     // A ratio for another element does not reach the editor.
     property->slot_OnLinesScaleChanged(od->scaleLines.first(), 0.9);
-    QCOMPARE(editor->scaleValue(), 25.0);
+    property->slot_OnLineCrossingChanged(od->scaleLines.first(), false, 0, false);
+    QVERIFY(std::fabs(editor->scaleValue() - 25.0) <= 0.01);
+    QVERIFY(editor->hasCrossing());
+}
+
+namespace {
+enum CrossingCase {
+    CircleDragAfterRuler, RulerBodyDrag, RulerEndDrag, HiddenRulerCircleDrag, RulerDeleted, LineCrossingNothing,
+    AuxiliaryLineAcross
+};
+} // namespace
+
+void tst_Panels::crossingFollowsTheCanvas_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("circle dragged after the ruler was selected") << int(CircleDragAfterRuler);
+    QTest::newRow("ruler dragged by its body") << int(RulerBodyDrag);
+    QTest::newRow("ruler end dragged") << int(RulerEndDrag);
+    QTest::newRow("ruler hidden, circle dragged, ruler shown") << int(HiddenRulerCircleDrag);
+    QTest::newRow("ruler deleted") << int(RulerDeleted);
+    QTest::newRow("a line that crosses nothing, then the first line") << int(LineCrossingNothing);
+    QTest::newRow("auxiliary line across the ruler") << int(AuxiliaryLineAcross);
+}
+
+// Whatever the order of the user's actions, the ratio editor shows where the
+// shown line crosses a visible ruler on the canvas now, or no number at all.
+void tst_Panels::crossingFollowsTheCanvas()
+{
+    QFETCH(int, action);
+    ScaleLineItem *ruler = drawScaleLine(QPointF(-120, -80), QPointF(120, 80));
+    LineItem *line = drawCirclePointLine(QPointF(-20, -120), QPointF(20, 120));
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(line));
+    QString broken = editorAgreesWithCanvas();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+    QVERIFY(std::fabs(ratioBox()->value() - 50.0) < 0.5);
+    QVERIFY(ratioBox()->isEnabled());
+
+    QWidget *vp = view->viewport();
+    auto midDrag = [&](const QPointF &from, const QPointF &to) {
+        // Hover first, as a hand does: the ends of a ruler react to it.
+        TestSupport::move(vp, at(from));
+        TestSupport::press(vp, at(from));
+        TestSupport::move(vp, at((from + to) / 2));
+        TestSupport::move(vp, at(to));
+        // The line is still the one shown: it follows live.
+        const QString live = editorAgreesWithCanvas();
+        TestSupport::release(vp, at(to));
+        return live;
+    };
+
+    switch (action) {
+    case CircleDragAfterRuler:
+        clickRow(0);
+        QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(ruler));
+        drag(circles.at(0)->pos(), circles.at(0)->pos() + QPointF(-60, 0));
+        break;
+    case RulerBodyDrag:
+        broken = midDrag(QPointF(60, 40), QPointF(60, 90));
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QVERIFY(std::fabs(ratioBox()->value() - 50.0) > 5);
+        clickRow(1);
+        break;
+    case RulerEndDrag:
+        broken = midDrag(QPointF(117, 78), QPointF(117, 10));
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        clickRow(1);
+        break;
+    case HiddenRulerCircleDrag: {
+        auto *check = history->d_func()->rows.at(0)->findChild<QCheckBox *>();
+        TestSupport::click(check, QPoint(9, 9));
+        QVERIFY(!ruler->isVisible());
+        broken = editorAgreesWithCanvas();
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QCOMPARE(ratioBox()->text(), QString("无交点"));
+        drag(circles.at(1)->pos(), circles.at(1)->pos() + QPointF(50, 0));
+        TestSupport::click(check, QPoint(9, 9));
+        QVERIFY(ruler->isVisible());
+        break;
+    }
+    case RulerDeleted:
+        clickRow(0);
+        QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
+        clickRow(0);
+        QCOMPARE(ratioBox()->text(), QString("无交点"));
+        break;
+    case LineCrossingNothing: {
+        LineItem *other = drawCirclePointLine(QPointF(180, -200), QPointF(260, -150));
+        QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(other));
+        broken = editorAgreesWithCanvas();
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QVERIFY(!ratioBox()->isEnabled());
+        clickRow(1);
+        break;
+    }
+    case AuxiliaryLineAcross:
+        drawLine(QPointF(-90, 30), QPointF(90, -30));
+        QVERIFY(editor()->hasCrossing());
+        // Read, not set: an auxiliary line has no circle to move.
+        QVERIFY(!ratioBox()->isEnabled());
+        break;
+    }
+    QVERIFY(property->d_func()->current);
+    QCOMPARE(property->d_func()->current->elementType(), int(ElementType::Line));
+    broken = editorAgreesWithCanvas();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void tst_Panels::typedRatioOffTheImageMovesNothing()
+{
+    // A ruler at a shallow angle to the line: close to its crossing with the
+    // fixed end's height, a small change of ratio throws the other end far.
+    ScaleLineItem *ruler = drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
+    const double before = ratioBox()->value();
+    QVERIFY(ratioBox()->isEnabled());
+    // The ratio at which the line from the first circle would cross the ruler
+    // 1.2 px below it: the second circle would land about 900 px to the left.
+    const QLineF r = rulerEnds(ruler);
+    const double percent = 100.0 * (1.2 - r.p1().y()) / (r.p2().y() - r.p1().y());
+    QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
+    ratioBox()->setValue(percent);
+    QCOMPARE(scale.count(), 1);
+    QCOMPARE(circles.at(0)->pos(), first);
+    QCOMPARE(circles.at(1)->pos(), second);
+    auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
+    QCOMPARE(status->text(), QString("比例超出影像范围，未移动顶点圆！"));
+    QCOMPARE(status->property("IsCorrect").toBool(), false);
+    QCOMPARE(ratioBox()->value(), before);
+    QString broken = editorAgreesWithCanvas();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+
+    // A ratio whose circle stays on the image: the line then crosses there.
+    const double inside = 100.0 * (60.0 - r.p1().y()) / (r.p2().y() - r.p1().y());
+    ratioBox()->setValue(inside);
+    QCOMPARE(circles.at(0)->pos(), first);
+    QVERIFY(circles.at(1)->pos() != second);
+    QCOMPARE(circles.at(1)->pos().y(), second.y());
+    broken = editorAgreesWithCanvas();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+    QVERIFY(std::fabs(ratioBox()->value() - inside) <= 0.01);
+}
+
+void tst_Panels::wheelEditsOnlyAFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("ratio editor") << "m_qsScale_ScaleProperty";
+    QTest::newRow("angle box") << "m_qsAngle_ItemProperty";
+    QTest::newRow("line-width slider") << "m_qsLineWidth_ItemProperty";
+}
+
+// A wheel turned over the panel only scrolls past its controls; a control
+// that the user has clicked into takes it as usual.
+void tst_Panels::wheelEditsOnlyAFocusedControl()
+{
+    QFETCH(QString, control);
+    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    if (control == "m_qsAngle_ItemProperty")
+        drawAngle(QPointF(-150, -100));
+    auto *widget = prop<QWidget>(qPrintable(control));
+    QVERIFY(widget->isVisible() && widget->isEnabled());
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QPointF second = circles.at(1)->pos();
+    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+    QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
+    auto valueOf = [&] {
+        if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget))
+            return spin->value();
+        return double(static_cast<QSlider *>(widget)->value());
+    };
+    const double before = valueOf();
+    auto wheel = [&] {
+        // As the window system sends it: to the widget under the pointer.
+        const QPoint pos = widget->rect().center();
+        QWidget *target = widget->childAt(pos) ? widget->childAt(pos) : widget;
+        const QPoint local = target->mapFrom(widget, pos);
+        QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // notify() keeps the event spontaneous, as sendEvent() would not: a
+        // wheel from the window system may give focus, and it passes on from
+        // the box's text to the box.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(target, &event);
+    };
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    view->setFocus();
+    for (int i = 0; i < 3; ++i)
+        wheel();
+    QCOMPARE(valueOf(), before);
+    QVERIFY(!widget->hasFocus());
+    QCOMPARE(widths.count(), 0);
+    QCOMPARE(scale.count(), 0);
+    QCOMPARE(circles.at(1)->pos(), second);
+
+    widget->setFocus();
+    wheel();
+    QVERIFY(valueOf() != before);
+}
+
+// With a plan of forty elements the record scrolls: the window stays on the
+// screen with its status line, and every row can be reached and clicked.
+void tst_Panels::longRecordScrolls()
+{
+    const QRect screen = window->screen()->availableGeometry();
+    window->showMaximized();
+    QTRY_COMPARE(window->size(), screen.size());
+    QVERIFY2(window->frameGeometry().height() <= screen.height(),
+             qPrintable(QString("%1 px on a screen of %2").arg(window->frameGeometry().height()).arg(screen.height())));
+    QList<AngleItem *> angles;
+    // A small canvas on this screen: the angles overlap, which is fine.
+    const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+    for (int i = 0; i < 40; ++i) {
+        angles << drawAngle(middle + QPointF(-80 + (i % 5) * 40, -120 + (i / 5) * 30));
+        QApplication::processEvents();
+        QVERIFY2(window->height() <= screen.height(), qPrintable(QString("%1 px with %2 rows").arg(window->height()).arg(i + 1)));
+    }
+    auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
+    QVERIFY(status->isVisible());
+    QVERIFY(QRect(QPoint(), window->size()).contains(QRect(status->mapTo(window, QPoint()), status->size())));
+    const auto &rows = history->d_func()->rows;
+    QCOMPARE(rows.size(), 40);
+    auto *scroll = history->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QVERIFY(scroll->verticalScrollBar()->isVisible());
+    auto inView = [&](HistoryItem *row) {
+        const QRect r(row->mapTo(scroll->viewport(), QPoint()), row->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    QVERIFY(inView(rows.last()));
+    QVERIFY(!inView(rows.first()));
+    QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
+    TestSupport::click(rows.last()->findChild<QLabel *>(), QPoint(5, 5));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(angles.last()));
+
+    // Scrolled back with the wheel, the first row is reached and clicked.
+    const QPoint inList = scroll->viewport()->rect().center();
+    for (int i = 0; i < 40 && !inView(rows.first()); ++i) {
+        QWheelEvent event(inList, scroll->viewport()->mapToGlobal(inList), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &event);
+    }
+    QVERIFY(inView(rows.first()));
+    TestSupport::click(rows.first()->findChild<QLabel *>(), QPoint(5, 5));
+    QCOMPARE(selected.last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(angles.first()));
+    QCOMPARE(angles.first()->angleColor(), kSelected);
+
+    // Selected on the canvas, the last row comes back into view.
+    operation->slot_OnElementSelected(angles.last());
+    QVERIFY(inView(rows.last()));
+    QVERIFY(!inView(rows.first()));
 }
 
 void tst_Panels::deleteThroughThePanel()

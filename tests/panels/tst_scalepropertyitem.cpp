@@ -13,9 +13,11 @@ private Q_SLOTS:
     void cleanup();
     void fresh();
     void fixedPointEmitsNothing();
-    void typingEmitsPercent();
+    void typingEmitsPercentOnceEntered();
     void setScaleValueIsSilent_data();
     void setScaleValueIsSilent();
+    void noCrossingShowsNoNumber();
+    void readOnlyReportsNothing();
 
 private:
     QDoubleSpinBox *spin() const { return editor->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty"); }
@@ -58,14 +60,22 @@ void tst_ScalePropertyItem::fixedPointEmitsNothing()
     QCOMPARE(spy.count(), 0);
 }
 
-void tst_ScalePropertyItem::typingEmitsPercent()
+// A ratio moves a vertex circle, so a half-typed number ("2" on the way to
+// "25") must not be sent: only the entered one is.
+void tst_ScalePropertyItem::typingEmitsPercentOnceEntered()
 {
     QSignalSpy spy(editor, &ScalePropertyItem::signal_OnScaleValueChanged);
     spin()->setFocus();
     spin()->selectAll();
     QTest::keyClicks(spin(), "25");
-    QVERIFY(!spy.isEmpty());
+    QCOMPARE(spy.count(), 0);
+    QTest::keyClick(spin(), Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.last().at(0).toDouble(), 25.0);
+    // A step of the arrow keys is entered at once.
+    QTest::keyClick(spin(), Qt::Key_Up);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.last().at(0).toDouble(), 25.1);
 }
 
 void tst_ScalePropertyItem::setScaleValueIsSilent_data()
@@ -88,6 +98,43 @@ void tst_ScalePropertyItem::setScaleValueIsSilent()
     QCOMPARE(spy.count(), 0);
     // The link is back afterwards.
     spin()->setValue(42);
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_ScalePropertyItem::noCrossingShowsNoNumber()
+{
+    QSignalSpy spy(editor, &ScalePropertyItem::signal_OnScaleValueChanged);
+    editor->setScaleValue(37.5);
+    editor->setNoCrossing();
+    QCOMPARE(spin()->text(), QString("无交点"));
+    QVERIFY(!editor->hasCrossing());
+    QCOMPARE(spy.count(), 0);
+    // A real crossing at the smallest percentage is a number, not "no crossing".
+    editor->setScaleValue(0.1);
+    QCOMPARE(spin()->text(), QString("0.10%"));
+    QVERIFY(editor->hasCrossing());
+    QCOMPARE(spin()->minimum(), 0.1);
+    editor->setNoCrossing();
+    editor->setScaleValue(150);
+    QCOMPARE(spin()->text(), QString("100.00%"));
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_ScalePropertyItem::readOnlyReportsNothing()
+{
+    QSignalSpy spy(editor, &ScalePropertyItem::signal_OnScaleValueChanged);
+    editor->setScaleValue(20);
+    editor->setEditable(false);
+    QVERIFY(!spin()->isEnabled());
+    spin()->setValue(30);
+    QCOMPARE(spy.count(), 0);
+    // Without a crossing nothing is reported either, editable or not.
+    editor->setEditable(true);
+    editor->setNoCrossing();
+    spin()->setValue(40);
+    QCOMPARE(spy.count(), 0);
+    editor->setScaleValue(20);
+    spin()->setValue(30);
     QCOMPARE(spy.count(), 1);
 }
 

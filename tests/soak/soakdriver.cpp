@@ -257,7 +257,7 @@ void SoakDriver::perform(const SoakAction &act)
     }
     case SoakAction::RatioValue: {
         auto *spin = property->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
-        if (spin->isVisible())
+        if (spin->isVisible() && spin->isEnabled())
             spin->setValue((act.n % 1000) / 10.0);
         break;
     }
@@ -405,7 +405,83 @@ QString SoakDriver::check() const
     auto *ratioBox = window->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
     if (!std::isfinite(angleBox->value()) || !std::isfinite(ratioBox->value()))
         return "a panel shows a non-finite number";
-    return QString();
+    return crossingShown(pd->current);
+}
+
+QString SoakDriver::crossingShown(IItemQGraphics *shown) const
+{
+    // Only a line has a crossing; anything else shows none and takes none.
+    const ScalePropertyItem *editor = window->findChild<ScalePropertyItem *>();
+    if (!shown || shown->elementType() != ElementType::Line) {
+        if (editor->hasCrossing() && editor->isEditable() && editor->isVisible())
+            return "the ratio editor takes a number for something that is not a line";
+        return QString();
+    }
+    const OpertaionFramePrivate *od = operation->d_func();
+    auto *line = static_cast<LineItem *>(shown);
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    // The ends as the user put them: the circles' centres, or the drawn axis
+    // less half the 0.2-wide body that stands right of it.
+    QLineF ends;
+    auto axis = [](const QGraphicsItem *item, const QPolygonF &o, double halfWidth) {
+        const QPointF shift(halfWidth, 0);
+        return QLineF(item->mapToScene((o.at(2) + o.at(3)) / 2) - shift, item->mapToScene((o.at(0) + o.at(1)) / 2) - shift);
+    };
+    if (circles.size() == 2)
+        ends = QLineF(circles.at(0)->pos(), circles.at(1)->pos());
+    else
+        ends = axis(line, line->outline(), line->bodyRect().width() / 2);
+    // Crossings in percent of each visible ruler: certain ones, clear of every
+    // end, and touching ones, within a hundredth of a pixel of an end, which
+    // single precision may count either way.
+    QList<double> certain, touching;
+    bool anything = false; // a line lying along a ruler may cross it anywhere
+    const double eps = 0.01;
+    for (ScaleLineItem *ruler : od->scaleLines) {
+        if (!ruler->isVisible())
+            continue;
+        QLineF r = axis(ruler, ruler->outline(), ruler->bodyRect().width() / 2);
+        if (r.p2().x() < r.p1().x() || (r.p2().x() == r.p1().x() && r.p2().y() < r.p1().y()))
+            r = QLineF(r.p2(), r.p1());
+        if (r.length() <= 0)
+            continue;
+        auto along = [](const QLineF &l, const QPointF &p) {
+            const QPointF d = l.p2() - l.p1();
+            return QPointF::dotProduct(p - l.p1(), d) / QPointF::dotProduct(d, d);
+        };
+        auto distance = [&](const QLineF &l, const QPointF &p) {
+            const double t = l.length() > 0 ? qBound(0.0, along(l, p), 1.0) : 0.0;
+            return QLineF(p, l.pointAt(t)).length();
+        };
+        QPointF x;
+        if (ends.length() <= 0 || ends.intersects(r, &x) == QLineF::NoIntersection) {
+            if (distance(r, ends.p1()) < eps || distance(r, ends.p2()) < eps)
+                anything = true;
+            continue;
+        }
+        const double t = along(r, x), u = along(ends, x);
+        const double et = eps / r.length(), eu = eps / ends.length();
+        const double percent = 100.0 * t;
+        if (t > et && t < 1 - et && u > eu && u < 1 - eu)
+            certain << percent;
+        else if (t > -et && t < 1 + et && u > -eu && u < 1 + eu)
+            touching << qBound(0.0, percent, 100.0);
+    }
+    const double shownValue = editor->scaleValue();
+    if (!editor->hasCrossing()) {
+        if (!certain.isEmpty())
+            return QString("the line crosses a ruler at %1 %, the editor shows no crossing").arg(certain.first());
+        return editor->isEditable() ? "the editor takes a number where the line crosses nothing" : QString();
+    }
+    if (anything)
+        return QString();
+    for (double c : certain + touching)
+        if (std::fabs(qBound(0.1, c, 100.0) - shownValue) <= 0.011)
+            return editor->isEditable() == (circles.size() == 2)
+                ? QString()
+                : QString("the ratio editor is %1 for a line with %2 circles").arg(editor->isEditable() ? "editable" : "read-only").arg(circles.size());
+    return QString("the ratio editor shows %1 % where the line crosses at %2")
+        .arg(shownValue).arg(certain.isEmpty() ? QString("nothing") : QString::number(certain.first()));
 }
 
 int SoakDriver::replay(const QVector<SoakAction> &actions, const QString &goodImage, const QStringList &badImages,

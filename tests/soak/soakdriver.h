@@ -47,6 +47,9 @@ public:
 private:
     QPointF nearItem(int index, const QPointF &offset) const;
     void open(const QString &path);
+    // Empty when the ratio editor shows the crossing of the shown element as
+    // the canvas has it, else what differs.
+    QString crossingShown(IItemQGraphics *shown) const;
 
     MainGuide *window;
     OpertaionFrame *operation;

@@ -271,18 +271,19 @@ void OpertaionFramePrivate::onScaleLineEndDragged(IItemQGraphics *item, int type
     if (!dragging) {
         scaleEndDragging = false;
     } else if (!scaleEndDragging) {
-        // The fixed end is captured once, at the start of the drag.
-        const QPolygonF o = scaleLine->outline();
-        if (o.size() < 5)
+        // The fixed end is captured once, at the start of the drag, where the
+        // user put it (not at a corner of the body, a fraction of a pixel off).
+        if (scaleLine->outline().size() < 5)
             return;
-        pressPoint = scaleLine->mapToScene(type == ScaleLineItem::FirstEnd ? o.at(o.size() - 2) : o.at(0));
+        const QLineF ends = placedEnds(scaleLine);
+        scaleEndFixed = type == ScaleLineItem::FirstEnd ? ends.p1() : ends.p2();
         scaleEndDragging = true;
     }
     const QPointF P = scaleLine->mapToScene(pt);
     if (type == ScaleLineItem::FirstEnd)
-        placeScaleLine(scaleLine, pressPoint, P);
+        placeScaleLine(scaleLine, scaleEndFixed, P);
     else
-        placeScaleLine(scaleLine, P, pressPoint);
+        placeScaleLine(scaleLine, P, scaleEndFixed);
     announceAllCrossings();
 }
 
@@ -449,14 +450,17 @@ void OpertaionFramePrivate::emitCompleted(IItemQGraphics *element)
 
 QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
 {
+    // The rulers whose bounding rectangles meet the line's, oldest first: the
+    // candidates the scene's collision search by the items' default shapes
+    // gave, without a search of the whole scene for every line.
     QVector<QLineF> ends;
-    for (QGraphicsItem *hit : scene->collidingItems(line, Qt::IntersectsItemShape)) {
-        auto *base = dynamic_cast<IItemQGraphics *>(hit);
+    const QRectF box = line->sceneBoundingRect();
+    for (ScaleLineItem *ruler : scaleLines) {
         // A hidden ruler measures nothing: the user cannot see what it says.
-        if (!base || base->elementType() != ElementType::ScaleLine || !hit->isVisible())
+        if (!ruler->isVisible() || !ruler->sceneBoundingRect().intersects(box))
             continue;
         QPointF first, second;
-        if (scaleLineEnds(static_cast<ScaleLineItem *>(base), &first, &second))
+        if (scaleLineEnds(ruler, &first, &second))
             ends << QLineF(first, second);
     }
     return ends;
@@ -474,7 +478,6 @@ bool OpertaionFramePrivate::countingCrossing(LineItem *line, double *ratio, QLin
 {
     const QLineF ends = lineEnds(line);
     const QPointF L1 = ends.p1(), L2 = ends.p2();
-    bool found = false;
     for (const QLineF &r : collidingRulerEnds(line)) {
         const QPointF S1 = r.p1(), S2 = r.p2();
         float x = 0, y = 0;
@@ -484,13 +487,12 @@ bool OpertaionFramePrivate::countingCrossing(LineItem *line, double *ratio, QLin
         double value = 0.0;
         if (!distanceRatio(S1, S2, QPointF(x, y), value) || !std::isfinite(value))
             continue;
-        // The last crossing in the scene's order is the one the panel shows.
         *ratio = value;
         if (ruler)
             *ruler = r;
-        found = true;
+        return true;
     }
-    return found;
+    return false;
 }
 
 void OpertaionFramePrivate::announceCrossing(LineItem *line)

@@ -41,14 +41,14 @@ public:
     void deleteElement(IItemQGraphics *element);
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
-    // The ends of every visible scale line that the line's shape touches, in
-    // the scene's order, left end first.
+    // The ends of every visible scale line whose bounding rectangle meets
+    // the line's, oldest first, left end first.
     QVector<QLineF> collidingRulerEnds(LineItem *line) const;
     // The line's two ends: the centres of its vertex circles, or the ends of
     // its drawn axis for an auxiliary line.
     QLineF lineEnds(LineItem *line) const;
     // The crossing that counts when several scale lines cross the line: the
-    // last in the scene's collision order. False when it crosses none.
+    // one with the ruler drawn first. False when it crosses none.
     bool countingCrossing(LineItem *line, double *ratio, QLineF *ruler = nullptr) const;
     // Tells the panels where the line crosses now (both crossing signals).
     void announceCrossing(LineItem *line);
@@ -76,6 +76,9 @@ public:
     BackImageQGraphics *backImage = nullptr;
     QHBoxLayout *layout = nullptr;
     QPointF pressPoint;
+    // The end that stays while the other end of a scale line is dragged. Kept
+    // apart from pressPoint: a line being drawn may start on a ruler's end.
+    QPointF scaleEndFixed;
     QPointF origin;
     LineItem *currentLine = nullptr;
     ScaleLineItem *currentScaleLine = nullptr;

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void toolRefusedWhileCirclePointLineUnfinished();
     void draggingCircles();
     void scaleLineEndDragKeepsOtherEnd();
+    void lineStartedOnARulerEnd();
     void selectionColours();
     void deletion_data();
     void deletion();
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void typedRatioThatCannotBeDrawnMovesNothing_data();
     void typedRatioThatCannotBeDrawnMovesNothing();
     void hiddenRulerMeasuresNothing();
+    void firstDrawnRulerCounts();
     void deletingPendingCircleEndsWorkflow();
     void staleAndForeignPointersIgnored();
     void auxiliaryLineRatioDoesNothing();
@@ -313,8 +315,7 @@ void tst_Workflows::scaleLineEndDragKeepsOtherEnd()
     const auto original = endsOf(scale, scale->outline());
     // Hover the first end square (at B), then drag it.
     const QPointF grip = original.second - QPointF(2, 2);
-    // The fixed end is taken from the outline's corner once, at the start
-    // (a fraction of a pixel off the axis), and then never moves.
+    // The fixed end stays exactly where the user put it.
     int steps = 0;
     QPointF fixed;
     connect(scale, &ScaleLineItem::signal_OnItemChanged, this, [&] {
@@ -330,9 +331,32 @@ void tst_Workflows::scaleLineEndDragKeepsOtherEnd()
     QCOMPARE(steps, 6);
     const auto ends = endsOf(scale, scale->outline());
     QVERIFY(near(ends.first, fixed, 1e-3));
-    QVERIFY(near(ends.first, original.first, 0.25));
+    QVERIFY(near(ends.first, original.first, 1e-3));
     QVERIFY(near(ends.second, snapped(grip + QPointF(-60, 50)), 1.5));
     QVERIFY(!d->scaleEndDragging);
+    // Dragged again and again, the fixed end does not creep.
+    for (int i = 0; i < 5; ++i) {
+        const QPointF at = endsOf(scale, scale->outline()).second - QPointF(2, 2);
+        move(at + QPointF(1, 0));
+        move(at);
+        drag(at, at + QPointF(i % 2 ? 30 : -30, 20), 3);
+    }
+    QVERIFY(near(endsOf(scale, scale->outline()).first, original.first, 1e-3));
+}
+
+// A line started on a ruler's end square runs from where it was started to
+// where it was let go, whatever the ruler does with the same press.
+void tst_Workflows::lineStartedOnARulerEnd()
+{
+    ScaleLineItem *scale = drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
+    const QPointF grip = endsOf(scale, scale->outline()).second - QPointF(2, 2);
+    move(grip + QPointF(1, 0));
+    move(grip);
+    LineItem *line = drawLine(grip, grip + QPointF(-40, 90));
+    QVERIFY(line);
+    const auto ends = endsOf(line, line->outline());
+    QVERIFY(near(ends.first, snapped(grip), 1e-3));
+    QVERIFY(near(ends.second, snapped(grip + QPointF(-40, 90)), 1e-3));
 }
 
 void tst_Workflows::selectionColours()
@@ -683,6 +707,25 @@ void tst_Workflows::finishedLinesAreAnnouncedOnce()
     d->mousePressed = true;
     d->onMouseReleased(QPointF());
     QCOMPARE(completed->count(), 0);
+}
+
+// Where a line crosses several rulers, the ruler drawn first counts, for
+// the number shown and for the number typed.
+void tst_Workflows::firstDrawnRulerCounts()
+{
+    drawScaleLine(QPointF(-20, 30), QPointF(180, 30));
+    drawScaleLine(QPointF(0, 70), QPointF(100, 70));
+    ratios->clear();
+    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    QVERIFY(!ratios->isEmpty());
+    // (30, 30) on the first ruler, 25 % from its left end; (70, 70) would be 70 % of the second.
+    QVERIFY2(std::fabs(ratios->last().at(1).toDouble() - 0.25) < 0.01, qPrintable(QString::number(ratios->last().at(1).toDouble())));
+    ratios->clear();
+    frame->slot_OnScaleValueChanged(line, 0.5, 0);
+    // The line now passes through (80, 30): the second circle slid to (266.7, 100).
+    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    QVERIFY(near(circles.at(1)->pos(), QPointF(800.0 / 3, 100), 1.0));
+    QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.5) < 1e-3);
 }
 
 QTEST_MAIN(tst_Workflows)

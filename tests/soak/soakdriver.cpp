@@ -453,9 +453,13 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
             const double t = l.length() > 0 ? qBound(0.0, along(l, p), 1.0) : 0.0;
             return QLineF(p, l.pointAt(t)).length();
         };
+        // Distance from the ruler's straight line, beyond its ends too.
+        auto offLine = [&](const QPointF &p) { return QLineF(p, r.pointAt(along(r, p))).length(); };
         QPointF x;
-        if (ends.length() <= 0 || ends.intersects(r, &x) == QLineF::NoIntersection) {
-            if (distance(r, ends.p1()) < eps || distance(r, ends.p2()) < eps)
+        if (ends.length() <= 0 || ends.intersects(r, &x) == QLineF::NoIntersection
+            || (offLine(ends.p1()) < eps && offLine(ends.p2()) < eps)) {
+            if (distance(r, ends.p1()) < eps || distance(r, ends.p2()) < eps
+                || (offLine(ends.p1()) < eps && offLine(ends.p2()) < eps))
                 anything = true;
             continue;
         }

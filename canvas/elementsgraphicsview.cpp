@@ -2,6 +2,9 @@
 #include "canvas/elementsgraphicsview_p.h"
 
 #include <QKeyEvent>
+#include <QGraphicsScene>
+
+#include "canvas/iitemqgraphics.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -80,8 +83,7 @@ void ElementsGraphicsView::zoomIn(double step)
         d->zoomValue -= step;
         return;
     }
-    setTransform(QTransform::fromScale(s, s));
-    d->scale = s;
+    setZoomScale(s);
 }
 
 void ElementsGraphicsView::zoomOut(double step)
@@ -94,8 +96,18 @@ void ElementsGraphicsView::zoomOut(double step)
         d->zoomValue += step;
         return;
     }
+    setZoomScale(s);
+}
+
+void ElementsGraphicsView::setZoomScale(double s)
+{
     setTransform(QTransform::fromScale(s, s));
     d->scale = s;
+    if (!scene())
+        return;
+    for (QGraphicsItem *item : scene()->items())
+        if (auto *element = dynamic_cast<IItemQGraphics *>(item))
+            element->setViewScale(s);
 }
 
 void ElementsGraphicsView::wheelEvent(QWheelEvent *event)

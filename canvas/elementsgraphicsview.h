@@ -17,6 +17,9 @@ public:
 
     void zoomIn(double step);
     void zoomOut(double step);
+    // Shows the scene at this scale and tells every element of it, so that
+    // hit bands, strokes and text keep their least size on screen.
+    void setZoomScale(double scale);
 
 Q_SIGNALS:
     void singal_OnMousePressed(QPointF pos);

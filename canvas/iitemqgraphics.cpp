@@ -1,6 +1,9 @@
 #include "canvas/iitemqgraphics.h"
 #include "canvas/iitemqgraphics_p.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
 IItemQGraphics::IItemQGraphics()
     : QAbstractGraphicsShapeItem(nullptr)
     , d(new IItemQGraphicsPrivate)
@@ -39,4 +42,47 @@ void IItemQGraphics::setSize(const QSizeF &size)
 QSizeF IItemQGraphics::size() const
 {
     return d->size;
+}
+
+void IItemQGraphics::setViewScale(qreal scale)
+{
+    if (!(scale > 0) || scale == d->viewScale)
+        return;
+    prepareGeometryChange();
+    d->viewScale = scale;
+    viewScaleChanged();
+    update();
+}
+
+qreal IItemQGraphics::viewScale() const
+{
+    return d->viewScale;
+}
+
+bool IItemQGraphics::atUnitScale() const
+{
+    return qFuzzyCompare(d->viewScale, 1.0);
+}
+
+qreal IItemQGraphics::hitHalfWidth(qreal sceneHalf) const
+{
+    return qMax(sceneHalf, 4.0 / d->viewScale);
+}
+
+qreal IItemQGraphics::strokeWidth(qreal width) const
+{
+    return atUnitScale() ? width : qMax(width, 1.5 / d->viewScale);
+}
+
+void IItemQGraphics::viewScaleChanged()
+{
+}
+
+QVariant IItemQGraphics::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // The program shows its scene in one view: an item added to it takes
+    // that view's scale.
+    if (change == ItemSceneHasChanged && scene() && !scene()->views().isEmpty())
+        setViewScale(scene()->views().first()->transform().m11());
+    return QAbstractGraphicsShapeItem::itemChange(change, value);
 }

@@ -37,6 +37,25 @@ public:
     virtual void setLineWidth(int width) = 0;
     virtual int lineWidth() const = 0;
 
+    // The scale of the view that shows the item (1: one image pixel to one
+    // screen pixel). Hit bands, strokes and text keep a least size on screen
+    // at other scales; an item takes the scale of its scene's view when it
+    // is added, and the view hands it on when it zooms.
+    void setViewScale(qreal scale);
+    qreal viewScale() const;
+    // Half the width of a hit band: `sceneHalf` image pixels, but never less
+    // than 4 screen pixels.
+    qreal hitHalfWidth(qreal sceneHalf) const;
+    // The width a pen is drawn with: the element's own at scale 1, at least
+    // 1.5 screen pixels at any other.
+    qreal strokeWidth(qreal width) const;
+    bool atUnitScale() const;
+
+protected:
+    // After the view scale changed; the geometry change is already prepared.
+    virtual void viewScaleChanged();
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     Q_DISABLE_COPY(IItemQGraphics)
     IItemQGraphicsPrivate *d;

@@ -12,6 +12,7 @@ public:
     QSizeF size;
     QRectF localRect;
     int elementType = 0;
+    qreal viewScale = 1.0;
 };
 
 #endif // IITEMQGRAPHICS_P_H

@@ -5,11 +5,13 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 #include <cmath>
 
 #include "items/geometry.h"
+#include "items/hitshape.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -35,11 +37,22 @@ double AngleItemPrivate::armDirection(const QPointF &p) const
 void AngleItemPrivate::updateGeometry()
 {
     q->prepareGeometryChange();
+    hitsValid = false;
     const QRectF b = boxOf(V, P1, P2);
     itemRect = QRectF(b.x() - 5, b.y() - 5, b.width() + 10, b.height() + 10);
     vertexSquare = squareAround(V);
     firstEndSquare = squareAround(P1);
     secondEndSquare = squareAround(P2);
+    refreshBounds();
+}
+
+void AngleItemPrivate::refreshBounds()
+{
+    hitsValid = false;
+    // The figure with its pen, the rings (10 px around the points) and the
+    // text, besides every zone that takes presses.
+    const double margin = qMax(q->strokeWidth(lineWidth) / 2, 10.0 + q->strokeWidth(1.0) / 2) + 1;
+    bounds = itemRect.adjusted(-margin, -margin, margin, margin).united(textExtent()).united(q->shape().boundingRect());
 }
 
 void AngleItemPrivate::rebase()
@@ -56,6 +69,18 @@ void AngleItemPrivate::rebase()
 double AngleItemPrivate::measuredAngle() const
 {
     return angleBetweenVectors(V, P1, V, P2) * 180.0 / kPi;
+}
+
+QRectF AngleItemPrivate::textBox() const
+{
+    const double k = 1.0 / q->viewScale();
+    return QRectF(V.x() + 20 * k, V.y() - 20 * k, 50 * k, 20 * k);
+}
+
+QRectF AngleItemPrivate::textExtent() const
+{
+    const double k = 1.0 / q->viewScale();
+    return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k);
 }
 
 void AngleItemPrivate::updateScene()
@@ -151,7 +176,9 @@ QString AngleItem::angleText() const
 
 void AngleItem::setLineWidth(int width)
 {
+    prepareGeometryChange();
     d->lineWidth = width;
+    d->refreshBounds();
 }
 
 int AngleItem::lineWidth() const
@@ -161,28 +188,68 @@ int AngleItem::lineWidth() const
 
 QRectF AngleItem::boundingRect() const
 {
-    return d->itemRect;
+    return d->bounds;
+}
+
+QPainterPath AngleItem::shape() const
+{
+    if (!d->hitsValid) {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        const double half = hitHalfWidth(8.0);
+        HitShape::add(&path, HitShape::band(d->V, d->P1, half));
+        HitShape::add(&path, HitShape::band(d->V, d->P2, half));
+        for (const QPolygonF *square : { &d->vertexSquare, &d->firstEndSquare, &d->secondEndSquare })
+            HitShape::add(&path, *square);
+        HitShape::add(&path, QPolygonF(d->textBox()));
+        HitShape::add(&path, QPolygonF(QVector<QPointF>{ d->V, d->P1, d->P2 }));
+        d->hits = path;
+        d->hitsValid = true;
+    }
+    return d->hits;
+}
+
+void AngleItem::viewScaleChanged()
+{
+    d->refreshBounds();
 }
 
 void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone;
+    state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone
+          << viewScale();
     // The figure, the rings (10 px around the points) and the text above
     // and right of the vertex, which may run past its 50 px box.
-    const double margin = qMax(d->lineWidth + 1.0, 12.0);
-    const QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin)
-                              .united(QRectF(d->V.x() + 15, d->V.y() - 30, 140, 40));
+    const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
+    const QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin).united(d->textExtent());
     d->picture.paint(painter, extent, state.bytes(), [this](QPainter *p) { draw(p); });
 }
 
 void AngleItem::draw(QPainter *painter) const
 {
-    const QPen pen(QBrush(d->lineColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QPen pen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter->setPen(pen);
     const QLineF arms[2] = { QLineF(d->V, d->P1), QLineF(d->V, d->P2) };
     painter->drawLines(arms, 2);
-    painter->drawText(QRectF(d->V.x() + 20, d->V.y() - 20, 50, 20), angleText(), QTextOption());
+    if (atUnitScale()) {
+        painter->drawText(d->textBox(), angleText(), QTextOption());
+    } else {
+        // At its zoom-1 size on screen, with a thin dark outline that keeps
+        // it legible on bright bone.
+        painter->save();
+        painter->translate(d->V);
+        painter->scale(1.0 / viewScale(), 1.0 / viewScale());
+        QPainterPath text;
+        text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(QColor(0, 0, 0, 210), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawPath(text);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(d->lineColor);
+        painter->drawPath(text);
+        painter->restore();
+    }
 
     const QPointF *ringCentre = nullptr;
     if (d->hoverZone == VertexZone)
@@ -192,7 +259,7 @@ void AngleItem::draw(QPainter *painter) const
     else if (d->hoverZone == SecondEndZone)
         ringCentre = &d->P2;
     if (ringCentre) {
-        painter->setPen(QPen(d->ringColor, 1));
+        painter->setPen(QPen(d->ringColor, strokeWidth(1)));
         painter->drawEllipse(*ringCentre, 10.0, 10.0);
     }
 }
@@ -320,6 +387,7 @@ void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
         d->vertexSquare = squareAround(d->V);
         d->firstEndSquare = squareAround(d->P1);
         d->secondEndSquare = squareAround(d->P2);
+        d->refreshBounds();
         d->updateScene();
     }
     d->handlePress = false;

@@ -34,6 +34,9 @@ public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
     QRectF boundingRect() const override;
+    // The arms with a band like a line's, the vertex and end squares, the
+    // text and the inside of the figure.
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
@@ -43,6 +46,7 @@ protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void viewScaleChanged() override;
 
 Q_SIGNALS:
     void signal_OnItemAngleChaned(IItemQGraphics *item, double angle);

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -24,10 +25,18 @@ public:
     double armDirection(const QPointF &p) const;
     // Item rectangle and handle squares after V, P1 or P2 changed.
     void updateGeometry();
+    // The bounding rectangle, from the state now; called only right after
+    // the geometry change has been prepared, as the scene's index needs.
+    void refreshBounds();
     // Moves the item so that the figure's bounding box starts at its origin.
     void rebase();
     double measuredAngle() const;
     void updateScene();
+    // Where the degree text is drawn: right of and above the vertex, at its
+    // zoom-1 size on screen whatever the view's scale.
+    QRectF textBox() const;
+    // Everything the text may cover, also when it runs past its box.
+    QRectF textExtent() const;
 
     AngleItem *q;
     double angle = 60.0;
@@ -48,8 +57,11 @@ public:
     QPointF posAtPress;
     QRectF rectAtPress;
     QRectF itemRect;
+    QRectF bounds;
     int hoverZone = 0;
     PictureCache picture;
+    mutable QPainterPath hits;
+    mutable bool hitsValid = false;
 };
 
 #endif // ANGLEITEM_P_H

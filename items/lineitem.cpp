@@ -63,16 +63,26 @@ QColor LineItem::lineColor() const
 
 QRectF LineItem::boundingRect() const
 {
-    return d->body.outline.boundingRect();
+    return d->body.extent(strokeWidth(d->lineWidth));
+}
+
+QPainterPath LineItem::shape() const
+{
+    return d->body.hitArea();
+}
+
+void LineItem::viewScaleChanged()
+{
+    d->body.setStripWidth(hitHalfWidth(8.0));
 }
 
 void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << d->body.outline << d->color << d->lineWidth;
-    const double margin = d->lineWidth + 1;
-    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
-                     [this](QPainter *p) { draw(p); });
+    state << d->body.outline << d->color << d->lineWidth << viewScale();
+    const double margin = strokeWidth(d->lineWidth) + 1;
+    d->picture.paint(painter, d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin),
+                     state.bytes(), [this](QPainter *p) { draw(p); });
 }
 
 void LineItem::draw(QPainter *painter) const
@@ -81,7 +91,7 @@ void LineItem::draw(QPainter *painter) const
     // joins), filled from its precomputed merged shape.
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->color));
-    painter->drawPath(d->body.outlineStroke(d->lineWidth));
+    painter->drawPath(d->body.outlineStroke(strokeWidth(d->lineWidth)));
 }
 
 void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -148,6 +158,8 @@ void LineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 
 void LineItem::setLineWidth(int width)
 {
+    // The pen's caps reach beyond the bounding rectangle's corners.
+    prepareGeometryChange();
     d->lineWidth = width;
 }
 

@@ -26,6 +26,9 @@ public:
     QColor lineColor() const;
 
     QRectF boundingRect() const override;
+    // The band of strips along the body and the handle: presses elsewhere
+    // in the bounding rectangle reach what lies beneath.
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
@@ -35,6 +38,7 @@ protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void viewScaleChanged() override;
 
 public:
     void setLineWidth(int width) override;

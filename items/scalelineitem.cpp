@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "items/hitshape.h"
+
 namespace {
 constexpr double kPi = 3.141592653589793;
 
@@ -19,11 +21,20 @@ QPolygonF squareAround(const QPointF &p)
 
 void ScaleLineItemPrivate::rebuildEndSquares()
 {
+    hitsValid = false;
     const QPolygonF &o = body.outline;
     if (o.size() < 2)
         return;
     firstEndSquare = squareAround(o.at(0));
     secondEndSquare = squareAround(o.at(o.size() - 2));
+}
+
+QRectF ScaleLineItemPrivate::ringAround(const QPolygonF &square) const
+{
+    const QPointF c = square.boundingRect().center();
+    // Radius 10, and the ring's own pen.
+    const double r = 10.0 + q->strokeWidth(1.0) / 2 + 1;
+    return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
 }
 
 void ScaleLineItemPrivate::updateScene()
@@ -113,17 +124,37 @@ int ScaleLineItem::hoverZone() const
 
 QRectF ScaleLineItem::boundingRect() const
 {
-    return d->body.outline.boundingRect();
+    return d->body.extent(strokeWidth(d->lineWidth))
+        .united(d->ringAround(d->firstEndSquare))
+        .united(d->ringAround(d->secondEndSquare));
+}
+
+QPainterPath ScaleLineItem::shape() const
+{
+    if (!d->hitsValid) {
+        d->hits = d->body.hitArea();
+        HitShape::add(&d->hits, d->firstEndSquare);
+        HitShape::add(&d->hits, d->secondEndSquare);
+        d->hitsValid = true;
+    }
+    return d->hits;
+}
+
+void ScaleLineItem::viewScaleChanged()
+{
+    d->body.setStripWidth(hitHalfWidth(8.0));
+    d->hitsValid = false;
 }
 
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone;
+    state << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone
+          << viewScale();
     // The hover ring reaches 10 px beyond the end it marks.
-    const double margin = qMax(d->lineWidth + 1.0, 12.0);
-    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
-                     [this](QPainter *p) { draw(p); });
+    const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
+    d->picture.paint(painter, d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin),
+                     state.bytes(), [this](QPainter *p) { draw(p); });
 }
 
 void ScaleLineItem::draw(QPainter *painter) const
@@ -133,11 +164,12 @@ void ScaleLineItem::draw(QPainter *painter) const
     // merged shape (see LineItem::paint).
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->lineColor));
-    painter->drawPath(d->body.outlineStroke(d->lineWidth));
+    const qreal width = strokeWidth(d->lineWidth);
+    painter->drawPath(d->body.outlineStroke(width));
     painter->setBrush(Qt::NoBrush);
 
     if (o.size() >= 2) {
-        painter->setPen(QPen(QBrush(d->markColor), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setPen(QPen(QBrush(d->markColor), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         const QPointF a = o.at(0);
         const QPointF b = o.at(o.size() - 2);
         // The same eleven points, handed to the painter in one call.
@@ -148,7 +180,7 @@ void ScaleLineItem::draw(QPainter *painter) const
     }
 
     if (d->endHover) {
-        painter->setPen(QPen(QBrush(d->markColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setPen(QPen(QBrush(d->markColor), strokeWidth(1), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         if (d->zone == FirstEnd)
             painter->drawEllipse(d->firstEndSquare.boundingRect().center(), 10.0, 10.0);
         else if (d->zone == SecondEnd)
@@ -234,6 +266,7 @@ void ScaleLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         const double angle = 180.0 - std::trunc(a * 180.0 / kPi);
         setRotationAngle(angle, QPointF(TurnedBody::kBodyCentre, TurnedBody::kBodyCentre));
         setBodyRect(d->body.body, true);
+        Q_EMIT signal_OnItemTurned(this);
         break;
     }
     case TurnedBody::InnerZone:
@@ -269,6 +302,8 @@ void ScaleLineItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void ScaleLineItem::setLineWidth(int width)
 {
+    // The pen's caps reach beyond the bounding rectangle's corners.
+    prepareGeometryChange();
     d->lineWidth = width;
 }
 

@@ -31,6 +31,8 @@ public:
     int hoverZone() const;
 
     QRectF boundingRect() const override;
+    // The band of strips along the body, the handle and the two end squares.
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
@@ -40,6 +42,7 @@ protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void viewScaleChanged() override;
 
 public:
     void setLineWidth(int width) override;
@@ -50,6 +53,8 @@ Q_SIGNALS:
     void signal_OnItemMoved(IItemQGraphics *item, QPointF pt);
     void signal_OnItemChanged(IItemQGraphics *item, int type, QPointF pt, bool dragging);
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
+    // After each step of a turn by the handle.
+    void signal_OnItemTurned(IItemQGraphics *item);
 
 private:
     void draw(QPainter *painter) const;

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 
@@ -21,6 +22,8 @@ public:
     }
 
     void rebuildEndSquares();
+    // The hover ring's circle around an end square.
+    QRectF ringAround(const QPolygonF &square) const;
     void updateScene();
 
     ScaleLineItem *q;
@@ -37,6 +40,8 @@ public:
     bool endPress = false;
     int zone = 0;
     PictureCache picture;
+    mutable QPainterPath hits;
+    mutable bool hitsValid = false;
 };
 
 #endif // SCALELINEITEM_P_H

@@ -50,12 +50,20 @@ bool SelectCircleItem::isOnRim(const QPointF &p) const
 {
     const QSizeF s = size();
     const double r = std::min(s.width(), s.height()) / 2.0;
-    const double dist = pointDistance(p, boundingRect().center());
+    const double dist = pointDistance(p, circleRect().center());
     return r - kRimTolerance < dist && dist < r + kRimTolerance;
+}
+
+QRectF SelectCircleItem::circleRect() const
+{
+    const QSizeF s = size();
+    return QRectF(-s.width() / 2.0, -s.height() / 2.0, s.width(), s.height());
 }
 
 void SelectCircleItem::setLineWidth(int width)
 {
+    // The pen may reach beyond the rim's band.
+    prepareGeometryChange();
     d->lineWidth = width;
 }
 
@@ -66,23 +74,31 @@ int SelectCircleItem::lineWidth() const
 
 QRectF SelectCircleItem::boundingRect() const
 {
-    const QSizeF s = size();
-    return QRectF(-s.width() / 2.0, -s.height() / 2.0, s.width(), s.height());
+    // The rim's band, or the pen and its antialiased edge if wider.
+    const double m = qMax(double(kRimTolerance), strokeWidth(d->lineWidth) / 2 + 1);
+    return circleRect().adjusted(-m, -m, m, m);
+}
+
+QPainterPath SelectCircleItem::shape() const
+{
+    QPainterPath path;
+    path.addEllipse(circleRect().adjusted(-kRimTolerance, -kRimTolerance, kRimTolerance, kRimTolerance));
+    return path;
 }
 
 void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << size() << d->color << d->lineWidth;
-    const double margin = d->lineWidth + 1;
-    d->picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
+    state << size() << d->color << d->lineWidth << viewScale();
+    const double margin = strokeWidth(d->lineWidth) + 1;
+    d->picture.paint(painter, circleRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
                      [this](QPainter *p) { draw(p); });
 }
 
 void SelectCircleItem::draw(QPainter *painter) const
 {
-    painter->setPen(QPen(QBrush(d->color), d->lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const QRectF r = boundingRect();
+    painter->setPen(QPen(QBrush(d->color), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const QRectF r = circleRect();
     painter->drawEllipse(r);
     painter->drawPoint(r.center());
 }
@@ -128,7 +144,7 @@ void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (m_dragMode == Resizing) {
-        const double dist = pointDistance(event->pos(), boundingRect().center());
+        const double dist = pointDistance(event->pos(), circleRect().center());
         // A rim drag only ever enlarges beyond the minimum radius.
         if (dist > m_minRadius) {
             d->pressPos = event->pos();
@@ -157,5 +173,5 @@ void SelectCircleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void SelectCircleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseDoubleClickEvent(event);
-    Q_EMIT signal_OnItemDoubleClicked(this, boundingRect().center());
+    Q_EMIT signal_OnItemDoubleClicked(this, circleRect().center());
 }

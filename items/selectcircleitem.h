@@ -24,10 +24,14 @@ public:
     int dragMode() const;
     // On the rim: within 5 px of the radius, both bounds strict.
     bool isOnRim(const QPointF &p) const;
+    // The square the circle is drawn in, centred on the item's origin.
+    QRectF circleRect() const;
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
     QRectF boundingRect() const override;
+    // The disc and its rim: presses elsewhere reach what lies beneath.
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:

@@ -3,9 +3,10 @@
 #include <QPainterPathStroker>
 #include <cmath>
 
+#include "items/hitshape.h"
+
 namespace {
 constexpr double kPi = 3.141592653589793;
-constexpr double kStrip = 8.0;
 } // namespace
 
 void TurnedBody::setRotationAngle(double a, const QPointF &c)
@@ -30,7 +31,7 @@ QPolygonF TurnedBody::turned(const QRectF &rect) const
     return poly;
 }
 
-const QPainterPath &TurnedBody::outlineStroke(int width) const
+const QPainterPath &TurnedBody::outlineStroke(qreal width) const
 {
     if (width != strokeWidth) {
         QPainterPath path;
@@ -52,16 +53,51 @@ void TurnedBody::setBodyRect(const QRectF &rect, bool recentre)
     body = rect;
     if (recentre)
         centre = rect.center();
-    const double x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
     outline = turned(rect);
-    inner = turned(QRectF(x + kStrip, y + kStrip, w - 2 * kStrip, h - 2 * kStrip));
-    left = turned(QRectF(x, y, kStrip, h - kStrip));
-    top = turned(QRectF(x + kStrip, y, w - kStrip, kStrip));
-    right = turned(QRectF(x + w - kStrip, y + kStrip, kStrip, h - 2 * kStrip));
-    bottom = turned(QRectF(x, y + h - kStrip, w - kStrip, kStrip));
+    rebuildZones();
+}
+
+void TurnedBody::setStripWidth(double width)
+{
+    if (width == strip)
+        return;
+    strip = width;
+    rebuildZones();
+}
+
+void TurnedBody::rebuildZones()
+{
+    hitsValid = false;
+    const double x = body.x(), y = body.y(), w = body.width(), h = body.height();
+    const double k = strip;
+    inner = turned(QRectF(x + k, y + k, w - 2 * k, h - 2 * k));
+    left = turned(QRectF(x, y, k, h - k));
+    top = turned(QRectF(x + k, y, w - k, k));
+    right = turned(QRectF(x + w - k, y + k, k, h - 2 * k));
+    bottom = turned(QRectF(x, y + h - k, w - k, k));
     // The turning handle sits 10 to 30 px beyond the end at y = 0.
     handle = w > 0 ? turned(QRectF(x + w / 2 - 10, y - 30, 20, 20))
                    : turned(QRectF(x + w / 2 - 10, y + 10, 20, 20));
+}
+
+const QPainterPath &TurnedBody::hitArea() const
+{
+    if (!hitsValid) {
+        hits = QPainterPath();
+        hits.setFillRule(Qt::WindingFill);
+        for (const QPolygonF *zone : { &inner, &left, &top, &right, &bottom, &handle })
+            HitShape::add(&hits, *zone);
+        hitsValid = true;
+    }
+    return hits;
+}
+
+QRectF TurnedBody::extent(qreal penWidth) const
+{
+    // A square cap reaches half the pen beyond each corner; one more pixel
+    // for the antialiased edge.
+    const qreal m = penWidth / 2 + 1;
+    return hitArea().boundingRect().united(outline.boundingRect().adjusted(-m, -m, m, m));
 }
 
 bool TurnedBody::inStrips(const QPointF &p) const

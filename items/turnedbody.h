@@ -29,13 +29,23 @@ public:
     void setRotationAngle(double angle, const QPointF &centre);
     // Stores the body and rebuilds the outline and every zone.
     void setBodyRect(const QRectF &rect, bool recentre);
+    // The width of the four edge strips, 8 image pixels unless small zooms
+    // ask for more; rebuilds the zones.
+    void setStripWidth(double width);
+    double stripWidth() const { return strip; }
+    // Where the body takes a press: the strips, the inner zone and the
+    // handle, as one shape. Kept until the body or the strips change.
+    const QPainterPath &hitArea() const;
+    // Everything the body may draw or take presses in, for a pen of at most
+    // this width.
+    QRectF extent(qreal penWidth) const;
 
     QPolygonF turned(const QRectF &rect) const;
     // The outline as a pen of this width strokes it (square caps, bevel
     // joins), merged into one shape: filling it draws the same pixels as
     // stroking the outline, at a fraction of the cost. Kept until the body
     // or the width changes.
-    const QPainterPath &outlineStroke(int width) const;
+    const QPainterPath &outlineStroke(qreal width) const;
     // Inside one of the four edge strips.
     bool inStrips(const QPointF &p) const;
 
@@ -51,8 +61,13 @@ public:
     QPolygonF handle;
 
 private:
+    void rebuildZones();
+
+    double strip = 8.0;
     mutable QPainterPath stroke;
-    mutable int strokeWidth = -1;
+    mutable qreal strokeWidth = -1;
+    mutable QPainterPath hits;
+    mutable bool hitsValid = false;
 };
 
 #endif // TURNEDBODY_H

@@ -193,8 +193,10 @@ void OpertaionFramePrivate::onMouseReleased(QPointF)
                 &OpertaionFramePrivate::selectElement);
         connect(currentScaleLine, &ScaleLineItem::signal_OnItemChanged, this,
                 &OpertaionFramePrivate::onScaleLineEndDragged);
-        // A ruler dragged by its body changes the crossings of the lines on it.
+        // A ruler dragged by its body or turned by its handle changes the
+        // crossings of the lines on it.
         connect(currentScaleLine, &ScaleLineItem::signal_OnItemMoved, this, [this] { announceAllCrossings(); });
+        connect(currentScaleLine, &ScaleLineItem::signal_OnItemTurned, this, [this] { announceAllCrossings(); });
         ScaleLineItem *finished = currentScaleLine;
         currentScaleLine = nullptr;
         emitCompleted(finished);
@@ -229,6 +231,9 @@ void OpertaionFramePrivate::onCircleDoubleClicked(SelectCircleItem *, QPointF)
     circleToLine[second] = line;
     circleToLine[first] = line;
     lineToCircles[line] = QList<SelectCircleItem *>{ first, second };
+    // A click on the line itself selects it with its circles: the line takes
+    // the presses on its band, and one that selected nothing would be lost.
+    connect(line, &LineItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
     emitCompleted(line);
     Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
     // Lay the line exactly between the centres: the viewport passage above
@@ -450,14 +455,14 @@ void OpertaionFramePrivate::emitCompleted(IItemQGraphics *element)
 
 QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
 {
-    // The rulers whose bounding rectangles meet the line's, oldest first: the
-    // candidates the scene's collision search by the items' default shapes
-    // gave, without a search of the whole scene for every line.
+    // The rulers whose outlines' boxes meet the line's, oldest first: the
+    // candidates that a collision search over those boxes has always given,
+    // whatever shapes the items take presses in.
     QVector<QLineF> ends;
-    const QRectF box = line->sceneBoundingRect();
+    const QRectF box = line->mapRectToScene(line->outline().boundingRect());
     for (ScaleLineItem *ruler : scaleLines) {
         // A hidden ruler measures nothing: the user cannot see what it says.
-        if (!ruler->isVisible() || !ruler->sceneBoundingRect().intersects(box))
+        if (!ruler->isVisible() || !ruler->mapRectToScene(ruler->outline().boundingRect()).intersects(box))
             continue;
         QPointF first, second;
         if (scaleLineEnds(ruler, &first, &second))

@@ -41,8 +41,8 @@ public:
     void deleteElement(IItemQGraphics *element);
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
-    // The ends of every visible scale line whose bounding rectangle meets
-    // the line's, oldest first, left end first.
+    // The ends of every visible scale line whose outline's box meets the
+    // line's, oldest first, left end first.
     QVector<QLineF> collidingRulerEnds(LineItem *line) const;
     // The line's two ends: the centres of its vertex circles, or the ends of
     // its drawn axis for an auxiliary line.

@@ -82,9 +82,11 @@ void tst_AngleItem::newFigure()
     QCOMPARE(angle->angle(), 60.0);
     QCOMPARE(angle->angleText(), QString("60.0°"));
     QCOMPARE(angle->size(), QSizeF(160, 160));
+    // The bounding rectangle holds the figure grown by 5, the text and the rings.
     const QRectF box = angle->boundingRect();
-    QVERIFY(std::fabs(box.left() - (-12.38 - 5)) < 0.01 && std::fabs(box.top() + 5) < 1e-9);
-    QVERIFY(std::fabs(box.right() - (172.38 + 5)) < 0.01 && std::fabs(box.bottom() - 165) < 1e-9);
+    QVERIFY(box.contains(QRectF(QPointF(-12.38 - 5, -5), QPointF(172.38 + 5, 165))));
+    QVERIFY(box.contains(QRectF(80 + 15, -30, 140, 40)));
+    QVERIFY(box.contains(QRectF(80 - 11, -11, 22, 22)));
     QCOMPARE(V(), QPointF(0, -100));
 }
 
@@ -203,13 +205,20 @@ void tst_AngleItem::pressOutsideOnlySelects()
     QSignalSpy changed(angle, &AngleItem::signal_OnItemAngleChaned);
     QSignalSpy selected(angle, &AngleItem::signal_OnItemSelected);
     const QPointF pos = angle->pos();
-    // Inside the bounding box, beside the left arm, outside the triangle.
-    const QPointF outside = (V() + P1()) / 2 + QPointF(-20, 0);
-    f->hover(outside);
+    // On the left arm's band, outside the triangle: it selects, nothing moves.
+    const QPointF beside = (V() + P1()) / 2 + QPointF(-5, 0);
+    f->hover(beside);
     QCOMPARE(angle->cursor().shape(), Qt::ArrowCursor);
-    f->drag(outside, outside + QPointF(25, 25), 3);
+    f->drag(beside, beside + QPointF(25, 25), 3);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(angle->pos(), pos);
+    // Farther out, still inside the bounding box: the angle takes nothing.
+    const QPointF outside = (V() + P1()) / 2 + QPointF(-20, 0);
+    QVERIFY(angle->boundingRect().contains(angle->mapFromScene(outside)));
+    f->hover(outside);
+    f->drag(outside, outside + QPointF(25, 25), 3);
+    QCOMPARE(selected.count(), 1);
     QCOMPARE(angle->pos(), pos);
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGraphicsSceneHoverEvent>
 
+#include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
@@ -105,6 +106,8 @@ class tst_ItemLook : public QObject
 private Q_SLOTS:
     void atZoomOne_data();
     void atZoomOne();
+    void readableAtOtherZooms_data();
+    void readableAtOtherZooms();
 };
 
 void tst_ItemLook::atZoomOne_data()
@@ -138,6 +141,102 @@ void tst_ItemLook::atZoomOne()
                 first = QPoint(x, y);
     QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, the first at (%2, %3)")
                                             .arg(differing).arg(first.x()).arg(first.y())));
+}
+
+namespace {
+// The program's own view over a black scene, at a given scale.
+struct ZoomedView
+{
+    ZoomedView()
+    {
+        scene.setSceneRect(-600, -450, 1200, 900);
+        view.setScene(&scene);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setBackgroundBrush(Qt::black);
+        view.resize(800, 600);
+        view.show();
+    }
+    QImage shot(double scale)
+    {
+        view.setZoomScale(scale);
+        view.centerOn(0, 0);
+        QApplication::processEvents();
+        return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QGraphicsScene scene;
+    ElementsGraphicsView view;
+};
+
+// Rows of `area` that hold a pixel of the text's green.
+int inkRows(const QImage &image, const QRect &area)
+{
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGreen(image.pixel(x, y)) > 100) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// How much of a full pixel of green a cut across a stroke holds.
+double coverage(const QImage &image, const QPoint &from, const QPoint &to)
+{
+    double sum = 0;
+    const int n = qMax(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    for (int i = 0; i <= n; ++i) {
+        const QPoint p = from + (to - from) * i / n;
+        sum += qGreen(image.pixel(p)) / 205.0;
+    }
+    return sum;
+}
+} // namespace
+
+void tst_ItemLook::readableAtOtherZooms_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("smallest zoom of the wheel") << 0.5169;
+    QTest::newRow("whole radiograph fitted") << 0.2;
+    QTest::newRow("zoom 2") << 2.0;
+}
+
+// The degree text keeps its size on screen and every stroke stays at least
+// a full pixel wide, where at zoom 1 a 1-pixel line would fade to nothing.
+void tst_ItemLook::readableAtOtherZooms()
+{
+    QFETCH(double, scale);
+    ZoomedView z;
+    auto *angle = new AngleItem;
+    angle->setAngleSize(160, 160);
+    angle->setAngleColor(kNormal);
+    angle->setLineWidth(1);
+    angle->setPos(-80, 0);
+    z.scene.addItem(angle);
+    addLine(&z.scene, { -400, -200 }, { 400, -200 }, kNormal, 1);
+
+    auto textRows = [&](const QImage &image) {
+        const QPoint v = z.view.mapFromScene(angle->mapToScene(angle->vertex()));
+        return inkRows(image, QRect(v + QPoint(18, -26), v + QPoint(95, -1)));
+    };
+    const QImage one = z.shot(1.0);
+    const int rowsAtOne = textRows(one);
+    QVERIFY2(rowsAtOne >= 8, qPrintable(QString::number(rowsAtOne)));
+    const QImage other = z.shot(scale);
+    QCOMPARE(angle->viewScale(), scale);
+    const int rows = textRows(other);
+    QVERIFY2(std::abs(rows - rowsAtOne) <= 1, qPrintable(QString("%1 rows of text against %2 at zoom 1").arg(rows).arg(rowsAtOne)));
+
+    // A vertical cut through the 1-pixel line, and a horizontal one through
+    // an arm halfway down.
+    const QPoint onLine = z.view.mapFromScene(QPointF(0, -200));
+    QVERIFY2(coverage(other, onLine - QPoint(0, 4), onLine + QPoint(0, 4)) >= 1.0,
+             qPrintable(QString::number(coverage(other, onLine - QPoint(0, 4), onLine + QPoint(0, 4)))));
+    const QPoint onArm = z.view.mapFromScene(angle->mapToScene((angle->vertex() + angle->secondEnd()) / 2));
+    QVERIFY2(coverage(other, onArm - QPoint(5, 0), onArm + QPoint(5, 0)) >= 1.0,
+             qPrintable(QString::number(coverage(other, onArm - QPoint(5, 0), onArm + QPoint(5, 0)))));
 }
 
 QTEST_MAIN(tst_ItemLook)

@@ -100,7 +100,9 @@ void tst_LineItem::laying()
         IItemQGraphics *item = kind == 0 ? static_cast<IItemQGraphics *>(&line) : &scale;
         const double rotation = kind == 0 ? line.rotationAngle() : scale.rotationAngle();
         QVERIFY(std::fabs(rotation - angle) < 1e-9);
-        const QRectF box = item->mapRectToScene(item->boundingRect());
+        // The body as laid; the bounding rectangle covers it with the pen.
+        const QRectF box = item->mapRectToScene((kind == 0 ? line.outline() : scale.outline()).boundingRect());
+        QVERIFY(item->mapRectToScene(item->boundingRect()).contains(box.adjusted(-2.45, -2.45, 2.45, 2.45)));
         QVERIFY2(std::fabs(box.left() - sceneBox.left()) < 0.05 && std::fabs(box.right() - sceneBox.right()) < 0.05
                      && std::fabs(box.top() - sceneBox.top()) < 0.05
                      && std::fabs(box.bottom() - sceneBox.bottom()) < 0.05,
@@ -160,12 +162,14 @@ void tst_LineItem::lineWidthChangesOnlyThePen()
 {
     LineItem line;
     layBetween(&line, QPointF(0, 0), QPointF(40, 30));
-    const QRectF box = line.boundingRect();
     const QPolygonF outline = line.outline();
+    const QPainterPath zones = line.shape();
     line.setLineWidth(6);
     QCOMPARE(line.lineWidth(), 6);
-    QCOMPARE(line.boundingRect(), box);
     QCOMPARE(line.outline(), outline);
+    QCOMPARE(line.shape(), zones);
+    // The bounding rectangle still holds the wider pen's square caps.
+    QVERIFY(line.boundingRect().contains(outline.boundingRect().adjusted(-4, -4, 4, 4)));
 }
 
 void tst_LineItem::rotationShowsAfterBodyRect()
@@ -178,7 +182,7 @@ void tst_LineItem::rotationShowsAfterBodyRect()
     line.setBodyRect(line.bodyRect(), true);
     QVERIFY(line.outline() != before);
     // Turned 90 degrees about the body centre (0.1, 25): now lying horizontally.
-    QVERIFY(std::fabs(line.boundingRect().width() - 50) < 1e-6);
+    QVERIFY(std::fabs(line.outline().boundingRect().width() - 50) < 1e-6);
 }
 
 void tst_LineItem::lineDrawnInItsColour()

@@ -42,7 +42,9 @@ void tst_SelectCircleItem::defaults()
 {
     QCOMPARE(circle->elementType(), 103);
     QCOMPARE(circle->size(), QSizeF(20, 20));
-    QCOMPARE(circle->boundingRect(), QRectF(-10, -10, 20, 20));
+    QCOMPARE(circle->circleRect(), QRectF(-10, -10, 20, 20));
+    // With the rim's band of 5 px outside the circle, where presses are taken.
+    QCOMPARE(circle->boundingRect(), QRectF(-15, -15, 30, 30));
     QCOMPARE(circle->lineWidth(), 3);
     QCOMPARE(circle->circleColor(), QColor(Qt::red));
     const auto flags = circle->flags();
@@ -84,7 +86,7 @@ void tst_SelectCircleItem::rimDragOnlyEnlarges()
         f->move(c + QPointF(s.distance, 0));
         QVERIFY2(qFuzzyCompare(circle->size().width(), s.diameter),
                  qPrintable(QString("at %1 px: %2").arg(s.distance).arg(circle->size().width())));
-        QCOMPARE(circle->boundingRect(), QRectF(-s.diameter / 2, -s.diameter / 2, s.diameter, s.diameter));
+        QCOMPARE(circle->circleRect(), QRectF(-s.diameter / 2, -s.diameter / 2, s.diameter, s.diameter));
     }
     f->release(c + QPointF(18, 0));
     QCOMPARE(circle->pos(), c);

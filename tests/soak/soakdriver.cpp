@@ -16,6 +16,7 @@
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
+#include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
@@ -71,7 +72,7 @@ QString SoakAction::describe() const
     static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
-                                         "Delete", "Clear", "OpenGood", "OpenBad" };
+                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -81,7 +82,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1 };
+                                                        1, 1, 2, 1, 2, 1, 6, 4 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -109,6 +110,10 @@ SoakDriver::SoakDriver(const QString &goodImage, const QStringList &badImages)
     operation = window->findChild<OpertaionFrame *>();
     QObject::connect(operation, &OpertaionFrame::signal_OnAddElementCompleted, operation,
                      [this](IItemQGraphics *g) { completed.insert(g); });
+    QObject::connect(operation, &OpertaionFrame::signal_OnElementSelected, operation, [this](IItemQGraphics *g) {
+        ++selections;
+        lastSelected = g;
+    });
     open(good);
 }
 
@@ -289,6 +294,12 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::OpenBad:
         open(bad.value(act.n % qMax(1, bad.size())));
         break;
+    case SoakAction::StrokeClick:
+        clickStroke(act);
+        break;
+    case SoakAction::EmptyClick:
+        clickEmpty(act);
+        break;
     default:
         break;
     }
@@ -305,8 +316,108 @@ void SoakDriver::perform(const SoakAction &act)
         it = od->elements.contains(*it) ? std::next(it) : completed.erase(it);
 }
 
+namespace {
+// The elements a press on this viewport pixel may reach, topmost first: those
+// whose shapes meet the pixel, as the scene looks them up.
+QList<IItemQGraphics *> elementsUnder(OpertaionFramePrivate *od, const QPoint &pixel)
+{
+    const QTransform t = od->view->viewportTransform();
+    const QRectF square = t.inverted().mapRect(QRectF(QPointF(pixel), QSizeF(1, 1)));
+    QList<IItemQGraphics *> found;
+    for (QGraphicsItem *item : od->scene->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder, t)) {
+        auto *base = dynamic_cast<IItemQGraphics *>(item);
+        if (base && base->elementType() != ElementType::BackImage)
+            found << base;
+    }
+    return found;
+}
+} // namespace
+
+IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
+{
+    const OpertaionFramePrivate *od = operation->d_func();
+    if (element && element->elementType() == ElementType::Circle) {
+        LineItem *line = od->circleToLine.value(static_cast<SelectCircleItem *>(element), nullptr);
+        if (line && od->lineToCircles.contains(line))
+            return line;
+    }
+    return element;
+}
+
+void SoakDriver::clickStroke(const SoakAction &act)
+{
+    OpertaionFramePrivate *od = operation->d_func();
+    if (od->elements.isEmpty())
+        return;
+    IItemQGraphics *e = od->elements.at(act.n % od->elements.size());
+    // A point on what the element draws, away from its ends.
+    const double t = 0.3 + (act.n % 40) / 100.0;
+    QPointF p;
+    bool longEnough = true;
+    switch (e->elementType()) {
+    case ElementType::Line:
+    case ElementType::ScaleLine: {
+        const QLineF ends = e->elementType() == ElementType::Line ? placedEnds(static_cast<LineItem *>(e))
+                                                                  : placedEnds(static_cast<ScaleLineItem *>(e));
+        p = ends.pointAt(t);
+        longEnough = ends.length() >= 30;
+        break;
+    }
+    case ElementType::Angle: {
+        auto *angle = static_cast<AngleItem *>(e);
+        const QPointF v = angle->mapToScene(angle->vertex());
+        const QPointF end = angle->mapToScene(act.n % 2 ? angle->firstEnd() : angle->secondEnd());
+        p = QLineF(v, end).pointAt(t);
+        longEnough = QLineF(v, end).length() >= 30;
+        break;
+    }
+    default:
+        p = e->pos();
+        break;
+    }
+    QWidget *vp = od->view->viewport();
+    const QPoint pixel = od->view->mapFromScene(p);
+    if (!vp->rect().contains(pixel))
+        return;
+    const QPointF at = od->view->mapToScene(pixel);
+    // Judged only where nothing else is being made and the element is the
+    // topmost one under the mouse.
+    bool judged = longEnough && e->isVisible() && od->activeType == ElementType::None && od->pendingCircles.isEmpty();
+    if (judged) {
+        const QList<IItemQGraphics *> under = elementsUnder(od, pixel);
+        judged = !under.isEmpty() && under.first() == e;
+    }
+    const int before = selections;
+    TestSupport::move(vp, pixel);
+    TestSupport::click(vp, pixel);
+    if (judged && (selections == before || lastSelected != announced(e)))
+        hitProblem = QString("a click on the stroke of an element of type %1 at (%2, %3) selected %4")
+                         .arg(e->elementType()).arg(at.x()).arg(at.y())
+                         .arg(selections == before ? QString("nothing") : QString::number(lastSelected->elementType()));
+}
+
+void SoakDriver::clickEmpty(const SoakAction &act)
+{
+    OpertaionFramePrivate *od = operation->d_func();
+    QWidget *vp = od->view->viewport();
+    const QPoint pixel = od->view->mapFromScene(act.a);
+    if (!vp->rect().contains(pixel))
+        return;
+    const QPointF at = od->view->mapToScene(pixel);
+    const bool empty = od->activeType == ElementType::None && od->pendingCircles.isEmpty()
+        && elementsUnder(od, pixel).isEmpty();
+    const int before = selections;
+    TestSupport::move(vp, pixel);
+    TestSupport::click(vp, pixel);
+    if (empty && selections != before)
+        hitProblem = QString("a click on empty image at (%1, %2) selected an element of type %3")
+                         .arg(at.x()).arg(at.y()).arg(lastSelected ? lastSelected->elementType() : 0);
+}
+
 QString SoakDriver::check() const
 {
+    if (!hitProblem.isEmpty())
+        return hitProblem;
     const OpertaionFramePrivate *od = operation->d_func();
     const auto &elements = od->elements;
 

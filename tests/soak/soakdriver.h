@@ -17,7 +17,7 @@ struct SoakAction
     enum Kind {
         Tool, Press, Move, Release, Click, DoubleClick, Drag, Wheel, Hover,
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
-        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, KindCount
+        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -50,12 +50,21 @@ private:
     // Empty when the ratio editor shows the crossing of the shown element as
     // the canvas has it, else what differs.
     QString crossingShown(IItemQGraphics *shown) const;
+    // A click on an element's stroke or on empty image, with what it must
+    // select; a broken expectation is kept for check().
+    void clickStroke(const SoakAction &action);
+    void clickEmpty(const SoakAction &action);
+    // What selecting this element announces: a vertex circle's line.
+    IItemQGraphics *announced(IItemQGraphics *element) const;
 
     MainGuide *window;
     OpertaionFrame *operation;
     QString good;
     QStringList bad;
     QSet<IItemQGraphics *> completed;
+    int selections = 0;
+    IItemQGraphics *lastSelected = nullptr;
+    QString hitProblem;
     // A canvas button held down: a user lets go before reaching any panel.
     Qt::MouseButton held = Qt::NoButton;
     QPoint heldAt;

@@ -144,6 +144,36 @@ QImage angleFigure()
     return render(scene.data());
 }
 
+// A whole radiograph fitted on screen at a third of its size: the degree
+// text keeps its size with a dark outline, the lines keep their width.
+QImage zoomedFigure()
+{
+    const double scale = 0.3;
+    const QSize big(int(kFigure.width() / scale), int(kFigure.height() / scale));
+    QGraphicsScene scene(-big.width() / 2, -big.height() / 2, big.width(), big.height());
+    auto *back = new BackImageQGraphics;
+    back->setPixmap(backdrop().scaled(big, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    back->setSize(big.width(), big.height());
+    back->setPos(-big.width() / 2, -big.height() / 2);
+    scene.addItem(back);
+    LineItem *axis = line(&scene, { -80, 420 }, { 30, -440 }, kNormal);
+    auto *angle = new AngleItem;
+    angle->setAngleSize(600, 600);
+    angle->setAngleColor(kSelected);
+    angle->setPos(-20 - 300, -250);
+    scene.addItem(angle);
+    angle->setAngle(38.4);
+    for (IItemQGraphics *item : { static_cast<IItemQGraphics *>(axis), static_cast<IItemQGraphics *>(angle) })
+        item->setViewScale(scale);
+    QImage image(kFigure * 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene.render(&p, QRectF(image.rect()), scene.sceneRect());
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -184,6 +214,7 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:circleline"), circleLineFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:scaleline"), scaleLineFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:angle"), angleFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:zoomed"), zoomedFigure());
 
     MenuBarFrame menu;
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));

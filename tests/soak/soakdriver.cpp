@@ -316,23 +316,6 @@ void SoakDriver::perform(const SoakAction &act)
         it = od->elements.contains(*it) ? std::next(it) : completed.erase(it);
 }
 
-namespace {
-// The elements a press on this viewport pixel may reach, topmost first: those
-// whose shapes meet the pixel, as the scene looks them up.
-QList<IItemQGraphics *> elementsUnder(OpertaionFramePrivate *od, const QPoint &pixel)
-{
-    const QTransform t = od->view->viewportTransform();
-    const QRectF square = t.inverted().mapRect(QRectF(QPointF(pixel), QSizeF(1, 1)));
-    QList<IItemQGraphics *> found;
-    for (QGraphicsItem *item : od->scene->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder, t)) {
-        auto *base = dynamic_cast<IItemQGraphics *>(item);
-        if (base && base->elementType() != ElementType::BackImage)
-            found << base;
-    }
-    return found;
-}
-} // namespace
-
 IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
 {
     const OpertaionFramePrivate *od = operation->d_func();
@@ -344,74 +327,150 @@ IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
     return element;
 }
 
+namespace {
+enum Nearness { Outside, Unsure, Inside };
+
+double distanceToSegment(const QPointF &p, const QLineF &s)
+{
+    const QPointF d = s.p2() - s.p1();
+    const double len2 = QPointF::dotProduct(d, d);
+    const double t = len2 > 0 ? qBound(0.0, QPointF::dotProduct(p - s.p1(), d) / len2, 1.0) : 0.0;
+    return QLineF(p, s.pointAt(t)).length();
+}
+
+// Whether a click at p lands on what the element draws, judged from its
+// drawn geometry alone: within a band of `band` image pixels of a line or an
+// arm, inside an angle's figure, text or handles, inside a vertex circle or
+// on its rim. `slack` covers the pixel a click stands for; near the edge of
+// a zone, and near the ends of lines, where zones have corners and handles,
+// the answer is Unsure.
+Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack, double scale)
+{
+    if (!e->isVisible())
+        return Outside;
+    auto judge = [&](double d, double limit) { return d < limit - slack ? Inside : d > limit + slack ? Outside : Unsure; };
+    switch (e->elementType()) {
+    case ElementType::Line:
+    case ElementType::ScaleLine: {
+        const QLineF ends = e->elementType() == ElementType::Line ? placedEnds(static_cast<LineItem *>(e))
+                                                                  : placedEnds(static_cast<ScaleLineItem *>(e));
+        const double u = ends.length() > 0
+            ? QPointF::dotProduct(p - ends.p1(), ends.p2() - ends.p1()) / ends.length() : 0.0;
+        // Within the ends' corners, squares and the handle beyond the end.
+        if (QLineF(p, ends.p1()).length() < 20 + slack || QLineF(p, ends.p2()).length() < 40 + slack
+            || u < 9 + slack || u > ends.length() - 9 - slack)
+            return distanceToSegment(p, ends) > band + 32 + slack ? Outside : Unsure;
+        return judge(distanceToSegment(p, ends), band);
+    }
+    case ElementType::Angle: {
+        auto *angle = static_cast<AngleItem *>(e);
+        const QPointF v = angle->mapToScene(angle->vertex());
+        const QPointF p1 = angle->mapToScene(angle->firstEnd());
+        const QPointF p2 = angle->mapToScene(angle->secondEnd());
+        Nearness best = Outside;
+        auto take = [&](Nearness n) { best = qMax(best, n); };
+        take(judge(qMin(distanceToSegment(p, QLineF(v, p1)), distanceToSegment(p, QLineF(v, p2))), band));
+        for (const QPointF &c : { v, p1, p2 })
+            take(judge(qMax(std::fabs(p.x() - c.x()), std::fabs(p.y() - c.y())), 5));
+        const QRectF text(v.x() + 20 / scale, v.y() - 20 / scale, 50 / scale, 20 / scale);
+        if (text.adjusted(slack, slack, -slack, -slack).contains(p))
+            take(Inside);
+        else if (text.adjusted(-slack, -slack, slack, slack).contains(p))
+            take(Unsure);
+        const QPolygonF figure(QVector<QPointF>{ v, p1, p2 });
+        const double edge = qMin(distanceToSegment(p, QLineF(p1, p2)),
+                                 qMin(distanceToSegment(p, QLineF(v, p1)), distanceToSegment(p, QLineF(v, p2))));
+        if (figure.containsPoint(p, Qt::WindingFill))
+            take(edge > slack ? Inside : Unsure);
+        else if (edge <= slack)
+            take(Unsure);
+        return best;
+    }
+    case ElementType::Circle: {
+        auto *circle = static_cast<SelectCircleItem *>(e);
+        return judge(QLineF(p, circle->pos()).length(), circle->circleRect().width() / 2 + 5);
+    }
+    default:
+        return Outside;
+    }
+}
+} // namespace
+
+void SoakDriver::clickJudged(const QPointF &target)
+{
+    OpertaionFramePrivate *od = operation->d_func();
+    QWidget *vp = od->view->viewport();
+    const QPoint pixel = od->view->mapFromScene(target);
+    if (!vp->rect().contains(pixel))
+        return;
+    const double scale = od->view->transform().m11();
+    // The point a press stands for, and a pixel's worth of doubt around it.
+    const QPointF at = od->view->mapToScene(pixel) + QPointF(0.5, 0.5) / scale;
+    const double slack = 1.0 + 1.0 / scale;
+    const double band = qMax(8.0, 4.0 / scale);
+    // Judged only where nothing is being made: a tool or a pending circle
+    // gives a click other meanings.
+    bool judged = od->activeType == ElementType::None && od->pendingCircles.isEmpty();
+    IItemQGraphics *expected = nullptr;
+    for (QGraphicsItem *item : od->scene->items(Qt::DescendingOrder)) {
+        auto *e = dynamic_cast<IItemQGraphics *>(item);
+        if (!judged || !e || e->elementType() == ElementType::BackImage)
+            continue;
+        const Nearness n = nearness(e, at, band, slack, scale);
+        if (n == Unsure)
+            judged = false;
+        else if (n == Inside) {
+            expected = e;
+            break;
+        }
+    }
+    const int before = selections;
+    TestSupport::move(vp, pixel);
+    TestSupport::click(vp, pixel);
+    if (!judged)
+        return;
+    if (expected && (selections == before || lastSelected != announced(expected)))
+        hitProblem = QString("a click at (%1, %2) on an element of type %3 selected %4")
+                         .arg(at.x()).arg(at.y()).arg(expected->elementType())
+                         .arg(selections == before ? QString("nothing") : QString::number(lastSelected->elementType()));
+    else if (!expected && selections != before)
+        hitProblem = QString("a click at (%1, %2) on empty image selected an element of type %3")
+                         .arg(at.x()).arg(at.y()).arg(lastSelected->elementType());
+}
+
 void SoakDriver::clickStroke(const SoakAction &act)
 {
     OpertaionFramePrivate *od = operation->d_func();
     if (od->elements.isEmpty())
         return;
     IItemQGraphics *e = od->elements.at(act.n % od->elements.size());
-    // A point on what the element draws, away from its ends.
-    const double t = 0.3 + (act.n % 40) / 100.0;
-    QPointF p;
-    bool longEnough = true;
+    // A point on what the element draws, with a small offset across.
+    const double t = 0.1 + (act.n % 80) / 100.0;
+    const QPointF offset = act.a / 40.0;
     switch (e->elementType()) {
     case ElementType::Line:
     case ElementType::ScaleLine: {
         const QLineF ends = e->elementType() == ElementType::Line ? placedEnds(static_cast<LineItem *>(e))
                                                                   : placedEnds(static_cast<ScaleLineItem *>(e));
-        p = ends.pointAt(t);
-        longEnough = ends.length() >= 30;
+        clickJudged(ends.pointAt(t) + offset);
         break;
     }
     case ElementType::Angle: {
         auto *angle = static_cast<AngleItem *>(e);
         const QPointF v = angle->mapToScene(angle->vertex());
         const QPointF end = angle->mapToScene(act.n % 2 ? angle->firstEnd() : angle->secondEnd());
-        p = QLineF(v, end).pointAt(t);
-        longEnough = QLineF(v, end).length() >= 30;
+        clickJudged(QLineF(v, end).pointAt(t) + offset);
         break;
     }
     default:
-        p = e->pos();
+        clickJudged(e->pos() + offset);
         break;
     }
-    QWidget *vp = od->view->viewport();
-    const QPoint pixel = od->view->mapFromScene(p);
-    if (!vp->rect().contains(pixel))
-        return;
-    const QPointF at = od->view->mapToScene(pixel);
-    // Judged only where nothing else is being made and the element is the
-    // topmost one under the mouse.
-    bool judged = longEnough && e->isVisible() && od->activeType == ElementType::None && od->pendingCircles.isEmpty();
-    if (judged) {
-        const QList<IItemQGraphics *> under = elementsUnder(od, pixel);
-        judged = !under.isEmpty() && under.first() == e;
-    }
-    const int before = selections;
-    TestSupport::move(vp, pixel);
-    TestSupport::click(vp, pixel);
-    if (judged && (selections == before || lastSelected != announced(e)))
-        hitProblem = QString("a click on the stroke of an element of type %1 at (%2, %3) selected %4")
-                         .arg(e->elementType()).arg(at.x()).arg(at.y())
-                         .arg(selections == before ? QString("nothing") : QString::number(lastSelected->elementType()));
 }
 
 void SoakDriver::clickEmpty(const SoakAction &act)
 {
-    OpertaionFramePrivate *od = operation->d_func();
-    QWidget *vp = od->view->viewport();
-    const QPoint pixel = od->view->mapFromScene(act.a);
-    if (!vp->rect().contains(pixel))
-        return;
-    const QPointF at = od->view->mapToScene(pixel);
-    const bool empty = od->activeType == ElementType::None && od->pendingCircles.isEmpty()
-        && elementsUnder(od, pixel).isEmpty();
-    const int before = selections;
-    TestSupport::move(vp, pixel);
-    TestSupport::click(vp, pixel);
-    if (empty && selections != before)
-        hitProblem = QString("a click on empty image at (%1, %2) selected an element of type %3")
-                         .arg(at.x()).arg(at.y()).arg(lastSelected ? lastSelected->elementType() : 0);
+    clickJudged(act.a);
 }
 
 QString SoakDriver::check() const

@@ -50,10 +50,13 @@ private:
     // Empty when the ratio editor shows the crossing of the shown element as
     // the canvas has it, else what differs.
     QString crossingShown(IItemQGraphics *shown) const;
-    // A click on an element's stroke or on empty image, with what it must
-    // select; a broken expectation is kept for check().
+    // A click on an element's stroke or anywhere on the image, and what it
+    // must select, judged from the elements' drawn geometry: the topmost
+    // element drawn under the mouse, or nothing. A broken expectation is
+    // kept for check().
     void clickStroke(const SoakAction &action);
     void clickEmpty(const SoakAction &action);
+    void clickJudged(const QPointF &target);
     // What selecting this element announces: a vertex circle's line.
     IItemQGraphics *announced(IItemQGraphics *element) const;
 

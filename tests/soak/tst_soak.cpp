@@ -87,6 +87,8 @@ void tst_Soak::randomUse()
     }
     if (broken.isEmpty())
         return;
+    // Said at once: shrinking replays the actions and may itself end badly.
+    qWarning("seed %u: after %d actions: %s", seed, done.size(), qPrintable(broken));
 
     const QVector<SoakAction> shortest = shrink(done);
     QString report = QString("seed %1: after %2 actions: %3\nshortest failing sequence (%4 actions):\n")

@@ -50,9 +50,12 @@ void AngleItemPrivate::refreshBounds()
 {
     hitsValid = false;
     // The figure with its pen, the rings (10 px around the points) and the
-    // text, besides every zone that takes presses.
-    const double margin = qMax(q->strokeWidth(lineWidth) / 2, 10.0 + q->strokeWidth(1.0) / 2) + 1;
-    bounds = itemRect.adjusted(-margin, -margin, margin, margin).united(textExtent()).united(q->shape().boundingRect());
+    // text, besides every zone that takes presses: the arms' bands, the
+    // squares and the text box all lie within these. Worked out from the
+    // points, without building the shape, at every step of a drag.
+    const double pen = qMax(q->strokeWidth(lineWidth) / 2, 10.0 + q->strokeWidth(1.0) / 2) + 1;
+    const double margin = qMax(pen + 5, q->hitHalfWidth(8.0));
+    bounds = boxOf(V, P1, P2).adjusted(-margin, -margin, margin, margin).united(textExtent());
 }
 
 void AngleItemPrivate::rebase()

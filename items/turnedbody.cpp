@@ -78,6 +78,12 @@ void TurnedBody::rebuildZones()
     // The turning handle sits 10 to 30 px beyond the end at y = 0.
     handle = w > 0 ? turned(QRectF(x + w / 2 - 10, y - 30, 20, 20))
                    : turned(QRectF(x + w / 2 - 10, y + 10, 20, 20));
+    // Asked for at every paint and index update: kept, from the zones'
+    // corners (the same rectangle as the joined shape's, found cheaper).
+    outlineBox = outline.boundingRect();
+    zonesBox = QRectF();
+    for (const QPolygonF *zone : { &inner, &left, &top, &right, &bottom, &handle })
+        zonesBox = zonesBox.united(zone->boundingRect());
 }
 
 const QPainterPath &TurnedBody::hitArea() const
@@ -97,7 +103,7 @@ QRectF TurnedBody::extent(qreal penWidth) const
     // A square cap reaches half the pen beyond each corner; one more pixel
     // for the antialiased edge.
     const qreal m = penWidth / 2 + 1;
-    return hitArea().boundingRect().united(outline.boundingRect().adjusted(-m, -m, m, m));
+    return zonesBox.united(outlineBox.adjusted(-m, -m, m, m));
 }
 
 bool TurnedBody::inStrips(const QPointF &p) const

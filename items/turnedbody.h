@@ -64,6 +64,8 @@ private:
     void rebuildZones();
 
     double strip = 8.0;
+    QRectF outlineBox;
+    QRectF zonesBox;
     mutable QPainterPath stroke;
     mutable qreal strokeWidth = -1;
     mutable QPainterPath hits;

@@ -42,10 +42,14 @@ void tst_Soak::initTestCase()
 
 QVector<SoakAction> tst_Soak::shrink(QVector<SoakAction> actions)
 {
-    // Greedy removal of ever smaller chunks while the failure stays.
+    // Greedy removal of ever smaller chunks while the failure stays, for at
+    // most two minutes: the report must come out before the test's time is up.
     int replays = 0;
-    for (int chunk = actions.size() / 2; chunk >= 1 && replays < 300; chunk /= 2) {
-        for (int start = 0; start + chunk <= actions.size() && replays < 300;) {
+    QElapsedTimer clock;
+    clock.start();
+    auto more = [&] { return replays < 300 && clock.elapsed() < 120000; };
+    for (int chunk = actions.size() / 2; chunk >= 1 && more(); chunk /= 2) {
+        for (int start = 0; start + chunk <= actions.size() && more();) {
             QVector<SoakAction> candidate = actions;
             candidate.remove(start, chunk);
             ++replays;
@@ -67,9 +71,16 @@ void tst_Soak::randomUse()
         seed = quint32(qEnvironmentVariable("CALIVERN_SOAK_SEED").toULong());
     else if (qEnvironmentVariableIsSet("CI"))
         seed = 20261213u;
+#ifdef __SANITIZE_ADDRESS__
+    // Under the sanitizers every action costs some fifteen times as much;
+    // they look for memory faults, the plain build for breadth.
+    const int usual = 6000;
+#else
+    const int usual = 20000;
+#endif
     const int count = qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS") > 0
         ? qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS")
-        : 20000;
+        : usual;
     qInfo("soak seed %u, %d actions (CALIVERN_SOAK_SEED=%u repeats it)", seed, count, seed);
 
     quint32 state = seed;

@@ -1,14 +1,14 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/elementsgraphicsview_p.h"
 
-#include <QKeyEvent>
 #include <QGraphicsScene>
-
-#include "canvas/iitemqgraphics.h"
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+
+#include "canvas/iitemqgraphics.h"
 
 namespace {
 // Base of the zoom curve: 2.718 exactly, not e, so the reachable scales stay

@@ -165,13 +165,7 @@ QImage zoomedFigure()
     angle->setAngle(38.4);
     for (IItemQGraphics *item : { static_cast<IItemQGraphics *>(axis), static_cast<IItemQGraphics *>(angle) })
         item->setViewScale(scale);
-    QImage image(kFigure * 2, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    scene.render(&p, QRectF(image.rect()), scene.sceneRect());
-    image.setDevicePixelRatio(2);
-    return image;
+    return render(&scene);
 }
 
 QImage grab(QWidget *w, const QSize &size)

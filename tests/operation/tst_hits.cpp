@@ -11,6 +11,7 @@
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
+#include "support/framefixture.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -64,6 +65,7 @@ private:
     }
 
     QTemporaryDir dir;
+    FrameFixture *fixture = nullptr;
     OpertaionFrame *frame = nullptr;
     OpertaionFramePrivate *d = nullptr;
     ElementsGraphicsView *view = nullptr;
@@ -77,22 +79,18 @@ void tst_Hits::initTestCase()
 
 void tst_Hits::init()
 {
-    frame = new OpertaionFrame;
-    frame->resize(900, 700);
-    frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame));
-    d = frame->d_func();
-    view = d->view;
-    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
-    frame->slot_OnOpenImage(false);
-    QVERIFY(!d->imagePath.isEmpty());
+    fixture = new FrameFixture(dir.filePath("image.png"));
+    QVERIFY(fixture->ready());
+    frame = fixture->frame;
+    d = fixture->d;
+    view = fixture->view;
     selected = new QSignalSpy(frame, &OpertaionFrame::signal_OnElementSelected);
 }
 
 void tst_Hits::cleanup()
 {
     delete selected;
-    delete frame;
+    delete fixture;
 }
 
 void tst_Hits::clickNearALine_data()

@@ -11,6 +11,7 @@
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
+#include "support/framefixture.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -84,6 +85,7 @@ private:
     QStringList tipTexts() const;
 
     QTemporaryDir dir;
+    FrameFixture *fixture = nullptr;
     OpertaionFrame *frame = nullptr;
     OpertaionFramePrivate *d = nullptr;
     ElementsGraphicsView *view = nullptr;
@@ -100,15 +102,11 @@ void tst_Workflows::initTestCase()
 
 void tst_Workflows::init()
 {
-    frame = new OpertaionFrame;
-    frame->resize(900, 700);
-    frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame));
-    d = frame->d_func();
-    view = d->view;
-    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
-    frame->slot_OnOpenImage(false);
-    QVERIFY(!d->imagePath.isEmpty());
+    fixture = new FrameFixture(dir.filePath("image.png"));
+    QVERIFY(fixture->ready());
+    frame = fixture->frame;
+    d = fixture->d;
+    view = fixture->view;
     tips = new QSignalSpy(frame, &OpertaionFrame::signal_OnTipChanged);
     selected = new QSignalSpy(frame, &OpertaionFrame::signal_OnElementSelected);
     completed = new QSignalSpy(frame, &OpertaionFrame::signal_OnAddElementCompleted);
@@ -121,7 +119,7 @@ void tst_Workflows::cleanup()
     delete selected;
     delete completed;
     delete ratios;
-    delete frame;
+    delete fixture;
 }
 
 QStringList tst_Workflows::tipTexts() const

@@ -53,10 +53,16 @@ ImageLoader::Result ImageLoader::load(const QString &path, QImage *image)
     QImageReader reader(path);
     // The content decides the format: a JPEG named .png still opens.
     reader.setDecideFormatFromContent(true);
+    // Upright as every other viewer shows it: a photographed film carries its
+    // camera's orientation.
+    reader.setAutoTransform(true);
     if (!reader.canRead())
         return Unreadable;
 
-    const QSize declared = reader.size();
+    // The header's size, turned as the picture will be.
+    QSize declared = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        declared.transpose();
     if (!declared.isValid() || declared.isEmpty())
         return Unreadable;
     if (declared.width() > kMaxSide || declared.height() > kMaxSide

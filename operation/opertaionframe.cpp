@@ -13,6 +13,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
+#include "operation/displaywindow.h"
 #include "operation/imageloader.h"
 
 OpertaionFrame::OpertaionFrame(QWidget *parent)
@@ -88,7 +89,12 @@ void OpertaionFrame::slot_OnOpenImage(bool)
         return;
     }
 
-    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    // A 16-bit export is shown through a window over its own values; any
+    // other image goes to the pixmap as it is, without a copy.
+    const DisplayWindow window = DisplayWindow::defaultFor(image);
+    QImage shown = window.isIdentity() ? std::move(image) : window.apply(image);
+    image = QImage();
+    const QPixmap pixmap = QPixmap::fromImage(std::move(shown));
     if (pixmap.isNull()) {
         Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
         return;

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -66,6 +67,32 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// A JPEG whose EXIF block says "turn 90 degrees clockwise to show"
+// (orientation 6), as a phone writes it for a picture taken upright.
+QByteArray jpegTurnedByExif(const QImage &stored)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    stored.save(&buffer, "JPG", 95);
+    // APP1: "Exif", a little-endian TIFF header and one IFD entry, tag 0x0112
+    // (orientation), type SHORT, count 1, value 6.
+    const char app1[] = { '\xff', '\xe1', 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                          1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0 };
+    return jpeg.left(2) + QByteArray(app1, int(sizeof app1)) + jpeg.mid(2);
+}
+
+QImage grey16(int width, int height, quint16 low, quint16 high)
+{
+    QImage image(width, height, QImage::Format_Grayscale16);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint16 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = quint16(low + (qint64(high - low) * ((x + y) % 97)) / 96);
+    }
+    return image;
+}
+
 } // namespace
 
 class tst_OpertaionFrame : public QObject
@@ -81,6 +108,8 @@ private Q_SLOTS:
     void badFiles_data();
     void badFiles();
     void chineseAndSpacedPath();
+    void radiographsAsTheyCome_data();
+    void radiographsAsTheyCome();
     void missingFileIsUnreadable();
     void toolRefusedWithoutImage();
     void toolInstructions_data();
@@ -241,6 +270,85 @@ void tst_OpertaionFrame::badFiles()
     tips->clear();
     openThroughDialog(dir.filePath("ok801.png"));
     QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));
+}
+
+void tst_OpertaionFrame::radiographsAsTheyCome_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("shownSize");
+    QTest::addColumn<int>("darkest");  // at most, of the shown grey values
+    QTest::addColumn<int>("brightest"); // at least
+
+    QImage grey8(120, 80, QImage::Format_Grayscale8);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            grey8.scanLine(y)[x] = uchar(40 + (x + y) % 100);
+    QVERIFY(grey8.save(dir.filePath("grey8.png")));
+    // Values of a 12-bit detector in a 16-bit file.
+    QVERIFY(grey16(120, 80, 128, 2191).save(dir.filePath("grey16.png")));
+    QVERIFY(grey16(50, 40, 1000, 1000).save(dir.filePath("flat16.png")));
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(QColor(20, 20, 20));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            photo.setPixelColor(x, y, QColor(250, 250, 250));
+    writeBytes(dir.filePath("turned.jpg"), jpegTurnedByExif(photo));
+    QImage colour(90, 70, QImage::Format_RGB32);
+    colour.fill(QColor(200, 120, 40));
+    QVERIFY(colour.save(dir.filePath("colour.jpg"), "JPG", 95));
+
+    QTest::newRow("8-bit grey PNG, as it is") << "grey8.png" << QSize(120, 80) << 40 << 139;
+    QTest::newRow("16-bit grey PNG of 12-bit values") << "grey16.png" << QSize(120, 80) << 5 << 250;
+    QTest::newRow("16-bit grey PNG of one value") << "flat16.png" << QSize(50, 40) << 128 << 128;
+    QTest::newRow("JPEG turned by EXIF") << "turned.jpg" << QSize(40, 60) << 25 << 240;
+    QTest::newRow("colour JPEG, as it is") << "colour.jpg" << QSize(90, 70) << -1 << -1;
+}
+
+// Every file opens as an upright viewer shows it: a 16-bit export through a
+// window over its own values, a phone's picture turned by its EXIF, the rest
+// exactly as decoded. The scene is the image's size either way.
+void tst_OpertaionFrame::radiographsAsTheyCome()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, shownSize);
+    QFETCH(int, darkest);
+    QFETCH(int, brightest);
+    openThroughDialog(dir.filePath(name));
+    QCOMPARE(tips->count(), 1);
+    QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));
+    QCOMPARE(scene()->sceneRect().size(), QSizeF(shownSize));
+    BackImageQGraphics *back = nullptr;
+    for (QGraphicsItem *item : scene()->items())
+        if (auto *b = dynamic_cast<BackImageQGraphics *>(item))
+            back = b;
+    QVERIFY(back);
+    const QImage shown = back->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), shownSize);
+    if (darkest < 0) {
+        // Unchanged: the pixels the decoder gives.
+        QCOMPARE(shown, QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+        return;
+    }
+    int low = 255, high = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            low = qMin(low, qGray(shown.pixel(x, y)));
+            high = qMax(high, qGray(shown.pixel(x, y)));
+        }
+    QVERIFY2(low <= darkest && high >= brightest, qPrintable(QString("grey %1 to %2").arg(low).arg(high)));
+    if (name == "grey8.png")
+        QCOMPARE(shown, QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+    if (name == "flat16.png") {
+        // One value: a flat mid grey, no division by an empty window.
+        QCOMPARE(low, 128);
+        QCOMPARE(high, 128);
+    }
+    if (name == "turned.jpg") {
+        // The stored top-left corner is shown top right, where an upright
+        // viewer puts it.
+        QVERIFY(qGray(shown.pixel(shown.width() - 4, 4)) > 200);
+        QVERIFY(qGray(shown.pixel(4, 4)) < 60);
+    }
 }
 
 void tst_OpertaionFrame::chineseAndSpacedPath()

@@ -1,0 +1,34 @@
+#ifndef DISPLAYWINDOW_H
+#define DISPLAYWINDOW_H
+
+#include <QImage>
+
+// Which of a radiograph's grey values are shown from black to white. A
+// 16-bit export often uses only 12 bits, so showing its high byte, as a
+// plain conversion does, gives an almost black picture: its default window
+// spans the image's own values instead. The window changes only what is
+// shown, never the image's size or anything measured on it.
+class DisplayWindow
+{
+public:
+    // The window an image is first shown with: for 16-bit grey, from the
+    // 0.5th to the 99.5th percentile of its values; for anything else the
+    // identity, which shows the image as it is.
+    static DisplayWindow defaultFor(const QImage &source);
+
+    // The picture to show: 8-bit grey for a 16-bit grey source seen through
+    // the window, the source itself when the window is the identity.
+    QImage apply(const QImage &source) const;
+    bool isIdentity() const { return m_identity; }
+
+    // The values shown as black and as white.
+    double low() const { return m_low; }
+    double high() const { return m_high; }
+
+private:
+    double m_low = 0;
+    double m_high = 255;
+    bool m_identity = true;
+};
+
+#endif // DISPLAYWINDOW_H

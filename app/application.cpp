@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QTextCodec>
 
 #include "app/darkstyle.h"
@@ -51,6 +52,11 @@ int Application::run(int argc, char *argv[])
     QApplication app(argc, argv);
     MainGuide *window = createMainWindow();
     window->showMaximized();
+    // `calivern PATH` opens PATH as the open button would; nothing else on
+    // the command line means anything.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        window->openImageFile(arguments.at(1));
     const int code = app.exec();
     delete window;
     return code;

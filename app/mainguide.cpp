@@ -3,7 +3,11 @@
 #include "app/mainguideform.h"
 
 #include <QVariant>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
+#include <QUrl>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -173,8 +177,31 @@ MainGuide::MainGuide(QWidget *parent)
 
     setWindowTitle(ProductInfo::name());
     setWindowIcon(QIcon(logo));
+    setAcceptDrops(true);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+}
+
+void MainGuide::openImageFile(const QString &path)
+{
+    d->operationFrame->openImageFile(path);
+}
+
+void MainGuide::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Files only; what they are is judged on the drop, with the dialog's tips.
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainGuide::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    // One local file opens; several, or anything that is not a local file,
+    // is refused like an unreadable file (after the refusal for a loaded image).
+    const bool one = urls.size() == 1 && urls.first().isLocalFile();
+    openImageFile(one ? urls.first().toLocalFile() : QString());
 }
 
 MainGuide::~MainGuide()

@@ -15,6 +15,14 @@ public:
     explicit MainGuide(QWidget *parent = nullptr);
     ~MainGuide() override;
 
+    // Opens an image as if it had been chosen with the open button's dialog:
+    // the file named on the command line, or one dropped on the window.
+    void openImageFile(const QString &path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     friend class MainGuidePrivate;
     Ui_MainGuide *ui;

@@ -30,6 +30,10 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     d->layout->setContentsMargins(0, 0, 0, 0);
     d->layout->addWidget(d->view);
     d->view->setScene(d->scene);
+    // A file dropped on the canvas is for the main window to open, not for
+    // the scene, which has nothing that takes drops.
+    d->view->setAcceptDrops(false);
+    d->view->viewport()->setAcceptDrops(false);
     d->view->centerOn(d->origin);
 
     d->largeTipLabel = new QLabel(tr("添加医疗影像后开始设计！"), this);
@@ -63,20 +67,36 @@ void OpertaionFrame::resizeEvent(QResizeEvent *event)
     label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
 }
 
+bool OpertaionFrame::refuseWhileLoaded()
+{
+    if (d->imagePath.isEmpty())
+        return false;
+    const QString text = tr("当前有设计数据，请清除数据后操作！");
+    Q_EMIT signal_OnShowImportantInfo(text);
+    Q_EMIT signal_OnTipChanged(1, text);
+    return true;
+}
+
 void OpertaionFrame::slot_OnOpenImage(bool)
 {
-    if (!d->imagePath.isEmpty()) {
-        const QString text = tr("当前有设计数据，请清除数据后操作！");
-        Q_EMIT signal_OnShowImportantInfo(text);
-        Q_EMIT signal_OnTipChanged(1, text);
+    if (refuseWhileLoaded())
         return;
-    }
-
     const QString path = QFileDialog::getOpenFileName(this, tr("选择医学影像"), QStringLiteral("."),
                                                       tr("影像文件 files(*.jpg);;影像文件 files(*.png)"));
     if (path.isEmpty())
         return;
+    loadImage(path);
+}
 
+void OpertaionFrame::openImageFile(const QString &path)
+{
+    if (refuseWhileLoaded())
+        return;
+    loadImage(path);
+}
+
+void OpertaionFrame::loadImage(const QString &path)
+{
     QImage image;
     switch (ImageLoader::load(path, &image)) {
     case ImageLoader::Loaded:

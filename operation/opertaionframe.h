@@ -19,6 +19,10 @@ public:
     // The controller's state, for tests and benchmarks that check it.
     OpertaionFramePrivate *d_func() const { return d; }
 
+    // Opens this file as if it had been chosen in the file dialog: dropped
+    // on the window or named on the command line. Refused the same ways.
+    void openImageFile(const QString &path);
+
 Q_SIGNALS:
     void signal_OnTipChanged(int level, QString text);
     void signal_OnShowImportantInfo(QString text);
@@ -46,6 +50,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The information window and the tip when an image is already loaded.
+    bool refuseWhileLoaded();
+    void loadImage(const QString &path);
+
     friend class OpertaionFramePrivate;
     OpertaionFramePrivate *d;
 };

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include "app/application.h"
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void viewportPaintsAloneWithTheSamePixels();
     void logoWithAndWithoutPrefetch_data();
     void logoWithAndWithoutPrefetch();
+    void droppedFiles_data();
+    void droppedFiles();
 
 private:
     template<typename T> T *child(const char *name) const
@@ -316,6 +320,71 @@ void tst_MainGuide::viewportPaintsAloneWithTheSamePixels()
         window->repaint();
         QVERIFY2(scrolled == grabScreen(), qPrintable(QString("after scrolling by %1, %2").arg(step.x()).arg(step.y())));
     }
+}
+
+void tst_MainGuide::droppedFiles_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::addColumn<QString>("tip");
+    QVERIFY(QDir(dir.path()).mkpath("folder"));
+    QFile text(dir.filePath("notes.png"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    const QString opened("加载医学影像完成！");
+    const QString unreadable("影像文件无法读取，请重新选择！");
+    QTest::newRow("one image") << QStringList("image.png") << false << opened;
+    QTest::newRow("while an image is loaded") << QStringList("image.png") << true << "当前有设计数据，请清除数据后操作！";
+    QTest::newRow("two files") << QStringList({ "image.png", "image.png" }) << false << unreadable;
+    QTest::newRow("a folder") << QStringList("folder") << false << unreadable;
+    QTest::newRow("a file that is no image") << QStringList("notes.png") << false << unreadable;
+}
+
+// A file dropped anywhere on the window, the canvas too, opens as if chosen
+// in the file dialog, and is refused the same ways.
+void tst_MainGuide::droppedFiles()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, loadedBefore);
+    QFETCH(QString, tip);
+    auto *operation = window->findChild<OpertaionFrame *>();
+    if (loadedBefore) {
+        TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+        QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+        QVERIFY(TestSupport::takePendingAnswer());
+    }
+    const QString pathBefore = operation->d_func()->imagePath;
+    // Qt hands a drag to the first widget under it that takes drops.
+    ElementsGraphicsView *view = operation->d_func()->view;
+    QWidget *target = window->childAt(view->mapTo(window, view->rect().center()));
+    while (target && !target->isWindow() && !target->acceptDrops())
+        target = target->parentWidget();
+    QCOMPARE(target, static_cast<QWidget *>(window));
+
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls << QUrl::fromLocalFile(dir.filePath(name));
+    data.setUrls(urls);
+    const QPoint at = view->mapTo(window, view->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QSignalSpy infos(operation, &OpertaionFrame::signal_OnShowImportantInfo);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    auto *status = child<QLabel>("m_qlStatus_MainGuide");
+    QCOMPARE(status->text(), tip);
+    QCOMPARE(infos.count(), loadedBefore ? 1 : 0);
+    if (tip == "加载医学影像完成！")
+        QCOMPARE(operation->d_func()->imagePath, dir.filePath("image.png"));
+    else
+        QCOMPARE(operation->d_func()->imagePath, pathBefore);
+    // The information window goes with the next test's window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible())
+            w->hide();
 }
 
 QTEST_MAIN(tst_MainGuide)

@@ -10,6 +10,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void windowFillsScreenWithoutFrame();
     void darkLookAndGlyphs();
+    void startWithAPath_data();
+    void startWithAPath();
 
 private:
     bool near(const QColor &a, const QColor &b, int tolerance = 6) const
@@ -20,6 +22,7 @@ private:
 
     X11Session session;
     QImage shot;
+    QTemporaryDir dir;
 };
 
 void tst_E2eStartup::initTestCase()
@@ -67,6 +70,44 @@ void tst_E2eStartup::darkLookAndGlyphs()
         for (int x = 0; x < 200; ++x)
             green += near(shot.pixelColor(x, y), QColor(0x1C, 0xD6, 0x6C), 40) ? 1 : 0;
     QVERIFY2(green > 20, qPrintable(QString("only %1 green status pixels").arg(green)));
+}
+
+void tst_E2eStartup::startWithAPath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+    QImage film(600, 400, QImage::Format_Grayscale8);
+    film.fill(90);
+    QVERIFY(film.save(dir.filePath("film.png")));
+    QTest::newRow("an image") << "film.png" << true;
+    QTest::newRow("a missing file") << "missing.png" << false;
+}
+
+// `calivern PATH` opens PATH as the open button would; a path that cannot be
+// read gives the usual tip, and the program runs on.
+void tst_E2eStartup::startWithAPath()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    session.stopProgram();
+    QVERIFY2(session.launch(CALIVERN_EXE, "Calivern", { dir.filePath(name) }), qPrintable(session.error()));
+    const QColor tip = opens ? QColor(0x1C, 0xD6, 0x6C) : QColor(0xFF, 0x46, 0x00);
+    const QColor image(90, 90, 90);
+    QImage s;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            s = session.screenshot();
+            if (s.isNull())
+                return false;
+            int tipPixels = 0;
+            for (int y = 1048; y < 1080; ++y)
+                for (int x = 0; x < 400; ++x)
+                    tipPixels += near(s.pixelColor(x, y), tip, 40) ? 1 : 0;
+            // The canvas is the middle column: its centre shows the image or not.
+            const QPoint centre(220 + (1920 - 220 - 320) / 2, 134 + (1080 - 134 - 32) / 2);
+            return tipPixels > 20 && near(s.pixelColor(centre + QPoint(0, 150)), image, 3) == opens;
+        }(),
+        20000);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eStartup)

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QMimeData>
+#include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -72,7 +74,7 @@ QString SoakAction::describe() const
     static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
-                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick" };
+                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -82,7 +84,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1, 6, 4 };
+                                                        1, 1, 2, 1, 2, 1, 6, 4, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -300,6 +302,28 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::EmptyClick:
         clickEmpty(act);
         break;
+    case SoakAction::Drop: {
+        // The good image, a bad file, or two files at once, dropped on the canvas.
+        QList<QUrl> urls;
+        if (act.n % 3 == 0)
+            urls << QUrl::fromLocalFile(good);
+        else if (act.n % 3 == 1)
+            urls << QUrl::fromLocalFile(bad.value(act.n % qMax(1, bad.size())));
+        else
+            urls << QUrl::fromLocalFile(good) << QUrl::fromLocalFile(good);
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint p = vp->mapTo(window, at(act.a));
+        QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QDropEvent drop(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        // The information window is modal: closed at once, as a user would.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible())
+                w->close();
+        break;
+    }
     default:
         break;
     }

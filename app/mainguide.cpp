@@ -4,7 +4,13 @@
 
 #include <QVariant>
 #include <QDragEnterEvent>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QUrl>
@@ -54,6 +60,35 @@ void MainGuidePrivate::onShowImportantInfo(const QString &text)
 {
     tipFrame->setTipText(text);
     tipWindow->show();
+}
+
+bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QLineEdit *>(focus)
+        || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
+        return false;
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Space && (mods == Qt::NoModifier || !pressed)) {
+        if (!event->isAutoRepeat())
+            operationFrame->setSpaceHeld(pressed);
+        return true;
+    }
+    if (!pressed)
+        return false;
+    const bool ctrl = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if ((key == Qt::Key_F && mods == Qt::NoModifier) || (key == Qt::Key_0 && mods == Qt::ControlModifier))
+        operationFrame->fitImage();
+    else if (key == Qt::Key_1 && mods == Qt::ControlModifier)
+        operationFrame->showActualSize();
+    else if ((key == Qt::Key_Equal || key == Qt::Key_Plus) && ctrl)
+        operationFrame->zoomStep(true);
+    else if ((key == Qt::Key_Minus || key == Qt::Key_Underscore) && ctrl)
+        operationFrame->zoomStep(false);
+    else
+        return false;
+    return true;
 }
 
 void MainGuidePrivate::onTipWindowClosed(bool)
@@ -185,6 +220,22 @@ MainGuide::MainGuide(QWidget *parent)
 void MainGuide::openImageFile(const QString &path)
 {
     d->operationFrame->openImageFile(path);
+}
+
+void MainGuide::keyPressEvent(QKeyEvent *event)
+{
+    if (d->viewKey(event, true))
+        event->accept();
+    else
+        QFrame::keyPressEvent(event);
+}
+
+void MainGuide::keyReleaseEvent(QKeyEvent *event)
+{
+    if (d->viewKey(event, false))
+        event->accept();
+    else
+        QFrame::keyReleaseEvent(event);
 }
 
 void MainGuide::dragEnterEvent(QDragEnterEvent *event)

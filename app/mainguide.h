@@ -20,6 +20,11 @@ public:
     void openImageFile(const QString &path);
 
 protected:
+    // F or Ctrl+0 fit the image, Ctrl+1 shows it 1:1, Ctrl+= and Ctrl+- zoom
+    // a step; Space held makes a left drag pan. Never while an editor has
+    // the keyboard.
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QFrame;
+class QKeyEvent;
 class QWidget;
 class FramelessWindow;
 class HistoryFrame;
@@ -26,6 +27,9 @@ public:
     void onTipChanged(int level, const QString &text);
     void onShowImportantInfo(const QString &text);
     void onTipWindowClosed(bool);
+    // Carries out a view key; false when the key is not one, or when an
+    // editor has the keyboard and the key is the editor's.
+    bool viewKey(QKeyEvent *event, bool pressed);
 
     MainGuide *q;
     Ui_MainGuide *ui = nullptr;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -88,15 +89,70 @@ void ElementsGraphicsView::zoomIn(double step)
 
 void ElementsGraphicsView::zoomOut(double step)
 {
-    if (d->zoomValue < -100.0 && step != 0)
+    // A fitted floor may lie below the exponent's usual bound too.
+    const double lowest = qMin(-100.0, 50.0 * std::log(d->floorScale) / std::log(kZoomBase) - 1e-6);
+    if (d->zoomValue < lowest && step != 0)
         return;
     d->zoomValue -= step;
     const double s = std::pow(kZoomBase, d->zoomValue / 50.0);
-    if (s < kMinScale) {
+    // Below the floor by more than rounding: a fitted floor is met exactly
+    // when the wheel comes back down the steps it went up.
+    if (s < qMin(kMinScale, d->floorScale) * (1.0 - 1e-9)) {
         d->zoomValue += step;
         return;
     }
     setZoomScale(s);
+}
+
+double ElementsGraphicsView::zoomScale() const
+{
+    return d->scale;
+}
+
+void ElementsGraphicsView::fitInView(const QRectF &rect)
+{
+    if (rect.isEmpty())
+        return;
+    // The viewport without scroll bars: the whole image needs none.
+    const QSize room = maximumViewportSize();
+    const double s = qMin(room.width() / rect.width(), room.height() / rect.height());
+    if (!(s > 0))
+        return;
+    setZoomScale(s);
+    // The wheel goes on from here, and may come back down to it.
+    d->zoomValue = 50.0 * std::log(s) / std::log(kZoomBase);
+    d->floorScale = qMin(kMinScale, s);
+    centerOn(rect.center());
+}
+
+void ElementsGraphicsView::showActualSize()
+{
+    const QPointF centre = mapToScene(viewport()->rect().center());
+    setZoomScale(1.0);
+    d->zoomValue = 1.0;
+    resetZoomFloor();
+    centerOn(centre);
+}
+
+void ElementsGraphicsView::stepAboutCentre(bool in)
+{
+    const ViewportAnchor anchor = transformationAnchor();
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    if (in)
+        zoomIn(2.0);
+    else
+        zoomOut(2.0);
+    setTransformationAnchor(anchor);
+}
+
+void ElementsGraphicsView::resetZoomFloor()
+{
+    d->floorScale = kMinScale;
+}
+
+void ElementsGraphicsView::setSpaceHeld(bool held)
+{
+    d->spaceHeld = held;
 }
 
 void ElementsGraphicsView::setZoomScale(double s)
@@ -129,6 +185,20 @@ void ElementsGraphicsView::wheelEvent(QWheelEvent *event)
 
 void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
 {
+    // A pan scrolls the canvas and is nothing else: no tool sees it, no
+    // element takes it.
+    if (!d->panning && (event->button() == Qt::MiddleButton
+                        || (event->button() == Qt::LeftButton && d->spaceHeld && event->buttons() == Qt::LeftButton))) {
+        d->panning = true;
+        d->panFrom = event->pos();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    if (d->panning) {
+        event->accept();
+        return;
+    }
     const QPointF pos(event->pos());
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier) {
         d->lastKey = Qt::Key_Control;
@@ -144,6 +214,14 @@ void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
 
 void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (d->panning) {
+        const QPoint step = event->pos() - d->panFrom;
+        d->panFrom = event->pos();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - step.y());
+        event->accept();
+        return;
+    }
     const QPointF pos(event->pos());
     if (d->controlDragging == 1 && d->lastKey == Qt::Key_Control)
         Q_EMIT singal_OnMouseControlMoved(pos);
@@ -153,6 +231,16 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (d->panning) {
+        // The pan ends when its button is let go; other releases meanwhile
+        // belong to it too.
+        if (!(event->buttons() & (Qt::MiddleButton | Qt::LeftButton))) {
+            d->panning = false;
+            viewport()->unsetCursor();
+        }
+        event->accept();
+        return;
+    }
     d->lastKey = Qt::Key_unknown;
     d->controlDragging = 0;
     Q_EMIT singal_OnMouseReleased(QPointF(event->pos()));

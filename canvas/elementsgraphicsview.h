@@ -20,6 +20,19 @@ public:
     // Shows the scene at this scale and tells every element of it, so that
     // hit bands, strokes and text keep their least size on screen.
     void setZoomScale(double scale);
+    double zoomScale() const;
+
+    // The whole of `rect` (the image) in the viewport, centred. Below the
+    // wheel's smallest scale the wheel may then come back down to this one.
+    void fitInView(const QRectF &rect);
+    // One image pixel to one screen pixel, the wheel's usual limits again.
+    void showActualSize();
+    // One wheel step in or out about the middle of the viewport.
+    void stepAboutCentre(bool in);
+    // Back to the wheel's usual smallest scale (a clear, another image).
+    void resetZoomFloor();
+    // While Space is held a left-button drag pans instead of drawing.
+    void setSpaceHeld(bool held);
 
 Q_SIGNALS:
     void singal_OnMousePressed(QPointF pos);

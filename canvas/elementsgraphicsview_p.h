@@ -2,6 +2,7 @@
 #define ELEMENTSGRAPHICSVIEW_P_H
 
 #include <QObject>
+#include <QPoint>
 
 class ElementsGraphicsView;
 
@@ -20,6 +21,13 @@ public:
     ElementsGraphicsView *q;
     int controlDragging = 0;
     int lastKey = Qt::Key_unknown;
+    // The wheel's smallest scale: its usual 0.5, or a fitted scale below it
+    // until 1:1, a clear or another image.
+    double floorScale = 0.5;
+    // Panning: with the middle button, or the left one while Space is held.
+    bool spaceHeld = false;
+    bool panning = false;
+    QPoint panFrom;
 };
 
 #endif // ELEMENTSGRAPHICSVIEW_P_H

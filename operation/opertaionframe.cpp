@@ -95,6 +95,27 @@ void OpertaionFrame::openImageFile(const QString &path)
     loadImage(path);
 }
 
+void OpertaionFrame::fitImage()
+{
+    if (d->backImage)
+        d->view->fitInView(d->scene->sceneRect());
+}
+
+void OpertaionFrame::showActualSize()
+{
+    d->view->showActualSize();
+}
+
+void OpertaionFrame::zoomStep(bool in)
+{
+    d->view->stepAboutCentre(in);
+}
+
+void OpertaionFrame::setSpaceHeld(bool held)
+{
+    d->view->setSpaceHeld(held);
+}
+
 void OpertaionFrame::loadImage(const QString &path)
 {
     QImage image;
@@ -131,6 +152,8 @@ void OpertaionFrame::loadImage(const QString &path)
     d->backImage->setPos(-(w / 2), -(h / 2));
     d->scene->addItem(d->backImage);
 
+    // A fit of the last image does not lower the wheel's floor for this one.
+    d->view->resetZoomFloor();
     d->view->centerOn(d->origin);
     d->largeTipLabel->hide();
     Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
@@ -152,6 +175,7 @@ void OpertaionFrame::slot_OnClearData(bool)
     d->imagePath.clear();
     d->pendingCircles.clear();
     d->activeType = ElementType::None;
+    d->view->resetZoomFloor();
     d->largeTipLabel->show();
     Q_EMIT signal_OnTipChanged(1, tr("清空数据操作完成！"));
 }

@@ -23,6 +23,14 @@ public:
     // on the window or named on the command line. Refused the same ways.
     void openImageFile(const QString &path);
 
+    // The view keys: the whole image in the canvas (may go below the wheel's
+    // smallest zoom), one image pixel to one screen pixel, one wheel step
+    // about the middle of the canvas; and Space held for panning.
+    void fitImage();
+    void showActualSize();
+    void zoomStep(bool in);
+    void setSpaceHeld(bool held);
+
 Q_SIGNALS:
     void signal_OnTipChanged(int level, QString text);
     void signal_OnShowImportantInfo(QString text);

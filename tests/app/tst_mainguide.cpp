@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -40,6 +41,12 @@ private Q_SLOTS:
     void logoWithAndWithoutPrefetch();
     void droppedFiles_data();
     void droppedFiles();
+    void fitWholeImage_data();
+    void fitWholeImage();
+    void wheelFloorAfterFit();
+    void keysInAnEditorStayThere();
+    void panCreatesNothing_data();
+    void panCreatesNothing();
 
 private:
     template<typename T> T *child(const char *name) const
@@ -385,6 +392,166 @@ void tst_MainGuide::droppedFiles()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != window && w->isVisible())
             w->hide();
+}
+
+namespace {
+void ctrlWheel(QWidget *viewport, bool up)
+{
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+} // namespace
+
+void tst_MainGuide::fitWholeImage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide, 8192 x 2048") << QSize(8192, 2048);
+    QTest::newRow("a long leg, 2000 x 6000") << QSize(2000, 6000);
+}
+
+// F shows the whole image, centred and touching the canvas on one axis;
+// Ctrl+1 goes back to 1:1 and Ctrl+0 fits again.
+void tst_MainGuide::fitWholeImage()
+{
+    QFETCH(QSize, size);
+    const QString path = dir.filePath(QString("long%1x%2.png").arg(size.width()).arg(size.height()));
+    if (!QFile::exists(path))
+        QVERIFY(TestSupport::writeImage(path, size.width(), size.height()));
+    TestSupport::answerNextFileDialog(path);
+    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QVERIFY(TestSupport::takePendingAnswer());
+    auto *operation = window->findChild<OpertaionFrame *>();
+    ElementsGraphicsView *view = operation->d_func()->view;
+    auto fitted = [&] {
+        QApplication::processEvents();
+        const QRect port = view->viewport()->rect();
+        const QRect shown = view->mapFromScene(operation->d_func()->scene->sceneRect()).boundingRect();
+        return port.adjusted(-1, -1, 1, 1).contains(shown)
+            && (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
+    };
+    QVERIFY(!fitted());
+    QTest::keyClick(window, Qt::Key_F);
+    QVERIFY(fitted());
+    QVERIFY(view->zoomScale() < 0.5);
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(view->zoomScale(), 1.0);
+    QCOMPARE(view->transform().m11(), 1.0);
+    QVERIFY(!fitted());
+    QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(fitted());
+    // A step in and out about the middle of the canvas.
+    const double atFit = view->zoomScale();
+    QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(view->zoomScale() > atFit);
+    QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(std::fabs(view->zoomScale() - atFit) < 1e-9 * atFit);
+}
+
+// Fitted below the wheel's smallest zoom, the wheel comes back down to the
+// whole image and no further; 1:1 brings the usual limits back.
+void tst_MainGuide::wheelFloorAfterFit()
+{
+    const QString path = dir.filePath("long2000x6000.png");
+    if (!QFile::exists(path))
+        QVERIFY(TestSupport::writeImage(path, 2000, 6000));
+    TestSupport::answerNextFileDialog(path);
+    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QVERIFY(TestSupport::takePendingAnswer());
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
+    QWidget *port = view->viewport();
+    // Without a fit: 17 steps down from 1:1, then no further.
+    for (int i = 0; i < 17; ++i)
+        ctrlWheel(port, false);
+    const double floor = view->zoomScale();
+    QVERIFY(std::fabs(floor - 0.5169) < 1e-3);
+    ctrlWheel(port, false);
+    QCOMPARE(view->zoomScale(), floor);
+
+    QTest::keyClick(window, Qt::Key_F);
+    const double fitted = view->zoomScale();
+    QVERIFY(fitted < floor);
+    for (int i = 0; i < 3; ++i)
+        ctrlWheel(port, true);
+    QVERIFY(view->zoomScale() > fitted * 1.1);
+    for (int i = 0; i < 3; ++i)
+        ctrlWheel(port, false);
+    QVERIFY(std::fabs(view->zoomScale() - fitted) < 1e-9 * fitted);
+    QCOMPARE(view->transform().m11(), view->zoomScale());
+    ctrlWheel(port, false);
+    QVERIFY(std::fabs(view->zoomScale() - fitted) < 1e-9 * fitted);
+
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+    for (int i = 0; i < 17; ++i)
+        ctrlWheel(port, false);
+    QVERIFY(std::fabs(view->zoomScale() - floor) < 1e-9);
+    ctrlWheel(port, false);
+    QVERIFY(std::fabs(view->zoomScale() - floor) < 1e-9);
+}
+
+void tst_MainGuide::keysInAnEditorStayThere()
+{
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QVERIFY(TestSupport::takePendingAnswer());
+    auto *operation = window->findChild<OpertaionFrame *>();
+    operation->slot_OnAddItem(105);
+    ElementsGraphicsView *view = operation->d_func()->view;
+    TestSupport::click(view->viewport(), view->viewport()->rect().center());
+    auto *box = child<QDoubleSpinBox>("m_qsAngle_ItemProperty");
+    QVERIFY(box->isVisible());
+    QApplication::setActiveWindow(window);
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(view->zoomScale(), 1.0);
+    QCOMPARE(view->transform().m11(), 1.0);
+}
+
+void tst_MainGuide::panCreatesNothing_data()
+{
+    QTest::addColumn<bool>("middle");
+    QTest::newRow("middle button") << true;
+    QTest::newRow("left button with Space held") << false;
+}
+
+// A pan scrolls the canvas whatever tool is active, and creates nothing.
+void tst_MainGuide::panCreatesNothing()
+{
+    QFETCH(bool, middle);
+    const QString path = dir.filePath("long2000x6000.png");
+    if (!QFile::exists(path))
+        QVERIFY(TestSupport::writeImage(path, 2000, 6000));
+    TestSupport::answerNextFileDialog(path);
+    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QVERIFY(TestSupport::takePendingAnswer());
+    auto *operation = window->findChild<OpertaionFrame *>();
+    ElementsGraphicsView *view = operation->d_func()->view;
+    QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
+    operation->slot_OnAddItem(102);
+    QWidget *port = view->viewport();
+    const QPoint from = port->rect().center();
+    const QPoint to = from + QPoint(-60, -90);
+    const QPointF sceneAtCentre = view->mapToScene(from);
+    if (!middle)
+        QTest::keyPress(window, Qt::Key_Space);
+    const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
+    TestSupport::press(port, from, button);
+    for (int i = 1; i <= 3; ++i)
+        TestSupport::move(port, from + (to - from) * i / 3);
+    TestSupport::release(port, to, button);
+    if (!middle)
+        QTest::keyRelease(window, Qt::Key_Space);
+    // The image moved with the mouse: what was under `from` is under `to`.
+    QVERIFY(QLineF(view->mapToScene(to), sceneAtCentre).length() < 2);
+    QVERIFY(operation->d_func()->elements.isEmpty());
+    QCOMPARE(completed.count(), 0);
+    // The tool is still there for the next plain left drag.
+    TestSupport::drag(port, from, from + QPoint(50, 50));
+    QCOMPARE(operation->d_func()->elements.size(), 1);
 }
 
 QTEST_MAIN(tst_MainGuide)

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void darkLookAndGlyphs();
     void startWithAPath_data();
     void startWithAPath();
+    void longImageFittedWhole();
 
 private:
     bool near(const QColor &a, const QColor &b, int tolerance = 6) const
@@ -108,6 +109,37 @@ void tst_E2eStartup::startWithAPath()
             return tipPixels > 20 && near(s.pixelColor(centre + QPoint(0, 150)), image, 3) == opens;
         }(),
         20000);
+}
+
+// A long-leg view named on the command line, then F: hip and ankle are both
+// on screen.
+void tst_E2eStartup::longImageFittedWhole()
+{
+    QImage leg(1500, 5000, QImage::Format_Grayscale8);
+    // Greys that nothing else on the screen shows: hip, shaft, ankle.
+    leg.fill(140);
+    for (int y = 0; y < 300; ++y) {
+        memset(leg.scanLine(y), 200, 1500);
+        memset(leg.scanLine(4999 - y), 80, 1500);
+    }
+    QVERIFY(leg.save(dir.filePath("leg.png")));
+    session.stopProgram();
+    QVERIFY2(session.launch(CALIVERN_EXE, "Calivern", { dir.filePath("leg.png") }), qPrintable(session.error()));
+    const QRect canvas(221, 135, 1920 - 221 - 321, 1080 - 135 - 33);
+    auto count = [&](const QImage &s, int grey) {
+        int n = 0;
+        for (int y = canvas.top(); y <= canvas.bottom(); y += 2)
+            for (int x = canvas.left(); x <= canvas.right(); x += 2)
+                n += near(s.pixelColor(x, y), QColor(grey, grey, grey), 3) ? 1 : 0;
+        return n;
+    };
+    // Opened 1:1 and centred: the middle only.
+    QImage s;
+    QTRY_VERIFY_WITH_TIMEOUT((s = session.screenshot(), !s.isNull() && count(s, 140) > 1000), 20000);
+    QCOMPARE(count(s, 200), 0);
+    QCOMPARE(count(s, 80), 0);
+    session.key("f");
+    QTRY_VERIFY_WITH_TIMEOUT((s = session.screenshot(), !s.isNull() && count(s, 200) > 100 && count(s, 80) > 100), 20000);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eStartup)

@@ -74,7 +74,7 @@ QString SoakAction::describe() const
     static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
-                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop" };
+                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -84,7 +84,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1, 6, 4, 1 };
+                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -302,6 +302,32 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::EmptyClick:
         clickEmpty(act);
         break;
+    case SoakAction::Fit:
+        if (act.n % 2)
+            QTest::keyClick(window, Qt::Key_F);
+        else
+            QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
+        break;
+    case SoakAction::ActualSize:
+        QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+        break;
+    case SoakAction::Pan: {
+        // A pan, whatever tool is active, makes nothing.
+        const int before = od->elements.size();
+        const bool middle = act.n % 2;
+        if (!middle)
+            QTest::keyPress(window, Qt::Key_Space);
+        const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
+        TestSupport::press(vp, at(act.a), button);
+        TestSupport::move(vp, at((act.a + act.b) / 2));
+        TestSupport::move(vp, at(act.b));
+        TestSupport::release(vp, at(act.b), button);
+        if (!middle)
+            QTest::keyRelease(window, Qt::Key_Space);
+        if (od->elements.size() != before)
+            hitProblem = "a pan made an element";
+        break;
+    }
     case SoakAction::Drop: {
         // The good image, a bad file, or two files at once, dropped on the canvas.
         QList<QUrl> urls;

@@ -4,6 +4,7 @@
 
 #include <QVariant>
 #include <QDragEnterEvent>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDropEvent>
@@ -212,6 +213,11 @@ MainGuide::MainGuide(QWidget *parent)
 
     setWindowTitle(ProductInfo::name());
     setWindowIcon(QIcon(logo));
+    // A clicked button keeps no keyboard focus, as in a toolbar: Space, held
+    // to pan the canvas, must not press the button last clicked ("清除"
+    // would wipe the plan). Tab still reaches every button.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->setFocusPolicy(Qt::TabFocus);
     setAcceptDrops(true);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);

@@ -37,6 +37,8 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent)
     d->nameLabel = new QLabel(this);
     d->visibleCheck = new QCheckBox(this);
     d->visibleCheck->setChecked(true);
+    // Clicked, it keeps no keyboard focus: Space is for panning the canvas.
+    d->visibleCheck->setFocusPolicy(Qt::TabFocus);
     d->layout->addWidget(d->visibleCheck);
     d->layout->addWidget(d->nameLabel);
     d->layout->addStretch();

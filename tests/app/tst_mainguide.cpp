@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
+#include "panels/historyframe.h"
 #include "canvas/elementsgraphicsview.h"
 #include "support/testsupport.h"
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void keysInAnEditorStayThere();
     void panCreatesNothing_data();
     void panCreatesNothing();
+    void spaceAfterAButtonClick();
 
 private:
     template<typename T> T *child(const char *name) const
@@ -552,6 +555,42 @@ void tst_MainGuide::panCreatesNothing()
     // The tool is still there for the next plain left drag.
     TestSupport::drag(port, from, from + QPoint(50, 50));
     QCOMPARE(operation->d_func()->elements.size(), 1);
+}
+
+// Space, held to pan, right after a button or a check box was clicked does
+// not press it again.
+void tst_MainGuide::spaceAfterAButtonClick()
+{
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QVERIFY(TestSupport::takePendingAnswer());
+    // The window has the keyboard again once the dialog is gone.
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *operation = window->findChild<OpertaionFrame *>();
+    OpertaionFramePrivate *od = operation->d_func();
+    auto space = [&] {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_Space);
+    };
+    auto *angleTool = child<QPushButton>("m_btnAngle_MenuBar");
+    // Through the window, as the window system delivers a click.
+    TestSupport::click(angleTool, angleTool->rect().center());
+    QCOMPARE(od->activeType, 105);
+    QVERIFY(!angleTool->hasFocus());
+    TestSupport::click(od->view->viewport(), od->view->viewport()->rect().center());
+    QCOMPARE(od->elements.size(), 1);
+    QCOMPARE(od->activeType, 100);
+    space();
+    QCOMPARE(od->activeType, 100);
+    QCOMPARE(child<QLabel>("m_qlStatus_MainGuide")->text(), QString("添加角度完成！"));
+
+    auto *check = window->findChild<HistoryFrame *>()->findChild<QCheckBox *>();
+    QVERIFY(check);
+    TestSupport::click(check, QPoint(9, 9));
+    QVERIFY(!od->elements.first()->isVisible());
+    space();
+    QVERIFY(!od->elements.first()->isVisible());
 }
 
 QTEST_MAIN(tst_MainGuide)

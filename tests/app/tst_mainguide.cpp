@@ -52,6 +52,13 @@ private Q_SLOTS:
     void spaceAfterAButtonClick();
 
 private:
+    // Opens the image through the open button and its file dialog.
+    void openThroughDialog(const QString &path)
+    {
+        TestSupport::answerNextFileDialog(path);
+        QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
+        QVERIFY(TestSupport::takePendingAnswer());
+    }
     template<typename T> T *child(const char *name) const
     {
         return window->findChild<T *>(QString::fromLatin1(name));
@@ -65,6 +72,7 @@ void tst_MainGuide::initTestCase()
 {
     QApplication::setStyle(new DarkStyle);
     QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 200, 100));
+    QVERIFY(TestSupport::writeImage(dir.filePath("long2000x6000.png"), 2000, 6000));
 }
 
 void tst_MainGuide::init()
@@ -422,9 +430,7 @@ void tst_MainGuide::fitWholeImage()
     const QString path = dir.filePath(QString("long%1x%2.png").arg(size.width()).arg(size.height()));
     if (!QFile::exists(path))
         QVERIFY(TestSupport::writeImage(path, size.width(), size.height()));
-    TestSupport::answerNextFileDialog(path);
-    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
-    QVERIFY(TestSupport::takePendingAnswer());
+    openThroughDialog(path);
     auto *operation = window->findChild<OpertaionFrame *>();
     ElementsGraphicsView *view = operation->d_func()->view;
     auto fitted = [&] {
@@ -456,12 +462,7 @@ void tst_MainGuide::fitWholeImage()
 // whole image and no further; 1:1 brings the usual limits back.
 void tst_MainGuide::wheelFloorAfterFit()
 {
-    const QString path = dir.filePath("long2000x6000.png");
-    if (!QFile::exists(path))
-        QVERIFY(TestSupport::writeImage(path, 2000, 6000));
-    TestSupport::answerNextFileDialog(path);
-    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
-    QVERIFY(TestSupport::takePendingAnswer());
+    openThroughDialog(dir.filePath("long2000x6000.png"));
     ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
     QWidget *port = view->viewport();
     // Without a fit: 17 steps down from 1:1, then no further.
@@ -495,9 +496,7 @@ void tst_MainGuide::wheelFloorAfterFit()
 
 void tst_MainGuide::keysInAnEditorStayThere()
 {
-    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
-    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
-    QVERIFY(TestSupport::takePendingAnswer());
+    openThroughDialog(dir.filePath("image.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
     operation->slot_OnAddItem(105);
     ElementsGraphicsView *view = operation->d_func()->view;
@@ -525,12 +524,7 @@ void tst_MainGuide::panCreatesNothing_data()
 void tst_MainGuide::panCreatesNothing()
 {
     QFETCH(bool, middle);
-    const QString path = dir.filePath("long2000x6000.png");
-    if (!QFile::exists(path))
-        QVERIFY(TestSupport::writeImage(path, 2000, 6000));
-    TestSupport::answerNextFileDialog(path);
-    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
-    QVERIFY(TestSupport::takePendingAnswer());
+    openThroughDialog(dir.filePath("long2000x6000.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
     ElementsGraphicsView *view = operation->d_func()->view;
     QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
@@ -561,9 +555,7 @@ void tst_MainGuide::panCreatesNothing()
 // not press it again.
 void tst_MainGuide::spaceAfterAButtonClick()
 {
-    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
-    QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
-    QVERIFY(TestSupport::takePendingAnswer());
+    openThroughDialog(dir.filePath("image.png"));
     // The window has the keyboard again once the dialog is gone.
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));

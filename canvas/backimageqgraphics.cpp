@@ -2,6 +2,7 @@
 #include "canvas/backimageqgraphics_p.h"
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 BackImageQGraphics::BackImageQGraphics()
     : QObject(nullptr)
@@ -26,6 +27,22 @@ QPixmap BackImageQGraphics::pixmap() const
     return d->pixmap;
 }
 
+void BackImageQGraphics::setImage(const QImage &image)
+{
+    d->tiled.setImage(image);
+    update();
+}
+
+QImage BackImageQGraphics::image() const
+{
+    return d->tiled.image();
+}
+
+qint64 BackImageQGraphics::imageBytes() const
+{
+    return d->tiled.bytes();
+}
+
 void BackImageQGraphics::setLineWidth(int)
 {
 }
@@ -40,8 +57,12 @@ QRectF BackImageQGraphics::boundingRect() const
     return QRectF(QPointF(0, 0), size());
 }
 
-void BackImageQGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void BackImageQGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
+    if (!d->tiled.isNull()) {
+        d->tiled.paint(painter, boundingRect(), option ? option->exposedRect : boundingRect());
+        return;
+    }
     if (d->pixmap.isNull())
         return;
     // Draw the pixmap itself: converting a whole radiograph to an image on

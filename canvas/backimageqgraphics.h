@@ -18,6 +18,12 @@ public:
 
     void setPixmap(const QPixmap &pixmap);
     QPixmap pixmap() const;
+    // The picture to show in place of a pixmap: 8-bit grey stays one byte a
+    // pixel, and it is drawn through tiles and smaller copies.
+    void setImage(const QImage &image);
+    QImage image() const;
+    // Bytes the shown picture holds, its copies and tiles included.
+    qint64 imageBytes() const;
 
     void setLineWidth(int width) override;
     int lineWidth() const override;

@@ -3,10 +3,13 @@
 
 #include <QPixmap>
 
+#include "canvas/tiledimage.h"
+
 class BackImageQGraphicsPrivate
 {
 public:
     QPixmap pixmap;
+    TiledImage tiled;
 };
 
 #endif // BACKIMAGEQGRAPHICS_P_H

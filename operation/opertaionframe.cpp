@@ -131,23 +131,22 @@ void OpertaionFrame::loadImage(const QString &path)
     }
 
     // A 16-bit export is shown through a window over its own values; any
-    // other image goes to the pixmap as it is, without a copy.
+    // other image is shown as it is, without a copy.
     const DisplayWindow window = DisplayWindow::defaultFor(image);
-    QImage shown = window.isIdentity() ? std::move(image) : window.apply(image);
+    const QImage shown = window.isIdentity() ? image : window.apply(image);
     image = QImage();
-    const QPixmap pixmap = QPixmap::fromImage(std::move(shown));
-    if (pixmap.isNull()) {
+    if (shown.isNull()) {
         Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
         return;
     }
 
     d->imagePath = path;
-    const int w = pixmap.width();
-    const int h = pixmap.height();
+    const int w = shown.width();
+    const int h = shown.height();
     d->scene->setSceneRect(-(w / 2), -(h / 2), w, h);
 
     d->backImage = new BackImageQGraphics;
-    d->backImage->setPixmap(pixmap);
+    d->backImage->setImage(shown);
     d->backImage->setSize(w, h);
     d->backImage->setPos(-(w / 2), -(h / 2));
     d->scene->addItem(d->backImage);

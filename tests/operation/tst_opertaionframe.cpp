@@ -322,7 +322,7 @@ void tst_OpertaionFrame::radiographsAsTheyCome()
         if (auto *b = dynamic_cast<BackImageQGraphics *>(item))
             back = b;
     QVERIFY(back);
-    const QImage shown = back->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = back->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), shownSize);
     if (darkest < 0) {
         // Unchanged: the pixels the decoder gives.

@@ -1,0 +1,158 @@
+#include "canvas/tiledimage.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+// About four screens' worth of tiles.
+constexpr int kTileBudgetKb = 32 * 1024;
+
+// Each pixel the mean of a 2 x 2 block; an odd last row or column stands alone.
+QImage halved(const QImage &source)
+{
+    const int w = (source.width() + 1) / 2, h = (source.height() + 1) / 2;
+    QImage out(w, h, source.format());
+    const bool grey = source.format() == QImage::Format_Grayscale8;
+    for (int y = 0; y < h; ++y) {
+        const int y0 = 2 * y, y1 = qMin(2 * y + 1, source.height() - 1);
+        if (grey) {
+            const uchar *a = source.constScanLine(y0), *b = source.constScanLine(y1);
+            uchar *o = out.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = 2 * x, x1 = qMin(2 * x + 1, source.width() - 1);
+                o[x] = uchar((a[x0] + a[x1] + b[x0] + b[x1] + 2) / 4);
+            }
+        } else {
+            const auto *a = reinterpret_cast<const QRgb *>(source.constScanLine(y0));
+            const auto *b = reinterpret_cast<const QRgb *>(source.constScanLine(y1));
+            auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int x0 = 2 * x, x1 = qMin(2 * x + 1, source.width() - 1);
+                const QRgb p[4] = { a[x0], a[x1], b[x0], b[x1] };
+                int r = 2, g = 2, bl = 2;
+                for (QRgb c : p) {
+                    r += qRed(c);
+                    g += qGreen(c);
+                    bl += qBlue(c);
+                }
+                o[x] = qRgb(r / 4, g / 4, bl / 4);
+            }
+        }
+    }
+    return out;
+}
+} // namespace
+
+TiledImage::TiledImage()
+    : m_tiles(kTileBudgetKb)
+{
+}
+
+void TiledImage::setImage(const QImage &image)
+{
+    m_levels.clear();
+    m_tiles.clear();
+    if (image.isNull())
+        return;
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_RGB32)
+        m_levels << image;
+    else
+        m_levels << image.convertToFormat(image.hasAlphaChannel() || !image.isGrayscale() ? QImage::Format_RGB32
+                                                                                           : QImage::Format_Grayscale8);
+}
+
+const QImage &TiledImage::level(int level)
+{
+    while (m_levels.size() <= level)
+        m_levels << halved(m_levels.last());
+    return m_levels.at(level);
+}
+
+QPixmap TiledImage::tile(int lvl, int column, int row)
+{
+    const quint64 key = (quint64(lvl) << 48) | (quint64(column) << 24) | quint64(row);
+    if (QPixmap *kept = m_tiles.object(key))
+        return *kept;
+    const QImage &source = level(lvl);
+    const QRect piece = QRect(column * kTile, row * kTile, kTile, kTile).intersected(source.rect());
+    auto *made = new QPixmap(QPixmap::fromImage(source.copy(piece).convertToFormat(QImage::Format_RGB32)));
+    const QPixmap result = *made;
+    m_tiles.insert(key, made, qMax(1, piece.width() * piece.height() * 4 / 1024));
+    return result;
+}
+
+void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &exposed)
+{
+    if (isNull() || target.isEmpty())
+        return;
+    const QImage &full = m_levels.first();
+    // The smallest copy still at least as large on screen as it is drawn.
+    const double scale = std::sqrt(std::fabs(painter->worldTransform().determinant()))
+        * target.width() / full.width();
+    int lvl = 0;
+    while (scale * (1 << (lvl + 1)) <= 1.0 + 1e-9 && qMin(full.width(), full.height()) >> (lvl + 1) >= 16)
+        ++lvl;
+    const QImage &source = level(lvl);
+    const double fx = target.width() / source.width(), fy = target.height() / source.height();
+    // Only what can reach the device: a scene item's exposed rectangle is its
+    // whole bounding rectangle unless it asks for more detail.
+    QRectF wanted = exposed.intersected(target);
+    if (QPaintDevice *device = painter->device()) {
+        bool invertible = false;
+        const QTransform back = painter->worldTransform().inverted(&invertible);
+        if (invertible)
+            wanted = wanted.intersected(back.mapRect(QRectF(0, 0, device->width(), device->height())));
+        if (painter->hasClipping())
+            wanted = wanted.intersected(painter->clipBoundingRect());
+    }
+    if (wanted.isEmpty())
+        return;
+    // The tiles under the exposed part, in the copy's pixels.
+    const int c0 = qMax(0, int(std::floor((wanted.left() - target.left()) / fx)) / kTile);
+    const int r0 = qMax(0, int(std::floor((wanted.top() - target.top()) / fy)) / kTile);
+    const int c1 = qMin((source.width() - 1) / kTile, int(std::ceil((wanted.right() - target.left()) / fx)) / kTile);
+    const int r1 = qMin((source.height() - 1) / kTile, int(std::ceil((wanted.bottom() - target.top()) / fy)) / kTile);
+    // Neighbouring tiles must meet without a seam: their edges are snapped to
+    // whole device pixels, each edge once, and drawn in device pixels.
+    const QTransform t = painter->worldTransform();
+    const bool plain = t.type() <= QTransform::TxScale;
+    auto edgeX = [&](int c) {
+        const double x = c * kTile >= source.width() ? target.right() : target.left() + c * kTile * fx;
+        return plain ? int(std::lround(t.m11() * x + t.dx())) : 0;
+    };
+    auto edgeY = [&](int r) {
+        const double y = r * kTile >= source.height() ? target.bottom() : target.top() + r * kTile * fy;
+        return plain ? int(std::lround(t.m22() * y + t.dy())) : 0;
+    };
+    painter->save();
+    if (plain)
+        painter->setWorldTransform(QTransform());
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const QPixmap piece = tile(lvl, c, r);
+            if (plain) {
+                const QRect place(QPoint(edgeX(c), edgeY(r)), QPoint(edgeX(c + 1) - 1, edgeY(r + 1) - 1));
+                if (place.isEmpty())
+                    continue;
+                if (place.size() == piece.size())
+                    painter->drawPixmap(place.topLeft(), piece);
+                else
+                    painter->drawPixmap(place, piece, piece.rect());
+            } else {
+                const QRectF place(target.left() + c * kTile * fx, target.top() + r * kTile * fy, piece.width() * fx,
+                                   piece.height() * fy);
+                painter->drawPixmap(place, piece, QRectF(piece.rect()));
+            }
+        }
+    painter->restore();
+}
+
+qint64 TiledImage::bytes() const
+{
+    qint64 total = 0;
+    for (const QImage &l : m_levels)
+        total += l.sizeInBytes();
+    return total + qint64(m_tiles.totalCost()) * 1024;
+}

@@ -1,0 +1,47 @@
+#ifndef TILEDIMAGE_H
+#define TILEDIMAGE_H
+
+#include <QCache>
+#include <QImage>
+#include <QPixmap>
+#include <QVector>
+
+class QPainter;
+
+// A large picture drawn through small converted pieces. A grey radiograph is
+// kept at one byte a pixel; what is on screen is converted to the screen's
+// format a 512-pixel tile at a time and kept while the picture is unchanged,
+// and below scale 1 a halved, quartered, ... copy is drawn instead of the
+// whole picture shrunk, so a repaint costs about the same at every zoom.
+class TiledImage
+{
+public:
+    TiledImage();
+
+    // 8-bit grey or 32-bit colour; anything else is converted once.
+    void setImage(const QImage &image);
+    const QImage &image() const { return m_levels.isEmpty() ? m_empty : m_levels.first(); }
+    bool isNull() const { return m_levels.isEmpty(); }
+
+    // Draws the picture into `target` (the picture's whole rectangle in the
+    // painter's coordinates), the part within `exposed` at least.
+    void paint(QPainter *painter, const QRectF &target, const QRectF &exposed);
+
+    // Bytes held now: the picture, its smaller copies and the tiles.
+    qint64 bytes() const;
+
+    static constexpr int kTile = 512;
+
+private:
+    // The copy halved `level` times, made when first needed.
+    const QImage &level(int level);
+    QPixmap tile(int level, int column, int row);
+
+    QVector<QImage> m_levels;
+    QImage m_empty;
+    // Tiles in the screen's format, by level and place; the least recently
+    // drawn go first beyond the budget (in kilobytes).
+    QCache<quint64, QPixmap> m_tiles;
+};
+
+#endif // TILEDIMAGE_H

@@ -83,6 +83,8 @@ bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
         operationFrame->fitImage();
     else if (key == Qt::Key_1 && mods == Qt::ControlModifier)
         operationFrame->showActualSize();
+    else if (key == Qt::Key_R && mods == Qt::NoModifier)
+        operationFrame->resetWindow();
     else if ((key == Qt::Key_Equal || key == Qt::Key_Plus) && ctrl)
         operationFrame->zoomStep(true);
     else if ((key == Qt::Key_Minus || key == Qt::Key_Underscore) && ctrl)

@@ -155,6 +155,11 @@ void ElementsGraphicsView::setSpaceHeld(bool held)
     d->spaceHeld = held;
 }
 
+void ElementsGraphicsView::setWindowDragAllowed(const std::function<bool()> &allowed)
+{
+    d->windowDragAllowed = allowed;
+}
+
 void ElementsGraphicsView::setZoomScale(double s)
 {
     setTransform(QTransform::fromScale(s, s));
@@ -195,7 +200,15 @@ void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (d->panning) {
+    if (d->panning || d->windowDragging) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton && event->buttons() == Qt::RightButton && d->windowDragAllowed
+        && d->windowDragAllowed()) {
+        d->windowDragging = true;
+        d->windowFrom = event->pos();
+        Q_EMIT singal_OnWindowDragStarted();
         event->accept();
         return;
     }
@@ -222,6 +235,11 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (d->windowDragging) {
+        Q_EMIT singal_OnWindowDragged(event->pos() - d->windowFrom);
+        event->accept();
+        return;
+    }
     const QPointF pos(event->pos());
     if (d->controlDragging == 1 && d->lastKey == Qt::Key_Control)
         Q_EMIT singal_OnMouseControlMoved(pos);
@@ -231,6 +249,12 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (d->windowDragging) {
+        if (!(event->buttons() & Qt::RightButton))
+            d->windowDragging = false;
+        event->accept();
+        return;
+    }
     if (d->panning) {
         // The pan ends when its button is let go; other releases meanwhile
         // belong to it too.
@@ -245,6 +269,18 @@ void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
     d->controlDragging = 0;
     Q_EMIT singal_OnMouseReleased(QPointF(event->pos()));
     QGraphicsView::mouseReleaseEvent(event);
+}
+
+void ElementsGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a right double click: the window goes back to its
+    // default, where a right drag would have set it.
+    if (event->button() == Qt::RightButton && d->windowDragAllowed && d->windowDragAllowed()) {
+        Q_EMIT singal_OnWindowReset();
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
 }
 
 void ElementsGraphicsView::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 
 #include <QGraphicsView>
 #include <QPointF>
+#include <functional>
 
 class ElementsGraphicsViewPrivate;
 
@@ -33,6 +34,10 @@ public:
     void resetZoomFloor();
     // While Space is held a left-button drag pans instead of drawing.
     void setSpaceHeld(bool held);
+    // Where this holds when the right button goes down, a right drag sets
+    // the display window (the signals below) and a right double click
+    // resets it; elsewhere the right button does what it always did.
+    void setWindowDragAllowed(const std::function<bool()> &allowed);
 
 Q_SIGNALS:
     void singal_OnMousePressed(QPointF pos);
@@ -40,6 +45,11 @@ Q_SIGNALS:
     void singal_OnMouseControlPressed(QPointF pos);
     void singal_OnMouseControlMoved(QPointF pos);
     void singal_OnMouseReleased(QPointF pos);
+    // A right drag for the display window: begun, and moved so far from
+    // where it began (viewport pixels); a right double click to reset it.
+    void singal_OnWindowDragStarted();
+    void singal_OnWindowDragged(QPoint offset);
+    void singal_OnWindowReset();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 #define ELEMENTSGRAPHICSVIEW_P_H
 
 #include <QObject>
+#include <functional>
 #include <QPoint>
 
 class ElementsGraphicsView;
@@ -28,6 +29,11 @@ public:
     bool spaceHeld = false;
     bool panning = false;
     QPoint panFrom;
+    // A right-button drag sets the display window where the controller says
+    // it may (no tool at work); it then reaches neither the tools nor the items.
+    std::function<bool()> windowDragAllowed;
+    bool windowDragging = false;
+    QPoint windowFrom;
 };
 
 #endif // ELEMENTSGRAPHICSVIEW_P_H

@@ -7,13 +7,32 @@ namespace {
 // Share of the pixels left out at each end of the default window: a few hot
 // or dead pixels and the film's border must not flatten the bone's contrast.
 constexpr double kTail = 0.005;
+
+// The shown value of every stored one, 0 to `top`.
+QVector<uchar> table(double low, double high, int top)
+{
+    QVector<uchar> t(top + 1);
+    const double span = high - low;
+    for (int v = 0; v <= top; ++v) {
+        // A window of one value shows a flat grey, not a division by zero.
+        const double f = span > 0 ? (v - low) / span : 0.5;
+        t[v] = uchar(qBound(0.0, std::round(f * 255.0), 255.0));
+    }
+    return t;
+}
 } // namespace
+
+DisplayWindow::DisplayWindow(double low, double high)
+    : m_low(low)
+    , m_high(high)
+    , m_identity(false)
+{
+}
 
 DisplayWindow DisplayWindow::defaultFor(const QImage &source)
 {
-    DisplayWindow window;
     if (source.format() != QImage::Format_Grayscale16 || source.isNull())
-        return window;
+        return DisplayWindow();
     QVector<qint64> histogram(65536, 0);
     for (int y = 0; y < source.height(); ++y) {
         const auto *line = reinterpret_cast<const quint16 *>(source.constScanLine(y));
@@ -36,30 +55,55 @@ DisplayWindow DisplayWindow::defaultFor(const QImage &source)
             break;
         }
     }
-    window.m_identity = false;
-    window.m_low = qMax(low, 0);
-    window.m_high = high;
-    return window;
+    return DisplayWindow(qMax(low, 0), high);
+}
+
+DisplayWindow DisplayWindow::moved(double centreBy, double widthBy) const
+{
+    const double w = qMax(1.0, width() + widthBy);
+    const double c = centre() + centreBy;
+    return DisplayWindow(c - w / 2, c + w / 2);
+}
+
+bool DisplayWindow::operator==(const DisplayWindow &other) const
+{
+    return m_identity == other.m_identity && m_low == other.m_low && m_high == other.m_high;
 }
 
 QImage DisplayWindow::apply(const QImage &source) const
 {
-    if (m_identity || source.format() != QImage::Format_Grayscale16)
+    if (m_identity || source.isNull())
         return source;
-    // One table for all 65536 values, then one look-up a pixel.
-    QVector<uchar> table(65536);
-    const double span = m_high - m_low;
-    for (int v = 0; v < 65536; ++v) {
-        // A window of one value shows a flat grey, not a division by zero.
-        const double t = span > 0 ? (v - m_low) / span : 0.5;
-        table[v] = uchar(qBound(0.0, std::round(t * 255.0), 255.0));
+    if (source.format() == QImage::Format_Grayscale16) {
+        const QVector<uchar> t = table(m_low, m_high, 65535);
+        QImage shown(source.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < source.height(); ++y) {
+            const auto *in = reinterpret_cast<const quint16 *>(source.constScanLine(y));
+            uchar *out = shown.scanLine(y);
+            for (int x = 0; x < source.width(); ++x)
+                out[x] = t.at(in[x]);
+        }
+        return shown;
     }
-    QImage shown(source.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto *in = reinterpret_cast<const quint16 *>(source.constScanLine(y));
-        uchar *out = shown.scanLine(y);
-        for (int x = 0; x < source.width(); ++x)
-            out[x] = table.at(in[x]);
+    const QVector<uchar> t = table(m_low, m_high, 255);
+    if (source.format() == QImage::Format_Grayscale8) {
+        QImage shown(source.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < source.height(); ++y) {
+            const uchar *in = source.constScanLine(y);
+            uchar *out = shown.scanLine(y);
+            for (int x = 0; x < source.width(); ++x)
+                out[x] = t.at(in[x]);
+        }
+        return shown;
+    }
+    // Colour: each channel through the same window.
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+    QImage shown(rgb.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = qRgb(t.at(qRed(in[x])), t.at(qGreen(in[x])), t.at(qBlue(in[x])));
     }
     return shown;
 }

@@ -44,6 +44,14 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, &OpertaionFramePrivate::onMousePressed);
     connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, &OpertaionFramePrivate::onMouseMoved);
     connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, &OpertaionFramePrivate::onMouseReleased);
+    // With an image and no tool at work, the right button sets brightness
+    // and contrast; otherwise it keeps its meaning.
+    d->view->setWindowDragAllowed([this] {
+        return d->backImage && d->activeType == ElementType::None && d->pendingCircles.isEmpty();
+    });
+    connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d, &OpertaionFramePrivate::onWindowDragStarted);
+    connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, d, &OpertaionFramePrivate::onWindowDragged);
+    connect(d->view, &ElementsGraphicsView::singal_OnWindowReset, this, &OpertaionFrame::resetWindow);
 }
 
 OpertaionFrame::~OpertaionFrame()
@@ -116,6 +124,11 @@ void OpertaionFrame::setSpaceHeld(bool held)
     d->view->setSpaceHeld(held);
 }
 
+void OpertaionFrame::resetWindow()
+{
+    d->showWindow(d->defaultWindow);
+}
+
 void OpertaionFrame::loadImage(const QString &path)
 {
     QImage image;
@@ -133,8 +146,7 @@ void OpertaionFrame::loadImage(const QString &path)
     // A 16-bit export is shown through a window over its own values; any
     // other image is shown as it is, without a copy.
     const DisplayWindow window = DisplayWindow::defaultFor(image);
-    const QImage shown = window.isIdentity() ? image : window.apply(image);
-    image = QImage();
+    const QImage shown = window.apply(image);
     if (shown.isNull()) {
         Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
         return;
@@ -145,6 +157,11 @@ void OpertaionFrame::loadImage(const QString &path)
     const int h = shown.height();
     d->scene->setSceneRect(-(w / 2), -(h / 2), w, h);
 
+    // Kept for brightness and contrast; an 8-bit image shares its pixels with
+    // what is shown until the window first changes.
+    d->source = std::move(image);
+    d->window = window;
+    d->defaultWindow = window;
     d->backImage = new BackImageQGraphics;
     d->backImage->setImage(shown);
     d->backImage->setSize(w, h);
@@ -164,6 +181,8 @@ void OpertaionFrame::slot_OnClearData(bool)
         return;
     d->scene->clear();
     d->backImage = nullptr;
+    d->source = QImage();
+    d->window = d->defaultWindow = DisplayWindow();
     d->currentLine = nullptr;
     d->currentScaleLine = nullptr;
     d->elements.clear();

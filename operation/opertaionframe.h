@@ -30,6 +30,8 @@ public:
     void showActualSize();
     void zoomStep(bool in);
     void setSpaceHeld(bool held);
+    // Brightness and contrast back to the image's first window (key R).
+    void resetWindow();
 
 Q_SIGNALS:
     void signal_OnTipChanged(int level, QString text);

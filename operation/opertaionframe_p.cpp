@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "items/geometry.h"
@@ -433,6 +434,38 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
 }
 
 // ---------------------------------------------------------------- crossing ratio
+
+void OpertaionFramePrivate::onWindowDragStarted()
+{
+    windowAtDragStart = window;
+}
+
+void OpertaionFramePrivate::onWindowDragged(QPoint offset)
+{
+    // A screen pixel moves the window by 1/256 of the default window's width:
+    // right widens it (less contrast), down raises its centre (darker).
+    const double step = qMax(1.0, defaultWindow.width()) / 256.0;
+    pendingWindow = windowAtDragStart.moved(offset.y() * step, offset.x() * step);
+    if (windowScheduled)
+        return;
+    windowScheduled = true;
+    QMetaObject::invokeMethod(this, &OpertaionFramePrivate::applyPendingWindow, Qt::QueuedConnection);
+}
+
+void OpertaionFramePrivate::applyPendingWindow()
+{
+    windowScheduled = false;
+    showWindow(pendingWindow);
+}
+
+void OpertaionFramePrivate::showWindow(const DisplayWindow &w)
+{
+    if (!backImage || source.isNull() || w == window)
+        return;
+    window = w;
+    // The decoded image is converted once per change; repaints draw the result.
+    backImage->setImage(window.apply(source));
+}
 
 QRectF OpertaionFramePrivate::imageRect() const
 {

@@ -2,6 +2,7 @@
 #define OPERTAIONFRAME_P_H
 
 #include <QColor>
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QMap>
@@ -10,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 #include <QVector>
+
+#include "operation/displaywindow.h"
 
 class QGraphicsScene;
 class QHBoxLayout;
@@ -60,6 +63,13 @@ public:
     void emitCompleted(IItemQGraphics *element);
     QRectF imageRect() const;
 
+    // Brightness and contrast: a right drag with no tool at work moves the
+    // display window; moves are gathered, so at most one re-windowing waits.
+    void onWindowDragStarted();
+    void onWindowDragged(QPoint offset);
+    void applyPendingWindow();
+    void showWindow(const DisplayWindow &window);
+
     LineItem *createLine(const QPointF &a, const QPointF &b);
     void placeLine(LineItem *line, QPointF A, QPointF B);
     void placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B);
@@ -94,6 +104,14 @@ public:
     QMap<SelectCircleItem *, LineItem *> circleToLine;
     QMap<LineItem *, QList<SelectCircleItem *>> lineToCircles;
     int activeType;
+
+    // The decoded image, kept while its window may change, and how it is shown.
+    QImage source;
+    DisplayWindow window;
+    DisplayWindow defaultWindow;
+    DisplayWindow windowAtDragStart;
+    DisplayWindow pendingWindow;
+    bool windowScheduled = false;
 };
 
 #endif // OPERTAIONFRAME_P_H

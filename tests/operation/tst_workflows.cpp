@@ -10,6 +10,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "canvas/backimageqgraphics.h"
 #include "operation/opertaionframe_p.h"
 #include "support/framefixture.h"
 #include "support/testsupport.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void typedRatioThatCannotBeDrawnMovesNothing();
     void hiddenRulerMeasuresNothing();
     void firstDrawnRulerCounts();
+    void rightDragSetsTheWindow();
+    void rightButtonWithAToolKeepsItsMeaning();
     void deletingPendingCircleEndsWorkflow();
     void staleAndForeignPointersIgnored();
     void auxiliaryLineRatioDoesNothing();
@@ -724,6 +727,65 @@ void tst_Workflows::firstDrawnRulerCounts()
     const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
     QVERIFY(near(circles.at(1)->pos(), QPointF(800.0 / 3, 100), 1.0));
     QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.5) < 1e-3);
+}
+
+// With no tool at work a right drag changes brightness and contrast: the
+// picture changes, nothing is made or selected, and a right double click or
+// resetWindow() (the key R) brings back the first window exactly.
+void tst_Workflows::rightDragSetsTheWindow()
+{
+    drawLine(QPointF(-100, -50), QPointF(100, 50));
+    selected->clear();
+    completed->clear();
+    const QImage first = d->backImage->image();
+    QWidget *vp = view->viewport();
+    const QPoint from = at(QPointF(0, 100));
+    TestSupport::press(vp, from, Qt::RightButton);
+    // Moves pile up faster than they are shown: one re-windowing waits.
+    for (int i = 1; i <= 5; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(12 * i, -6 * i)), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+    }
+    QVERIFY(d->windowScheduled);
+    QTRY_VERIFY(!d->windowScheduled);
+    TestSupport::release(vp, from + QPoint(60, -30), Qt::RightButton);
+    const QImage changed = d->backImage->image();
+    QVERIFY(changed != first);
+    // The last place the mouse reached: 60 right, 30 up.
+    const double step = 255.0 / 256.0;
+    QCOMPARE(d->window, DisplayWindow().moved(-30 * step, 60 * step));
+    QCOMPARE(d->elements.size(), 1);
+    QCOMPARE(selected->count(), 0);
+    QCOMPARE(completed->count(), 0);
+    QCOMPARE(d->activeType, 100);
+
+    frame->resetWindow();
+    QVERIFY(d->window.isIdentity());
+    QCOMPARE(d->backImage->image(), first);
+    // Again, then a right double click.
+    TestSupport::press(vp, from, Qt::RightButton);
+    TestSupport::move(vp, from + QPoint(-40, 20));
+    TestSupport::release(vp, from + QPoint(-40, 20), Qt::RightButton);
+    QTRY_VERIFY(!d->window.isIdentity());
+    QTest::mouseDClick(vp->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, vp->mapTo(vp->window(), from));
+    QTRY_VERIFY(d->window.isIdentity());
+    QCOMPARE(d->backImage->image(), first);
+    QCOMPARE(d->elements.size(), 1);
+}
+
+// While a tool is at work the right button does what it always did: here it
+// draws the line.
+void tst_Workflows::rightButtonWithAToolKeepsItsMeaning()
+{
+    frame->slot_OnAddItem(102);
+    QWidget *vp = view->viewport();
+    TestSupport::press(vp, at(QPointF(-50, 0)), Qt::RightButton);
+    TestSupport::move(vp, at(QPointF(50, 40)));
+    TestSupport::release(vp, at(QPointF(50, 40)), Qt::RightButton);
+    QApplication::processEvents();
+    QCOMPARE(d->lines.size(), 1);
+    QVERIFY(d->window.isIdentity());
 }
 
 QTEST_MAIN(tst_Workflows)

@@ -74,7 +74,7 @@ QString SoakAction::describe() const
     static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
-                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan" };
+                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -84,7 +84,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3 };
+                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -328,6 +328,22 @@ void SoakDriver::perform(const SoakAction &act)
             hitProblem = "a pan made an element";
         break;
     }
+    case SoakAction::WindowDrag: {
+        // With no tool at work it sets brightness and contrast and makes or
+        // selects nothing; with one, the right button keeps its meaning.
+        const bool free = od->activeType == ElementType::None && od->pendingCircles.isEmpty();
+        const int before = od->elements.size(), selectedBefore = selections;
+        TestSupport::press(vp, at(act.a), Qt::RightButton);
+        TestSupport::move(vp, at((act.a + act.b) / 2));
+        TestSupport::move(vp, at(act.b));
+        TestSupport::release(vp, at(act.b), Qt::RightButton);
+        if (free && (od->elements.size() != before || selections != selectedBefore))
+            hitProblem = "a right drag for brightness and contrast made or selected an element";
+        break;
+    }
+    case SoakAction::WindowReset:
+        QTest::keyClick(window, Qt::Key_R);
+        break;
     case SoakAction::Drop: {
         // The good image, a bad file, or two files at once, dropped on the canvas.
         QList<QUrl> urls;

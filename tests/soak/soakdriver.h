@@ -17,7 +17,7 @@ struct SoakAction
     enum Kind {
         Tool, Press, Move, Release, Click, DoubleClick, Drag, Wheel, Hover,
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
-        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, KindCount
+        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps

@@ -126,6 +126,24 @@ bool makeImage(const QString &path, int w, int h, bool colour, int quality = -1)
     return writer.write(image);
 }
 
+// A 16-bit grey test radiograph whose values span 12 bits (100 to 4000).
+bool makeImage16(const QString &path, int w, int h)
+{
+    if (QFile::exists(path))
+        return true;
+    QImage image(w, h, QImage::Format_Grayscale16);
+    QRandomGenerator rng(4321);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<quint16 *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - w / 2.0) / w, dy = (y - h / 2.0) / h;
+            const int v = int(3200 - 4800 * (dx * dx + dy * dy)) + int(rng.bounded(60)) - 30;
+            line[x] = quint16(qBound(100, v, 4000));
+        }
+    }
+    return image.save(path);
+}
+
 struct Row
 {
     QString name;
@@ -145,8 +163,8 @@ void printTable(const QVector<Row> &rows, QTextStream &out)
     for (const Row &r : rows)
         out << QString("%1 | %2 | %3 | %4 | %5\n")
                    .arg(r.name, -46)
-                   .arg(QString::number(r.program, 'f', r.unit == "ms" ? 2 : 0) + " " + r.unit, 12)
-                   .arg(QString::number(r.limit, 'f', r.unit == "ms" ? 2 : 0) + " " + r.unit, 12)
+                   .arg(QString::number(r.program, 'f', r.unit == "MB" ? 0 : 2) + " " + r.unit, 12)
+                   .arg(QString::number(r.limit, 'f', r.unit == "MB" ? 0 : 2) + " " + r.unit, 12)
                    .arg(r.limit > 0 ? QString::number(r.program / r.limit, 'f', 3) : QString("-"), 7)
                    .arg(r.note);
     out.flush();
@@ -169,7 +187,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -179,13 +197,15 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     const QString png4k = data + "/gray4096.png", jpg4k = data + "/gray4096.jpg", png8k = data + "/gray8192.png",
-                  rgbJpg = data + "/rgb2500x2000.jpg";
+                  rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
+                  png16big = data + "/gray16-8192.png";
     // Start-up alone needs no image.
-    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4")) {
+    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
-            || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)) {
+            || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)
+            || !makeImage16(png16, 4096, 4096) || (wanted("B4") && !makeImage16(png16big, 8192, 8192))) {
             out << "could not write the test images\n";
             return 1;
         }
@@ -261,6 +281,46 @@ int main(int argc, char *argv[])
         rows << Row{ "B4 peak memory during open (8192 PNG)", "pixmap pixel bytes",
                      double(open8k.peakKb - open8k.baseKb) / 1024.0, pixelBytesKb / 1024.0, "MB",
                      QString("bare program's peak %1 MB").arg(barePeak8k / 1024) };
+    }
+
+    // B4 in bytes a pixel: what the program holds steadily after opening a
+    // grey image, beside the pixels' own bytes (1 for 8-bit, 2 for 16-bit).
+    if (wanted("B4")) {
+        QVector<double> grey16;
+        for (int i = 0; i < runs; ++i) {
+            const QVector<Sample> a = probe({ "open-program", png16big });
+            if (!a.isEmpty())
+                grey16 << double(a.first().rssKb - a.first().baseKb) * 1024.0 / (8192.0 * 8192.0);
+        }
+        rows << Row{ "B4 steady bytes a pixel, 8-bit grey (8192 PNG)", "1 byte a pixel",
+                     double(open8k.rssKb - open8k.baseKb) * 1024.0 / (8192.0 * 8192.0), 1.0, "B/px",
+                     "goal 1.5" };
+        rows << Row{ "B4 steady bytes a pixel, 16-bit grey (8192 PNG)", "2 bytes a pixel", median(grey16), 2.0,
+                     "B/px", "goal 3.5 (1.75 in ratio)" };
+    }
+
+    // B6: a drag step at the fitted scale of the 8192 image, against the same
+    // step at scale 1: the halved copies keep a shrunk repaint as cheap.
+    if (wanted("B6")) {
+        QVector<double> fitted, one;
+        for (int i = 0; i < runs; ++i) {
+            fitted << medianMs(probe({ "drag", png8k, "-1", "circle", QString::number(steps) }));
+            one << medianMs(probe({ "drag", png8k, "0", "circle", QString::number(steps) }));
+        }
+        rows << Row{ "B6 drag vertex circle, 8192 image fitted", "same step at scale 1", median(fitted), median(one),
+                     "ms", "100 elements, 1920x1080 view" };
+    }
+
+    // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare
+    // table, pixmap and paint.
+    if (wanted("B7")) {
+        QVector<double> program, bare;
+        for (int i = 0; i < runs; ++i) {
+            program << medianMs(probe({ "window-step", png16, "10" }));
+            bare << medianMs(probe({ "window-bare", png16, "10" }));
+        }
+        rows << Row{ "B7 window step, 16-bit 4096 grey", "bare table+pixmap+paint", median(program), median(bare),
+                     "ms", "right-button move to the repainted frame" };
     }
 
     // B5: start-up to the first painted frame, process start included.

@@ -28,6 +28,7 @@
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "operation/displaywindow.h"
 #include "operation/imageloader.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
@@ -174,9 +175,14 @@ Populated populate(const QString &image, double zoomSteps)
             p.angle = static_cast<AngleItem *>(e);
     }
     p.ruler = d->scaleLines.first();
-    for (int i = 0; i < int(zoomSteps); ++i)
-        d->view->zoomOut(2.0);
-    d->view->centerOn(p.circle);
+    if (zoomSteps < 0) {
+        // The whole image fitted into the view.
+        p.frame->fitImage();
+    } else {
+        for (int i = 0; i < int(zoomSteps); ++i)
+            d->view->zoomOut(2.0);
+        d->view->centerOn(p.circle);
+    }
     QApplication::processEvents();
     return p;
 }
@@ -236,7 +242,8 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
         const QPolygonF o = p.ruler->outline();
         grip = p.ruler->mapToScene(o.at(0)) - QPointF(1, 1);
     }
-    view->centerOn(grip);
+    if (zoomSteps >= 0)
+        view->centerOn(grip);
     QApplication::processEvents();
     QPoint at = view->mapFromScene(grip);
     // Hover first, so that the handle is armed, then press.
@@ -253,6 +260,65 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
         report(clock.nsecsElapsed() / 1e6);
     }
     mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    return 0;
+}
+
+// One step of brightness and contrast on the program: a right-button move to
+// the repainted frame, the re-windowing it queues included.
+int windowProbe(const QString &image, int repeats)
+{
+    OpertaionFrame *frame = programFrame();
+    openThroughProgram(frame, image);
+    QWidget *vp = frame->d_func()->view->viewport();
+    QPoint at = vp->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    vp->repaint();
+    for (int i = 0; i < repeats; ++i) {
+        at += QPoint(i % 2 ? -3 : 4, 2);
+        QElapsedTimer clock;
+        clock.start();
+        QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QApplication::processEvents();
+        vp->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
+
+// The limit for B7: a bare program that applies a 65536-entry table to the
+// same 16-bit image, makes the pixmap and paints one frame of a bare view.
+int windowBare(const QString &image, int repeats)
+{
+    QImageReader reader(image);
+    const QImage source = reader.read();
+    QGraphicsScene scene;
+    auto *item = scene.addPixmap(QPixmap());
+    item->setPos(-source.width() / 2, -source.height() / 2);
+    scene.setSceneRect(-source.width() / 2, -source.height() / 2, source.width(), source.height());
+    QGraphicsView *view = bareView(&scene);
+    view->centerOn(0, 0);
+    QVector<uchar> table(65536);
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const int low = 100 + i, high = 2200 + 3 * i;
+        for (int v = 0; v < 65536; ++v)
+            table[v] = uchar(qBound(0, (v - low) * 255 / (high - low), 255));
+        QImage shown(source.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < source.height(); ++y) {
+            const auto *in = reinterpret_cast<const quint16 *>(source.constScanLine(y));
+            uchar *out = shown.scanLine(y);
+            for (int x = 0; x < source.width(); ++x)
+                out[x] = table.at(in[x]);
+        }
+        item->setPixmap(QPixmap::fromImage(std::move(shown)));
+        view->viewport()->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    delete view;
     return 0;
 }
 
@@ -302,15 +368,19 @@ int run(const QString &probe, const QStringList &args)
         return 0;
     }
     if (probe == "load-program") {
-        // The program's loader and pixmap without the file dialog around them.
+        // The program's loader and display window without the file dialog.
         QElapsedTimer clock;
         clock.start();
         QImage image;
         ImageLoader::load(file, &image);
-        const QPixmap pixmap = QPixmap::fromImage(std::move(image));
-        report(clock.nsecsElapsed() / 1e6);
+        const QImage shown = DisplayWindow::defaultFor(image).apply(image);
+        report(shown.isNull() ? -1 : clock.nsecsElapsed() / 1e6);
         return 0;
     }
+    if (probe == "window-step")
+        return windowProbe(file, args.value(1).toInt());
+    if (probe == "window-bare")
+        return windowBare(file, args.value(1).toInt());
     if (probe == "open-bare" || probe == "decode-only") {
         QGraphicsScene scene;
         QGraphicsView *view = probe == "open-bare" ? bareView(&scene) : nullptr;

@@ -69,16 +69,23 @@ const QImage &TiledImage::level(int level)
     return m_levels.at(level);
 }
 
-QPixmap TiledImage::tile(int lvl, int column, int row)
+QPixmap TiledImage::tile(int lvl, int column, int row, const QSize &size)
 {
-    const quint64 key = (quint64(lvl) << 48) | (quint64(column) << 24) | quint64(row);
-    if (QPixmap *kept = m_tiles.object(key))
-        return *kept;
     const QImage &source = level(lvl);
     const QRect piece = QRect(column * kTile, row * kTile, kTile, kTile).intersected(source.rect());
-    auto *made = new QPixmap(QPixmap::fromImage(source.copy(piece).convertToFormat(QImage::Format_RGB32)));
+    const QSize want = size.isEmpty() ? piece.size() : size;
+    // Level, place and drawn size: a tile shrunk for one zoom is not the
+    // same tile at another.
+    const quint64 key = (quint64(lvl) << 58) | (quint64(column) << 46) | (quint64(row) << 34)
+        | (quint64(want.width() & 0x1ffff) << 17) | quint64(want.height() & 0x1ffff);
+    if (QPixmap *kept = m_tiles.object(key))
+        return *kept;
+    QImage image = source.copy(piece).convertToFormat(QImage::Format_RGB32);
+    if (want != piece.size())
+        image = image.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto *made = new QPixmap(QPixmap::fromImage(std::move(image)));
     const QPixmap result = *made;
-    m_tiles.insert(key, made, qMax(1, piece.width() * piece.height() * 4 / 1024));
+    m_tiles.insert(key, made, qMax(1, want.width() * want.height() * 4 / 1024));
     return result;
 }
 
@@ -131,16 +138,14 @@ void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &ex
     painter->setRenderHint(QPainter::Antialiasing, false);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
-            const QPixmap piece = tile(lvl, c, r);
             if (plain) {
                 const QRect place(QPoint(edgeX(c), edgeY(r)), QPoint(edgeX(c + 1) - 1, edgeY(r + 1) - 1));
                 if (place.isEmpty())
                     continue;
-                if (place.size() == piece.size())
-                    painter->drawPixmap(place.topLeft(), piece);
-                else
-                    painter->drawPixmap(place, piece, piece.rect());
+                // Already at its size on screen: a plain copy of pixels.
+                painter->drawPixmap(place.topLeft(), tile(lvl, c, r, place.size()));
             } else {
+                const QPixmap piece = tile(lvl, c, r);
                 const QRectF place(target.left() + c * kTile * fx, target.top() + r * kTile * fy, piece.width() * fx,
                                    piece.height() * fy);
                 painter->drawPixmap(place, piece, QRectF(piece.rect()));

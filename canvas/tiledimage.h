@@ -35,7 +35,9 @@ public:
 private:
     // The copy halved `level` times, made when first needed.
     const QImage &level(int level);
-    QPixmap tile(int level, int column, int row);
+    // A tile in the screen's format, at `size` device pixels (its own size
+    // when empty): shrunk once, then blitted while the zoom stays.
+    QPixmap tile(int level, int column, int row, const QSize &size = QSize());
 
     QVector<QImage> m_levels;
     QImage m_empty;

@@ -286,17 +286,22 @@ int main(int argc, char *argv[])
     // B4 in bytes a pixel: what the program holds steadily after opening a
     // grey image, beside the pixels' own bytes (1 for 8-bit, 2 for 16-bit).
     if (wanted("B4")) {
-        QVector<double> grey16;
+        QVector<double> grey16, colour;
         for (int i = 0; i < runs; ++i) {
             const QVector<Sample> a = probe({ "open-program", png16big });
             if (!a.isEmpty())
                 grey16 << double(a.first().rssKb - a.first().baseKb) * 1024.0 / (8192.0 * 8192.0);
+            const QVector<Sample> c = probe({ "open-program", rgbJpg });
+            if (!c.isEmpty())
+                colour << double(c.first().rssKb - c.first().baseKb) * 1024.0 / (2500.0 * 2000.0);
         }
         rows << Row{ "B4 steady bytes a pixel, 8-bit grey (8192 PNG)", "1 byte a pixel",
                      double(open8k.rssKb - open8k.baseKb) * 1024.0 / (8192.0 * 8192.0), 1.0, "B/px",
                      "goal 1.5" };
         rows << Row{ "B4 steady bytes a pixel, 16-bit grey (8192 PNG)", "2 bytes a pixel", median(grey16), 2.0,
                      "B/px", "goal 3.5 (1.75 in ratio)" };
+        rows << Row{ "B4 steady bytes a pixel, colour (2500x2000 JPEG)", "4 bytes a pixel", median(colour), 4.0,
+                     "B/px", "the decoded picture is what is shown" };
     }
 
     // B6: a drag step at the fitted scale of the 8192 image, against the same

@@ -24,6 +24,7 @@
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "operation/displaywindow.h"
 #include "panels/historyframe.h"
 #include "panels/itempropertyframe.h"
 
@@ -168,6 +169,21 @@ QImage zoomedFigure()
     return render(&scene);
 }
 
+// The same radiograph-like picture as it opens and through a narrower
+// display window: what a right drag for contrast does.
+QImage windowFigure()
+{
+    const QImage grey = backdrop().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const QImage narrow = DisplayWindow(60, 180).apply(grey);
+    QImage image(kFigure.width() * 2 + 20, kFigure.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawImage(0, 0, grey);
+    p.drawImage(kFigure.width() + 20, 0, narrow);
+    p.end();
+    return image;
+}
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -209,6 +225,7 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:scaleline"), scaleLineFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:angle"), angleFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:zoomed"), zoomedFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:window"), windowFigure());
 
     MenuBarFrame menu;
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));

@@ -21,6 +21,7 @@
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"
+#include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "support/testsupport.h"
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void panCreatesNothing_data();
     void panCreatesNothing();
     void spaceAfterAButtonClick();
+    void keyRRestoresTheWindow();
 
 private:
     // Opens the image through the open button and its file dialog.
@@ -583,6 +585,31 @@ void tst_MainGuide::spaceAfterAButtonClick()
     QVERIFY(!od->elements.first()->isVisible());
     space();
     QVERIFY(!od->elements.first()->isVisible());
+}
+
+// R on the window brings back the first brightness and contrast exactly.
+void tst_MainGuide::keyRRestoresTheWindow()
+{
+    QImage deep(300, 200, QImage::Format_Grayscale16);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            reinterpret_cast<quint16 *>(deep.scanLine(y))[x] = quint16(300 + 7 * x + 3 * y);
+    QVERIFY(deep.save(dir.filePath("deep.png")));
+    openThroughDialog(dir.filePath("deep.png"));
+    OpertaionFramePrivate *od = window->findChild<OpertaionFrame *>()->d_func();
+    const DisplayWindow first = od->window;
+    const QImage shown = od->backImage->image();
+    QVERIFY(!first.isIdentity());
+    QWidget *port = od->view->viewport();
+    const QPoint from = port->rect().center();
+    TestSupport::press(port, from, Qt::RightButton);
+    TestSupport::move(port, from + QPoint(-50, 30));
+    TestSupport::release(port, from + QPoint(-50, 30), Qt::RightButton);
+    QTRY_VERIFY(!(od->window == first));
+    QVERIFY(od->backImage->image() != shown);
+    QTest::keyClick(window, Qt::Key_R);
+    QVERIFY(od->window == first);
+    QCOMPARE(od->backImage->image(), shown);
 }
 
 QTEST_MAIN(tst_MainGuide)

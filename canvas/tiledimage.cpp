@@ -80,7 +80,13 @@ QPixmap TiledImage::tile(int lvl, int column, int row, const QSize &size)
         | (quint64(want.width() & 0x1ffff) << 17) | quint64(want.height() & 0x1ffff);
     if (QPixmap *kept = m_tiles.object(key))
         return *kept;
-    QImage image = source.copy(piece).convertToFormat(QImage::Format_RGB32);
+    // A view of the piece, not a copy: the conversion makes the only new buffer.
+    const int depth = source.depth() / 8;
+    const QImage view(source.constBits() + qsizetype(piece.y()) * source.bytesPerLine() + piece.x() * depth,
+                      piece.width(), piece.height(), source.bytesPerLine(), source.format());
+    QImage image = view.convertToFormat(QImage::Format_RGB32);
+    if (image.constBits() == view.constBits())
+        image = image.copy();
     if (want != piece.size())
         image = image.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     auto *made = new QPixmap(QPixmap::fromImage(std::move(image)));
@@ -142,7 +148,15 @@ void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &ex
                 const QRect place(QPoint(edgeX(c), edgeY(r)), QPoint(edgeX(c + 1) - 1, edgeY(r + 1) - 1));
                 if (place.isEmpty())
                     continue;
-                // Already at its size on screen: a plain copy of pixels.
+                const QRect piece = QRect(c * kTile, r * kTile, kTile, kTile).intersected(source.rect());
+                if (source.format() == QImage::Format_RGB32 && place.size() == piece.size()) {
+                    // Already in the screen's format and size: straight from
+                    // the picture, no tile to make or keep.
+                    painter->drawImage(place.topLeft(), source, piece);
+                    continue;
+                }
+                // Converted and shrunk once to its size on screen, then a
+                // plain copy of pixels.
                 painter->drawPixmap(place.topLeft(), tile(lvl, c, r, place.size()));
             } else {
                 const QPixmap piece = tile(lvl, c, r);

@@ -435,7 +435,22 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
         const QPointF p2 = angle->mapToScene(angle->secondEnd());
         Nearness best = Outside;
         auto take = [&](Nearness n) { best = qMax(best, n); };
-        take(judge(qMin(distanceToSegment(p, QLineF(v, p1)), distanceToSegment(p, QLineF(v, p2))), band));
+        // An arm's band is as long as the arm, with square ends.
+        auto armBand = [&](const QPointF &end) {
+            const QLineF arm(v, end);
+            if (arm.length() <= 0)
+                return Outside;
+            const double u = QPointF::dotProduct(p - v, end - v) / arm.length();
+            const double across = std::fabs((end.x() - v.x()) * (p.y() - v.y()) - (end.y() - v.y()) * (p.x() - v.x()))
+                / arm.length();
+            if (u < -slack || u > arm.length() + slack || across > band + slack)
+                return Outside;
+            if (u > slack && u < arm.length() - slack)
+                return judge(across, band);
+            return Unsure;
+        };
+        take(armBand(p1));
+        take(armBand(p2));
         for (const QPointF &c : { v, p1, p2 })
             take(judge(qMax(std::fabs(p.x() - c.x()), std::fabs(p.y() - c.y())), 5));
         const QRectF text(v.x() + 20 / scale, v.y() - 20 / scale, 50 / scale, 20 / scale);

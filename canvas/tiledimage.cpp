@@ -155,6 +155,13 @@ void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &ex
                     painter->drawImage(place.topLeft(), source, piece);
                     continue;
                 }
+                if (place.width() > piece.width() || place.height() > piece.height()) {
+                    // Zoomed in: the tile at its own size, enlarged as it is
+                    // drawn; enlarged copies would not fit the tiles' budget.
+                    const QPixmap own = tile(lvl, c, r);
+                    painter->drawPixmap(place, own, own.rect());
+                    continue;
+                }
                 // Converted and shrunk once to its size on screen, then a
                 // plain copy of pixels.
                 painter->drawPixmap(place.topLeft(), tile(lvl, c, r, place.size()));

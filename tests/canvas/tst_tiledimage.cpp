@@ -32,6 +32,7 @@ private Q_SLOTS:
     void sameAsWholeAtScaleOne();
     void shrunkWithoutSeams();
     void oneBytePerGreyPixel();
+    void zoomedInWithoutSeams();
 };
 
 void tst_TiledImage::sameAsWholeAtScaleOne_data()
@@ -100,6 +101,27 @@ void tst_TiledImage::oneBytePerGreyPixel()
     const qint64 k = TiledImage::kTile;
     const qint64 tiles = ((700 + k - 1) / k) * ((500 + k - 1) / k);
     QCOMPARE(tiled.bytes(), qint64(3000) * 2000 + tiles * k * k * 4);
+}
+
+// Enlarged, tiles keep their own size in the budget and still meet exactly.
+void tst_TiledImage::zoomedInWithoutSeams()
+{
+    QImage picture(1200, 900, QImage::Format_Grayscale8);
+    picture.fill(90);
+    TiledImage tiled;
+    tiled.setImage(picture);
+    QImage out = canvas();
+    {
+        QPainter p(&out);
+        p.translate(-1200.3, -1000.6);
+        p.scale(2.7729, 2.7729);
+        tiled.paint(&p, QRectF(0, 0, 1200, 900), QRectF(0, 0, 1200, 900));
+    }
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            QVERIFY2(qGray(out.pixel(x, y)) == 90, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+    // The tiles on screen at their own size: four at most.
+    QVERIFY(tiled.bytes() <= qint64(1200) * 900 + 4 * qint64(TiledImage::kTile) * TiledImage::kTile * 4);
 }
 
 QTEST_MAIN(tst_TiledImage)

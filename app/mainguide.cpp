@@ -201,6 +201,12 @@ MainGuide::MainGuide(QWidget *parent)
             &OpertaionFrame::slot_OnDeleteItem);
     connect(d->propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, d->historyFrame,
             &HistoryFrame::slot_OnDeleteItem);
+    // Lengths and the calibration they are shown in.
+    d->propertyFrame->setCalibration(d->operationFrame->calibration());
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementLengthChanged, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnElementLengthChanged);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnCalibrate, d->operationFrame,
+            &OpertaionFrame::slot_OnCalibrate);
 
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);

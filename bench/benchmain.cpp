@@ -187,7 +187,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -200,7 +200,7 @@ int main(int argc, char *argv[])
                   rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
                   png16big = data + "/gray16-8192.png";
     // Start-up alone needs no image.
-    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7")) {
+    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
@@ -314,6 +314,18 @@ int main(int argc, char *argv[])
         }
         rows << Row{ "B6 drag vertex circle, 8192 image fitted", "same step at scale 1", median(fitted), median(one),
                      "ms", "100 elements, 1920x1080 view" };
+    }
+
+    // B8: a drag step of a vertex circle with the property panel showing its
+    // line's crossing and calibrated length, against the same step without it.
+    if (wanted("B8")) {
+        QVector<double> shown, bare;
+        for (int i = 0; i < runs; ++i) {
+            shown << medianMs(probe({ "drag-panel", png4k, "0", "circle", QString::number(steps) }));
+            bare << medianMs(probe({ "drag", png4k, "0", "circle", QString::number(steps) }));
+        }
+        rows << Row{ "B8 drag vertex circle, panel with length", "same step without the panel", median(shown),
+                     median(bare), "ms", "100 elements, calibrated, panel repainted" };
     }
 
     // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare

@@ -25,6 +25,7 @@
 #include "app/mainguide.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
+#include "items/calibration.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
@@ -32,6 +33,7 @@
 #include "operation/imageloader.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
+#include "panels/itempropertyframe.h"
 
 namespace BenchProbes {
 namespace {
@@ -227,10 +229,28 @@ int bareRepaint(const QString &image, double zoomSteps, int repeats)
     return 0;
 }
 
-int dragProbe(const QString &image, double zoomSteps, const QString &what, int repeats)
+// With `panel`, the property panel is wired as in the main window and
+// calibrated, so that each step of a vertex circle also tells the panel the
+// line's crossing and its length in millimetres, and the panel repaints.
+int dragProbe(const QString &image, double zoomSteps, const QString &what, int repeats, bool panel)
 {
     Populated p = populate(image, zoomSteps);
     OpertaionFramePrivate *d = p.frame->d_func();
+    ItemPropertyFrame *property = nullptr;
+    if (panel) {
+        property = new ItemPropertyFrame;
+        property->resize(320, 900);
+        property->setCalibration(p.frame->calibration());
+        p.frame->calibration()->set(0.25);
+        QObject::connect(p.frame, &OpertaionFrame::signal_OnElementSelected, property,
+                         &ItemPropertyFrame::slot_OnElementSelected);
+        QObject::connect(p.frame, &OpertaionFrame::signal_OnLineCrossingChanged, property,
+                         &ItemPropertyFrame::slot_OnLineCrossingChanged);
+        QObject::connect(p.frame, &OpertaionFrame::signal_OnElementLengthChanged, property,
+                         &ItemPropertyFrame::slot_OnElementLengthChanged);
+        property->show();
+        QApplication::processEvents();
+    }
     ElementsGraphicsView *view = d->view;
     QWidget *vp = view->viewport();
     QPointF grip;
@@ -257,9 +277,15 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
         clock.start();
         mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
         vp->repaint();
+        // The panel's changed labels, painted as the event loop would.
+        if (property)
+            QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         report(clock.nsecsElapsed() / 1e6);
     }
     mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    if (property && !property->findChild<QLabel *>("m_qlLengthValue_ItemProperty")->text().endsWith(QStringLiteral("毫米")))
+        std::fprintf(stderr, "the panel did not show the dragged line's length\n");
+    delete property;
     return 0;
 }
 
@@ -402,7 +428,9 @@ int run(const QString &probe, const QStringList &args)
         return 0;
     }
     if (probe == "drag")
-        return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt());
+        return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), false);
+    if (probe == "drag-panel")
+        return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), true);
     if (probe == "hover")
         return hoverProbe(file, args.value(1).toDouble(), args.value(2).toInt());
     if (probe == "repaint-bare")

@@ -24,6 +24,7 @@
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "items/calibration.h"
 #include "operation/displaywindow.h"
 #include "panels/historyframe.h"
 #include "panels/itempropertyframe.h"
@@ -133,6 +134,18 @@ QImage scaleLineFigure()
     return render(scene.data());
 }
 
+// A scale line laid along a calibration object of known size.
+QImage calibrationFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    auto *ball = scene->addEllipse(QRectF(-120, 40, 90, 90), QPen(QColor(230, 230, 225), 2), QBrush(QColor(215, 215, 210)));
+    ball->setZValue(0.5);
+    ScaleLineItem *item = ruler(scene.data(), { -120, 85 }, { -30, 85 }, kSelected);
+    item->setZValue(1);
+    line(scene.data(), { 60, -110 }, { 150, 110 }, kNormal);
+    return render(scene.data());
+}
+
 QImage angleFigure()
 {
     QScopedPointer<QGraphicsScene> scene(newScene());
@@ -226,6 +239,7 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:angle"), angleFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:zoomed"), zoomedFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:window"), windowFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:calibration"), calibrationFigure());
 
     MenuBarFrame menu;
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));
@@ -247,6 +261,15 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:property"), grab(&property, QSize(320, 300)));
     property.slot_OnLineCrossingChanged(&l2, false, 0, true);
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:nocrossing"), grab(&property, QSize(320, 300)).copy(0, 0, 320, 150));
+    // The length section of a line after calibration: 182.4 px at 0.25 mm a pixel.
+    Calibration calibration;
+    calibration.set(0.25);
+    ItemPropertyFrame lengths;
+    lengths.setCalibration(&calibration);
+    lengths.slot_OnAddElementCompleted(&l1);
+    lengths.slot_OnElementLengthChanged(&l1, 182.4);
+    lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:lengthpanel"), grab(&lengths, QSize(320, 400)));
 
     // Line breaks in the source would show as spaces inside Chinese sentences.
     doc.setHtml(QString::fromUtf8(source.readAll()).remove(QLatin1Char('\n')));

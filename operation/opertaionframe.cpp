@@ -13,6 +13,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
+#include "items/calibration.h"
 #include "operation/displaywindow.h"
 #include "operation/imageloader.h"
 
@@ -21,6 +22,7 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     , d(new OpertaionFramePrivate(this))
 {
     d->palette << QColor(65, 205, 82, 255) << QColor(215, 55, 39, 255);
+    d->calibration = new Calibration(this);
 
     d->scene = new QGraphicsScene;
     d->view = new ElementsGraphicsView(this);
@@ -129,6 +131,28 @@ void OpertaionFrame::resetWindow()
     d->showWindow(d->defaultWindow);
 }
 
+Calibration *OpertaionFrame::calibration() const
+{
+    return d->calibration;
+}
+
+void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetres)
+{
+    if (!d->isElement(graphic))
+        return;
+    const int type = graphic->elementType();
+    if (type != ElementType::Line && type != ElementType::ScaleLine)
+        return;
+    const double pixels = d->elementLength(graphic);
+    if (!(pixels > 1e-9) || !(millimetres > 0)) {
+        Q_EMIT signal_OnTipChanged(0, tr("线段长度为零，无法标定！"));
+        return;
+    }
+    d->calibration->set(millimetres / pixels);
+    Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
+                                      .arg(QString::number(d->calibration->millimetresPerPixel(), 'g', 4)));
+}
+
 void OpertaionFrame::loadImage(const QString &path)
 {
     QImage image;
@@ -183,6 +207,8 @@ void OpertaionFrame::slot_OnClearData(bool)
     d->backImage = nullptr;
     d->source = QImage();
     d->window = d->defaultWindow = DisplayWindow();
+    // The scale belonged to the image.
+    d->calibration->clear();
     d->currentLine = nullptr;
     d->currentScaleLine = nullptr;
     d->elements.clear();

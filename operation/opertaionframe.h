@@ -5,6 +5,7 @@
 
 #include "canvas/iitemqgraphics.h"
 
+class Calibration;
 class OpertaionFramePrivate;
 
 // The controller of the measuring work: owns the scene, the view, the
@@ -32,6 +33,8 @@ public:
     void setSpaceHeld(bool held);
     // Brightness and contrast back to the image's first window (key R).
     void resetWindow();
+    // The open image's scale in millimetres; dropped with the image.
+    Calibration *calibration() const;
 
 Q_SIGNALS:
     void signal_OnTipChanged(int level, QString text);
@@ -44,6 +47,9 @@ Q_SIGNALS:
     // 0; `adjustable` is false for a line without vertex circles, whose
     // crossing can be read but not set.
     void signal_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
+    // A line's or a scale line's length in image pixels, whenever it is laid
+    // out or shown: between its circles' centres, or its ends as drawn.
+    void signal_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);
 
 public Q_SLOTS:
     void slot_OnOpenImage(bool);
@@ -55,6 +61,8 @@ public Q_SLOTS:
     void slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool b);
     void slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type);
     void slot_OnLineWidthChanged(IItemQGraphics *graphic, int width);
+    // Calibrates the image on this line or scale line, `millimetres` long.
+    void slot_OnCalibrate(IItemQGraphics *graphic, double millimetres);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

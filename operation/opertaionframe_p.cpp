@@ -73,12 +73,14 @@ void OpertaionFramePrivate::placeLine(LineItem *line, QPointF A, QPointF B)
 {
     layBetween(line, A, B);
     repaintScene();
+    announceLength(line);
 }
 
 void OpertaionFramePrivate::placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B)
 {
     layBetween(scaleLine, A, B);
     repaintScene();
+    announceLength(scaleLine);
 }
 
 LineItem *OpertaionFramePrivate::createLine(const QPointF &a, const QPointF &b)
@@ -477,6 +479,7 @@ void OpertaionFramePrivate::emitSelected(IItemQGraphics *element)
     Q_EMIT q->signal_OnElementSelected(element);
     if (element && element->elementType() == ElementType::Line && isElement(element))
         announceCrossing(static_cast<LineItem *>(element));
+    announceLength(element);
 }
 
 void OpertaionFramePrivate::emitCompleted(IItemQGraphics *element)
@@ -484,6 +487,25 @@ void OpertaionFramePrivate::emitCompleted(IItemQGraphics *element)
     Q_EMIT q->signal_OnAddElementCompleted(element);
     if (element && element->elementType() == ElementType::Line && isElement(element))
         announceCrossing(static_cast<LineItem *>(element));
+    announceLength(element);
+}
+
+double OpertaionFramePrivate::elementLength(IItemQGraphics *element) const
+{
+    if (element->elementType() == ElementType::Line)
+        return lineEnds(static_cast<LineItem *>(element)).length();
+    if (element->elementType() == ElementType::ScaleLine)
+        return placedEnds(static_cast<ScaleLineItem *>(element)).length();
+    return 0.0;
+}
+
+void OpertaionFramePrivate::announceLength(IItemQGraphics *element)
+{
+    if (!element || !isElement(element))
+        return;
+    const int type = element->elementType();
+    if (type == ElementType::Line || type == ElementType::ScaleLine)
+        Q_EMIT q->signal_OnElementLengthChanged(element, elementLength(element));
 }
 
 QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const

@@ -18,6 +18,7 @@ class QGraphicsScene;
 class QHBoxLayout;
 class QLabel;
 class BackImageQGraphics;
+class Calibration;
 class ElementsGraphicsView;
 class IItemQGraphics;
 class LineItem;
@@ -61,6 +62,9 @@ public:
     // the panel shows the line first and reads the crossing after.
     void emitSelected(IItemQGraphics *element);
     void emitCompleted(IItemQGraphics *element);
+    // A line's or a scale line's length in image pixels, in double precision.
+    double elementLength(IItemQGraphics *element) const;
+    void announceLength(IItemQGraphics *element);
     QRectF imageRect() const;
 
     // Brightness and contrast: a right drag with no tool at work moves the
@@ -106,6 +110,7 @@ public:
     int activeType;
 
     // The decoded image, kept while its window may change, and how it is shown.
+    Calibration *calibration = nullptr;
     QImage source;
     DisplayWindow window;
     DisplayWindow defaultWindow;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "items/angleitem.h"
+#include "items/calibration.h"
 #include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
 #include "panels/wheelguard.h"
@@ -40,7 +41,21 @@ void ItemPropertyFramePrivate::hideSections()
     ui->m_qfProperty_ItemProperty->hide();
     ui->m_qfScaleProperty_ItemProperty->hide();
     ui->m_qfViewProperty_ItemProperty->hide();
+    ui->m_qfLength_ItemProperty->hide();
     ui->m_btnDelete_ItemProperty->hide();
+}
+
+void ItemPropertyFramePrivate::showLength()
+{
+    const QString text = calibration ? calibration->format(length)
+                                     : ItemPropertyFrame::tr("%1 像素").arg(length, 0, 'f', 1);
+    ui->m_qlLengthValue_ItemProperty->setText(text);
+}
+
+void ItemPropertyFramePrivate::onCalibrateClicked()
+{
+    if (current)
+        Q_EMIT q->signal_OnCalibrate(current, ui->m_qsRealLength_ItemProperty->value());
 }
 
 void ItemPropertyFramePrivate::setSliderSilently(int width)
@@ -71,6 +86,10 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     editor->setEditable(false);
     QString title;
     const int type = graphic->elementType();
+    // Only lines and scale lines have a length; a stale one must not stay up
+    // beside anything else.
+    if (type != ElementType::Line && type != ElementType::ScaleLine)
+        ui->m_qfLength_ItemProperty->hide();
     if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle) {
         const int width = graphic->lineWidth();
         setSliderSilently(width);
@@ -78,6 +97,10 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
         ui->m_qfProperty_ItemProperty->setVisible(type == ElementType::Angle);
         ui->m_qfScaleProperty_ItemProperty->setVisible(type == ElementType::Line);
         ui->m_qfViewProperty_ItemProperty->show();
+        // Lines and scale lines have a length; it is reported right after.
+        ui->m_qfLength_ItemProperty->setVisible(type != ElementType::Angle);
+        length = 0.0;
+        showLength();
         ui->m_btnDelete_ItemProperty->show();
         if (type == ElementType::Line)
             title = ItemPropertyFrame::tr("属性--辅助线");
@@ -162,6 +185,9 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(d->equalSwitch, &SwitchButton::signal_OnCheckedChanged, d, &ItemPropertyFramePrivate::onEqualSidedToggled);
     connect(editor, &ScalePropertyItem::signal_OnScaleValueChanged, d, &ItemPropertyFramePrivate::onScaleEdited);
     connect(ui->m_btnDelete_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onDeleteClicked);
+    connect(ui->m_btnCalibrate_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onCalibrateClicked);
+    ui->m_qsRealLength_ItemProperty->setProperty("IsHorizoneButton", true);
+    ui->m_btnCalibrate_ItemProperty->setProperty("IsActive", false);
     connect(ui->m_qsLineWidth_ItemProperty, &QSlider::valueChanged, d, &ItemPropertyFramePrivate::onLineWidthMoved);
     connect(ui->m_qsAngle_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
@@ -169,6 +195,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     // Scrolling over the panel never edits a value by accident.
     WheelGuard::install(ui->m_qsAngle_ItemProperty);
     WheelGuard::install(ui->m_qsLineWidth_ItemProperty);
+    WheelGuard::install(ui->m_qsRealLength_ItemProperty);
 
     d->hideSections();
 }
@@ -221,6 +248,27 @@ void ItemPropertyFrame::slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool
         editor->setNoCrossing();
     // Only a line with vertex circles can be moved to a typed ratio.
     editor->setEditable(crosses && adjustable);
+}
+
+void ItemPropertyFrame::setCalibration(Calibration *calibration)
+{
+    if (d->calibration)
+        disconnect(d->calibration, nullptr, d, nullptr);
+    d->calibration = calibration;
+    if (calibration)
+        connect(calibration, &Calibration::changed, d, &ItemPropertyFramePrivate::showLength);
+    d->showLength();
+}
+
+void ItemPropertyFrame::slot_OnElementLengthChanged(IItemQGraphics *graphic, double pixels)
+{
+    if (!graphic || graphic != d->current || !std::isfinite(pixels) || pixels < 0)
+        return;
+    const int type = graphic->elementType();
+    if (type != ElementType::Line && type != ElementType::ScaleLine)
+        return;
+    d->length = pixels;
+    d->showLength();
 }
 
 void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)

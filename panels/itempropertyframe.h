@@ -5,6 +5,7 @@
 
 #include "canvas/iitemqgraphics.h"
 
+class Calibration;
 class ItemPropertyFramePrivate;
 class Ui_ItemPropertyFrame;
 
@@ -18,11 +19,15 @@ public:
     ~ItemPropertyFrame() override;
 
     ItemPropertyFramePrivate *d_func() const { return d; }
+    // The image's scale, which lengths are shown in once it is set.
+    void setCalibration(Calibration *calibration);
 
 Q_SIGNALS:
     void signal_OnDeleteItem(IItemQGraphics *graphic);
     void signal_OnLineWidthChanged(IItemQGraphics *graphic, int width);
     void signal_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int fixedPoint);
+    // "标定" pressed: the shown element is this many millimetres long.
+    void signal_OnCalibrate(IItemQGraphics *graphic, double millimetres);
 
 public Q_SLOTS:
     void slot_OnClearData(bool);
@@ -30,6 +35,8 @@ public Q_SLOTS:
     void slot_OnAddElementCompleted(IItemQGraphics *graphic);
     void slot_OnLinesScaleChanged(IItemQGraphics *graphic, double scale);
     void slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
+    // A line's or a scale line's length, in image pixels, as it is now.
+    void slot_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);
 
 private Q_SLOTS:
     void slot_OnAngleSpinboxValueChanged(double value);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 
+class Calibration;
 class IItemQGraphics;
 class ItemPropertyFrame;
 class ScalePropertyItem;
@@ -27,12 +28,18 @@ public:
     void onDeleteClicked();
     void onLineWidthMoved(int width);
     void onAngleReported(IItemQGraphics *item, double angle);
+    void onCalibrateClicked();
+    // The length label from the last reported length and the calibration.
+    void showLength();
 
     IItemQGraphics *current = nullptr;
     SwitchButton *equalSwitch = nullptr;
     ItemPropertyFrame *q;
     QList<ScalePropertyItem *> scaleEditors;
     Ui_ItemPropertyFrame *ui = nullptr;
+    Calibration *calibration = nullptr;
+    // The shown element's length in image pixels, as last reported.
+    double length = 0.0;
 };
 
 #endif // ITEMPROPERTYFRAME_P_H

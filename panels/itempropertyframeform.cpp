@@ -92,6 +92,41 @@ void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
     verticalLayout_4->addLayout(horizontalLayout_4);
     verticalLayout->addWidget(m_qfViewProperty_ItemProperty);
 
+    // The length of a line or a scale line, and the calibration on it.
+    m_qfLength_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfLength_ItemProperty");
+    verticalLayout_5 = new QVBoxLayout(m_qfLength_ItemProperty);
+    verticalLayout_5->setObjectName(QStringLiteral("verticalLayout_5"));
+    verticalLayout_5->setSpacing(12);
+    verticalLayout_5->setContentsMargins(12, 12, 3, 12);
+    horizontalLayout_5 = row("horizontalLayout_5");
+    m_qlLength_ItemProperty = FormHelpers::captionLabel(m_qfLength_ItemProperty, "m_qlLength_ItemProperty");
+    horizontalLayout_5->addWidget(m_qlLength_ItemProperty);
+    m_qlLengthValue_ItemProperty = new QLabel(m_qfLength_ItemProperty);
+    m_qlLengthValue_ItemProperty->setObjectName(QStringLiteral("m_qlLengthValue_ItemProperty"));
+    horizontalLayout_5->addWidget(m_qlLengthValue_ItemProperty);
+    verticalLayout_5->addLayout(horizontalLayout_5);
+    horizontalLayout_6 = row("horizontalLayout_6");
+    m_qlRealLength_ItemProperty = FormHelpers::captionLabel(m_qfLength_ItemProperty, "m_qlRealLength_ItemProperty");
+    horizontalLayout_6->addWidget(m_qlRealLength_ItemProperty);
+    m_qsRealLength_ItemProperty = new QDoubleSpinBox(m_qfLength_ItemProperty);
+    m_qsRealLength_ItemProperty->setObjectName(QStringLiteral("m_qsRealLength_ItemProperty"));
+    m_qsRealLength_ItemProperty->setDecimals(1);
+    m_qsRealLength_ItemProperty->setRange(0.1, 2000.0);
+    m_qsRealLength_ItemProperty->setSingleStep(0.1);
+    m_qsRealLength_ItemProperty->setValue(25.0);
+    horizontalLayout_6->addWidget(m_qsRealLength_ItemProperty, 1);
+    verticalLayout_5->addLayout(horizontalLayout_6);
+    // The button gets a row of its own: beside the caption and the box it
+    // would squeeze the millimetres out of sight in the narrow panel.
+    horizontalLayout_7 = row("horizontalLayout_7");
+    horizontalLayout_7->addStretch(1);
+    m_btnCalibrate_ItemProperty = new QPushButton(m_qfLength_ItemProperty);
+    m_btnCalibrate_ItemProperty->setObjectName(QStringLiteral("m_btnCalibrate_ItemProperty"));
+    m_btnCalibrate_ItemProperty->setMinimumSize(QSize(56, 30));
+    horizontalLayout_7->addWidget(m_btnCalibrate_ItemProperty);
+    verticalLayout_5->addLayout(horizontalLayout_7);
+    verticalLayout->addWidget(m_qfLength_ItemProperty);
+
     m_qfOperate_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfOperate_ItemProperty");
     verticalLayout_3 = new QVBoxLayout(m_qfOperate_ItemProperty);
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
@@ -121,4 +156,8 @@ void Ui_ItemPropertyFrame::retranslateUi(QWidget *ItemPropertyFrame)
     m_qfLineWidth_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "线条宽度:"));
     m_qlLineWidthValue_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "3像素"));
     m_btnDelete_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "删   除"));
+    m_qlLength_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "长度："));
+    m_qlRealLength_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "实际长度"));
+    m_qsRealLength_ItemProperty->setSuffix(QCoreApplication::translate("ItemPropertyFrame", " 毫米"));
+    m_btnCalibrate_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "标定"));
 }

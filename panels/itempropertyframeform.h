@@ -34,6 +34,16 @@ public:
     QLabel *m_qfLineWidth_ItemProperty;
     QSlider *m_qsLineWidth_ItemProperty;
     QLabel *m_qlLineWidthValue_ItemProperty;
+    QFrame *m_qfLength_ItemProperty;
+    QVBoxLayout *verticalLayout_5;
+    QHBoxLayout *horizontalLayout_5;
+    QLabel *m_qlLength_ItemProperty;
+    QLabel *m_qlLengthValue_ItemProperty;
+    QHBoxLayout *horizontalLayout_6;
+    QHBoxLayout *horizontalLayout_7;
+    QLabel *m_qlRealLength_ItemProperty;
+    QDoubleSpinBox *m_qsRealLength_ItemProperty;
+    QPushButton *m_btnCalibrate_ItemProperty;
     QFrame *m_qfOperate_ItemProperty;
     QVBoxLayout *verticalLayout_3;
     QPushButton *m_btnDelete_ItemProperty;

@@ -40,7 +40,7 @@ void tst_Manual::chineseTextIsExtractable_data()
     for (const char *heading : { "Calivern 用户使用说明书", "打开与清除影像", "缩放与滚动", "辅助线", "圆点直线",
                                  "第二次确认", "比例尺", "角度", "操作记录", "属性面板", "交点占比", "不动点", "等边",
                                  "状态栏颜色", "线条宽度", "无交点",
-                                 "回车键", "滚动条", "拖放", "百分位", "整张影像", "平移", "亮度与对比度" })
+                                 "回车键", "滚动条", "拖放", "百分位", "整张影像", "平移", "亮度与对比度", "长度与标定", "实际长度" })
         QTest::newRow(heading) << QString::fromUtf8(heading);
 }
 
@@ -57,7 +57,7 @@ void tst_Manual::hasTheFigures()
     const QString list = run("pdfimages", { "-list", manual() });
     // A header of two lines, then one line per image.
     const int images = list.split('\n', Qt::SkipEmptyParts).size() - 2;
-    QVERIFY2(images >= 10, qPrintable(list));
+    QVERIFY2(images >= 12, qPrintable(list));
     // The fonts that carry the Chinese text are embedded.
     const QString fonts = run("pdffonts", { manual() });
     const QRegularExpression flags("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");

@@ -17,6 +17,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
+#include "items/calibration.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
@@ -67,6 +68,11 @@ private Q_SLOTS:
     void wheelEditsOnlyAFocusedControl_data();
     void wheelEditsOnlyAFocusedControl();
     void longRecordScrolls();
+    void lengthOfEveryLine_data();
+    void lengthOfEveryLine();
+    void calibrateAndRead();
+    void circlePointLineLengthFollows();
+    void vertexCircleShowsNoLength();
     void deleteThroughThePanel();
     void deletingPendingCircle();
     void clearResetsProperty();
@@ -242,7 +248,8 @@ QStringList tst_Panels::visibleSections() const
     QStringList shown;
     const QList<QPair<const char *, const char *>> sections = {
         { "angle", "m_qfProperty_ItemProperty" }, { "scale", "m_qfScaleProperty_ItemProperty" },
-        { "width", "m_qfViewProperty_ItemProperty" }, { "delete", "m_btnDelete_ItemProperty" } };
+        { "width", "m_qfViewProperty_ItemProperty" }, { "length", "m_qfLength_ItemProperty" },
+        { "delete", "m_btnDelete_ItemProperty" } };
     for (const auto &s : sections)
         if (prop<QWidget>(s.second)->isVisible())
             shown << s.first;
@@ -387,9 +394,9 @@ void tst_Panels::propertySections_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("sections");
-    QTest::newRow("auxiliary line") << 102 << "属性--辅助线" << QStringList({ "scale", "width", "delete" });
-    QTest::newRow("circle-point line") << 103 << "属性--辅助线" << QStringList({ "scale", "width", "delete" });
-    QTest::newRow("scale line") << 104 << "属性--比例尺" << QStringList({ "width", "delete" });
+    QTest::newRow("auxiliary line") << 102 << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
+    QTest::newRow("circle-point line") << 103 << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
+    QTest::newRow("scale line") << 104 << "属性--比例尺" << QStringList({ "width", "length", "delete" });
     QTest::newRow("angle") << 105 << "属性--夹角" << QStringList({ "angle", "width", "delete" });
 }
 
@@ -787,6 +794,112 @@ void tst_Panels::longRecordScrolls()
     operation->slot_OnElementSelected(angles.last());
     QVERIFY(inView(rows.last()));
     QVERIFY(!inView(rows.first()));
+}
+
+void tst_Panels::lengthOfEveryLine_data()
+{
+    QTest::addColumn<bool>("ruler");
+    QTest::addColumn<QPointF>("a");
+    QTest::addColumn<QPointF>("b");
+    QTest::newRow("horizontal line") << false << QPointF(-100, 20) << QPointF(100, 20);
+    QTest::newRow("vertical line") << false << QPointF(30, -120) << QPointF(30, 110);
+    QTest::newRow("diagonal line, lower left to upper right") << false << QPointF(-60, 80) << QPointF(60, -80);
+    QTest::newRow("zero length") << false << QPointF(10, 10) << QPointF(10, 10);
+    QTest::newRow("diagonal scale line") << true << QPointF(-90, -40) << QPointF(117, 53);
+}
+
+// The length shown is the distance between the ends as drawn, in image
+// pixels, to one decimal.
+void tst_Panels::lengthOfEveryLine()
+{
+    QFETCH(bool, ruler);
+    QFETCH(QPointF, a);
+    QFETCH(QPointF, b);
+    if (ruler)
+        drawScaleLine(a, b);
+    else
+        drawLine(a, b);
+    const QLineF drawn(view->mapToScene(at(a)), view->mapToScene(at(b)));
+    QVERIFY(prop<QWidget>("m_qfLength_ItemProperty")->isVisible());
+    QCOMPARE(prop<QLabel>("m_qlLengthValue_ItemProperty")->text(), QString("%1 像素").arg(drawn.length(), 0, 'f', 1));
+}
+
+// Calibrated on a 200-pixel line as 50 mm, a 300-pixel line reads 75.0 mm;
+// the scale outlives the reference line and goes with the image.
+void tst_Panels::calibrateAndRead()
+{
+    LineItem *reference = drawLine(QPointF(-100, -100), QPointF(100, -100));
+    auto *length = prop<QLabel>("m_qlLengthValue_ItemProperty");
+    QCOMPARE(length->text(), QString("200.0 像素"));
+    prop<QDoubleSpinBox>("m_qsRealLength_ItemProperty")->setValue(50);
+    QTest::mouseClick(prop<QPushButton>("m_btnCalibrate_ItemProperty"), Qt::LeftButton);
+    auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
+    QCOMPARE(status->text(), QString("标定完成：1 像素 = 0.25 毫米"));
+    QCOMPARE(status->property("IsCorrect").toBool(), true);
+    QCOMPARE(length->text(), QString("50.0 毫米"));
+    drawLine(QPointF(-150, 50), QPointF(150, 50));
+    QCOMPARE(length->text(), QString("75.0 毫米"));
+
+    // A zero-length line cannot calibrate: the scale stays.
+    drawLine(QPointF(0, 100), QPointF(0, 100));
+    QTest::mouseClick(prop<QPushButton>("m_btnCalibrate_ItemProperty"), Qt::LeftButton);
+    QCOMPARE(status->text(), QString("线段长度为零，无法标定！"));
+    QCOMPARE(status->property("IsCorrect").toBool(), false);
+    QCOMPARE(length->text(), QString("0.0 毫米"));
+
+    // Deleting the reference keeps the scale.
+    operation->slot_OnElementSelected(reference);
+    QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
+    QVERIFY(!prop<QWidget>("m_qfLength_ItemProperty")->isVisible());
+    operation->slot_OnElementSelected(od->lines.first());
+    QCOMPARE(length->text(), QString("75.0 毫米"));
+
+    // A clear drops it: the next image reads pixels again.
+    tool("m_btnClear_MenuBar");
+    QVERIFY(!prop<QWidget>("m_qfLength_ItemProperty")->isVisible());
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    tool("m_btnOpen_MenuBar");
+    drawLine(QPointF(-150, 50), QPointF(150, 50));
+    QCOMPARE(length->text(), QString("300.0 像素"));
+}
+
+// A circle-point line is as long as the distance between its circles'
+// centres, live while a circle is dragged and after a typed crossing ratio.
+void tst_Panels::circlePointLineLengthFollows()
+{
+    drawScaleLine(QPointF(-150, 0), QPointF(150, 0));
+    LineItem *line = drawCirclePointLine(QPointF(-40, -90), QPointF(40, 90));
+    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    auto *length = prop<QLabel>("m_qlLengthValue_ItemProperty");
+    auto centres = [&] { return QLineF(circles.at(0)->pos(), circles.at(1)->pos()).length(); };
+    QCOMPARE(length->text(), QString("%1 像素").arg(centres(), 0, 'f', 1));
+    // Mid-drag, the label follows.
+    const QPointF from = circles.at(1)->pos();
+    TestSupport::press(view->viewport(), at(from));
+    TestSupport::move(view->viewport(), at(from + QPointF(60, 20)));
+    QCOMPARE(length->text(), QString("%1 像素").arg(centres(), 0, 'f', 1));
+    TestSupport::release(view->viewport(), at(from + QPointF(60, 20)));
+    QVERIFY(std::fabs(centres() - QLineF(QPointF(-40, -90), from + QPointF(60, 20)).length()) < 2);
+    const QString before = length->text();
+    ratioBox()->setValue(25);
+    QVERIFY(length->text() != before);
+    QCOMPARE(length->text(), QString("%1 像素").arg(centres(), 0, 'f', 1));
+}
+
+// A vertex circle has no length: the previous line's must not stay up beside
+// it, nor can 标定 be pressed for it.
+void tst_Panels::vertexCircleShowsNoLength()
+{
+    drawLine(QPointF(-150, -100), QPointF(-50, -100));
+    QVERIFY(visibleSections().contains("length"));
+    tool("m_btnCircleLine_MenuBar");
+    click(QPointF(150, 100));
+    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(od->pendingCircles.first()));
+    QCOMPARE(visibleSections(), QStringList({ "scale", "width", "delete" }));
+    QSignalSpy tips(operation, &OpertaionFrame::signal_OnTipChanged);
+    operation->slot_OnCalibrate(od->pendingCircles.first(), 25.0);
+    QCOMPARE(tips.count(), 0);
+    QVERIFY(!operation->calibration()->isSet());
 }
 
 void tst_Panels::deleteThroughThePanel()

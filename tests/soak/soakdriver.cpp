@@ -17,6 +17,7 @@
 #include "app/mainguide.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
+#include "items/calibration.h"
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
@@ -74,7 +75,7 @@ QString SoakAction::describe() const
     static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
-                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset" };
+                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -84,7 +85,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1 };
+                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -344,6 +345,15 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::WindowReset:
         QTest::keyClick(window, Qt::Key_R);
         break;
+    case SoakAction::Calibrate: {
+        // A known length typed in, then 标定 on whatever line is shown.
+        auto *known = property->findChild<QDoubleSpinBox *>("m_qsRealLength_ItemProperty");
+        if (known->isVisible()) {
+            known->setValue(0.1 + act.n * 2.0);
+            QTest::mouseClick(property->findChild<QPushButton *>("m_btnCalibrate_ItemProperty"), Qt::LeftButton);
+        }
+        break;
+    }
     case SoakAction::Drop: {
         // The good image, a bad file, or two files at once, dropped on the canvas.
         QList<QUrl> urls;
@@ -554,6 +564,24 @@ void SoakDriver::clickEmpty(const SoakAction &act)
     clickJudged(act.a);
 }
 
+namespace {
+// The ends of a line or ruler as drawn: its axis, less half the 0.2-wide body
+// that stands right of it.
+QLineF drawnAxis(const QGraphicsItem *item, const QPolygonF &o, double halfWidth)
+{
+    const QPointF shift(halfWidth, 0);
+    return QLineF(item->mapToScene((o.at(2) + o.at(3)) / 2) - shift, item->mapToScene((o.at(0) + o.at(1)) / 2) - shift);
+}
+
+// The ends of a line as the user put them: its circles' centres, or its axis.
+QLineF userEnds(LineItem *line, const QList<SelectCircleItem *> &circles)
+{
+    if (circles.size() == 2)
+        return QLineF(circles.at(0)->pos(), circles.at(1)->pos());
+    return drawnAxis(line, line->outline(), line->bodyRect().width() / 2);
+}
+} // namespace
+
 QString SoakDriver::check() const
 {
     if (!hitProblem.isEmpty())
@@ -656,7 +684,38 @@ QString SoakDriver::check() const
     auto *ratioBox = window->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
     if (!std::isfinite(angleBox->value()) || !std::isfinite(ratioBox->value()))
         return "a panel shows a non-finite number";
+    const QString length = lengthShown(pd->current);
+    if (!length.isEmpty())
+        return length;
     return crossingShown(pd->current);
+}
+
+QString SoakDriver::lengthShown(IItemQGraphics *shown) const
+{
+    // A line's or ruler's length on the panel is the distance between its
+    // ends on the canvas, in the unit the calibration says.
+    auto *label = window->findChild<QLabel *>("m_qlLengthValue_ItemProperty");
+    if (!shown || !label->isVisible())
+        return QString();
+    const int type = shown->elementType();
+    if (type != ElementType::Line && type != ElementType::ScaleLine)
+        return "a length is shown for something that is not a line";
+    const OpertaionFramePrivate *od = operation->d_func();
+    const QLineF ends = type == ElementType::Line
+        ? userEnds(static_cast<LineItem *>(shown), od->lineToCircles.value(static_cast<LineItem *>(shown)))
+        : drawnAxis(shown, static_cast<ScaleLineItem *>(shown)->outline(), static_cast<ScaleLineItem *>(shown)->bodyRect().width() / 2);
+    const Calibration *calibration = operation->calibration();
+    const QString unit = calibration->isSet() ? QStringLiteral("毫米") : QStringLiteral("像素");
+    const QStringList parts = label->text().split(QLatin1Char(' '));
+    bool ok = false;
+    const double value = parts.value(0).toDouble(&ok);
+    if (parts.size() != 2 || !ok || parts.at(1) != unit)
+        return "the length reads " + label->text();
+    const double expected = ends.length() * (calibration->isSet() ? calibration->millimetresPerPixel() : 1.0);
+    // Shown to a tenth; the drawn axis is kept in single precision.
+    if (std::fabs(value - expected) > 0.05 + 1e-5 * expected + 1e-3)
+        return QString("the length reads %1 where the ends are %2 apart").arg(label->text()).arg(expected);
+    return QString();
 }
 
 QString SoakDriver::crossingShown(IItemQGraphics *shown) const
@@ -673,15 +732,7 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
     const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
     // The ends as the user put them: the circles' centres, or the drawn axis
     // less half the 0.2-wide body that stands right of it.
-    QLineF ends;
-    auto axis = [](const QGraphicsItem *item, const QPolygonF &o, double halfWidth) {
-        const QPointF shift(halfWidth, 0);
-        return QLineF(item->mapToScene((o.at(2) + o.at(3)) / 2) - shift, item->mapToScene((o.at(0) + o.at(1)) / 2) - shift);
-    };
-    if (circles.size() == 2)
-        ends = QLineF(circles.at(0)->pos(), circles.at(1)->pos());
-    else
-        ends = axis(line, line->outline(), line->bodyRect().width() / 2);
+    const QLineF ends = userEnds(line, circles);
     // Crossings in percent of each visible ruler: certain ones, clear of every
     // end, and touching ones, within a hundredth of a pixel of an end, which
     // single precision may count either way.
@@ -691,7 +742,7 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
     for (ScaleLineItem *ruler : od->scaleLines) {
         if (!ruler->isVisible())
             continue;
-        QLineF r = axis(ruler, ruler->outline(), ruler->bodyRect().width() / 2);
+        QLineF r = drawnAxis(ruler, ruler->outline(), ruler->bodyRect().width() / 2);
         if (r.p2().x() < r.p1().x() || (r.p2().x() == r.p1().x() && r.p2().y() < r.p1().y()))
             r = QLineF(r.p2(), r.p1());
         if (r.length() <= 0)

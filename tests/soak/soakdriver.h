@@ -17,7 +17,7 @@ struct SoakAction
     enum Kind {
         Tool, Press, Move, Release, Click, DoubleClick, Drag, Wheel, Hover,
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
-        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, KindCount
+        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -49,6 +49,7 @@ private:
     void open(const QString &path);
     // Empty when the ratio editor shows the crossing of the shown element as
     // the canvas has it, else what differs.
+    QString lengthShown(IItemQGraphics *shown) const;
     QString crossingShown(IItemQGraphics *shown) const;
     // A click on an element's stroke or anywhere on the image, and what it
     // must select, judged from the elements' drawn geometry: the topmost

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QHBoxLayout>
+#include <QMap>
 #include <QMimeData>
 #include <QUrl>
 #include <QIcon>
@@ -79,6 +80,8 @@ bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
     if (!pressed)
         return false;
     const bool ctrl = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (editKey(key, mods))
+        return true;
     if ((key == Qt::Key_F && mods == Qt::NoModifier) || (key == Qt::Key_0 && mods == Qt::ControlModifier))
         operationFrame->fitImage();
     else if (key == Qt::Key_1 && mods == Qt::ControlModifier)
@@ -91,6 +94,50 @@ bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
         operationFrame->zoomStep(false);
     else
         return false;
+    return true;
+}
+
+bool MainGuidePrivate::popupOpen() const
+{
+    return tipWindow->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
+{
+    static const QMap<int, int> toolKeys = {
+        { Qt::Key_1, ElementType::Line },
+        { Qt::Key_2, ElementType::Circle },
+        { Qt::Key_3, ElementType::ScaleLine },
+        { Qt::Key_4, ElementType::Angle },
+    };
+    const bool undoKey = key == Qt::Key_Z && mods == Qt::ControlModifier;
+    const bool redoKey = (key == Qt::Key_Y && mods == Qt::ControlModifier)
+        || (key == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+    const bool deleteKey = (key == Qt::Key_Delete || key == Qt::Key_Backspace) && mods == Qt::NoModifier;
+    const bool escapeKey = key == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool toolKey = toolKeys.contains(key) && mods == Qt::NoModifier;
+    if (!undoKey && !redoKey && !deleteKey && !escapeKey && !toolKey)
+        return false;
+    // Taken, but nothing happens while a pop-up is open or a gesture is under
+    // way; Esc is what ends a half-made circle-point line, so it still acts.
+    if (popupOpen() || operationFrame->isBusy()) {
+        if (escapeKey && !popupOpen()) {
+            operationFrame->cancelCurrent();
+            menuBar->dropHighlight();
+        }
+        return true;
+    }
+    if (undoKey)
+        operationFrame->undo();
+    else if (redoKey)
+        operationFrame->redo();
+    else if (deleteKey)
+        propertyFrame->deleteCurrent();
+    else if (escapeKey) {
+        operationFrame->cancelCurrent();
+        menuBar->dropHighlight();
+    } else
+        menuBar->chooseTool(toolKeys.value(key));
     return true;
 }
 
@@ -207,6 +254,22 @@ MainGuide::MainGuide(QWidget *parent)
             &ItemPropertyFrame::slot_OnElementLengthChanged);
     connect(d->propertyFrame, &ItemPropertyFrame::signal_OnCalibrate, d->operationFrame,
             &OpertaionFrame::slot_OnCalibrate);
+
+    // Undo and redo: the panels follow what the history puts back or takes.
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnLineWidthSliderHeld, d->operationFrame,
+            &OpertaionFrame::slot_OnLineWidthSliderHeld);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnAngleEdited, d->operationFrame,
+            &OpertaionFrame::slot_OnAngleEdited);
+    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, d->operationFrame,
+            &OpertaionFrame::slot_OnEqualSidedEdited);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementRestored, d->historyFrame,
+            &HistoryFrame::slot_OnElementRestored);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementShown, d->historyFrame,
+            &HistoryFrame::slot_OnElementShown);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementRemoved, d->historyFrame,
+            &HistoryFrame::slot_OnDeleteItem);
+    connect(d->operationFrame, &OpertaionFrame::signal_OnElementRemoved, d->propertyFrame,
+            &ItemPropertyFrame::slot_OnElementRemoved);
 
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);

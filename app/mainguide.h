@@ -21,7 +21,9 @@ public:
 
 protected:
     // F or Ctrl+0 fit the image, Ctrl+1 shows it 1:1, Ctrl+= and Ctrl+- zoom
-    // a step; Space held makes a left drag pan. Never while an editor has
+    // a step; Space held makes a left drag pan. Ctrl+Z undoes, Ctrl+Y and
+    // Ctrl+Shift+Z redo, Delete deletes the current element, Esc cancels
+    // what is being made, 1 to 4 choose the tools. Never while an editor has
     // the keyboard.
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -2,6 +2,7 @@
 #define MAINGUIDE_P_H
 
 #include <QObject>
+#include <Qt>
 
 class QFrame;
 class QKeyEvent;
@@ -30,6 +31,9 @@ public:
     // Carries out a view key; false when the key is not one, or when an
     // editor has the keyboard and the key is the editor's.
     bool viewKey(QKeyEvent *event, bool pressed);
+    // Undo, redo, Delete, Esc and the tool keys 1 to 4.
+    bool editKey(int key, Qt::KeyboardModifiers mods);
+    bool popupOpen() const;
 
     MainGuide *q;
     Ui_MainGuide *ui = nullptr;

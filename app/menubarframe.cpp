@@ -133,6 +133,25 @@ MenuBarFrame::~MenuBarFrame()
     delete ui;
 }
 
+void MenuBarFrame::chooseTool(int type)
+{
+    const QList<QPair<QPushButton *, int>> tools = {
+        { ui->m_btnLine_MenuBar, ElementType::Line },
+        { ui->m_btnCircleLine_MenuBar, ElementType::Circle },
+        { ui->m_btnScaleLine_MenuBar, ElementType::ScaleLine },
+        { ui->m_btnAngle_MenuBar, ElementType::Angle },
+    };
+    for (const auto &tool : tools) {
+        if (tool.second == type)
+            tool.first->click();
+    }
+}
+
+void MenuBarFrame::dropHighlight()
+{
+    d->highlightTool(nullptr);
+}
+
 void MenuBarFrame::slot_OnAddElementCompeted(IItemQGraphics *)
 {
     d->highlightTool(nullptr);

@@ -16,6 +16,11 @@ public:
     explicit MenuBarFrame(QWidget *parent = nullptr);
     ~MenuBarFrame() override;
 
+    // The tool keys: exactly a click on the tool's button.
+    void chooseTool(int type);
+    // No tool button highlighted, as after a finished element.
+    void dropHighlight();
+
 Q_SIGNALS:
     void signal_OnOpenButtonClicked(bool checked);
     void signal_OnClearButtonClicked(bool checked);

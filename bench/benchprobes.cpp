@@ -32,6 +32,8 @@
 #include "operation/displaywindow.h"
 #include "operation/imageloader.h"
 #include "operation/opertaionframe.h"
+#include "operation/circlepointline.h"
+#include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/itempropertyframe.h"
 
@@ -164,9 +166,9 @@ Populated populate(const QString &image, double zoomSteps)
         default:
             p.frame->slot_OnAddItem(103);
             click({ x, y });
-            d->onCircleDoubleClicked(d->pendingCircles.first(), QPointF());
+            d->onCircleDoubleClicked(d->circlePointTool->pending.first(), QPointF());
             click({ x + 110, y + 70 });
-            d->onCircleDoubleClicked(d->pendingCircles.first(), QPointF());
+            d->onCircleDoubleClicked(d->circlePointTool->pending.first(), QPointF());
             break;
         }
     }

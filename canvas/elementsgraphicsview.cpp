@@ -269,6 +269,7 @@ void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
     d->controlDragging = 0;
     Q_EMIT singal_OnMouseReleased(QPointF(event->pos()));
     QGraphicsView::mouseReleaseEvent(event);
+    Q_EMIT signal_OnMouseGestureEnded();
 }
 
 void ElementsGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -45,6 +45,8 @@ Q_SIGNALS:
     void singal_OnMouseControlPressed(QPointF pos);
     void singal_OnMouseControlMoved(QPointF pos);
     void singal_OnMouseReleased(QPointF pos);
+    // After the scene has had a release: whatever the press began is over.
+    void signal_OnMouseGestureEnded();
     // A right drag for the display window: begun, and moved so far from
     // where it began (viewport pixels); a right double click to reset it.
     void singal_OnWindowDragStarted();

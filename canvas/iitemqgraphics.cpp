@@ -86,3 +86,25 @@ QVariant IItemQGraphics::itemChange(GraphicsItemChange change, const QVariant &v
         setViewScale(scene()->views().first()->transform().m11());
     return QAbstractGraphicsShapeItem::itemChange(change, value);
 }
+
+ElementState IItemQGraphics::state() const
+{
+    ElementState s;
+    s.pos = pos();
+    s.size = d->size;
+    s.visible = isVisible();
+    s.width = lineWidth();
+    return s;
+}
+
+void IItemQGraphics::setState(const ElementState &state)
+{
+    if (pos() != state.pos)
+        setPos(state.pos);
+    if (d->size != state.size)
+        setSize(state.size);
+    if (lineWidth() != state.width)
+        setLineWidth(state.width);
+    if (isVisible() != state.visible)
+        setVisible(state.visible);
+}

@@ -5,6 +5,8 @@
 #include <QMetaType>
 #include <QSizeF>
 
+#include "canvas/elementstate.h"
+
 // Element type codes: what a scene item is, and which creation tool is active.
 namespace ElementType {
 enum : int {
@@ -36,6 +38,10 @@ public:
 
     virtual void setLineWidth(int width) = 0;
     virtual int lineWidth() const = 0;
+    // What an edit may change, for undo: the base takes the position, size,
+    // visibility and line width; each element adds its own geometry.
+    virtual ElementState state() const;
+    virtual void setState(const ElementState &state);
 
     // The scale of the view that shows the item (1: one image pixel to one
     // screen pixel). Hit bands, strokes and text keep a least size on screen

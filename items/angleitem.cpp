@@ -395,3 +395,26 @@ void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
     }
     d->handlePress = false;
 }
+
+ElementState AngleItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.vertex = d->V;
+    s.first = d->P1;
+    s.second = d->P2;
+    s.angle = d->angle;
+    s.equalSided = d->equalSided;
+    return s;
+}
+
+void AngleItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    d->V = state.vertex;
+    d->P1 = state.first;
+    d->P2 = state.second;
+    d->angle = state.angle;
+    d->equalSided = state.equalSided;
+    d->updateGeometry();
+    d->updateScene();
+}

@@ -33,6 +33,8 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    ElementState state() const override;
+    void setState(const ElementState &state) override;
     QRectF boundingRect() const override;
     // The arms with a band like a line's, the vertex and end squares, the
     // text and the inside of the figure.

@@ -167,3 +167,20 @@ int LineItem::lineWidth() const
 {
     return d->lineWidth;
 }
+
+ElementState LineItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.turn = d->body.angle;
+    s.centre = d->body.centre;
+    s.body = d->body.body;
+    return s;
+}
+
+void LineItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    setRotationAngle(state.turn, state.centre);
+    setBodyRect(state.body, false);
+    update();
+}

@@ -311,3 +311,20 @@ int ScaleLineItem::lineWidth() const
 {
     return d->lineWidth;
 }
+
+ElementState ScaleLineItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.turn = d->body.angle;
+    s.centre = d->body.centre;
+    s.body = d->body.body;
+    return s;
+}
+
+void ScaleLineItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    setRotationAngle(state.turn, state.centre);
+    setBodyRect(state.body, false);
+    update();
+}

@@ -47,6 +47,8 @@ protected:
 public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    ElementState state() const override;
+    void setState(const ElementState &state) override;
 
 Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);

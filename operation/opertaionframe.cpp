@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QUndoStack>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
 #include "items/calibration.h"
+#include "operation/calibrationcommand.h"
+#include "operation/circlepointlinetool.h"
 #include "operation/displaywindow.h"
 #include "operation/imageloader.h"
 
@@ -23,6 +26,7 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
 {
     d->palette << QColor(65, 205, 82, 255) << QColor(215, 55, 39, 255);
     d->calibration = new Calibration(this);
+    d->history = new QUndoStack(this);
 
     d->scene = new QGraphicsScene;
     d->view = new ElementsGraphicsView(this);
@@ -46,10 +50,11 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, &OpertaionFramePrivate::onMousePressed);
     connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, &OpertaionFramePrivate::onMouseMoved);
     connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, &OpertaionFramePrivate::onMouseReleased);
+    connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
     d->view->setWindowDragAllowed([this] {
-        return d->backImage && d->activeType == ElementType::None && d->pendingCircles.isEmpty();
+        return d->backImage && d->activeType == ElementType::None && d->circlePointTool->pending.isEmpty();
     });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d, &OpertaionFramePrivate::onWindowDragStarted);
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, d, &OpertaionFramePrivate::onWindowDragged);
@@ -58,7 +63,10 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
 
 OpertaionFrame::~OpertaionFrame()
 {
-    // The scene takes its items with it; the view is told it is gone.
+    // The history first: it deletes what it holds outside the scene. The
+    // scene then takes its items with it; the view is told it is gone.
+    delete d->history;
+    d->history = nullptr;
     delete d->scene;
     d->scene = nullptr;
     delete d;
@@ -148,7 +156,10 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
         Q_EMIT signal_OnTipChanged(0, tr("线段长度为零，无法标定！"));
         return;
     }
+    const bool wasSet = d->calibration->isSet();
+    const double before = d->calibration->millimetresPerPixel();
     d->calibration->set(millimetres / pixels);
+    d->history->push(new CalibrationCommand(d->calibration, wasSet, before, d->calibration->millimetresPerPixel()));
     Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
                                       .arg(QString::number(d->calibration->millimetresPerPixel(), 'g', 4)));
 }
@@ -176,6 +187,8 @@ void OpertaionFrame::loadImage(const QString &path)
         return;
     }
 
+    // A new image starts a new history; what the old one held goes with it.
+    d->history->clear();
     d->imagePath = path;
     const int w = shown.width();
     const int h = shown.height();
@@ -196,6 +209,7 @@ void OpertaionFrame::loadImage(const QString &path)
     d->view->resetZoomFloor();
     d->view->centerOn(d->origin);
     d->largeTipLabel->hide();
+    d->rememberStates();
     Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
 }
 
@@ -203,24 +217,8 @@ void OpertaionFrame::slot_OnClearData(bool)
 {
     if (d->imagePath.isEmpty())
         return;
-    d->scene->clear();
-    d->backImage = nullptr;
-    d->source = QImage();
-    d->window = d->defaultWindow = DisplayWindow();
-    // The scale belonged to the image.
-    d->calibration->clear();
-    d->currentLine = nullptr;
-    d->currentScaleLine = nullptr;
-    d->elements.clear();
-    d->lines.clear();
-    d->scaleLines.clear();
-    d->circleToLine.clear();
-    d->lineToCircles.clear();
-    d->imagePath.clear();
-    d->pendingCircles.clear();
-    d->activeType = ElementType::None;
-    d->view->resetZoomFloor();
-    d->largeTipLabel->show();
+    // Kept whole in the history: undo brings the image and the plan back.
+    d->clearAll();
     Q_EMIT signal_OnTipChanged(1, tr("清空数据操作完成！"));
 }
 
@@ -246,7 +244,7 @@ void OpertaionFrame::slot_OnAddItem(int type)
     default:
         break;
     }
-    if (!d->pendingCircles.isEmpty()) {
+    if (!d->circlePointTool->pending.isEmpty()) {
         Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
         return;
     }
@@ -261,8 +259,77 @@ void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
     d->deleteElement(graphic);
 }
 
-void OpertaionFrame::slot_OnOperateTools(int)
+void OpertaionFrame::slot_OnOperateTools(int step)
 {
+    if (step == 0)
+        undo();
+    else if (step == 1)
+        redo();
+}
+
+QUndoStack *OpertaionFrame::undoStack() const
+{
+    return d->history;
+}
+
+bool OpertaionFrame::isBusy() const
+{
+    return d->isBusy();
+}
+
+void OpertaionFrame::undo()
+{
+    if (d->isBusy())
+        return;
+    if (!d->history->canUndo()) {
+        Q_EMIT signal_OnTipChanged(0, tr("没有可撤销的操作！"));
+        return;
+    }
+    const QString name = d->history->undoText();
+    d->history->undo();
+    Q_EMIT signal_OnTipChanged(1, tr("已撤销：%1").arg(name));
+}
+
+void OpertaionFrame::redo()
+{
+    if (d->isBusy())
+        return;
+    if (!d->history->canRedo()) {
+        Q_EMIT signal_OnTipChanged(0, tr("没有可重做的操作！"));
+        return;
+    }
+    const QString name = d->history->redoText();
+    d->history->redo();
+    Q_EMIT signal_OnTipChanged(1, tr("已重做：%1").arg(name));
+}
+
+void OpertaionFrame::cancelCurrent()
+{
+    if (d->mousePressed)
+        return;
+    d->circlePointTool->cancel();
+    d->activeType = ElementType::None;
+    Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
+}
+
+void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)
+{
+    d->widthSliderHeld = held;
+    if (!held)
+        d->commit(tr("线条宽度"));
+}
+
+void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
+{
+    // The steps of one typed number are one edit.
+    if (d->isElement(graphic))
+        d->commit(tr("修改角度"), 1);
+}
+
+void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)
+{
+    if (d->isElement(graphic))
+        d->commit(tr("等边"));
 }
 
 void OpertaionFrame::slot_OnElementSelected(IItemQGraphics *graphic)
@@ -280,6 +347,7 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
     // A ruler shown or hidden starts or stops counting for the lines on it.
     if (graphic->elementType() == ElementType::ScaleLine)
         d->announceAllCrossings();
+    d->commit(tr("显示/隐藏"));
 }
 
 void OpertaionFrame::slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type)
@@ -295,4 +363,6 @@ void OpertaionFrame::slot_OnLineWidthChanged(IItemQGraphics *graphic, int width)
         return;
     graphic->setLineWidth(width);
     d->repaintScene();
+    if (!d->widthSliderHeld)
+        d->commit(tr("线条宽度"));
 }

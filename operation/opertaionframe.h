@@ -5,6 +5,7 @@
 
 #include "canvas/iitemqgraphics.h"
 
+class QUndoStack;
 class Calibration;
 class OpertaionFramePrivate;
 
@@ -36,6 +37,17 @@ public:
     // The open image's scale in millimetres; dropped with the image.
     Calibration *calibration() const;
 
+    // The undo history of the open image's edits. Undo and redo say what they
+    // did in the status line; neither acts while a button is held on the
+    // canvas or a circle-point line is half made (isBusy).
+    QUndoStack *undoStack() const;
+    bool isBusy() const;
+    void undo();
+    void redo();
+    // Esc: the pending circles of a half-made circle-point line go, and no
+    // tool stays chosen.
+    void cancelCurrent();
+
 Q_SIGNALS:
     void signal_OnTipChanged(int level, QString text);
     void signal_OnShowImportantInfo(QString text);
@@ -50,6 +62,11 @@ Q_SIGNALS:
     // A line's or a scale line's length in image pixels, whenever it is laid
     // out or shown: between its circles' centres, or its ends as drawn.
     void signal_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);
+    // Undo and redo: an element left the scene (its row goes, no panel shows
+    // it), came back at this row of the record, or was shown or hidden.
+    void signal_OnElementRemoved(IItemQGraphics *graphic);
+    void signal_OnElementRestored(IItemQGraphics *graphic, int row);
+    void signal_OnElementShown(IItemQGraphics *graphic, bool visible);
 
 public Q_SLOTS:
     void slot_OnOpenImage(bool);
@@ -63,6 +80,11 @@ public Q_SLOTS:
     void slot_OnLineWidthChanged(IItemQGraphics *graphic, int width);
     // Calibrates the image on this line or scale line, `millimetres` long.
     void slot_OnCalibrate(IItemQGraphics *graphic, double millimetres);
+    // What the property panel changed on an element by itself, for the
+    // history: a held width slider gathers its steps into one edit.
+    void slot_OnLineWidthSliderHeld(bool held);
+    void slot_OnAngleEdited(IItemQGraphics *graphic);
+    void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -3,6 +3,8 @@
 
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QUndoStack>
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/backimageqgraphics.h"
@@ -13,6 +15,14 @@
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "items/calibration.h"
+#include "operation/angletool.h"
+#include "operation/circlepointline.h"
+#include "operation/circlepointlinetool.h"
+#include "operation/clearcommand.h"
+#include "operation/elementscommand.h"
+#include "operation/linetool.h"
+#include "operation/scalelinetool.h"
 
 namespace {
 
@@ -46,9 +56,20 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , q(frame)
     , activeType(ElementType::None)
 {
+    lineTool = new LineTool(this);
+    circlePointTool = new CirclePointLineTool(this);
+    scaleLineTool = new ScaleLineTool(this);
+    angleTool = new AngleTool(this);
 }
 
-OpertaionFramePrivate::~OpertaionFramePrivate() = default;
+OpertaionFramePrivate::~OpertaionFramePrivate()
+{
+    delete lineTool;
+    delete circlePointTool;
+    delete scaleLineTool;
+    delete angleTool;
+    qDeleteAll(groups);
+}
 
 QPointF OpertaionFramePrivate::toScene(const QPointF &viewportPos) const
 {
@@ -65,6 +86,65 @@ bool OpertaionFramePrivate::isElement(IItemQGraphics *graphic) const
 void OpertaionFramePrivate::repaintScene()
 {
     scene->update();
+}
+
+// ---------------------------------------------------------------- elements
+
+void OpertaionFramePrivate::addToScene(IItemQGraphics *element)
+{
+    scene->addItem(element);
+    elements.append(element);
+    if (element->elementType() == ElementType::Line)
+        lines.append(static_cast<LineItem *>(element));
+    else if (element->elementType() == ElementType::ScaleLine)
+        scaleLines.append(static_cast<ScaleLineItem *>(element));
+}
+
+void OpertaionFramePrivate::watch(IItemQGraphics *element)
+{
+    switch (element->elementType()) {
+    case ElementType::Line:
+        connect(static_cast<LineItem *>(element), &LineItem::signal_OnItemSelected, this,
+                &OpertaionFramePrivate::selectElement);
+        break;
+    case ElementType::ScaleLine: {
+        auto *scaleLine = static_cast<ScaleLineItem *>(element);
+        connect(scaleLine, &ScaleLineItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
+        connect(scaleLine, &ScaleLineItem::signal_OnItemChanged, this, &OpertaionFramePrivate::onScaleLineEndDragged);
+        // A ruler dragged by its body or turned by its handle changes the
+        // crossings of the lines on it.
+        connect(scaleLine, &ScaleLineItem::signal_OnItemMoved, this, [this] { announceAllCrossings(); });
+        connect(scaleLine, &ScaleLineItem::signal_OnItemTurned, this, [this] { announceAllCrossings(); });
+        break;
+    }
+    case ElementType::Angle:
+        connect(static_cast<AngleItem *>(element), &AngleItem::signal_OnItemSelected, this,
+                &OpertaionFramePrivate::selectElement);
+        break;
+    default:
+        break;
+    }
+}
+
+CirclePointLine *OpertaionFramePrivate::groupOf(const IItemQGraphics *item) const
+{
+    for (CirclePointLine *group : groups) {
+        if (group->contains(item))
+            return group;
+    }
+    return nullptr;
+}
+
+QList<SelectCircleItem *> OpertaionFramePrivate::circlesOf(LineItem *line) const
+{
+    CirclePointLine *group = groupOf(line);
+    return group ? group->circles() : QList<SelectCircleItem *>();
+}
+
+LineItem *OpertaionFramePrivate::lineOf(SelectCircleItem *circle) const
+{
+    CirclePointLine *group = groupOf(circle);
+    return group ? group->line() : nullptr;
 }
 
 // ---------------------------------------------------------------- placement
@@ -86,18 +166,30 @@ void OpertaionFramePrivate::placeScaleLine(ScaleLineItem *scaleLine, QPointF A, 
 LineItem *OpertaionFramePrivate::createLine(const QPointF &a, const QPointF &b)
 {
     auto *line = new LineItem;
-    currentLine = line;
     line->setLineColor(palette.at(0));
-    pressPoint = toScene(a);
-    line->setPos(pressPoint);
-    scene->addItem(line);
-    elements.append(line);
-    lines.append(line);
-    placeLine(line, pressPoint, toScene(b));
+    line->setPos(a);
+    addToScene(line);
+    placeLine(line, a, b);
     return line;
 }
 
 // ---------------------------------------------------------------- mouse
+
+DrawingTool *OpertaionFramePrivate::toolFor(int type) const
+{
+    switch (type) {
+    case ElementType::Line:
+        return lineTool;
+    case ElementType::Circle:
+        return circlePointTool;
+    case ElementType::ScaleLine:
+        return scaleLineTool;
+    case ElementType::Angle:
+        return angleTool;
+    default:
+        return nullptr;
+    }
+}
 
 void OpertaionFramePrivate::onMousePressed(QPointF pos)
 {
@@ -106,63 +198,8 @@ void OpertaionFramePrivate::onMousePressed(QPointF pos)
     // double click can ever confirm.
     if (mousePressed)
         return;
-    switch (activeType) {
-    case ElementType::Line: {
-        LineItem *line = createLine(pos, pos);
-        // The line being drawn must not take the press that creates it.
-        line->setAcceptedMouseButtons(Qt::NoButton);
-        selectElement(line);
-        break;
-    }
-    case ElementType::Circle: {
-        auto *circle = new SelectCircleItem;
-        // Vertex circles are handles: they stay above the lines, whose
-        // bounding boxes would otherwise swallow every press on them.
-        circle->setZValue(1);
-        pressPoint = toScene(pos);
-        circle->setPos(pressPoint);
-        scene->addItem(circle);
-        elements.append(circle);
-        connect(circle, &SelectCircleItem::signal_OnItemSelected, this,
-                [this](SelectCircleItem *c) { selectElement(c); });
-        connect(circle, &SelectCircleItem::signal_OnItemDoubleClicked, this,
-                &OpertaionFramePrivate::onCircleDoubleClicked);
-        connect(circle, &SelectCircleItem::signal_OnItemMoved, this, &OpertaionFramePrivate::onCircleMoved);
-        if (pendingCircles.size() != 1)
-            activeType = ElementType::None;
-        pendingCircles.append(circle);
-        break;
-    }
-    case ElementType::ScaleLine: {
-        auto *scaleLine = new ScaleLineItem;
-        currentScaleLine = scaleLine;
-        scaleLine->setEditable(true);
-        scaleLine->setScaleLineColor(palette.at(0));
-        // Otherwise the new ruler would take this press as a body drag.
-        scaleLine->setAcceptedMouseButtons(Qt::NoButton);
-        pressPoint = toScene(pos);
-        scaleLine->setPos(pressPoint);
-        scene->addItem(scaleLine);
-        elements.append(scaleLine);
-        scaleLines.append(scaleLine);
-        placeScaleLine(scaleLine, pressPoint, toScene(pos));
-        break;
-    }
-    case ElementType::Angle: {
-        auto *angle = new AngleItem;
-        pressPoint = toScene(pos);
-        angle->setAngleSize(160, 160);
-        angle->setPos(pressPoint.x() - 80, pressPoint.y());
-        scene->addItem(angle);
-        elements.append(angle);
-        connect(angle, &AngleItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
-        emitCompleted(angle);
-        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加角度完成！"));
-        break;
-    }
-    default:
-        break;
-    }
+    if (DrawingTool *tool = toolFor(activeType))
+        tool->press(pos);
     mousePressed = true;
 }
 
@@ -170,43 +207,18 @@ void OpertaionFramePrivate::onMouseMoved(QPointF pos)
 {
     if (!mousePressed)
         return;
-    if (activeType == ElementType::Line && currentLine) {
-        placeLine(currentLine, pressPoint, toScene(pos));
-        announceCrossing(currentLine);
-    } else if (activeType == ElementType::ScaleLine && currentScaleLine) {
-        placeScaleLine(currentScaleLine, pressPoint, toScene(pos));
-        announceAllCrossings();
-    }
+    if (DrawingTool *tool = toolFor(activeType))
+        tool->move(pos);
 }
 
 void OpertaionFramePrivate::onMouseReleased(QPointF)
 {
-    if (mousePressed && activeType == ElementType::Line && currentLine) {
-        currentLine->setAcceptedMouseButtons(Qt::AllButtons);
-        connect(currentLine, &LineItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
-        LineItem *finished = currentLine;
-        // Finished once: a later release must not announce it again.
-        currentLine = nullptr;
-        emitCompleted(finished);
-        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
-    }
-    if (mousePressed && activeType == ElementType::ScaleLine && currentScaleLine) {
-        currentScaleLine->setAcceptedMouseButtons(Qt::AllButtons);
-        connect(currentScaleLine, &ScaleLineItem::signal_OnItemSelected, this,
-                &OpertaionFramePrivate::selectElement);
-        connect(currentScaleLine, &ScaleLineItem::signal_OnItemChanged, this,
-                &OpertaionFramePrivate::onScaleLineEndDragged);
-        // A ruler dragged by its body or turned by its handle changes the
-        // crossings of the lines on it.
-        connect(currentScaleLine, &ScaleLineItem::signal_OnItemMoved, this, [this] { announceAllCrossings(); });
-        connect(currentScaleLine, &ScaleLineItem::signal_OnItemTurned, this, [this] { announceAllCrossings(); });
-        ScaleLineItem *finished = currentScaleLine;
-        currentScaleLine = nullptr;
-        emitCompleted(finished);
-        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加比例尺完成！"));
+    if (mousePressed) {
+        if (DrawingTool *tool = toolFor(activeType))
+            tool->release();
     }
     if (activeType == ElementType::Circle) {
-        if (pendingCircles.size() == 2)
+        if (circlePointTool->pending.size() == 2)
             activeType = ElementType::None;
     } else {
         activeType = ElementType::None;
@@ -214,54 +226,29 @@ void OpertaionFramePrivate::onMouseReleased(QPointF)
     mousePressed = false;
 }
 
+void OpertaionFramePrivate::onGestureEnded()
+{
+    // A drag of anything finished (a circle, a radius, a ruler's end or body,
+    // an angle's handles or body) is one edit from press to release.
+    if (backImage)
+        commit(OpertaionFrame::tr("移动"));
+}
+
 // ---------------------------------------------------------------- circle-point line
 
 void OpertaionFramePrivate::onCircleDoubleClicked(SelectCircleItem *, QPointF)
 {
-    if (pendingCircles.size() == 1) {
-        activeType = ElementType::Circle;
-        Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("请继续添加第二个顶点圆，双击圆内后确定！"));
-        return;
-    }
-    if (pendingCircles.size() != 2)
-        return;
-
-    SelectCircleItem *first = pendingCircles.at(0);
-    SelectCircleItem *second = pendingCircles.at(1);
-    const QPointF a(view->mapFromScene(first->pos()));
-    const QPointF b(view->mapFromScene(second->pos()));
-    LineItem *line = createLine(a, b);
-    circleToLine[second] = line;
-    circleToLine[first] = line;
-    lineToCircles[line] = QList<SelectCircleItem *>{ first, second };
-    // A click on the line itself selects it with its circles: the line takes
-    // the presses on its band, and one that selected nothing would be lost.
-    connect(line, &LineItem::signal_OnItemSelected, this, &OpertaionFramePrivate::selectElement);
-    emitCompleted(line);
-    Q_EMIT q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
-    // Lay the line exactly between the centres: the viewport passage above
-    // snapped its ends to whole pixels.
-    onCircleMoved(second);
-    pendingCircles.clear();
-    activeType = ElementType::None;
-    // The line is finished already; it is not one being drawn that a later
-    // release could announce a second time.
-    currentLine = nullptr;
+    circlePointTool->onDoubleClicked();
 }
 
 void OpertaionFramePrivate::onCircleMoved(SelectCircleItem *circle)
 {
-    const auto it = circleToLine.constFind(circle);
-    if (it == circleToLine.constEnd())
+    CirclePointLine *group = groupOf(circle);
+    if (!group)
         return;
-    LineItem *line = it.value();
-    if (!line)
-        return;
-    const QList<SelectCircleItem *> circles = lineToCircles.value(line);
-    if (circles.size() == 2) {
-        placeLine(line, circles.at(0)->pos(), circles.at(1)->pos());
-        repaintScene();
-    }
+    LineItem *line = group->line();
+    placeLine(line, group->first()->pos(), group->second()->pos());
+    repaintScene();
     if (!scalePropagating)
         announceCrossing(line);
 }
@@ -297,16 +284,13 @@ void OpertaionFramePrivate::onScaleLineEndDragged(IItemQGraphics *item, int type
 
 // ---------------------------------------------------------------- selection
 
-void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
+LineItem *OpertaionFramePrivate::paintSelection(IItemQGraphics *element)
 {
     const QColor normal = palette.at(0);
     const QColor selected = palette.at(1);
-    QList<IItemQGraphics *> done;
-    LineItem *groupLine = nullptr;
+    CirclePointLine *chosenGroup = groupOf(element);
 
     for (IItemQGraphics *e : qAsConst(elements)) {
-        if (!e || done.contains(e))
-            continue;
         switch (e->elementType()) {
         case ElementType::Angle:
             static_cast<AngleItem *>(e)->setAngleColor(e == element ? selected : normal);
@@ -315,41 +299,27 @@ void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
             static_cast<ScaleLineItem *>(e)->setScaleLineColor(e == element ? selected : normal);
             break;
         case ElementType::Line: {
-            auto *line = static_cast<LineItem *>(e);
-            line->setLineColor(e == element ? selected : normal);
-            if (e == element && lineToCircles.contains(line)) {
-                done.append(e);
-                for (SelectCircleItem *c : lineToCircles.value(line)) {
-                    c->setCircleColor(selected);
-                    done.append(c);
-                }
-            }
+            CirclePointLine *group = groupOf(e);
+            const bool on = group ? group == chosenGroup : e == element;
+            static_cast<LineItem *>(e)->setLineColor(on ? selected : normal);
             break;
         }
         case ElementType::Circle: {
-            auto *circle = static_cast<SelectCircleItem *>(e);
-            LineItem *line = circleToLine.value(circle, nullptr);
-            if (!line || !lineToCircles.contains(line))
-                break; // a pending circle keeps its colour
-            const QList<SelectCircleItem *> circles = lineToCircles.value(line);
-            bool groupSelected = element == static_cast<IItemQGraphics *>(line);
-            for (SelectCircleItem *c : circles)
-                groupSelected = groupSelected || element == static_cast<IItemQGraphics *>(c);
-            done.append(line);
-            for (SelectCircleItem *c : circles) {
-                done.append(c);
-                c->setCircleColor(groupSelected ? selected : normal);
-            }
-            line->setLineColor(groupSelected ? selected : normal);
-            if (groupSelected)
-                groupLine = line;
+            // A pending circle keeps its colour.
+            if (CirclePointLine *group = groupOf(e))
+                static_cast<SelectCircleItem *>(e)->setCircleColor(group == chosenGroup ? selected : normal);
             break;
         }
         default:
             break;
         }
     }
+    return chosenGroup ? chosenGroup->line() : nullptr;
+}
 
+void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
+{
+    LineItem *groupLine = paintSelection(element);
     if (element)
         emitSelected(groupLine ? static_cast<IItemQGraphics *>(groupLine) : element);
     repaintScene();
@@ -359,80 +329,265 @@ void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
 
 void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
 {
-    scene->removeItem(element);
-    elements.removeOne(element);
-
-    QString tip;
     const int type = element->elementType();
-    switch (type) {
-    case ElementType::Angle:
-        delete static_cast<AngleItem *>(element);
-        tip = OpertaionFrame::tr("删除角度成功！");
-        break;
-    case ElementType::ScaleLine: {
-        auto *scaleLine = static_cast<ScaleLineItem *>(element);
-        scaleLines.removeOne(scaleLine);
-        if (currentScaleLine == scaleLine)
-            currentScaleLine = nullptr;
-        delete scaleLine;
-        tip = OpertaionFrame::tr("删除比例尺成功！");
-        break;
+    // A circle of a finished circle-point line stands for its line.
+    if (type == ElementType::Circle) {
+        if (LineItem *line = lineOf(static_cast<SelectCircleItem *>(element)))
+            element = line;
     }
-    case ElementType::Line: {
-        auto *line = static_cast<LineItem *>(element);
-        lines.removeOne(line);
-        if (currentLine == line)
-            currentLine = nullptr;
-        if (lineToCircles.contains(line)) {
-            const QList<SelectCircleItem *> circles = lineToCircles.take(line);
-            for (SelectCircleItem *c : circles) {
-                circleToLine.remove(c);
-                elements.removeOne(c);
-                pendingCircles.removeAll(c);
-                delete c;
-            }
-        }
-        delete line;
-        tip = OpertaionFrame::tr("删除直线成功！");
-        break;
-    }
-    case ElementType::Circle: {
-        auto *circle = static_cast<SelectCircleItem *>(element);
-        QList<SelectCircleItem *> group{ circle };
-        LineItem *line = circleToLine.take(circle);
-        if (line && lineToCircles.contains(line)) {
-            const QList<SelectCircleItem *> circles = lineToCircles.take(line);
-            elements.removeOne(line);
-            lines.removeOne(line);
-            if (currentLine == line)
-                currentLine = nullptr;
-            delete line;
-            for (SelectCircleItem *c : circles) {
-                circleToLine.remove(c);
-                elements.removeOne(c);
-                if (!group.contains(c))
-                    group.append(c);
-            }
-        }
+    QString tip;
+    if (type == ElementType::Circle && !groupOf(element)) {
         // A pending circle leaves the unfinished circle-point line with it;
         // once none is left the workflow is over.
-        for (SelectCircleItem *c : qAsConst(group))
-            pendingCircles.removeAll(c);
-        if (pendingCircles.isEmpty() && activeType == ElementType::Circle)
+        scene->removeItem(element);
+        elements.removeOne(element);
+        circlePointTool->forget(element);
+        if (circlePointTool->pending.isEmpty() && activeType == ElementType::Circle)
             activeType = ElementType::None;
-        qDeleteAll(group);
+        delete static_cast<SelectCircleItem *>(element);
         tip = OpertaionFrame::tr("删除直线成功！");
-        break;
-    }
-    default:
-        break;
+    } else {
+        lineTool->forget(element);
+        scaleLineTool->forget(element);
+        commit(OpertaionFrame::tr("移动"));
+        const bool finishedOne = finished.contains(element);
+        const DetachedElement held = detach(element, false);
+        if (type == ElementType::Angle)
+            tip = OpertaionFrame::tr("删除角度成功！");
+        else if (type == ElementType::ScaleLine)
+            tip = OpertaionFrame::tr("删除比例尺成功！");
+        else
+            tip = OpertaionFrame::tr("删除直线成功！");
+        if (finishedOne)
+            history->push(new ElementsCommand(this, OpertaionFrame::tr("删除"), held));
+        else
+            destroy(held);
     }
 
-    if (!tip.isEmpty())
-        Q_EMIT q->signal_OnTipChanged(1, tip);
+    Q_EMIT q->signal_OnTipChanged(1, tip);
     repaintScene();
     if (type == ElementType::ScaleLine)
         announceAllCrossings();
+}
+
+void OpertaionFramePrivate::clearAll()
+{
+    circlePointTool->cancel();
+    lineTool->cancel();
+    scaleLineTool->cancel();
+    HeldImage image;
+    QList<DetachedElement> held;
+    takeForClear(&image, &held, false);
+    history->push(new ClearCommand(this, image, held));
+}
+
+// ---------------------------------------------------------------- undo history
+
+bool OpertaionFramePrivate::isBusy() const
+{
+    return mousePressed || !circlePointTool->pending.isEmpty();
+}
+
+void OpertaionFramePrivate::rememberStates()
+{
+    known.clear();
+    for (IItemQGraphics *e : qAsConst(finished)) {
+        known.insert(e, e->state());
+        if (CirclePointLine *group = groupOf(e)) {
+            for (SelectCircleItem *c : group->circles())
+                known.insert(c, c->state());
+        }
+    }
+}
+
+bool OpertaionFramePrivate::commit(const QString &name, int mergeId)
+{
+    QVector<StateChange> changes;
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        const ElementState now = it.key()->state();
+        if (now != it.value()) {
+            changes.append({ it.key(), it.value(), now });
+            it.value() = now;
+        }
+    }
+    if (changes.isEmpty())
+        return false;
+    // The same order every time, whatever the hash's.
+    std::sort(changes.begin(), changes.end(), [this](const StateChange &x, const StateChange &y) {
+        return elements.indexOf(x.element) < elements.indexOf(y.element);
+    });
+    history->push(new StateCommand(this, name, changes, changes.size() == 1 ? mergeId : -1));
+    return true;
+}
+
+void OpertaionFramePrivate::recordAdded(IItemQGraphics *element, const QString &name)
+{
+    // An edit in place made before this one but not yet committed is its own.
+    commit(OpertaionFrame::tr("移动"));
+    finished.append(element);
+    rememberStates();
+    history->push(new ElementsCommand(this, name, element));
+}
+
+void OpertaionFramePrivate::applyStates(const QVector<StateChange> &changes, bool after)
+{
+    IItemQGraphics *focus = nullptr;
+    for (const StateChange &change : changes) {
+        const ElementState &state = after ? change.after : change.before;
+        const bool shownBefore = change.element->isVisible();
+        change.element->setState(state);
+        if (shownBefore != state.visible)
+            Q_EMIT q->signal_OnElementShown(change.element, state.visible);
+        if (!focus)
+            focus = change.element;
+    }
+    rememberStates();
+    repaintScene();
+    announceAllCrossings();
+    if (focus)
+        selectElement(focus);
+}
+
+DetachedElement OpertaionFramePrivate::detach(IItemQGraphics *element, bool announce)
+{
+    DetachedElement held;
+    held.element = element;
+    held.group = groupOf(element);
+    held.row = finished.indexOf(element);
+    QList<IItemQGraphics *> items;
+    if (held.group) {
+        for (SelectCircleItem *c : held.group->circles())
+            items << c;
+        groups.removeOne(held.group);
+    }
+    items << element;
+    held.order = elements.indexOf(items.first());
+    held.lineOrder = element->elementType() == ElementType::Line ? lines.indexOf(static_cast<LineItem *>(element)) : -1;
+    held.scaleOrder = element->elementType() == ElementType::ScaleLine
+        ? scaleLines.indexOf(static_cast<ScaleLineItem *>(element))
+        : -1;
+    for (IItemQGraphics *item : qAsConst(items)) {
+        if (item->scene())
+            scene->removeItem(item);
+        elements.removeOne(item);
+        known.remove(item);
+    }
+    finished.removeOne(element);
+    if (held.lineOrder >= 0)
+        lines.removeAt(held.lineOrder);
+    if (held.scaleOrder >= 0)
+        scaleLines.removeAt(held.scaleOrder);
+    if (announce) {
+        Q_EMIT q->signal_OnElementRemoved(element);
+        repaintScene();
+        if (element->elementType() == ElementType::ScaleLine)
+            announceAllCrossings();
+    }
+    return held;
+}
+
+void OpertaionFramePrivate::attach(const DetachedElement &held)
+{
+    QList<IItemQGraphics *> items;
+    if (held.group) {
+        for (SelectCircleItem *c : held.group->circles())
+            items << c;
+        groups.append(held.group);
+    }
+    items << held.element;
+    int at = qBound(0, held.order, elements.size());
+    for (IItemQGraphics *item : qAsConst(items)) {
+        // Back at its place in the stacking order, not on top of everything.
+        scene->addItem(item);
+        for (int i = at; i < elements.size(); ++i) {
+            if (elements.at(i)->scene() == scene && !elements.at(i)->parentItem()) {
+                item->stackBefore(elements.at(i));
+                break;
+            }
+        }
+        elements.insert(at++, item);
+    }
+    if (held.lineOrder >= 0)
+        lines.insert(qBound(0, held.lineOrder, lines.size()), static_cast<LineItem *>(held.element));
+    if (held.scaleOrder >= 0)
+        scaleLines.insert(qBound(0, held.scaleOrder, scaleLines.size()), static_cast<ScaleLineItem *>(held.element));
+    const int row = qBound(0, held.row, finished.size());
+    finished.insert(row, held.element);
+    rememberStates();
+    Q_EMIT q->signal_OnElementRestored(held.element, row);
+    announceAllCrossings();
+    selectElement(held.element);
+}
+
+void OpertaionFramePrivate::destroy(const DetachedElement &held)
+{
+    if (held.group) {
+        delete held.group->first();
+        delete held.group->second();
+        delete held.group;
+    }
+    delete held.element;
+}
+
+void OpertaionFramePrivate::takeForClear(HeldImage *image, QList<DetachedElement> *held, bool announce)
+{
+    // Last first, so that every element's places are those it had with all
+    // the earlier ones present; brought back first to last.
+    held->clear();
+    while (!finished.isEmpty())
+        held->prepend(detach(finished.last(), announce));
+    // Anything else left on the canvas is half made and has no way back.
+    const QList<IItemQGraphics *> rest = elements;
+    for (IItemQGraphics *e : rest) {
+        scene->removeItem(e);
+        delete e;
+    }
+    elements.clear();
+    lines.clear();
+    scaleLines.clear();
+    known.clear();
+
+    image->item = backImage;
+    image->source = source;
+    image->window = window;
+    image->defaultWindow = defaultWindow;
+    image->path = imagePath;
+    image->sceneRect = scene->sceneRect();
+    image->calibrated = calibration->isSet();
+    image->millimetresPerPixel = calibration->millimetresPerPixel();
+    if (backImage)
+        scene->removeItem(backImage);
+    backImage = nullptr;
+    source = QImage();
+    window = defaultWindow = DisplayWindow();
+    // The scale belonged to the image.
+    calibration->clear();
+    imagePath.clear();
+    activeType = ElementType::None;
+    view->resetZoomFloor();
+    largeTipLabel->show();
+    repaintScene();
+}
+
+void OpertaionFramePrivate::restoreCleared(const HeldImage &image, const QList<DetachedElement> &held)
+{
+    imagePath = image.path;
+    source = image.source;
+    window = image.window;
+    defaultWindow = image.defaultWindow;
+    scene->setSceneRect(image.sceneRect);
+    backImage = image.item;
+    if (backImage) {
+        scene->addItem(backImage);
+        // Beneath every element, as when it was opened first.
+        if (!elements.isEmpty())
+            backImage->stackBefore(elements.first());
+    }
+    if (image.calibrated)
+        calibration->set(image.millimetresPerPixel);
+    largeTipLabel->hide();
+    for (const DetachedElement &e : held)
+        attach(e);
 }
 
 // ---------------------------------------------------------------- crossing ratio
@@ -484,6 +639,10 @@ void OpertaionFramePrivate::emitSelected(IItemQGraphics *element)
 
 void OpertaionFramePrivate::emitCompleted(IItemQGraphics *element)
 {
+    // The finished element is the current one on the canvas too, as it is
+    // in the record and the property panel.
+    paintSelection(element);
+    repaintScene();
     Q_EMIT q->signal_OnAddElementCompleted(element);
     if (element && element->elementType() == ElementType::Line && isElement(element))
         announceCrossing(static_cast<LineItem *>(element));
@@ -528,7 +687,7 @@ QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
 
 QLineF OpertaionFramePrivate::lineEnds(LineItem *line) const
 {
-    const QList<SelectCircleItem *> circles = lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = circlesOf(line);
     if (circles.size() == 2)
         return QLineF(circles.at(0)->pos(), circles.at(1)->pos());
     return placedEnds(line);
@@ -562,7 +721,7 @@ void OpertaionFramePrivate::announceCrossing(LineItem *line)
     if (crosses)
         Q_EMIT q->signal_OnLinesScaleChanged(line, ratio);
     Q_EMIT q->signal_OnLineCrossingChanged(line, crosses, crosses ? ratio : 0.0,
-                                           lineToCircles.value(line).size() == 2);
+                                           circlesOf(line).size() == 2);
 }
 
 void OpertaionFramePrivate::announceAllCrossings()
@@ -576,7 +735,7 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *graphic, double rati
     if (!graphic || graphic->elementType() != ElementType::Line)
         return;
     auto *line = static_cast<LineItem *>(graphic);
-    const QList<SelectCircleItem *> circles = lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = circlesOf(line);
     QLineF ruler;
     double now = 0.0;
     // An auxiliary line has no circle to move, and a line that crosses no
@@ -615,4 +774,5 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *graphic, double rati
     scalePropagating = false;
     repaintScene();
     announceCrossing(line);
+    commit(OpertaionFrame::tr("设置比例"));
 }

@@ -10,15 +10,27 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QHash>
 #include <QVector>
 
+#include "canvas/elementstate.h"
+#include "operation/detachedelement.h"
 #include "operation/displaywindow.h"
+#include "operation/heldimage.h"
+#include "operation/statecommand.h"
 
 class QGraphicsScene;
 class QHBoxLayout;
 class QLabel;
+class QUndoStack;
+class AngleTool;
 class BackImageQGraphics;
 class Calibration;
+class CirclePointLine;
+class CirclePointLineTool;
+class DrawingTool;
+class LineTool;
+class ScaleLineTool;
 class ElementsGraphicsView;
 class IItemQGraphics;
 class LineItem;
@@ -33,16 +45,51 @@ public:
     explicit OpertaionFramePrivate(OpertaionFrame *frame);
     ~OpertaionFramePrivate() override;
 
-    // Mouse gestures from the view, in viewport pixels.
+    // Mouse gestures from the view, in viewport pixels; each goes to the
+    // chosen tool. The gesture ends once the scene has had the release.
     void onMousePressed(QPointF pos);
     void onMouseMoved(QPointF pos);
     void onMouseReleased(QPointF pos);
+    void onGestureEnded();
     void onCircleDoubleClicked(SelectCircleItem *circle, QPointF pt);
     void onCircleMoved(SelectCircleItem *circle);
     void onScaleLineEndDragged(IItemQGraphics *item, int type, QPointF pt, bool dragging);
+    DrawingTool *toolFor(int type) const;
+
+    // A new element into the scene and the lists, and the connections that a
+    // finished one keeps.
+    void addToScene(IItemQGraphics *element);
+    void watch(IItemQGraphics *element);
+    CirclePointLine *groupOf(const IItemQGraphics *item) const;
+    // The circles of a circle-point line (none for an auxiliary line), and
+    // the line of a joined circle (null for a pending one).
+    QList<SelectCircleItem *> circlesOf(LineItem *line) const;
+    LineItem *lineOf(SelectCircleItem *circle) const;
 
     void selectElement(IItemQGraphics *element);
+    // Draws this element (with its circles) selected and every other one in
+    // the normal colour; returns the line of a circle-point line selected by
+    // one of its circles.
+    LineItem *paintSelection(IItemQGraphics *element);
     void deleteElement(IItemQGraphics *element);
+    void clearAll();
+
+    // The undo history. An edit made in place is committed as the changes
+    // of every finished element's state since the last commit.
+    bool commit(const QString &name, int mergeId = -1);
+    void rememberStates();
+    void recordAdded(IItemQGraphics *element, const QString &name);
+    void applyStates(const QVector<StateChange> &changes, bool after);
+    // Out of the scene and the lists (the panels told when `announce`), and
+    // back exactly where it was.
+    DetachedElement detach(IItemQGraphics *element, bool announce);
+    void attach(const DetachedElement &held);
+    static void destroy(const DetachedElement &held);
+    void takeForClear(HeldImage *image, QList<DetachedElement> *held, bool announce);
+    void restoreCleared(const HeldImage &image, const QList<DetachedElement> &held);
+    // No undo, redo or key while a button is held on the canvas or a
+    // circle-point line is half made.
+    bool isBusy() const;
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
     // The ends of every visible scale line whose outline's box meets the
@@ -74,6 +121,7 @@ public:
     void applyPendingWindow();
     void showWindow(const DisplayWindow &window);
 
+    // A new line from scene point a to b, in the scene and the lists.
     LineItem *createLine(const QPointF &a, const QPointF &b);
     void placeLine(LineItem *line, QPointF A, QPointF B);
     void placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B);
@@ -89,25 +137,32 @@ public:
     ElementsGraphicsView *view = nullptr;
     BackImageQGraphics *backImage = nullptr;
     QHBoxLayout *layout = nullptr;
-    QPointF pressPoint;
-    // The end that stays while the other end of a scale line is dragged. Kept
-    // apart from pressPoint: a line being drawn may start on a ruler's end.
+    // The end that stays while the other end of a scale line is dragged.
     QPointF scaleEndFixed;
     QPointF origin;
-    LineItem *currentLine = nullptr;
-    ScaleLineItem *currentScaleLine = nullptr;
+    LineTool *lineTool = nullptr;
+    CirclePointLineTool *circlePointTool = nullptr;
+    ScaleLineTool *scaleLineTool = nullptr;
+    AngleTool *angleTool = nullptr;
     bool mousePressed = false;
     bool scalePropagating = false;
     bool scaleEndDragging = false;
     QString imagePath;
-    QList<SelectCircleItem *> pendingCircles;
     QList<QColor> palette;
+    // Every item on the canvas but the image, in the order they were added.
     QList<IItemQGraphics *> elements;
     QList<ScaleLineItem *> scaleLines;
     QList<LineItem *> lines;
-    QMap<SelectCircleItem *, LineItem *> circleToLine;
-    QMap<LineItem *, QList<SelectCircleItem *>> lineToCircles;
+    QList<CirclePointLine *> groups;
+    // The finished elements in the order of the record's rows.
+    QList<IItemQGraphics *> finished;
     int activeType;
+
+    QUndoStack *history = nullptr;
+    // Every finished element's state (and its circles') as last committed.
+    QHash<IItemQGraphics *, ElementState> known;
+    // While the line-width slider is held its steps make one edit.
+    bool widthSliderHeld = false;
 
     // The decoded image, kept while its window may change, and how it is shown.
     Calibration *calibration = nullptr;

@@ -106,39 +106,58 @@ HistoryFrame::~HistoryFrame()
     delete d;
 }
 
-void HistoryFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
+HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
 {
-    if (!graphic)
-        return;
     QString text;
     switch (graphic->elementType()) {
     case ElementType::Line:
     case ElementType::Circle:
-        text = tr("辅助线");
+        text = HistoryFrame::tr("辅助线");
         break;
     case ElementType::ScaleLine:
-        text = tr("比例尺");
+        text = HistoryFrame::tr("比例尺");
         break;
     case ElementType::Angle:
-        text = tr("夹角");
+        text = HistoryFrame::tr("夹角");
         break;
     default:
-        return;
+        return nullptr;
     }
 
-    auto *row = new HistoryItem(text, d->listFrame);
-    d->rows.append(row);
-    connect(row, &HistoryItem::signal_OnItemSelected, d, &HistoryFramePrivate::onRowSelected);
-    connect(row, &HistoryItem::signal_OnGraphicItemVisible, d, &HistoryFramePrivate::onRowVisibility);
-    d->rowToElement.insert(row, graphic);
-    d->elementToRow.insert(graphic, row);
-    d->highlight(row);
+    auto *row = new HistoryItem(text, listFrame);
+    rows.insert(qBound(0, index, rows.size()), row);
+    connect(row, &HistoryItem::signal_OnItemSelected, this, &HistoryFramePrivate::onRowSelected);
+    connect(row, &HistoryItem::signal_OnGraphicItemVisible, this, &HistoryFramePrivate::onRowVisibility);
+    rowToElement.insert(row, graphic);
+    elementToRow.insert(graphic, row);
+    highlight(row);
 
-    d->takeAllFromLayout();
-    for (HistoryItem *r : qAsConst(d->rows))
-        d->listLayout->addWidget(r);
-    d->listLayout->addStretch();
-    d->reveal(row);
+    takeAllFromLayout();
+    for (HistoryItem *r : qAsConst(rows))
+        listLayout->addWidget(r);
+    listLayout->addStretch();
+    reveal(row);
+    return row;
+}
+
+void HistoryFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
+{
+    if (graphic)
+        d->insertRow(graphic, d->rows.size());
+}
+
+void HistoryFrame::slot_OnElementRestored(IItemQGraphics *graphic, int row)
+{
+    if (!graphic || d->elementToRow.contains(graphic))
+        return;
+    if (HistoryItem *item = d->insertRow(graphic, row))
+        item->setChecked(graphic->isVisible());
+}
+
+void HistoryFrame::slot_OnElementShown(IItemQGraphics *graphic, bool visible)
+{
+    if (HistoryItem *row = d->elementToRow.value(graphic, nullptr))
+        row->setChecked(visible);
 }
 
 void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)

@@ -27,6 +27,11 @@ public Q_SLOTS:
     void slot_OnDeleteItem(IItemQGraphics *graphic);
     void slot_OnElementSelected(IItemQGraphics *graphic);
     void slot_OnAddElementCompleted(IItemQGraphics *graphic);
+    // An element brought back by undo or redo: its row at its former place,
+    // the check box as the element is shown.
+    void slot_OnElementRestored(IItemQGraphics *graphic, int row);
+    // The element was shown or hidden by undo or redo.
+    void slot_OnElementShown(IItemQGraphics *graphic, bool visible);
 
 private:
     friend class HistoryFramePrivate;

@@ -27,6 +27,8 @@ public:
     void takeAllFromLayout();
     // Scrolls the record so that the whole row is in view.
     void reveal(HistoryItem *row);
+    // A new row for the element at `index` of the record, highlighted.
+    HistoryItem *insertRow(IItemQGraphics *graphic, int index);
 
     QFrame *titleFrame = nullptr;
     QLabel *titleLabel = nullptr;

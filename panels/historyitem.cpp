@@ -67,6 +67,11 @@ QString HistoryItem::name() const
     return d->nameLabel->text();
 }
 
+void HistoryItem::setChecked(bool checked)
+{
+    d->visibleCheck->setChecked(checked);
+}
+
 bool HistoryItem::isChecked() const
 {
     return d->visibleCheck->isChecked();

@@ -17,6 +17,8 @@ public:
     void setPressed(bool pressed);
     QString name() const;
     bool isChecked() const;
+    // Sets the check box without a signal: the element is already so.
+    void setChecked(bool checked);
 
 Q_SIGNALS:
     void signal_OnGraphicItemVisible(HistoryItem *item, bool visible);

@@ -120,8 +120,10 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
 
 void ItemPropertyFramePrivate::onEqualSidedToggled(bool on)
 {
-    if (current && current->elementType() == ElementType::Angle)
+    if (current && current->elementType() == ElementType::Angle) {
         static_cast<AngleItem *>(current)->setEqualSided(on);
+        Q_EMIT q->signal_OnEqualSidedEdited(current);
+    }
 }
 
 void ItemPropertyFramePrivate::onScaleEdited(double percent)
@@ -189,6 +191,8 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     ui->m_qsRealLength_ItemProperty->setProperty("IsHorizoneButton", true);
     ui->m_btnCalibrate_ItemProperty->setProperty("IsActive", false);
     connect(ui->m_qsLineWidth_ItemProperty, &QSlider::valueChanged, d, &ItemPropertyFramePrivate::onLineWidthMoved);
+    connect(ui->m_qsLineWidth_ItemProperty, &QSlider::sliderPressed, this, [this] { Q_EMIT signal_OnLineWidthSliderHeld(true); });
+    connect(ui->m_qsLineWidth_ItemProperty, &QSlider::sliderReleased, this, [this] { Q_EMIT signal_OnLineWidthSliderHeld(false); });
     connect(ui->m_qsAngle_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
 
@@ -289,4 +293,19 @@ void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)
     connect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
     connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+    Q_EMIT signal_OnAngleEdited(angle);
+}
+
+void ItemPropertyFrame::deleteCurrent()
+{
+    d->onDeleteClicked();
+}
+
+void ItemPropertyFrame::slot_OnElementRemoved(IItemQGraphics *graphic)
+{
+    if (!graphic || graphic != d->current)
+        return;
+    ui->m_qlTittle_ItemProperty->setText(tr("属性"));
+    d->current = nullptr;
+    d->hideSections();
 }

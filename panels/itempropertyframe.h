@@ -21,6 +21,8 @@ public:
     ItemPropertyFramePrivate *d_func() const { return d; }
     // The image's scale, which lengths are shown in once it is set.
     void setCalibration(Calibration *calibration);
+    // The Delete key: exactly the delete button.
+    void deleteCurrent();
 
 Q_SIGNALS:
     void signal_OnDeleteItem(IItemQGraphics *graphic);
@@ -28,6 +30,11 @@ Q_SIGNALS:
     void signal_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int fixedPoint);
     // "标定" pressed: the shown element is this many millimetres long.
     void signal_OnCalibrate(IItemQGraphics *graphic, double millimetres);
+    // For the undo history: the line-width slider is held (one gesture
+    // gathers its steps), an angle was typed, the equal-sided switch was set.
+    void signal_OnLineWidthSliderHeld(bool held);
+    void signal_OnAngleEdited(IItemQGraphics *graphic);
+    void signal_OnEqualSidedEdited(IItemQGraphics *graphic);
 
 public Q_SLOTS:
     void slot_OnClearData(bool);
@@ -37,6 +44,8 @@ public Q_SLOTS:
     void slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
     // A line's or a scale line's length, in image pixels, as it is now.
     void slot_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);
+    // The element left the scene by undo or redo: shown no longer.
+    void slot_OnElementRemoved(IItemQGraphics *graphic);
 
 private Q_SLOTS:
     void slot_OnAngleSpinboxValueChanged(double value);

@@ -240,7 +240,7 @@ void tst_Hits::clickOnACirclePointLine()
     QCOMPARE(line->lineColor(), QColor(65, 205, 82));
     QCOMPARE(selectedByClick(QPointF(40, 24)), static_cast<IItemQGraphics *>(line));
     QCOMPARE(line->lineColor(), QColor(215, 55, 39));
-    for (SelectCircleItem *c : d->lineToCircles.value(line))
+    for (SelectCircleItem *c : d->circlesOf(line))
         QCOMPARE(c->circleColor(), QColor(215, 55, 39));
 }
 

@@ -11,6 +11,8 @@
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "canvas/backimageqgraphics.h"
+#include "operation/circlepointline.h"
+#include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "support/framefixture.h"
 #include "support/testsupport.h"
@@ -225,7 +227,7 @@ void tst_Workflows::circlePointLine()
     tips->clear();
     const QPointF a(-100, -60), b(120, 80);
     click(a);
-    QCOMPARE(d->pendingCircles.size(), 1);
+    QCOMPARE(d->circlePointTool->pending.size(), 1);
     QCOMPARE(d->activeType, 100);
     // Clicks elsewhere create nothing until the circle is confirmed.
     click(QPointF(200, -100));
@@ -234,7 +236,7 @@ void tst_Workflows::circlePointLine()
     QCOMPARE(tipTexts(), QStringList("请继续添加第二个顶点圆，双击圆内后确定！"));
     QCOMPARE(d->activeType, 103);
     click(b);
-    QCOMPARE(d->pendingCircles.size(), 2);
+    QCOMPARE(d->circlePointTool->pending.size(), 2);
     QCOMPARE(d->activeType, 100);
     QCOMPARE(completed->count(), 0);
     tips->clear();
@@ -245,11 +247,11 @@ void tst_Workflows::circlePointLine()
     QCOMPARE(d->lines.size(), 1);
     LineItem *line = d->lines.first();
     QCOMPARE(completed->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
-    QVERIFY(d->pendingCircles.isEmpty());
-    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    QVERIFY(d->circlePointTool->pending.isEmpty());
+    const QList<SelectCircleItem *> circles = d->circlesOf(line);
     QCOMPARE(circles.size(), 2);
-    QCOMPARE(d->circleToLine.value(circles.at(0)), line);
-    QCOMPARE(d->circleToLine.value(circles.at(1)), line);
+    QCOMPARE(d->lineOf(circles.at(0)), line);
+    QCOMPARE(d->lineOf(circles.at(1)), line);
     // The line lies exactly between the centres.
     const auto ends = endsOf(line, line->outline());
     QVERIFY(near(ends.first, circles.at(0)->pos(), 1e-3));
@@ -285,7 +287,7 @@ void tst_Workflows::draggingCircles()
     // A pending circle moves alone.
     frame->slot_OnAddItem(103);
     click(QPointF(-150, 0));
-    SelectCircleItem *pending = d->pendingCircles.first();
+    SelectCircleItem *pending = d->circlePointTool->pending.first();
     drag(QPointF(-150, 0), QPointF(-150, 40));
     QVERIFY(near(pending->pos(), snapped(QPointF(-150, 40)), 1.0));
     QCOMPARE(d->elements.size(), 1);
@@ -293,7 +295,7 @@ void tst_Workflows::draggingCircles()
     click(QPointF(100, 0));
     doubleClick(QPointF(100, 0));
     LineItem *line = d->lines.first();
-    SelectCircleItem *second = d->lineToCircles.value(line).at(1);
+    SelectCircleItem *second = d->circlesOf(line).at(1);
 
     // A confirmed circle re-lays its line at every step.
     int steps = 0;
@@ -370,7 +372,7 @@ void tst_Workflows::selectionColours()
     LineItem *cpLine = drawCirclePointLine(QPointF(100, 50), QPointF(200, 120));
     frame->slot_OnAddItem(103);
     click(QPointF(0, 150));
-    SelectCircleItem *pending = d->pendingCircles.first();
+    SelectCircleItem *pending = d->circlePointTool->pending.first();
     QCOMPARE(pending->circleColor(), QColor(Qt::red));
 
     selected->clear();
@@ -381,18 +383,18 @@ void tst_Workflows::selectionColours()
     QCOMPARE(line->lineColor(), kNormal);
     QCOMPARE(scale->scaleLineColor(), kNormal);
     QCOMPARE(cpLine->lineColor(), kNormal);
-    for (SelectCircleItem *c : d->lineToCircles.value(cpLine))
+    for (SelectCircleItem *c : d->circlesOf(cpLine))
         QCOMPARE(c->circleColor(), kNormal);
     // A pending circle keeps its colour.
     QCOMPARE(pending->circleColor(), QColor(Qt::red));
 
     // Pressing a confirmed circle selects its group and announces the line.
     selected->clear();
-    SelectCircleItem *first = d->lineToCircles.value(cpLine).first();
+    SelectCircleItem *first = d->circlesOf(cpLine).first();
     click(first->pos());
     QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(cpLine));
     QCOMPARE(cpLine->lineColor(), kSelected);
-    for (SelectCircleItem *c : d->lineToCircles.value(cpLine))
+    for (SelectCircleItem *c : d->circlesOf(cpLine))
         QCOMPARE(c->circleColor(), kSelected);
     QCOMPARE(angle->angleColor(), kNormal);
 
@@ -452,8 +454,7 @@ void tst_Workflows::deletion()
     QCOMPARE(d->elements, QList<IItemQGraphics *>{ keep });
     QCOMPARE(d->lines, QList<LineItem *>{ keep });
     QVERIFY(d->scaleLines.isEmpty());
-    QVERIFY(d->circleToLine.isEmpty());
-    QVERIFY(d->lineToCircles.isEmpty());
+    QVERIFY(d->groups.isEmpty());
     // Nothing of it is left in the scene: only the image and the kept line.
     QCOMPARE(d->scene->items().size(), 2);
     // Deleting it again is ignored.
@@ -473,7 +474,7 @@ void tst_Workflows::crossingRatio()
              qPrintable(QString::number(ratios->last().at(1).toDouble())));
     // Dragging a circle reports again.
     ratios->clear();
-    SelectCircleItem *second = d->lineToCircles.value(line).at(1);
+    SelectCircleItem *second = d->circlesOf(line).at(1);
     drag(second->pos(), second->pos() + QPointF(-40, 0), 2);
     QVERIFY(!ratios->isEmpty());
     // Now from (0, 0) to (60, 100): crossing the ruler at (30, 50).
@@ -510,7 +511,7 @@ void tst_Workflows::settingRatioMovesOneCircle()
     QFETCH(QPointF, secondAfter);
     drawScaleLine(QPointF(0, 50), QPointF(100, 50));
     LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = d->circlesOf(line);
     ratios->clear();
     frame->slot_OnScaleValueChanged(line, 0.25, fixedEnd);
     QVERIFY2(near(circles.at(0)->pos(), firstAfter, 2.0),
@@ -551,7 +552,7 @@ void tst_Workflows::typedRatioThatCannotBeDrawnMovesNothing()
     QFETCH(QString, tip);
     ScaleLineItem *ruler = drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
     LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = d->circlesOf(line);
     const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
     const QPolygonF o = ruler->outline();
     const double top = ruler->mapToScene((o.at(2) + o.at(3)) / 2).y();
@@ -583,7 +584,7 @@ void tst_Workflows::hiddenRulerMeasuresNothing()
     QCOMPARE(crossings.count(), 2);
     for (const auto &args : crossings)
         QCOMPARE(args.at(1).toBool(), false);
-    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = d->circlesOf(line);
     const QPointF second = circles.at(1)->pos();
     frame->slot_OnScaleValueChanged(line, 0.25, 0);
     QCOMPARE(circles.at(1)->pos(), second);
@@ -605,11 +606,11 @@ void tst_Workflows::deletingPendingCircleEndsWorkflow()
     click(QPointF(0, 0));
     doubleClick(QPointF(0, 0));
     QCOMPARE(d->activeType, 103);
-    SelectCircleItem *pending = d->pendingCircles.first();
+    SelectCircleItem *pending = d->circlePointTool->pending.first();
     tips->clear();
     frame->slot_OnDeleteItem(pending);
     QCOMPARE(tipTexts(), QStringList("删除直线成功！"));
-    QVERIFY(d->pendingCircles.isEmpty());
+    QVERIFY(d->circlePointTool->pending.isEmpty());
     QVERIFY(d->elements.isEmpty());
     QCOMPARE(d->activeType, 100);
     // Other tools can be chosen again, and a new circle-point line works.
@@ -663,7 +664,7 @@ void tst_Workflows::zeroLengthScaleLineReportsNothing()
     for (const auto &args : *ratios)
         QVERIFY(std::isfinite(args.at(1).toDouble()));
     frame->slot_OnScaleValueChanged(line, 0.5, 0);
-    for (SelectCircleItem *c : d->lineToCircles.value(line))
+    for (SelectCircleItem *c : d->circlesOf(line))
         QVERIFY(std::isfinite(c->pos().x()) && std::isfinite(c->pos().y()));
 }
 
@@ -675,16 +676,16 @@ void tst_Workflows::pressWhileAnotherButtonIsHeld()
     // The second circle is placed with the left button held; a right press
     // meanwhile must not place a third one that nothing could confirm.
     TestSupport::press(view->viewport(), at(QPointF(50, 0)));
-    QCOMPARE(d->pendingCircles.size(), 2);
+    QCOMPARE(d->circlePointTool->pending.size(), 2);
     TestSupport::press(view->viewport(), at(QPointF(80, 40)), Qt::RightButton);
     TestSupport::release(view->viewport(), at(QPointF(80, 40)), Qt::RightButton);
     TestSupport::release(view->viewport(), at(QPointF(50, 0)));
-    QCOMPARE(d->pendingCircles.size(), 2);
+    QCOMPARE(d->circlePointTool->pending.size(), 2);
     QCOMPARE(d->elements.size(), 2);
     // (The held left button dragged the new circle along to the right press.)
-    doubleClick(d->pendingCircles.at(1)->pos());
+    doubleClick(d->circlePointTool->pending.at(1)->pos());
     QCOMPARE(d->lines.size(), 1);
-    QVERIFY(d->pendingCircles.isEmpty());
+    QVERIFY(d->circlePointTool->pending.isEmpty());
 
     // The same for a line being drawn.
     frame->slot_OnAddItem(102);
@@ -724,7 +725,7 @@ void tst_Workflows::firstDrawnRulerCounts()
     ratios->clear();
     frame->slot_OnScaleValueChanged(line, 0.5, 0);
     // The line now passes through (80, 30): the second circle slid to (266.7, 100).
-    const QList<SelectCircleItem *> circles = d->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = d->circlesOf(line);
     QVERIFY(near(circles.at(1)->pos(), QPointF(800.0 / 3, 100), 1.0));
     QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.5) < 1e-3);
 }

@@ -22,6 +22,8 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "operation/circlepointline.h"
+#include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
@@ -160,7 +162,7 @@ QString tst_Panels::editorAgreesWithCanvas() const
     if (!shown || shown->elementType() != ElementType::Line)
         return "the panel shows no line";
     auto *line = static_cast<LineItem *>(shown);
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     const QLineF ends = circles.size() == 2 ? QLineF(circles.at(0)->pos(), circles.at(1)->pos()) : auxEnds.value(line);
     // Every crossing with a visible ruler, in percent.
     QList<double> crossings;
@@ -422,7 +424,7 @@ void tst_Panels::vertexCircleKeepsPreviousLook()
     drawAngle(QPointF(-150, -100));
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(150, 100));
-    SelectCircleItem *pending = od->pendingCircles.first();
+    SelectCircleItem *pending = od->circlePointTool->pending.first();
     QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(pending));
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--夹角"));
     QCOMPARE(visibleSections(), QStringList({ "angle", "width", "delete" }));
@@ -524,7 +526,7 @@ void tst_Panels::crossingRatioInAndOut()
     QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
     auto *stop = editor->findChild<QRadioButton *>("m_qrStop_ScaleProperty");
     QTest::mouseClick(stop, Qt::LeftButton, {}, QPoint(5, stop->height() / 2));
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
     editor->findChild<QDoubleSpinBox *>()->setValue(25);
     QCOMPARE(scale.count(), 1);
@@ -570,7 +572,7 @@ void tst_Panels::crossingFollowsTheCanvas()
     QFETCH(int, action);
     ScaleLineItem *ruler = drawScaleLine(QPointF(-120, -80), QPointF(120, 80));
     LineItem *line = drawCirclePointLine(QPointF(-20, -120), QPointF(20, 120));
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(line));
     QString broken = editorAgreesWithCanvas();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
@@ -653,7 +655,7 @@ void tst_Panels::typedRatioOffTheImageMovesNothing()
     // fixed end's height, a small change of ratio throws the other end far.
     ScaleLineItem *ruler = drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
     LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
     const double before = ratioBox()->value();
     QVERIFY(ratioBox()->isEnabled());
@@ -703,7 +705,7 @@ void tst_Panels::wheelEditsOnlyAFocusedControl()
         drawAngle(QPointF(-150, -100));
     auto *widget = prop<QWidget>(qPrintable(control));
     QVERIFY(widget->isVisible() && widget->isEnabled());
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     const QPointF second = circles.at(1)->pos();
     QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
     QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
@@ -869,7 +871,7 @@ void tst_Panels::circlePointLineLengthFollows()
 {
     drawScaleLine(QPointF(-150, 0), QPointF(150, 0));
     LineItem *line = drawCirclePointLine(QPointF(-40, -90), QPointF(40, 90));
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     auto *length = prop<QLabel>("m_qlLengthValue_ItemProperty");
     auto centres = [&] { return QLineF(circles.at(0)->pos(), circles.at(1)->pos()).length(); };
     QCOMPARE(length->text(), QString("%1 像素").arg(centres(), 0, 'f', 1));
@@ -894,10 +896,10 @@ void tst_Panels::vertexCircleShowsNoLength()
     QVERIFY(visibleSections().contains("length"));
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(150, 100));
-    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(od->pendingCircles.first()));
+    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(od->circlePointTool->pending.first()));
     QCOMPARE(visibleSections(), QStringList({ "scale", "width", "delete" }));
     QSignalSpy tips(operation, &OpertaionFrame::signal_OnTipChanged);
-    operation->slot_OnCalibrate(od->pendingCircles.first(), 25.0);
+    operation->slot_OnCalibrate(od->circlePointTool->pending.first(), 25.0);
     QCOMPARE(tips.count(), 0);
     QVERIFY(!operation->calibration()->isSet());
 }
@@ -931,9 +933,9 @@ void tst_Panels::deletingPendingCircle()
 {
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(0, 0));
-    QCOMPARE(od->pendingCircles.size(), 1);
+    QCOMPARE(od->circlePointTool->pending.size(), 1);
     QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
-    QVERIFY(od->pendingCircles.isEmpty());
+    QVERIFY(od->circlePointTool->pending.isEmpty());
     QVERIFY(od->elements.isEmpty());
     // The workflow is over: other tools work again.
     AngleItem *angle = drawAngle(QPointF(50, 50));

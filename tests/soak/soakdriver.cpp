@@ -23,6 +23,8 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "operation/circlepointline.h"
+#include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
@@ -332,7 +334,7 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::WindowDrag: {
         // With no tool at work it sets brightness and contrast and makes or
         // selects nothing; with one, the right button keeps its meaning.
-        const bool free = od->activeType == ElementType::None && od->pendingCircles.isEmpty();
+        const bool free = od->activeType == ElementType::None && od->circlePointTool->pending.isEmpty();
         const int before = od->elements.size(), selectedBefore = selections;
         TestSupport::press(vp, at(act.a), Qt::RightButton);
         TestSupport::move(vp, at((act.a + act.b) / 2));
@@ -396,8 +398,8 @@ IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
 {
     const OpertaionFramePrivate *od = operation->d_func();
     if (element && element->elementType() == ElementType::Circle) {
-        LineItem *line = od->circleToLine.value(static_cast<SelectCircleItem *>(element), nullptr);
-        if (line && od->lineToCircles.contains(line))
+        LineItem *line = od->lineOf(static_cast<SelectCircleItem *>(element));
+        if (line)
             return line;
     }
     return element;
@@ -501,7 +503,7 @@ void SoakDriver::clickJudged(const QPointF &target)
     const double band = qMax(8.0, 4.0 / scale);
     // Judged only where nothing is being made: a tool or a pending circle
     // gives a click other meanings.
-    bool judged = od->activeType == ElementType::None && od->pendingCircles.isEmpty();
+    bool judged = od->activeType == ElementType::None && od->circlePointTool->pending.isEmpty();
     IItemQGraphics *expected = nullptr;
     for (QGraphicsItem *item : od->scene->items(Qt::DescendingOrder)) {
         auto *e = dynamic_cast<IItemQGraphics *>(item);
@@ -628,28 +630,25 @@ QString SoakDriver::check() const
         if (!elements.contains(ruler))
             return "scale lines hold something that is not an element";
 
-    for (auto it = od->circleToLine.constBegin(); it != od->circleToLine.constEnd(); ++it) {
-        if (!elements.contains(it.key()) || !od->lines.contains(it.value()))
-            return "circleToLine refers to something gone";
-        if (!od->lineToCircles.value(it.value()).contains(it.key()))
-            return "circleToLine and lineToCircles disagree";
+    for (CirclePointLine *group : od->groups) {
+        if (!od->lines.contains(group->line()) || !elements.contains(group->first())
+            || !elements.contains(group->second()) || group->first() == group->second())
+            return "a circle-point line refers to something gone";
+        if (od->groups.count(group) != 1 || !od->finished.contains(group->line()))
+            return "a circle-point line kept twice or not finished";
     }
-    for (auto it = od->lineToCircles.constBegin(); it != od->lineToCircles.constEnd(); ++it) {
-        if (!od->lines.contains(it.key()) || it.value().size() != 2)
-            return "lineToCircles entry broken";
-        for (SelectCircleItem *c : it.value())
-            if (od->circleToLine.value(c) != it.key())
-                return "a circle of a line maps elsewhere";
-    }
-    if (od->pendingCircles.size() > 2)
+    for (IItemQGraphics *e : od->finished)
+        if (!elements.contains(e))
+            return "the record order holds something that is not an element";
+    if (od->circlePointTool->pending.size() > 2)
         return "more than two pending circles";
-    for (SelectCircleItem *c : od->pendingCircles)
-        if (!elements.contains(c) || od->circleToLine.contains(c))
+    for (SelectCircleItem *c : od->circlePointTool->pending)
+        if (!elements.contains(c) || od->groupOf(c))
             return "a pending circle is gone or already confirmed";
     for (IItemQGraphics *e : elements)
         if (e->elementType() == ElementType::Circle) {
             auto *c = static_cast<SelectCircleItem *>(e);
-            if (!od->pendingCircles.contains(c) && !od->circleToLine.contains(c))
+            if (!od->circlePointTool->pending.contains(c) && !od->groupOf(c))
                 return "a circle that is neither pending nor confirmed";
         }
     const QList<int> tools = { 100, 102, 103, 104, 105 };
@@ -702,7 +701,7 @@ QString SoakDriver::lengthShown(IItemQGraphics *shown) const
         return "a length is shown for something that is not a line";
     const OpertaionFramePrivate *od = operation->d_func();
     const QLineF ends = type == ElementType::Line
-        ? userEnds(static_cast<LineItem *>(shown), od->lineToCircles.value(static_cast<LineItem *>(shown)))
+        ? userEnds(static_cast<LineItem *>(shown), od->circlesOf(static_cast<LineItem *>(shown)))
         : drawnAxis(shown, static_cast<ScaleLineItem *>(shown)->outline(), static_cast<ScaleLineItem *>(shown)->bodyRect().width() / 2);
     const Calibration *calibration = operation->calibration();
     const QString unit = calibration->isSet() ? QStringLiteral("毫米") : QStringLiteral("像素");
@@ -729,7 +728,7 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
     }
     const OpertaionFramePrivate *od = operation->d_func();
     auto *line = static_cast<LineItem *>(shown);
-    const QList<SelectCircleItem *> circles = od->lineToCircles.value(line);
+    const QList<SelectCircleItem *> circles = od->circlesOf(line);
     // The ends as the user put them: the circles' centres, or the drawn axis
     // less half the 0.2-wide body that stands right of it.
     const QLineF ends = userEnds(line, circles);

@@ -7,6 +7,8 @@
 #include "app/mainguide.h"
 #include "canvas/elementsgraphicsview.h"
 #include "operation/opertaionframe.h"
+#include "operation/circlepointline.h"
+#include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
@@ -51,16 +53,16 @@ void tst_LeakCycles::cycles()
         TestSupport::click(vp, at({ 120, -100 }));
         QTest::mouseClick(button("m_btnCircleLine_MenuBar"), Qt::LeftButton);
         TestSupport::click(vp, at({ 0, 0 }));
-        od->onCircleDoubleClicked(od->pendingCircles.first(), QPointF());
+        od->onCircleDoubleClicked(od->circlePointTool->pending.first(), QPointF());
         TestSupport::click(vp, at({ 40, 100 }));
-        od->onCircleDoubleClicked(od->pendingCircles.first(), QPointF());
+        od->onCircleDoubleClicked(od->circlePointTool->pending.first(), QPointF());
         QCOMPARE(od->elements.size(), 6);
         QCOMPARE(hd->rows.size(), 4);
         QApplication::processEvents();
         QTest::mouseClick(button("m_btnClear_MenuBar"), Qt::LeftButton);
         QVERIFY(od->scene->items().isEmpty());
         QVERIFY(od->elements.isEmpty() && od->lines.isEmpty() && od->scaleLines.isEmpty());
-        QVERIFY(od->circleToLine.isEmpty() && od->lineToCircles.isEmpty() && od->pendingCircles.isEmpty());
+        QVERIFY(od->groups.isEmpty() && od->circlePointTool->pending.isEmpty());
         QVERIFY(hd->rows.isEmpty() && hd->rowToElement.isEmpty());
     }
 }

@@ -1,0 +1,37 @@
+#ifndef ELEMENTSTATE_H
+#define ELEMENTSTATE_H
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+// Everything an edit can change on an element, taken as it is and put back
+// as it was: undo restores it exactly rather than laying the element again.
+struct ElementState
+{
+    QPointF pos;
+    QSizeF size;
+    bool visible = true;
+    int width = 0;
+    // Lines and scale lines: the turned body.
+    double turn = 0.0;
+    QPointF centre;
+    QRectF body;
+    // Angles: the three points in item coordinates, the measured angle and
+    // the equal-sided switch.
+    QPointF vertex;
+    QPointF first;
+    QPointF second;
+    double angle = 0.0;
+    bool equalSided = false;
+
+    bool operator==(const ElementState &o) const
+    {
+        return pos == o.pos && size == o.size && visible == o.visible && width == o.width && turn == o.turn
+            && centre == o.centre && body == o.body && vertex == o.vertex && first == o.first
+            && second == o.second && angle == o.angle && equalSided == o.equalSided;
+    }
+    bool operator!=(const ElementState &o) const { return !(*this == o); }
+};
+
+#endif // ELEMENTSTATE_H

@@ -1,0 +1,15 @@
+#ifndef ANGLETOOL_H
+#define ANGLETOOL_H
+
+#include "operation/drawingtool.h"
+
+// Puts a 60-degree angle with its vertex at the press; finished at once.
+class AngleTool : public DrawingTool
+{
+public:
+    using DrawingTool::DrawingTool;
+
+    void press(QPointF pos) override;
+};
+
+#endif // ANGLETOOL_H

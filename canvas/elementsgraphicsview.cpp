@@ -188,8 +188,14 @@ void ElementsGraphicsView::wheelEvent(QWheelEvent *event)
     QGraphicsView::wheelEvent(event);
 }
 
+bool ElementsGraphicsView::isButtonHeld() const
+{
+    return d->held != Qt::NoButton;
+}
+
 void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
 {
+    d->held = event->buttons();
     // A pan scrolls the canvas and is nothing else: no tool sees it, no
     // element takes it.
     if (!d->panning && (event->button() == Qt::MiddleButton
@@ -249,6 +255,7 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
+    d->held = event->buttons();
     if (d->windowDragging) {
         if (!(event->buttons() & Qt::RightButton))
             d->windowDragging = false;
@@ -274,6 +281,7 @@ void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 
 void ElementsGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    d->held = event->buttons();
     // The second press of a right double click: the window goes back to its
     // default, where a right drag would have set it.
     if (event->button() == Qt::RightButton && d->windowDragAllowed && d->windowDragAllowed()) {

@@ -39,6 +39,9 @@ public:
     // resets it; elsewhere the right button does what it always did.
     void setWindowDragAllowed(const std::function<bool()> &allowed);
 
+    // A button is held on the canvas: a gesture is under way.
+    bool isButtonHeld() const;
+
 Q_SIGNALS:
     void singal_OnMousePressed(QPointF pos);
     void singal_OnMouseMoved(QPointF pos);

@@ -34,6 +34,8 @@ public:
     std::function<bool()> windowDragAllowed;
     bool windowDragging = false;
     QPoint windowFrom;
+    // The buttons held on the canvas now, whatever gesture they make.
+    Qt::MouseButtons held = Qt::NoButton;
 };
 
 #endif // ELEMENTSGRAPHICSVIEW_P_H

@@ -64,6 +64,8 @@ void CirclePointLineTool::cancel()
     for (SelectCircleItem *c : circles) {
         d->scene->removeItem(c);
         d->elements.removeOne(c);
+        // No panel may keep showing it.
+        Q_EMIT d->q->signal_OnElementRemoved(c);
         delete c;
     }
     if (!circles.isEmpty())

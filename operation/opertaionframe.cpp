@@ -305,7 +305,7 @@ void OpertaionFrame::redo()
 
 void OpertaionFrame::cancelCurrent()
 {
-    if (d->mousePressed)
+    if (d->mousePressed || d->view->isButtonHeld())
         return;
     d->circlePointTool->cancel();
     d->activeType = ElementType::None;

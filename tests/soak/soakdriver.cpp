@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
@@ -77,9 +79,31 @@ QString SoakAction::describe() const
     static const char *const names[] = { "Tool", "Press", "Move", "Release", "Click", "DoubleClick", "Drag",
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
-                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate" };
+                                         "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
+                                         "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
+}
+
+bool SoakAction::parse(const QString &text, SoakAction *action)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\w+) n=(-?\\d+) a=\\(([-\\d.e]+),([-\\d.e]+)\\) b=\\(([-\\d.e]+),([-\\d.e]+)\\)\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    for (int k = 0; k < KindCount; ++k) {
+        SoakAction probe;
+        probe.kind = Kind(k);
+        if (probe.describe().section(QLatin1Char(' '), 0, 0) == m.captured(1)) {
+            action->kind = Kind(k);
+            action->n = m.captured(2).toInt();
+            action->a = QPointF(m.captured(3).toDouble(), m.captured(4).toDouble());
+            action->b = QPointF(m.captured(5).toDouble(), m.captured(6).toDouble());
+            return true;
+        }
+    }
+    return false;
 }
 
 SoakAction SoakDriver::randomAction(quint32 *s)
@@ -87,7 +111,8 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2 };
+                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
+                                                        5, 4, 2, 2, 3, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -114,6 +139,9 @@ SoakDriver::SoakDriver(const QString &goodImage, const QStringList &badImages)
     window->show();
     operation = window->findChild<OpertaionFrame *>();
     QObject::connect(operation, &OpertaionFrame::signal_OnAddElementCompleted, operation,
+                     [this](IItemQGraphics *g) { completed.insert(g); });
+    // An element that undo or redo brings back is a finished one again.
+    QObject::connect(operation, &OpertaionFrame::signal_OnElementRestored, operation,
                      [this](IItemQGraphics *g) { completed.insert(g); });
     QObject::connect(operation, &OpertaionFrame::signal_OnElementSelected, operation, [this](IItemQGraphics *g) {
         ++selections;
@@ -186,7 +214,9 @@ void SoakDriver::perform(const SoakAction &act)
     HistoryFrame *history = window->findChild<HistoryFrame *>();
     const auto &rows = history->d_func()->rows;
 
-    const bool onCanvas = act.kind >= SoakAction::Press && act.kind <= SoakAction::DragItem;
+    // The edit keys may come while a button is held: they must do nothing then.
+    const bool onCanvas = (act.kind >= SoakAction::Press && act.kind <= SoakAction::DragItem)
+        || (act.kind >= SoakAction::Undo && act.kind <= SoakAction::ToolKey);
     if (!onCanvas && held != Qt::NoButton) {
         TestSupport::release(vp, heldAt, held);
         held = Qt::NoButton;
@@ -245,13 +275,18 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::RowClick:
         if (!rows.isEmpty()) {
             HistoryItem *row = rows.at(act.n % rows.size());
+            // A user scrolls a long record to the row first.
+            history->d_func()->listScroll->ensureWidgetVisible(row, 0, 0);
             TestSupport::click(row->findChild<QLabel *>(), QPoint(5, 5),
                                act.n % 4 == 0 ? Qt::RightButton : Qt::LeftButton);
         }
         break;
     case SoakAction::RowCheck:
-        if (!rows.isEmpty())
-            TestSupport::click(rows.at(act.n % rows.size())->findChild<QCheckBox *>(), QPoint(9, 9));
+        if (!rows.isEmpty()) {
+            HistoryItem *row = rows.at(act.n % rows.size());
+            history->d_func()->listScroll->ensureWidgetVisible(row, 0, 0);
+            TestSupport::click(row->findChild<QCheckBox *>(), QPoint(9, 9));
+        }
         break;
     case SoakAction::Slider: {
         auto *slider = property->findChild<QSlider *>("m_qsLineWidth_ItemProperty");
@@ -356,6 +391,38 @@ void SoakDriver::perform(const SoakAction &act)
         }
         break;
     }
+    case SoakAction::Undo:
+    case SoakAction::Redo:
+    case SoakAction::DeleteKey:
+    case SoakAction::Escape:
+    case SoakAction::ToolKey: {
+        const int index = od->history->index();
+        const int count = od->elements.size();
+        // Held on the canvas itself, not on the large tip that covers it
+        // without an image.
+        const bool holding = held != Qt::NoButton && od->view->isButtonHeld();
+        if (act.kind == SoakAction::Undo)
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        else if (act.kind == SoakAction::Redo)
+            QTest::keyClick(window, act.n % 2 ? Qt::Key_Y : Qt::Key_Z,
+                            act.n % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        else if (act.kind == SoakAction::DeleteKey)
+            QTest::keyClick(window, act.n % 2 ? Qt::Key_Delete : Qt::Key_Backspace);
+        else if (act.kind == SoakAction::Escape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::keyClick(window, Qt::Key(Qt::Key_1 + act.n % 4));
+        if (holding && act.kind != SoakAction::Escape
+            && (od->history->index() != index || od->elements.size() != count) && hitProblem.isEmpty())
+            hitProblem = "an edit key acted while a button was held on the canvas";
+        break;
+    }
+    case SoakAction::RoundTrip: {
+        const QString problem = roundTrip();
+        if (!problem.isEmpty() && hitProblem.isEmpty())
+            hitProblem = problem;
+        break;
+    }
     case SoakAction::Drop: {
         // The good image, a bad file, or two files at once, dropped on the canvas.
         QList<QUrl> urls;
@@ -389,7 +456,13 @@ void SoakDriver::perform(const SoakAction &act)
     if (act.n % 16 == 0)
         QApplication::processEvents();
 
+    pruneCompleted();
+}
+
+void SoakDriver::pruneCompleted()
+{
     // Finished elements that are gone are no longer expected in the record.
+    const OpertaionFramePrivate *od = operation->d_func();
     for (auto it = completed.begin(); it != completed.end();)
         it = od->elements.contains(*it) ? std::next(it) : completed.erase(it);
 }
@@ -403,6 +476,61 @@ IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
             return line;
     }
     return element;
+}
+
+QString SoakDriver::roundTrip()
+{
+    OpertaionFramePrivate *od = operation->d_func();
+    if (od->isBusy())
+        return QString();
+    struct Plan
+    {
+        QList<IItemQGraphics *> elements;
+        QList<ElementState> states;
+        QList<QGraphicsItem *> stacking;
+        QList<IItemQGraphics *> rows;
+        QString image;
+        bool operator==(const Plan &o) const
+        {
+            return elements == o.elements && states == o.states && stacking == o.stacking && rows == o.rows
+                && image == o.image;
+        }
+    };
+    HistoryFrame *history = window->findChild<HistoryFrame *>();
+    auto take = [&] {
+        Plan p;
+        p.elements = od->elements;
+        for (IItemQGraphics *e : od->elements)
+            p.states << e->state();
+        p.stacking = od->scene->items(Qt::AscendingOrder);
+        for (HistoryItem *row : history->d_func()->rows)
+            p.rows << history->d_func()->rowToElement.value(row);
+        p.image = od->imagePath;
+        return p;
+    };
+    const Plan before = take();
+    const int index = od->history->index();
+    while (od->history->canUndo()) {
+        operation->undo();
+        pruneCompleted();
+        const QString problem = check();
+        if (!problem.isEmpty())
+            return "while undoing: " + problem;
+    }
+    while (od->history->canRedo()) {
+        operation->redo();
+        pruneCompleted();
+        const QString problem = check();
+        if (!problem.isEmpty())
+            return "while redoing: " + problem;
+    }
+    // Back where it was, when it was not at the end of the history.
+    while (od->history->index() > index)
+        operation->undo();
+    pruneCompleted();
+    if (!(take() == before))
+        return "undoing everything and redoing it again gave another plan";
+    return QString();
 }
 
 namespace {

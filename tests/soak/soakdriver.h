@@ -17,13 +17,16 @@ struct SoakAction
     enum Kind {
         Tool, Press, Move, Release, Click, DoubleClick, Drag, Wheel, Hover,
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
-        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate, KindCount
+        FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
+        Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
     QPointF a;          // scene points
     QPointF b;
     QString describe() const;
+    // The inverse of describe(); false for a line that is not one.
+    static bool parse(const QString &text, SoakAction *action);
 };
 
 // Drives an assembled main window with random actions and checks that the
@@ -60,6 +63,10 @@ private:
     void clickJudged(const QPointF &target);
     // What selecting this element announces: a vertex circle's line.
     IItemQGraphics *announced(IItemQGraphics *element) const;
+    // Undoes everything, redoes everything, and says what differs from the
+    // plan before (empty when it is the same plan).
+    QString roundTrip();
+    void pruneCompleted();
 
     MainGuide *window;
     OpertaionFrame *operation;

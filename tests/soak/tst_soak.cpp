@@ -9,7 +9,8 @@
 // A long random sequence of user actions on the assembled main window, with
 // the program's invariants checked after every action. The seed is printed;
 // CALIVERN_SOAK_SEED repeats a run and CALIVERN_SOAK_ACTIONS lengthens it.
-// CI (where CI is set) uses a fixed seed.
+// CI (where CI is set) uses a fixed seed. CALIVERN_SOAK_REPLAY names a file
+// with a reported sequence, to replay it alone.
 class tst_Soak : public QObject
 {
     Q_OBJECT
@@ -82,6 +83,22 @@ void tst_Soak::randomUse()
         ? qEnvironmentVariableIntValue("CALIVERN_SOAK_ACTIONS")
         : usual;
     qInfo("soak seed %u, %d actions (CALIVERN_SOAK_SEED=%u repeats it)", seed, count, seed);
+
+    // A sequence that a report printed, one action a line, replayed as it is.
+    if (qEnvironmentVariableIsSet("CALIVERN_SOAK_REPLAY")) {
+        QFile file(qEnvironmentVariable("CALIVERN_SOAK_REPLAY"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QVector<SoakAction> actions;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            SoakAction action;
+            if (SoakAction::parse(line, &action))
+                actions << action;
+        }
+        QString message;
+        const int failed = SoakDriver::replay(actions, good, bad, &message);
+        QVERIFY2(failed < 0, qPrintable(QString("action %1 of %2: %3").arg(failed).arg(actions.size()).arg(message)));
+        return;
+    }
 
     quint32 state = seed;
     QVector<SoakAction> done;

@@ -197,6 +197,39 @@ QImage windowFigure()
     return image;
 }
 
+// A circle-point line with one vertex circle dragged off by a slip of the
+// mouse, and the same line after Ctrl+Z.
+QImage undoFigure()
+{
+    auto scene = [](const QPointF &slipped) {
+        QScopedPointer<QGraphicsScene> s(newScene());
+        const QPointF top(-20, 65);
+        for (const QPointF &c : { top, slipped }) {
+            auto *circle = new SelectCircleItem;
+            circle->setSize(40, 40);
+            circle->setCircleColor(kSelected);
+            circle->setZValue(1);
+            circle->setPos(c);
+            s->addItem(circle);
+        }
+        line(s.data(), top, slipped, kSelected);
+        return render(s.data());
+    };
+    // Composed pixel for pixel: each half is drawn at its full resolution.
+    QImage slip = scene(QPointF(120, -110));
+    QImage back = scene(QPointF(10, -120));
+    slip.setDevicePixelRatio(1);
+    back.setDevicePixelRatio(1);
+    QImage image(slip.width() * 2 + 40, slip.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawImage(0, 0, slip);
+    p.drawImage(slip.width() + 40, 0, back);
+    p.end();
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -240,6 +273,7 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:zoomed"), zoomedFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:window"), windowFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:calibration"), calibrationFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:undo"), undoFigure());
 
     MenuBarFrame menu;
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));

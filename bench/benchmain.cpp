@@ -187,7 +187,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -200,7 +200,8 @@ int main(int argc, char *argv[])
                   rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
                   png16big = data + "/gray16-8192.png";
     // Start-up alone needs no image.
-    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8")) {
+    if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
+        || wanted("B10")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
@@ -326,6 +327,30 @@ int main(int argc, char *argv[])
         }
         rows << Row{ "B8 drag vertex circle, panel with length", "same step without the panel", median(shown),
                      median(bare), "ms", "100 elements, calibrated, panel repainted" };
+    }
+
+    // B9: the release that ends a drag, where the drag becomes one edit in
+    // the undo history, against one step of the same drag.
+    if (wanted("B9")) {
+        QVector<double> release, step;
+        for (int i = 0; i < runs; ++i) {
+            release << medianMs(probe({ "release", png4k, QString::number(steps) }));
+            step << medianMs(probe({ "drag", png4k, "0", "circle", QString::number(steps) }));
+        }
+        rows << Row{ "B9 release of a vertex-circle drag (history)", "one step of the drag", median(release),
+                     median(step), "ms", "100 elements; the states compared and one command pushed" };
+    }
+
+    // B10: undo of "清除" with a plan of 100 elements, the record's rows and
+    // the panels included, against drawing the same plan with the tools.
+    if (wanted("B10")) {
+        QVector<double> undo, draw;
+        for (int i = 0; i < runs; ++i) {
+            undo << medianMs(probe({ "plan-undo-clear", png4k }));
+            draw << medianMs(probe({ "plan-draw", png4k }));
+        }
+        rows << Row{ "B10 undo of the clear, 100 elements", "drawing the 100 elements", median(undo), median(draw), "ms",
+                     "main window, record and property panel" };
     }
 
     // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare

@@ -131,11 +131,13 @@ struct Populated
 };
 
 // 100 elements of mixed kinds over the image, made by the program's own
-// workflows through the view.
-Populated populate(const QString &image, double zoomSteps)
+// workflows through the view: on a frame of its own, or on `frame` (of a
+// main window) whose image is already open.
+Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame = nullptr)
 {
-    Populated p{ programFrame(), nullptr, nullptr, nullptr };
-    openThroughProgram(p.frame, image);
+    Populated p{ frame ? frame : programFrame(), nullptr, nullptr, nullptr };
+    if (!frame)
+        openThroughProgram(p.frame, image);
     OpertaionFramePrivate *d = p.frame->d_func();
     QWidget *vp = d->view->viewport();
     auto click = [&](const QPointF &s) {
@@ -291,6 +293,73 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
     return 0;
 }
 
+// The release that ends a vertex-circle drag among 100 elements: the drag
+// becomes one edit in the history there.
+int releaseProbe(const QString &image, int repeats)
+{
+    Populated p = populate(image, 0);
+    OpertaionFramePrivate *d = p.frame->d_func();
+    QWidget *vp = d->view->viewport();
+    for (int i = 0; i < repeats; ++i) {
+        QPoint at = d->view->mapFromScene(p.circle->scenePos() + QPointF(2, 2));
+        mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
+        mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int k = 0; k < 3; ++k) {
+            at += QPoint(i % 2 ? -2 : 2, 1);
+            mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
+        }
+        vp->repaint();
+        const int before = d->history->count();
+        QElapsedTimer clock;
+        clock.start();
+        mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        vp->repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        report(d->history->count() == before + 1 ? ms : -1);
+    }
+    return 0;
+}
+
+// The main window with its record and property panel, the image open.
+MainGuide *programWindow(const QString &image)
+{
+    Application::initResources();
+    QApplication::setStyle(new DarkStyle);
+    auto *window = new MainGuide;
+    window->resize(kView);
+    window->show();
+    QApplication::processEvents();
+    openThroughProgram(window->findChild<OpertaionFrame *>(), image);
+    return window;
+}
+
+// With `undo`: "清除" of a plan of 100 elements taken back, to the painted
+// window with every record row; without: the same plan drawn through the
+// tools in the first place.
+int planProbe(const QString &image, bool undo)
+{
+    MainGuide *window = programWindow(image);
+    auto *frame = window->findChild<OpertaionFrame *>();
+    QElapsedTimer clock;
+    clock.start();
+    populate(image, 0, frame);
+    window->repaint();
+    double ms = clock.nsecsElapsed() / 1e6;
+    if (undo) {
+        frame->slot_OnClearData(false);
+        QApplication::processEvents();
+        clock.start();
+        frame->undo();
+        window->repaint();
+        ms = clock.nsecsElapsed() / 1e6;
+        if (frame->d_func()->finished.size() != 100)
+            ms = -1;
+    }
+    report(ms);
+    delete window;
+    return 0;
+}
+
 // One step of brightness and contrast on the program: a right-button move to
 // the repainted frame, the re-windowing it queues included.
 int windowProbe(const QString &image, int repeats)
@@ -433,6 +502,10 @@ int run(const QString &probe, const QStringList &args)
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), false);
     if (probe == "drag-panel")
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), true);
+    if (probe == "release")
+        return releaseProbe(file, args.value(1).toInt());
+    if (probe == "plan-undo-clear" || probe == "plan-draw")
+        return planProbe(file, probe == "plan-undo-clear");
     if (probe == "hover")
         return hoverProbe(file, args.value(1).toDouble(), args.value(2).toInt());
     if (probe == "repaint-bare")

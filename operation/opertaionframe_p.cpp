@@ -486,7 +486,7 @@ DetachedElement OpertaionFramePrivate::detach(IItemQGraphics *element, bool anno
     return held;
 }
 
-void OpertaionFramePrivate::attach(const DetachedElement &held)
+void OpertaionFramePrivate::attach(const DetachedElement &held, bool settle)
 {
     QList<IItemQGraphics *> items;
     if (held.group) {
@@ -513,8 +513,10 @@ void OpertaionFramePrivate::attach(const DetachedElement &held)
         scaleLines.insert(qBound(0, held.scaleOrder, scaleLines.size()), static_cast<ScaleLineItem *>(held.element));
     const int row = qBound(0, held.row, finished.size());
     finished.insert(row, held.element);
-    rememberStates();
     Q_EMIT q->signal_OnElementRestored(held.element, row);
+    if (!settle)
+        return;
+    rememberStates();
     announceAllCrossings();
     selectElement(held.element);
 }
@@ -535,7 +537,12 @@ void OpertaionFramePrivate::takeForClear(HeldImage *image, QList<DetachedElement
     // the earlier ones present; brought back first to last.
     held->clear();
     while (!finished.isEmpty())
-        held->prepend(detach(finished.last(), announce));
+        held->prepend(detach(finished.last(), false));
+    // Told afterwards: the crossings of what is left need no telling.
+    if (announce) {
+        for (const DetachedElement &e : qAsConst(*held))
+            Q_EMIT q->signal_OnElementRemoved(e.element);
+    }
     // Anything else left on the canvas is half made and has no way back.
     const QList<IItemQGraphics *> rest = elements;
     for (IItemQGraphics *e : rest) {
@@ -587,7 +594,12 @@ void OpertaionFramePrivate::restoreCleared(const HeldImage &image, const QList<D
         calibration->set(image.millimetresPerPixel);
     largeTipLabel->hide();
     for (const DetachedElement &e : held)
-        attach(e);
+        attach(e, false);
+    rememberStates();
+    announceAllCrossings();
+    if (!finished.isEmpty())
+        selectElement(finished.last());
+    repaintScene();
 }
 
 // ---------------------------------------------------------------- crossing ratio

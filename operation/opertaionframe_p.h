@@ -83,7 +83,9 @@ public:
     // Out of the scene and the lists (the panels told when `announce`), and
     // back exactly where it was.
     DetachedElement detach(IItemQGraphics *element, bool announce);
-    void attach(const DetachedElement &held);
+    // `settle`: the history's scale of one element; a whole plan brought
+    // back settles once, after its last element.
+    void attach(const DetachedElement &held, bool settle = true);
     static void destroy(const DetachedElement &held);
     void takeForClear(HeldImage *image, QList<DetachedElement> *held, bool announce);
     void restoreCleared(const HeldImage &image, const QList<DetachedElement> &held);

@@ -36,6 +36,7 @@ bool StateCommand::mergeWith(const QUndoCommand *other)
     if (m_changes.size() != 1 || next->m_changes.size() != 1
         || m_changes.at(0).element != next->m_changes.at(0).element)
         return false;
-    m_changes[0].after = next->m_changes.at(0).after;
+    const StateChange merged{ m_changes.at(0).element, m_changes.at(0).before, next->m_changes.at(0).after };
+    m_changes = QVector<StateChange>{ merged };
     return true;
 }

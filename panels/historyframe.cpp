@@ -82,6 +82,7 @@ HistoryFrame::HistoryFrame(QWidget *parent)
     d->listLayout->setMargin(0);
     d->listLayout->setSpacing(0);
     d->listLayout->setContentsMargins(0, 0, 0, 0);
+    d->listLayout->addStretch();
 
     d->listScroll = new QScrollArea(this);
     d->listScroll->setFrameShape(QFrame::NoFrame);
@@ -131,27 +132,33 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     rowToElement.insert(row, graphic);
     elementToRow.insert(graphic, row);
     highlight(row);
-
-    takeAllFromLayout();
-    for (HistoryItem *r : qAsConst(rows))
-        listLayout->addWidget(r);
-    listLayout->addStretch();
-    reveal(row);
+    // The rows stand in the layout in record order, above its stretch.
+    listLayout->insertWidget(rows.indexOf(row), row);
     return row;
 }
 
 void HistoryFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
 {
-    if (graphic)
-        d->insertRow(graphic, d->rows.size());
+    if (!graphic)
+        return;
+    if (HistoryItem *row = d->insertRow(graphic, d->rows.size()))
+        d->reveal(row);
 }
 
 void HistoryFrame::slot_OnElementRestored(IItemQGraphics *graphic, int row)
 {
     if (!graphic || d->elementToRow.contains(graphic))
         return;
-    if (HistoryItem *item = d->insertRow(graphic, row))
-        item->setChecked(graphic->isVisible());
+    HistoryItem *item = d->insertRow(graphic, row);
+    if (!item)
+        return;
+    item->setChecked(graphic->isVisible());
+    // A whole plan may come back at once: the record is scrolled once, to
+    // the last row restored, when the event loop next runs.
+    const bool scheduled = d->revealPending != nullptr;
+    d->revealPending = item;
+    if (!scheduled)
+        QMetaObject::invokeMethod(d, &HistoryFramePrivate::revealRestored, Qt::QueuedConnection);
 }
 
 void HistoryFrame::slot_OnElementShown(IItemQGraphics *graphic, bool visible)
@@ -169,6 +176,14 @@ void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)
     d->reveal(it.value());
 }
 
+void HistoryFramePrivate::revealRestored()
+{
+    HistoryItem *row = revealPending;
+    revealPending = nullptr;
+    if (rows.contains(row))
+        reveal(row);
+}
+
 void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
 {
     // The element is already gone: its pointer is only a key here.
@@ -183,6 +198,7 @@ void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
 void HistoryFrame::slot_OnClearData(bool)
 {
     d->takeAllFromLayout();
+    d->listLayout->addStretch();
     qDeleteAll(d->rows);
     d->rows.clear();
     d->rowToElement.clear();

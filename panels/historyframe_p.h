@@ -29,6 +29,7 @@ public:
     void reveal(HistoryItem *row);
     // A new row for the element at `index` of the record, highlighted.
     HistoryItem *insertRow(IItemQGraphics *graphic, int index);
+    void revealRestored();
 
     QFrame *titleFrame = nullptr;
     QLabel *titleLabel = nullptr;
@@ -39,6 +40,8 @@ public:
     QVBoxLayout *listLayout = nullptr;
     HistoryFrame *q;
     QList<HistoryItem *> rows;
+    // The last row that undo or redo brought back, to be scrolled into view.
+    HistoryItem *revealPending = nullptr;
     QMap<HistoryItem *, IItemQGraphics *> rowToElement;
     QMap<IItemQGraphics *, HistoryItem *> elementToRow;
 };

@@ -385,7 +385,7 @@ void OpertaionFramePrivate::clearAll()
 
 bool OpertaionFramePrivate::isBusy() const
 {
-    return mousePressed || view->isButtonHeld() || !circlePointTool->pending.isEmpty();
+    return mousePressed || view->isButtonHeld() || widthSliderHeld || !circlePointTool->pending.isEmpty();
 }
 
 void OpertaionFramePrivate::rememberStates()

@@ -89,8 +89,8 @@ public:
     static void destroy(const DetachedElement &held);
     void takeForClear(HeldImage *image, QList<DetachedElement> *held, bool announce);
     void restoreCleared(const HeldImage &image, const QList<DetachedElement> &held);
-    // No undo, redo or key while a button is held on the canvas or a
-    // circle-point line is half made.
+    // No undo, redo or key while a button is held on the canvas or on the
+    // width slider, or a circle-point line is half made.
     bool isBusy() const;
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 

@@ -110,6 +110,22 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         { Qt::Key_3, ElementType::ScaleLine },
         { Qt::Key_4, ElementType::Angle },
     };
+    // The plan for the patient's record: copied or printed, also in the
+    // middle of a gesture; never while a pop-up is open.
+    const bool copyImage = key == Qt::Key_C && mods == Qt::ControlModifier;
+    const bool copyTable = key == Qt::Key_C && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool print = key == Qt::Key_P && mods == Qt::ControlModifier;
+    if (copyImage || copyTable || print) {
+        if (popupOpen())
+            return true;
+        if (copyImage)
+            operationFrame->copyPlanImage();
+        else if (copyTable)
+            operationFrame->copyMeasurements();
+        else
+            operationFrame->printPlan();
+        return true;
+    }
     const bool undoKey = key == Qt::Key_Z && mods == Qt::ControlModifier;
     const bool redoKey = (key == Qt::Key_Y && mods == Qt::ControlModifier)
         || (key == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));

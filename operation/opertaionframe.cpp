@@ -10,12 +10,23 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QUndoStack>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
 #include "items/calibration.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
 #include "operation/calibrationcommand.h"
+#include "operation/measurementtable.h"
+#include "operation/planimage.h"
+#include "operation/planprinter.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/displaywindow.h"
 #include "operation/imageloader.h"
@@ -310,6 +321,109 @@ void OpertaionFrame::cancelCurrent()
     d->circlePointTool->cancel();
     d->activeType = ElementType::None;
     Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
+}
+
+QImage OpertaionFrame::planImage() const
+{
+    if (!d->backImage)
+        return QImage();
+    QList<IItemQGraphics *> drawn;
+    for (IItemQGraphics *e : qAsConst(d->elements)) {
+        // What is finished, with the circles of circle-point lines: nothing
+        // half made goes into the record.
+        if (d->finished.contains(e) || d->groupOf(e))
+            drawn << e;
+    }
+    return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), drawn, d->palette.at(0),
+                             d->view->renderHints());
+}
+
+MeasurementTable OpertaionFrame::measurementTable() const
+{
+    const bool millimetres = d->calibration->isSet();
+    const double factor = millimetres ? d->calibration->millimetresPerPixel() : 1.0;
+    MeasurementTable table(millimetres);
+    int number = 0;
+    for (IItemQGraphics *e : qAsConst(d->finished)) {
+        MeasurementTable::Row row;
+        row.number = ++number;
+        row.shown = e->isVisible();
+        switch (e->elementType()) {
+        case ElementType::Line: {
+            auto *line = static_cast<LineItem *>(e);
+            row.kind = tr("辅助线");
+            row.length = QString::number(d->elementLength(e) * factor, 'f', 1);
+            double ratio = 0.0;
+            if (d->groupOf(line) && d->countingCrossing(line, &ratio))
+                row.ratio = QString::number(ratio * 100.0, 'f', 2);
+            break;
+        }
+        case ElementType::ScaleLine:
+            row.kind = tr("比例尺");
+            row.length = QString::number(d->elementLength(e) * factor, 'f', 1);
+            break;
+        case ElementType::Angle:
+            row.kind = tr("夹角");
+            row.angle = QString::number(static_cast<AngleItem *>(e)->angle(), 'f', 1);
+            break;
+        default:
+            continue;
+        }
+        table.append(row);
+    }
+    return table;
+}
+
+void OpertaionFrame::copyPlanImage()
+{
+    if (!d->backImage) {
+        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+        return;
+    }
+    const QImage plan = planImage();
+    if (plan.isNull()) {
+        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
+        return;
+    }
+    QApplication::clipboard()->setImage(plan);
+    Q_EMIT signal_OnTipChanged(1, tr("影像及测量已复制到剪贴板！"));
+}
+
+void OpertaionFrame::copyMeasurements()
+{
+    if (!d->backImage) {
+        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+        return;
+    }
+    const MeasurementTable table = measurementTable();
+    auto *data = new QMimeData;
+    data->setText(table.toText());
+    data->setHtml(table.toHtml());
+    QApplication::clipboard()->setMimeData(data);
+    Q_EMIT signal_OnTipChanged(1, tr("测量数据已复制到剪贴板！"));
+}
+
+void OpertaionFrame::printPlan()
+{
+    if (!d->backImage) {
+        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (printPlanTo(&printer))
+        Q_EMIT signal_OnTipChanged(1, tr("影像及测量已打印！"));
+    else
+        Q_EMIT signal_OnTipChanged(0, tr("打印失败，请检查打印机！"));
+}
+
+bool OpertaionFrame::printPlanTo(QPrinter *printer)
+{
+    if (!d->backImage)
+        return false;
+    return PlanPrinter::print(printer, planImage(), measurementTable(), QDateTime::currentDateTime());
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)

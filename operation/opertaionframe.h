@@ -2,11 +2,14 @@
 #define OPERTAIONFRAME_H
 
 #include <QFrame>
+#include <QImage>
 
 #include "canvas/iitemqgraphics.h"
 
+class QPrinter;
 class QUndoStack;
 class Calibration;
+class MeasurementTable;
 class OpertaionFramePrivate;
 
 // The controller of the measuring work: owns the scene, the view, the
@@ -44,6 +47,19 @@ public:
     bool isBusy() const;
     void undo();
     void redo();
+    // The plan for the patient's record: the image as shown with every
+    // visible finished element over it, one image pixel a pixel (null without
+    // an image), and its numbers in the order of the record.
+    QImage planImage() const;
+    MeasurementTable measurementTable() const;
+    // Ctrl+C, Ctrl+Shift+C and Ctrl+P: to the clipboard, or to the printer
+    // the user chooses in the print dialog. The program writes no file.
+    void copyPlanImage();
+    void copyMeasurements();
+    void printPlan();
+    // One page of the plan on `printer`; false when it could not print.
+    bool printPlanTo(QPrinter *printer);
+
     // Esc: the pending circles of a half-made circle-point line go, and no
     // tool stays chosen.
     void cancelCurrent();

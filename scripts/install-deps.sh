@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     cmake make g++ pkg-config
-    qtbase5-dev qtbase5-dev-tools libqt5gui5 libqt5widgets5
+    qtbase5-dev qtbase5-dev-tools libqt5gui5 libqt5widgets5 libqt5printsupport5
     xvfb xauth openbox xdotool x11-utils
     fonts-wqy-microhei fontconfig
     poppler-utils

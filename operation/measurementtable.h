@@ -1,0 +1,40 @@
+#ifndef MEASUREMENTTABLE_H
+#define MEASUREMENTTABLE_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The plan's numbers, one row per element in the order of the operation
+// record, ready to paste into a spreadsheet (tab-separated text) or a report
+// (an HTML table), or to print.
+class MeasurementTable
+{
+public:
+    struct Row
+    {
+        int number = 0;
+        QString kind;
+        // Empty where the column means nothing for the element.
+        QString length;
+        QString angle;
+        QString ratio;
+        bool shown = true;
+    };
+
+    explicit MeasurementTable(bool millimetres = false);
+
+    void append(const Row &row) { m_rows.append(row); }
+    const QList<Row> &rows() const { return m_rows; }
+    // The column titles; the length's says its unit.
+    QStringList header() const;
+    QList<QStringList> cells() const;
+    QString toText() const;
+    QString toHtml() const;
+
+private:
+    bool m_millimetres;
+    QList<Row> m_rows;
+};
+
+#endif // MEASUREMENTTABLE_H

@@ -1,0 +1,30 @@
+#ifndef PLANIMAGE_H
+#define PLANIMAGE_H
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QRectF>
+
+class IItemQGraphics;
+
+// The plan as one picture: the image as it is shown (its display window
+// applied) at its own resolution, one image pixel to one output pixel, with
+// the given elements drawn over it as the canvas draws them at scale 1, in
+// their normal colour. The elements themselves are not touched: copies of
+// them are drawn, so that no hover ring or selection colour shows and the
+// canvas keeps its own state.
+class PlanImage
+{
+public:
+    // The largest picture made, in pixels.
+    static constexpr qint64 kMaxPixels = qint64(1) << 28;
+
+    // `elements` lowest first, as they are stacked on the canvas; hidden
+    // ones are left out. Null when the picture would be too large.
+    static QImage render(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
+                         const QColor &normal, QPainter::RenderHints hints);
+};
+
+#endif // PLANIMAGE_H

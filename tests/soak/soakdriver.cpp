@@ -1,7 +1,10 @@
 #include "soak/soakdriver.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <cmath>
 
 #include "app/mainguide.h"
+#include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "items/calibration.h"
@@ -80,7 +84,8 @@ QString SoakAction::describe() const
                                          "Wheel", "Hover", "PressItem", "DragItem", "RowClick", "RowCheck",
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
-                                         "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip" };
+                                         "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
+                                         "CopyImage", "CopyTable" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -112,7 +117,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -415,6 +420,34 @@ void SoakDriver::perform(const SoakAction &act)
         if (holding && act.kind != SoakAction::Escape
             && (od->history->index() != index || od->elements.size() != count) && hitProblem.isEmpty())
             hitProblem = "an edit key acted while a button was held on the canvas";
+        break;
+    }
+    case SoakAction::CopyImage:
+    case SoakAction::CopyTable: {
+        // The clipboard gets the plan; the canvas and the history stay as
+        // they are.
+        auto fingerprint = [&] {
+            QList<ElementState> states;
+            for (IItemQGraphics *e : od->elements)
+                states << e->state();
+            return qMakePair(states, qMakePair(od->view->transform(), od->history->count()));
+        };
+        const auto before = fingerprint();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(window, Qt::Key_C,
+                        act.kind == SoakAction::CopyImage ? Qt::ControlModifier
+                                                          : Qt::ControlModifier | Qt::ShiftModifier);
+        if (!(fingerprint() == before) && hitProblem.isEmpty())
+            hitProblem = "a copy to the clipboard changed the canvas";
+        QWidget *focus = QApplication::focusWidget();
+        const bool editing = qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QLineEdit *>(focus);
+        if (od->backImage && !editing) {
+            const bool copied = act.kind == SoakAction::CopyImage
+                ? QApplication::clipboard()->image().size() == od->backImage->image().size()
+                : QApplication::clipboard()->text().count(QStringLiteral("\r\n")) == od->finished.size() + 1;
+            if (!copied && hitProblem.isEmpty())
+                hitProblem = "the clipboard does not hold the plan";
+        }
         break;
     }
     case SoakAction::RoundTrip: {

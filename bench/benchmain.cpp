@@ -187,7 +187,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
                   png16big = data + "/gray16-8192.png";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
-        || wanted("B10")) {
+        || wanted("B10") || wanted("B11")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
@@ -351,6 +351,18 @@ int main(int argc, char *argv[])
         }
         rows << Row{ "B10 undo of the clear, 100 elements", "drawing the 100 elements", median(undo), median(draw), "ms",
                      "main window, record and property panel" };
+    }
+
+    // B11: Ctrl+C's annotated picture of a 4096 image with 100 elements, on
+    // the clipboard, against the image alone converted to a colour picture.
+    if (wanted("B11")) {
+        QVector<double> copy, bare;
+        for (int i = 0; i < runs; ++i) {
+            copy << medianMs(probe({ "copy-plan", png4k, "5" }));
+            bare << medianMs(probe({ "copy-bare", png4k, "5" }));
+        }
+        rows << Row{ "B11 copy of the annotated 4096 image", "the image as a colour picture", median(copy),
+                     median(bare), "ms", "100 elements drawn at scale 1, put on the clipboard" };
     }
 
     // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare

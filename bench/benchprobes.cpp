@@ -1,6 +1,8 @@
 #include "benchprobes.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +25,7 @@
 #include "app/application.h"
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
+#include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "items/calibration.h"
@@ -320,6 +323,31 @@ int releaseProbe(const QString &image, int repeats)
     return 0;
 }
 
+// Ctrl+C's picture of a plan of 100 elements on the clipboard; or, bare, the
+// floor of any annotated copy: the shown image converted into a colour
+// picture of its own.
+int copyProbe(const QString &image, bool bare, int repeats)
+{
+    Populated p = populate(image, 0);
+    OpertaionFramePrivate *d = p.frame->d_func();
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bool ok = false;
+        if (bare) {
+            QImage picture = d->backImage->image().convertToFormat(QImage::Format_RGB32);
+            picture.detach();
+            ok = !picture.isNull();
+        } else {
+            p.frame->copyPlanImage();
+            ok = QApplication::clipboard()->image().size() == d->backImage->image().size();
+        }
+        const double ms = clock.nsecsElapsed() / 1e6;
+        report(ok ? ms : -1);
+    }
+    return 0;
+}
+
 // The main window with its record and property panel, the image open.
 MainGuide *programWindow(const QString &image)
 {
@@ -502,6 +530,8 @@ int run(const QString &probe, const QStringList &args)
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), false);
     if (probe == "drag-panel")
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), true);
+    if (probe == "copy-plan" || probe == "copy-bare")
+        return copyProbe(file, probe == "copy-bare", args.value(1).toInt());
     if (probe == "release")
         return releaseProbe(file, args.value(1).toInt());
     if (probe == "plan-undo-clear" || probe == "plan-draw")

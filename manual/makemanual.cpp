@@ -26,6 +26,7 @@
 #include "items/selectcircleitem.h"
 #include "items/calibration.h"
 #include "operation/displaywindow.h"
+#include "operation/planimage.h"
 #include "panels/historyframe.h"
 #include "panels/itempropertyframe.h"
 
@@ -230,6 +231,27 @@ QImage undoFigure()
     return image;
 }
 
+// What Ctrl+C puts on the clipboard, made by the same code: the picture at
+// its own size with every visible element in its normal colour, the one
+// selected on the canvas included.
+QImage planCopyFigure()
+{
+    QList<IItemQGraphics *> elements;
+    LineItem axis;
+    layBetween(&axis, QPointF(-10, -130), QPointF(-25, 120));
+    axis.setLineColor(kSelected);
+    ScaleLineItem ball;
+    layBetween(&ball, QPointF(-170, 80), QPointF(-90, 80));
+    AngleItem angle;
+    angle.setAngleSize(160, 160);
+    angle.setPos(60 - 80, -110);
+    angle.setAngle(42.0);
+    elements << &axis << &ball << &angle;
+    const QImage picture = backdrop().toImage();
+    return PlanImage::render(picture, QRectF(QPointF(-kFigure.width() / 2, -kFigure.height() / 2), QSizeF(kFigure)),
+                             elements, kNormal, QPainter::Antialiasing);
+}
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -274,6 +296,7 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:window"), windowFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:calibration"), calibrationFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:undo"), undoFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:plancopy"), planCopyFigure());
 
     MenuBarFrame menu;
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));

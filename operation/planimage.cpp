@@ -58,9 +58,13 @@ QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QLi
     const QSize size = shown.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
         return QImage();
-    QImage plan(size, QImage::Format_RGB32);
+    // Converted in one pass (a painter would blend a grey picture pixel by
+    // pixel, several times slower); a colour picture is only copied.
+    QImage plan = shown.convertToFormat(QImage::Format_RGB32);
     if (plan.isNull())
         return QImage();
+    if (plan.constBits() == shown.constBits())
+        plan.detach();
 
     // A scene of its own, without a view: its items draw at scale 1.
     QGraphicsScene scene(sceneRect);
@@ -71,7 +75,6 @@ QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QLi
         }
     }
     QPainter painter(&plan);
-    painter.drawImage(0, 0, shown);
     painter.setRenderHints(hints);
     scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), sceneRect, Qt::IgnoreAspectRatio);
     painter.end();

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void drawEveryElement();
     void selectHideRestyleAndEdit();
     void deleteAnElement();
+    void undoAndRedoFromTheKeyboard();
     void clearZoomAndOpenAgain();
     void secondOpenShowsInformationWindow();
     void toolRefusedWhileCirclePointLineUnfinished();
@@ -250,6 +251,29 @@ void tst_E2eScenarios::deleteAnElement()
     QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kNormal));
     // The panel is empty again.
     QCOMPARE(count(s, twin->rectOf("m_btnDelete_ItemProperty"), kDelete, 10), 0);
+}
+
+void tst_E2eScenarios::undoAndRedoFromTheKeyboard()
+{
+    // The angle deleted just before comes back with Ctrl+Z: its row, drawn
+    // as the current element.
+    session.key("ctrl+z");
+    QImage s = session.waitForScreen([&](const QImage &shot) {
+        return rowsShown(shot) == 4 && shows(shot, { -250 - 80, 50 + 46 }, kSelected);
+    });
+    QVERIFY2(!s.isNull(), "undo did not bring the angle back");
+    QVERIFY(waitForStatus(kGreenTip));
+    // Ctrl+Y deletes it again; the Delete key deletes the current element.
+    session.key("ctrl+y");
+    s = session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
+    QVERIFY2(!s.isNull(), "redo did not delete the angle again");
+    QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kSelected));
+    session.key("ctrl+z");
+    QVERIFY(!session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 4; }).isNull());
+    session.key("Delete");
+    s = session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
+    QVERIFY2(!s.isNull(), "the Delete key did not delete the current element");
+    QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kNormal));
 }
 
 void tst_E2eScenarios::clearZoomAndOpenAgain()

@@ -171,9 +171,7 @@ int LineItem::lineWidth() const
 ElementState LineItem::state() const
 {
     ElementState s = IItemQGraphics::state();
-    s.turn = d->body.angle;
-    s.centre = d->body.centre;
-    s.body = d->body.body;
+    d->body.store(&s);
     return s;
 }
 

@@ -315,9 +315,7 @@ int ScaleLineItem::lineWidth() const
 ElementState ScaleLineItem::state() const
 {
     ElementState s = IItemQGraphics::state();
-    s.turn = d->body.angle;
-    s.centre = d->body.centre;
-    s.body = d->body.body;
+    d->body.store(&s);
     return s;
 }
 

@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include "canvas/elementstate.h"
+
 // The thin turned rectangle that lines and scale lines are drawn as, with its
 // hit zones. A value type shared by both items.
 class TurnedBody
@@ -48,6 +50,13 @@ public:
     const QPainterPath &outlineStroke(qreal width) const;
     // Inside one of the four edge strips.
     bool inStrips(const QPointF &p) const;
+    // The body's part of an element's state: its angle, centre and rectangle.
+    void store(ElementState *state) const
+    {
+        state->turn = angle;
+        state->centre = centre;
+        state->body = body;
+    }
 
     double angle = 0.0;
     QPointF centre;

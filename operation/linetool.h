@@ -1,30 +1,17 @@
 #ifndef LINETOOL_H
 #define LINETOOL_H
 
-#include <QPointF>
+#include "operation/dragtool.h"
 
-#include "operation/drawingtool.h"
-
-class IItemQGraphics;
-class LineItem;
-
-// Draws an auxiliary line, laid from the press to the mouse and finished on the release.
-class LineTool : public DrawingTool
+// Draws an auxiliary line, selected while it is drawn.
+class LineTool : public DragTool
 {
 public:
-    using DrawingTool::DrawingTool;
+    explicit LineTool(OpertaionFramePrivate *frame);
 
-    void press(QPointF pos) override;
-    void move(QPointF pos) override;
-    void release() override;
-    void cancel() override;
-    // The element was deleted while it was being drawn.
-    void forget(IItemQGraphics *item);
-
-    // The element being drawn, until the release finishes it.
-    LineItem *drawing = nullptr;
-    // Where the press put its first end, in the scene.
-    QPointF start;
+protected:
+    IItemQGraphics *create(const QPointF &start) override;
+    void lay(IItemQGraphics *item, const QPointF &a, const QPointF &b) override;
 };
 
 #endif // LINETOOL_H

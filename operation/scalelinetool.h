@@ -1,30 +1,17 @@
 #ifndef SCALELINETOOL_H
 #define SCALELINETOOL_H
 
-#include <QPointF>
+#include "operation/dragtool.h"
 
-#include "operation/drawingtool.h"
-
-class IItemQGraphics;
-class ScaleLineItem;
-
-// Draws a scale line, laid from the press to the mouse and finished on the release.
-class ScaleLineTool : public DrawingTool
+// Draws a scale line; the lines that it crosses hear of it as it grows.
+class ScaleLineTool : public DragTool
 {
 public:
-    using DrawingTool::DrawingTool;
+    explicit ScaleLineTool(OpertaionFramePrivate *frame);
 
-    void press(QPointF pos) override;
-    void move(QPointF pos) override;
-    void release() override;
-    void cancel() override;
-    // The element was deleted while it was being drawn.
-    void forget(IItemQGraphics *item);
-
-    // The element being drawn, until the release finishes it.
-    ScaleLineItem *drawing = nullptr;
-    // Where the press put its first end, in the scene.
-    QPointF start;
+protected:
+    IItemQGraphics *create(const QPointF &start) override;
+    void lay(IItemQGraphics *item, const QPointF &a, const QPointF &b) override;
 };
 
 #endif // SCALELINETOOL_H

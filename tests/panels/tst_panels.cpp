@@ -33,6 +33,7 @@
 #include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 namespace {
 const QColor kSelected(215, 55, 39);
@@ -80,17 +81,17 @@ private Q_SLOTS:
     void clearResetsProperty();
 
 private:
-    QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
-    void drag(const QPointF &a, const QPointF &b) { TestSupport::drag(view->viewport(), at(a), at(b), 4); }
-    void click(const QPointF &p) { TestSupport::click(view->viewport(), at(p)); }
-    void doubleClick(const QPointF &p) { TestSupport::doubleClick(view->viewport(), at(p)); }
-    void tool(const char *button) { QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton); }
+    QPoint at(const QPointF &p) const { return fx->at(p); }
+    void drag(const QPointF &a, const QPointF &b) { fx->drag(a, b); }
+    void click(const QPointF &p) { fx->click(p); }
+    void doubleClick(const QPointF &p) { fx->doubleClick(p); }
+    void tool(const char *button) { fx->button(button); }
     LineItem *drawLine(const QPointF &a, const QPointF &b);
-    ScaleLineItem *drawScaleLine(const QPointF &a, const QPointF &b);
-    AngleItem *drawAngle(const QPointF &p);
-    LineItem *drawCirclePointLine(const QPointF &a, const QPointF &b);
-    QStringList rowTexts() const;
-    int highlightedRow() const;
+    ScaleLineItem *drawScaleLine(const QPointF &a, const QPointF &b) { return fx->drawScaleLine(a, b); }
+    AngleItem *drawAngle(const QPointF &p) { return fx->drawAngle(p); }
+    LineItem *drawCirclePointLine(const QPointF &a, const QPointF &b) { return fx->drawCirclePointLine(a, b); }
+    QStringList rowTexts() const { return fx->rowTexts(); }
+    int highlightedRow() const { return fx->highlightedRow(); }
     template<typename T> T *prop(const char *name) const { return property->findChild<T *>(name); }
     QStringList visibleSections() const;
     // Empty when the ratio editor shows what the canvas shows for the line
@@ -103,6 +104,7 @@ private:
     QTemporaryDir dir;
     // The ends of each auxiliary line as the drag laid them, in the scene.
     QHash<LineItem *, QLineF> auxEnds;
+    WindowFixture *fx = nullptr;
     MainGuide *window = nullptr;
     OpertaionFrame *operation = nullptr;
     OpertaionFramePrivate *od = nullptr;
@@ -119,25 +121,21 @@ void tst_Panels::initTestCase()
 
 void tst_Panels::init()
 {
-    window = new MainGuide(nullptr);
-    window->resize(1400, 900);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    operation = window->findChild<OpertaionFrame *>();
-    od = operation->d_func();
-    view = od->view;
-    history = window->findChild<HistoryFrame *>();
-    property = window->findChild<ItemPropertyFrame *>();
-    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
-    tool("m_btnOpen_MenuBar");
-    QVERIFY(TestSupport::takePendingAnswer());
-    QVERIFY(!od->imagePath.isEmpty());
+    fx = new WindowFixture(dir.filePath("image.png"));
+    QVERIFY(fx->ready());
+    window = fx->window;
+    operation = fx->operation;
+    od = fx->od;
+    view = fx->view;
+    history = fx->history;
+    property = fx->property;
 }
 
 void tst_Panels::cleanup()
 {
     auxEnds.clear();
-    delete window;
+    delete fx;
+    fx = nullptr;
 }
 
 namespace {
@@ -194,55 +192,9 @@ QString tst_Panels::editorAgreesWithCanvas() const
 
 LineItem *tst_Panels::drawLine(const QPointF &a, const QPointF &b)
 {
-    tool("m_btnLine_MenuBar");
-    drag(a, b);
-    auxEnds.insert(od->lines.last(), QLineF(view->mapToScene(at(a)), view->mapToScene(at(b))));
-    return od->lines.last();
-}
-
-ScaleLineItem *tst_Panels::drawScaleLine(const QPointF &a, const QPointF &b)
-{
-    tool("m_btnScaleLine_MenuBar");
-    drag(a, b);
-    return od->scaleLines.last();
-}
-
-AngleItem *tst_Panels::drawAngle(const QPointF &p)
-{
-    tool("m_btnAngle_MenuBar");
-    click(p);
-    return static_cast<AngleItem *>(od->elements.last());
-}
-
-LineItem *tst_Panels::drawCirclePointLine(const QPointF &a, const QPointF &b)
-{
-    tool("m_btnCircleLine_MenuBar");
-    click(a);
-    doubleClick(a);
-    click(b);
-    doubleClick(b);
-    return od->lines.last();
-}
-
-QStringList tst_Panels::rowTexts() const
-{
-    QStringList texts;
-    for (HistoryItem *row : history->d_func()->rows)
-        texts << row->name();
-    return texts;
-}
-
-int tst_Panels::highlightedRow() const
-{
-    const auto &rows = history->d_func()->rows;
-    int found = -1;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i)->property("IsPressed").toBool()) {
-            if (found >= 0)
-                return -2; // more than one
-            found = i;
-        }
-    return found;
+    LineItem *line = fx->drawLine(a, b);
+    auxEnds.insert(line, QLineF(view->mapToScene(at(a)), view->mapToScene(at(b))));
+    return line;
 }
 
 QStringList tst_Panels::visibleSections() const

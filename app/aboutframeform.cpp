@@ -74,7 +74,6 @@ void Ui_AboutFrame::setupUi(QWidget *AboutFrame)
     verticalLayout_3->addLayout(verticalLayout_2);
 
     retranslateUi(AboutFrame);
-    QMetaObject::connectSlotsByName(AboutFrame);
 }
 
 void Ui_AboutFrame::retranslateUi(QWidget *AboutFrame)

@@ -43,7 +43,6 @@ MainGuidePrivate::~MainGuidePrivate() = default;
 void MainGuidePrivate::hostPanel(QFrame *host, QWidget *panel)
 {
     auto *layout = new QHBoxLayout(host);
-    layout->setMargin(0);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel, 0);
@@ -178,7 +177,6 @@ MainGuide::MainGuide(QWidget *parent)
     d->menuBar = new MenuBarFrame(ui->m_qfMenu_MainGuide);
     {
         auto *layout = new QHBoxLayout(ui->m_qfMenu_MainGuide);
-        layout->setMargin(0);
         layout->setSpacing(0);
         layout->setContentsMargins(0, 6, 0, 6);
         layout->addWidget(d->menuBar, 0);

@@ -99,7 +99,6 @@ void Ui_MainGuide::setupUi(QWidget *MainGuide)
     verticalLayout->addWidget(m_qfStatus_MainGuide);
 
     retranslateUi(MainGuide);
-    QMetaObject::connectSlotsByName(MainGuide);
 }
 
 void Ui_MainGuide::retranslateUi(QWidget *MainGuide)

@@ -85,7 +85,6 @@ void Ui_MenuBarFrame::setupUi(QWidget *MenuBarFrame)
     horizontalLayout->addWidget(m_qfShowOperate_MenuBar);
 
     retranslateUi(MenuBarFrame);
-    QMetaObject::connectSlotsByName(MenuBarFrame);
 }
 
 void Ui_MenuBarFrame::retranslateUi(QWidget *MenuBarFrame)

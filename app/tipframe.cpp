@@ -12,7 +12,6 @@ TipFramePrivate::TipFramePrivate(TipFrame *frame)
     , layout(new QHBoxLayout(frame))
 {
     tipLabel->setProperty("IsTipFrameLable", true);
-    layout->setMargin(0);
     layout->setSpacing(0);
     layout->setContentsMargins(50, 20, 50, 30);
     layout->addWidget(tipLabel);

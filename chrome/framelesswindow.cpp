@@ -106,7 +106,7 @@ FramelessWindow::~FramelessWindow()
 
 void FramelessWindow::setContent(QWidget *w)
 {
-    contentLayout->setMargin(0);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(w);
     windowContent->setLayout(contentLayout);
 }

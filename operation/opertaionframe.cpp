@@ -42,7 +42,6 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     d->scene = new QGraphicsScene;
     d->view = new ElementsGraphicsView(this);
     d->layout = new QHBoxLayout(this);
-    d->layout->setMargin(0);
     d->layout->setSpacing(0);
     d->layout->setContentsMargins(0, 0, 0, 0);
     d->layout->addWidget(d->view);

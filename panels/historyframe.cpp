@@ -63,7 +63,6 @@ HistoryFrame::HistoryFrame(QWidget *parent)
     , d(new HistoryFramePrivate(this))
 {
     d->mainLayout = new QVBoxLayout(this);
-    d->mainLayout->setMargin(0);
     d->mainLayout->setSpacing(0);
     d->mainLayout->setContentsMargins(1, 0, 1, 0);
 
@@ -71,7 +70,6 @@ HistoryFrame::HistoryFrame(QWidget *parent)
     d->titleFrame->setFixedHeight(36);
     d->titleLabel = new QLabel(tr("操作记录"), d->titleFrame);
     auto *titleLayout = new QHBoxLayout(d->titleFrame);
-    titleLayout->setMargin(0);
     titleLayout->setSpacing(0);
     titleLayout->setContentsMargins(6, 0, 0, 0);
     titleLayout->addWidget(d->titleLabel);
@@ -79,7 +77,6 @@ HistoryFrame::HistoryFrame(QWidget *parent)
 
     d->listFrame = new QFrame(this);
     d->listLayout = new QVBoxLayout(d->listFrame);
-    d->listLayout->setMargin(0);
     d->listLayout->setSpacing(0);
     d->listLayout->setContentsMargins(0, 0, 0, 0);
     d->listLayout->addStretch();

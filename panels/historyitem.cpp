@@ -31,7 +31,6 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent)
     , d(new HistoryItemPrivate(this))
 {
     d->layout = new QHBoxLayout(this);
-    d->layout->setMargin(0);
     d->layout->setSpacing(0);
     d->layout->setContentsMargins(12, 6, 10, 6);
     d->nameLabel = new QLabel(this);

@@ -21,7 +21,6 @@ namespace {
 QHBoxLayout *bareLayout(QWidget *host)
 {
     auto *layout = new QHBoxLayout(host);
-    layout->setMargin(0);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;

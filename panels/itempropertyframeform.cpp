@@ -143,7 +143,6 @@ void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
     verticalLayout->addItem(verticalSpacer);
 
     retranslateUi(ItemPropertyFrame);
-    QMetaObject::connectSlotsByName(ItemPropertyFrame);
 }
 
 void Ui_ItemPropertyFrame::retranslateUi(QWidget *ItemPropertyFrame)

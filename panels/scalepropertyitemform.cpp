@@ -51,7 +51,6 @@ void Ui_ScalePropertyItem::setupUi(QWidget *ScalePropertyItem)
     gridLayout->addWidget(m_qfUnmoving_ScaleProperty, 1, 1);
 
     retranslateUi(ScalePropertyItem);
-    QMetaObject::connectSlotsByName(ScalePropertyItem);
 }
 
 void Ui_ScalePropertyItem::retranslateUi(QWidget *ScalePropertyItem)

@@ -157,19 +157,19 @@ Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame
         const double x = -800 + (i % 10) * 160, y = -420 + (i / 10) * 90;
         switch (i % 4) {
         case 0:
-            p.frame->slot_OnAddItem(102);
+            p.frame->slot_OnAddItem(ElementType::Line);
             drag({ x, y }, { x + 120, y + 60 });
             break;
         case 1:
-            p.frame->slot_OnAddItem(104);
+            p.frame->slot_OnAddItem(ElementType::ScaleLine);
             drag({ x, y + 70 }, { x + 130, y + 10 });
             break;
         case 2:
-            p.frame->slot_OnAddItem(105);
+            p.frame->slot_OnAddItem(ElementType::Angle);
             click({ x + 60, y });
             break;
         default:
-            p.frame->slot_OnAddItem(103);
+            p.frame->slot_OnAddItem(ElementType::Circle);
             click({ x, y });
             d->onCircleDoubleClicked(d->circlePointTool->pending.first(), QPointF());
             click({ x + 110, y + 70 });

@@ -500,7 +500,7 @@ void tst_MainGuide::keysInAnEditorStayThere()
 {
     openThroughDialog(dir.filePath("image.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
-    operation->slot_OnAddItem(105);
+    operation->slot_OnAddItem(ElementType::Angle);
     ElementsGraphicsView *view = operation->d_func()->view;
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     auto *box = child<QDoubleSpinBox>("m_qsAngle_ItemProperty");
@@ -530,7 +530,7 @@ void tst_MainGuide::panCreatesNothing()
     auto *operation = window->findChild<OpertaionFrame *>();
     ElementsGraphicsView *view = operation->d_func()->view;
     QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
-    operation->slot_OnAddItem(102);
+    operation->slot_OnAddItem(ElementType::Line);
     QWidget *port = view->viewport();
     const QPoint from = port->rect().center();
     const QPoint to = from + QPoint(-60, -90);

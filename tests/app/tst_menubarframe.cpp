@@ -103,8 +103,8 @@ void tst_MenuBarFrame::toolChoiceMovesTheHighlight()
     QSignalSpy spy(bar, &MenuBarFrame::signal_OnAddItemButtonSelected);
     const QColor selected(0x00, 0x72, 0xa8);
     const struct { const char *name; int code; } clicks[] = {
-        { "m_btnAngle_MenuBar", 105 }, { "m_btnLine_MenuBar", 102 }, { "m_btnLine_MenuBar", 102 },
-        { "m_btnCircleLine_MenuBar", 103 }, { "m_btnScaleLine_MenuBar", 104 },
+        { "m_btnAngle_MenuBar", ElementType::Angle }, { "m_btnLine_MenuBar", ElementType::Line }, { "m_btnLine_MenuBar", ElementType::Line },
+        { "m_btnCircleLine_MenuBar", ElementType::Circle }, { "m_btnScaleLine_MenuBar", ElementType::ScaleLine },
     };
     for (const auto &c : clicks) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);

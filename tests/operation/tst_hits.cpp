@@ -46,7 +46,7 @@ private:
     }
     LineItem *drawLine(const QPointF &a, const QPointF &b)
     {
-        frame->slot_OnAddItem(102);
+        frame->slot_OnAddItem(ElementType::Line);
         TestSupport::drag(view->viewport(), at(a), at(b), 4);
         return d->lines.last();
     }
@@ -174,7 +174,7 @@ void tst_Hits::lineUnderAnotherLinesBox()
 void tst_Hits::angleOverALine()
 {
     LineItem *line = drawLine(QPointF(85, -150), QPointF(85, 100));
-    frame->slot_OnAddItem(105);
+    frame->slot_OnAddItem(ElementType::Angle);
     click(QPointF(0, -100));
     auto *angle = static_cast<AngleItem *>(d->elements.last());
     QCOMPARE(angle->elementType(), int(ElementType::Angle));
@@ -204,9 +204,9 @@ void tst_Hits::crossingCandidatesAsBefore()
 {
     QSignalSpy crossings(frame, &OpertaionFrame::signal_OnLineCrossingChanged);
     // A ruler in a corner of a diagonal line's box, far from its band.
-    frame->slot_OnAddItem(104);
+    frame->slot_OnAddItem(ElementType::ScaleLine);
     TestSupport::drag(view->viewport(), at(QPointF(150, 20)), at(QPointF(190, 20)), 2);
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     for (const QPointF &p : { QPointF(0, 0), QPointF(200, 200) }) {
         TestSupport::click(view->viewport(), at(p));
         TestSupport::doubleClick(view->viewport(), at(p));
@@ -214,7 +214,7 @@ void tst_Hits::crossingCandidatesAsBefore()
     QVERIFY(!crossings.isEmpty());
     QCOMPARE(crossings.last().at(1).toBool(), false);
     // A ruler across the line: its crossing, exactly as computed from the ends.
-    frame->slot_OnAddItem(104);
+    frame->slot_OnAddItem(ElementType::ScaleLine);
     TestSupport::drag(view->viewport(), at(QPointF(60, 140)), at(QPointF(160, 40)), 2);
     LineItem *line = d->lines.first();
     crossings.clear();
@@ -229,13 +229,13 @@ void tst_Hits::crossingCandidatesAsBefore()
 // click on the line as by a click on a circle.
 void tst_Hits::clickOnACirclePointLine()
 {
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     for (const QPointF &p : { QPointF(-120, -60), QPointF(120, 60) }) {
         TestSupport::click(view->viewport(), at(p));
         TestSupport::doubleClick(view->viewport(), at(p));
     }
     LineItem *line = d->lines.last();
-    frame->slot_OnAddItem(105);
+    frame->slot_OnAddItem(ElementType::Angle);
     click(QPointF(0, 150));
     QCOMPARE(line->lineColor(), QColor(65, 205, 82));
     QCOMPARE(selectedByClick(QPointF(40, 24)), static_cast<IItemQGraphics *>(line));

@@ -264,7 +264,7 @@ void tst_OpertaionFrame::badFiles()
     QVERIFY(scene()->items().isEmpty());
     QVERIFY(hint()->isVisible());
     tips->clear();
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     QCOMPARE(tips->at(0).at(1).toString(), QString("请载入医学影像后再做操作！"));
     // The user can open another file at once.
     tips->clear();
@@ -377,7 +377,7 @@ void tst_OpertaionFrame::missingFileIsUnreadable()
 
 void tst_OpertaionFrame::toolRefusedWithoutImage()
 {
-    for (int code : { 102, 103, 104, 105 }) {
+    for (int code : { ElementType::Line, ElementType::Circle, ElementType::ScaleLine, ElementType::Angle }) {
         tips->clear();
         frame->slot_OnAddItem(code);
         QCOMPARE(tips->count(), 1);
@@ -393,10 +393,10 @@ void tst_OpertaionFrame::toolInstructions_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("line") << 102 << "单击拖拽添加辅助线！";
-    QTest::newRow("circle-point line") << 103 << "单击后添加第一个顶点圆，双击圆内后确定！";
-    QTest::newRow("scale line") << 104 << "单击拖拽添加比例尺！";
-    QTest::newRow("angle") << 105 << "单击后添加角度！";
+    QTest::newRow("line") << int(ElementType::Line) << "单击拖拽添加辅助线！";
+    QTest::newRow("circle-point line") << int(ElementType::Circle) << "单击后添加第一个顶点圆，双击圆内后确定！";
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "单击拖拽添加比例尺！";
+    QTest::newRow("angle") << int(ElementType::Angle) << "单击后添加角度！";
     QTest::newRow("unknown code") << 107 << QString();
 }
 

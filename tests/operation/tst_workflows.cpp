@@ -137,21 +137,21 @@ QStringList tst_Workflows::tipTexts() const
 
 LineItem *tst_Workflows::drawLine(const QPointF &a, const QPointF &b)
 {
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     drag(a, b);
     return d->lines.isEmpty() ? nullptr : d->lines.last();
 }
 
 ScaleLineItem *tst_Workflows::drawScaleLine(const QPointF &a, const QPointF &b)
 {
-    frame->slot_OnAddItem(104);
+    frame->slot_OnAddItem(ElementType::ScaleLine);
     drag(a, b);
     return d->scaleLines.isEmpty() ? nullptr : d->scaleLines.last();
 }
 
 LineItem *tst_Workflows::drawCirclePointLine(const QPointF &a, const QPointF &b)
 {
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     click(a);
     doubleClick(a);
     click(b);
@@ -161,7 +161,7 @@ LineItem *tst_Workflows::drawCirclePointLine(const QPointF &a, const QPointF &b)
 
 void tst_Workflows::auxiliaryLine()
 {
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     tips->clear();
     press(QPointF(0, 0));
     QCOMPARE(d->lines.size(), 1);
@@ -192,7 +192,7 @@ void tst_Workflows::auxiliaryLine()
 
 void tst_Workflows::clickWithoutDragStillMakesALine()
 {
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     tips->clear();
     click(QPointF(20, 20));
     QCOMPARE(d->lines.size(), 1);
@@ -204,7 +204,7 @@ void tst_Workflows::clickWithoutDragStillMakesALine()
 
 void tst_Workflows::angleOnPress()
 {
-    frame->slot_OnAddItem(105);
+    frame->slot_OnAddItem(ElementType::Angle);
     tips->clear();
     press(QPointF(40, 30));
     QCOMPARE(tipTexts(), QStringList("添加角度完成！"));
@@ -223,7 +223,7 @@ void tst_Workflows::angleOnPress()
 
 void tst_Workflows::circlePointLine()
 {
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     tips->clear();
     const QPointF a(-100, -60), b(120, 80);
     click(a);
@@ -267,12 +267,12 @@ void tst_Workflows::circlePointLine()
 
 void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
 {
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     // Choosing it twice before the first circle is fine.
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     click(QPointF(0, 0));
     tips->clear();
-    frame->slot_OnAddItem(105);
+    frame->slot_OnAddItem(ElementType::Angle);
     QCOMPARE(tips->count(), 2);
     QCOMPARE(tips->at(0).at(1).toString(), QString("单击后添加角度！"));
     QCOMPARE(tips->at(1).at(0).toInt(), 0);
@@ -285,7 +285,7 @@ void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
 void tst_Workflows::draggingCircles()
 {
     // A pending circle moves alone.
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     click(QPointF(-150, 0));
     SelectCircleItem *pending = d->circlePointTool->pending.first();
     drag(QPointF(-150, 0), QPointF(-150, 40));
@@ -366,11 +366,11 @@ void tst_Workflows::selectionColours()
 {
     LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
     ScaleLineItem *scale = drawScaleLine(QPointF(100, -150), QPointF(200, -50));
-    frame->slot_OnAddItem(105);
+    frame->slot_OnAddItem(ElementType::Angle);
     click(QPointF(-150, 50));
     auto *angle = static_cast<AngleItem *>(d->elements.last());
     LineItem *cpLine = drawCirclePointLine(QPointF(100, 50), QPointF(200, 120));
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     click(QPointF(0, 150));
     SelectCircleItem *pending = d->circlePointTool->pending.first();
     QCOMPARE(pending->circleColor(), QColor(Qt::red));
@@ -420,10 +420,10 @@ void tst_Workflows::deletion_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("auxiliary line") << 102 << "删除直线成功！";
-    QTest::newRow("circle-point line") << 103 << "删除直线成功！";
-    QTest::newRow("scale line") << 104 << "删除比例尺成功！";
-    QTest::newRow("angle") << 105 << "删除角度成功！";
+    QTest::newRow("auxiliary line") << int(ElementType::Line) << "删除直线成功！";
+    QTest::newRow("circle-point line") << int(ElementType::Circle) << "删除直线成功！";
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "删除比例尺成功！";
+    QTest::newRow("angle") << int(ElementType::Angle) << "删除角度成功！";
 }
 
 void tst_Workflows::deletion()
@@ -432,17 +432,17 @@ void tst_Workflows::deletion()
     QFETCH(QString, tip);
     IItemQGraphics *victim = nullptr;
     switch (kind) {
-    case 102:
+    case ElementType::Line:
         victim = drawLine(QPointF(-50, -50), QPointF(50, 50));
         break;
-    case 103:
+    case ElementType::Circle:
         victim = drawCirclePointLine(QPointF(-50, -50), QPointF(50, 50));
         break;
-    case 104:
+    case ElementType::ScaleLine:
         victim = drawScaleLine(QPointF(-50, -50), QPointF(50, 50));
         break;
     default:
-        frame->slot_OnAddItem(105);
+        frame->slot_OnAddItem(ElementType::Angle);
         click(QPointF(0, 0));
         victim = d->elements.last();
     }
@@ -602,7 +602,7 @@ void tst_Workflows::hiddenRulerMeasuresNothing()
 
 void tst_Workflows::deletingPendingCircleEndsWorkflow()
 {
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     click(QPointF(0, 0));
     doubleClick(QPointF(0, 0));
     QCOMPARE(d->activeType, 103);
@@ -615,7 +615,7 @@ void tst_Workflows::deletingPendingCircleEndsWorkflow()
     QCOMPARE(d->activeType, 100);
     // Other tools can be chosen again, and a new circle-point line works.
     tips->clear();
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     QCOMPARE(tipTexts(), QStringList("单击拖拽添加辅助线！"));
     QVERIFY(drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0)));
     QCOMPARE(d->elements.size(), 3);
@@ -656,7 +656,7 @@ void tst_Workflows::auxiliaryLineRatioDoesNothing()
 
 void tst_Workflows::zeroLengthScaleLineReportsNothing()
 {
-    frame->slot_OnAddItem(104);
+    frame->slot_OnAddItem(ElementType::ScaleLine);
     click(QPointF(50, 50));
     QCOMPARE(d->scaleLines.size(), 1);
     ratios->clear();
@@ -670,7 +670,7 @@ void tst_Workflows::zeroLengthScaleLineReportsNothing()
 
 void tst_Workflows::pressWhileAnotherButtonIsHeld()
 {
-    frame->slot_OnAddItem(103);
+    frame->slot_OnAddItem(ElementType::Circle);
     click(QPointF(-50, 0));
     doubleClick(QPointF(-50, 0));
     // The second circle is placed with the left button held; a right press
@@ -688,7 +688,7 @@ void tst_Workflows::pressWhileAnotherButtonIsHeld()
     QVERIFY(d->circlePointTool->pending.isEmpty());
 
     // The same for a line being drawn.
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     TestSupport::press(view->viewport(), at(QPointF(-100, -100)));
     TestSupport::press(view->viewport(), at(QPointF(-60, -60)), Qt::RightButton);
     TestSupport::release(view->viewport(), at(QPointF(-60, -60)), Qt::RightButton);
@@ -702,10 +702,10 @@ void tst_Workflows::finishedLinesAreAnnouncedOnce()
     drawLine(QPointF(-100, -100), QPointF(-50, -50));
     completed->clear();
     // A release that no press of the line tool started announces nothing.
-    d->activeType = 102;
+    d->activeType = ElementType::Line;
     d->mousePressed = true;
     d->onMouseReleased(QPointF());
-    d->activeType = 104;
+    d->activeType = ElementType::ScaleLine;
     d->mousePressed = true;
     d->onMouseReleased(QPointF());
     QCOMPARE(completed->count(), 0);
@@ -779,7 +779,7 @@ void tst_Workflows::rightDragSetsTheWindow()
 // draws the line.
 void tst_Workflows::rightButtonWithAToolKeepsItsMeaning()
 {
-    frame->slot_OnAddItem(102);
+    frame->slot_OnAddItem(ElementType::Line);
     QWidget *vp = view->viewport();
     TestSupport::press(vp, at(QPointF(-50, 0)), Qt::RightButton);
     TestSupport::move(vp, at(QPointF(50, 40)));

@@ -214,11 +214,11 @@ void tst_Panels::historyRowTexts_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("line 102") << 102 << "辅助线";
-    QTest::newRow("vertex circle 103") << 103 << "辅助线";
-    QTest::newRow("scale line 104") << 104 << "比例尺";
-    QTest::newRow("angle 105") << 105 << "夹角";
-    QTest::newRow("background 101: no row") << 101 << QString();
+    QTest::newRow("line") << int(ElementType::Line) << "辅助线";
+    QTest::newRow("vertex circle") << int(ElementType::Circle) << "辅助线";
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "比例尺";
+    QTest::newRow("angle") << int(ElementType::Angle) << "夹角";
+    QTest::newRow("background: no row") << int(ElementType::BackImage) << QString();
 }
 
 void tst_Panels::historyRowTexts()
@@ -233,11 +233,11 @@ void tst_Panels::historyRowTexts()
     ScaleLineItem scale;
     AngleItem angle;
     BackImageQGraphics back;
-    IItemQGraphics *item = kind == 102 ? static_cast<IItemQGraphics *>(&line)
-        : kind == 103                   ? static_cast<IItemQGraphics *>(&circle)
-        : kind == 104                   ? static_cast<IItemQGraphics *>(&scale)
-        : kind == 105                   ? static_cast<IItemQGraphics *>(&angle)
-                                        : static_cast<IItemQGraphics *>(&back);
+    IItemQGraphics *item = kind == ElementType::Line        ? static_cast<IItemQGraphics *>(&line)
+        : kind == ElementType::Circle                       ? static_cast<IItemQGraphics *>(&circle)
+        : kind == ElementType::ScaleLine                    ? static_cast<IItemQGraphics *>(&scale)
+        : kind == ElementType::Angle                        ? static_cast<IItemQGraphics *>(&angle)
+                                                            : static_cast<IItemQGraphics *>(&back);
     panel.slot_OnAddElementCompleted(item);
     panel.slot_OnAddElementCompleted(nullptr);
     const auto &rows = panel.d_func()->rows;
@@ -348,10 +348,10 @@ void tst_Panels::propertySections_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("sections");
-    QTest::newRow("auxiliary line") << 102 << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("circle-point line") << 103 << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("scale line") << 104 << "属性--比例尺" << QStringList({ "width", "length", "delete" });
-    QTest::newRow("angle") << 105 << "属性--夹角" << QStringList({ "angle", "width", "delete" });
+    QTest::newRow("auxiliary line") << int(ElementType::Line) << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
+    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "width", "length", "delete" });
+    QTest::newRow("angle") << int(ElementType::Angle) << "属性--夹角" << QStringList({ "angle", "width", "delete" });
 }
 
 void tst_Panels::propertySections()

@@ -812,7 +812,7 @@ QString SoakDriver::check() const
             if (!od->circlePointTool->pending.contains(c) && !od->groupOf(c))
                 return "a circle that is neither pending nor confirmed";
         }
-    const QList<int> tools = { 100, 102, 103, 104, 105 };
+    const QList<int> tools = { ElementType::None, ElementType::Line, ElementType::Circle, ElementType::ScaleLine, ElementType::Angle };
     if (!tools.contains(od->activeType))
         return QString("active tool %1").arg(od->activeType);
 

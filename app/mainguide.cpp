@@ -164,11 +164,10 @@ void MainGuidePrivate::onTipWindowClosed(bool)
 MainGuide::MainGuide(QWidget *parent)
     : QFrame(parent)
     , ui(new Ui_MainGuide)
-    , d(nullptr)
+    , d(new MainGuidePrivate(this))
 {
     Application::initResources();
     ui->setupUi(this);
-    d = new MainGuidePrivate(this);
     d->ui = ui;
 
     ui->m_qlTittle_MainGuide->setText(ProductInfo::name());

@@ -33,7 +33,7 @@ protected:
 private:
     friend class MainGuidePrivate;
     Ui_MainGuide *ui;
-    MainGuidePrivate *d;
+    MainGuidePrivate *const d;
 };
 
 #endif // MAINGUIDE_H

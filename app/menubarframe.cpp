@@ -52,7 +52,7 @@ void MenuBarFramePrivate::onAboutWindowClosed(bool)
 MenuBarFrame::MenuBarFrame(QWidget *parent)
     : QFrame(parent)
     , ui(new Ui_MenuBarFrame)
-    , d(nullptr)
+    , d(new MenuBarFramePrivate(this))
 {
     ui->setupUi(this);
 
@@ -67,7 +67,6 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
     ui->m_btnAngle_MenuBar->setToolTip(tr("添加角度"));
     ui->m_btnScaleLine_MenuBar->setToolTip(tr("添加比例尺直线"));
 
-    d = new MenuBarFramePrivate(this);
     d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
                    << ui->m_btnScaleLine_MenuBar;
 

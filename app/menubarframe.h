@@ -33,7 +33,7 @@ public Q_SLOTS:
 private:
     friend class MenuBarFramePrivate;
     Ui_MenuBarFrame *ui;
-    MenuBarFramePrivate *d;
+    MenuBarFramePrivate *const d;
 };
 
 #endif // MENUBARFRAME_H

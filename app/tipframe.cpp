@@ -6,8 +6,7 @@
 #include <QLabel>
 
 TipFramePrivate::TipFramePrivate(TipFrame *frame)
-    : QObject(nullptr)
-    , q(frame)
+    : q(frame)
     , tipLabel(new QLabel(frame))
     , layout(new QHBoxLayout(frame))
 {
@@ -25,9 +24,9 @@ TipFramePrivate::~TipFramePrivate()
 
 TipFrame::TipFrame(QWidget *parent)
     : QFrame(parent)
+    , d(new TipFramePrivate(this))
 {
     setProperty("IsTipFrame", true);
-    d = new TipFramePrivate(this);
 }
 
 TipFrame::~TipFrame()

@@ -17,7 +17,7 @@ public:
     QString tipText() const;
 
 private:
-    TipFramePrivate *d;
+    TipFramePrivate *const d;
 };
 
 #endif // TIPFRAME_H

@@ -7,12 +7,11 @@ class QHBoxLayout;
 class QLabel;
 class TipFrame;
 
-class TipFramePrivate : public QObject
+class TipFramePrivate
 {
-    Q_OBJECT
 public:
     explicit TipFramePrivate(TipFrame *frame);
-    ~TipFramePrivate() override;
+    ~TipFramePrivate();
 
     TipFrame *q;
     QLabel *tipLabel;

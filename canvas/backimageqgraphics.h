@@ -31,7 +31,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    BackImageQGraphicsPrivate *d;
+    BackImageQGraphicsPrivate *const d;
 };
 
 #endif // BACKIMAGEQGRAPHICS_H

@@ -69,7 +69,7 @@ protected:
 private:
     void updateViewportOpacity();
     friend class ElementsGraphicsViewPrivate;
-    ElementsGraphicsViewPrivate *d;
+    ElementsGraphicsViewPrivate *const d;
 };
 
 #endif // ELEMENTSGRAPHICSVIEW_H

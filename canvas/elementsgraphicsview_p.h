@@ -7,9 +7,8 @@
 
 class ElementsGraphicsView;
 
-class ElementsGraphicsViewPrivate : public QObject
+class ElementsGraphicsViewPrivate
 {
-    Q_OBJECT
 public:
     explicit ElementsGraphicsViewPrivate(ElementsGraphicsView *view)
         : q(view)

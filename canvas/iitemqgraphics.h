@@ -64,7 +64,7 @@ protected:
 
 private:
     Q_DISABLE_COPY(IItemQGraphics)
-    IItemQGraphicsPrivate *d;
+    IItemQGraphicsPrivate *const d;
 };
 
 // Signals carry item pointers; spies and queued connections need the type.

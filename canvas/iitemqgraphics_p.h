@@ -5,9 +5,8 @@
 #include <QRectF>
 #include <QSizeF>
 
-class IItemQGraphicsPrivate : public QObject
+class IItemQGraphicsPrivate
 {
-    Q_OBJECT
 public:
     QSizeF size;
     QRectF localRect;

@@ -58,7 +58,7 @@ private:
     void draw(QPainter *painter) const;
 
     friend class AngleItemPrivate;
-    AngleItemPrivate *d;
+    AngleItemPrivate *const d;
 };
 
 #endif // ANGLEITEM_H

@@ -12,9 +12,8 @@
 
 class AngleItem;
 
-class AngleItemPrivate : public QObject
+class AngleItemPrivate
 {
-    Q_OBJECT
 public:
     explicit AngleItemPrivate(AngleItem *item)
         : q(item)

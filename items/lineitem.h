@@ -54,7 +54,7 @@ private:
     void draw(QPainter *painter) const;
 
     friend class LineItemPrivate;
-    LineItemPrivate *d;
+    LineItemPrivate *const d;
 };
 
 #endif // LINEITEM_H

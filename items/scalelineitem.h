@@ -62,7 +62,7 @@ private:
     void draw(QPainter *painter) const;
 
     friend class ScaleLineItemPrivate;
-    ScaleLineItemPrivate *d;
+    ScaleLineItemPrivate *const d;
 };
 
 #endif // SCALELINEITEM_H

@@ -12,9 +12,8 @@
 
 class ScaleLineItem;
 
-class ScaleLineItemPrivate : public QObject
+class ScaleLineItemPrivate
 {
-    Q_OBJECT
 public:
     explicit ScaleLineItemPrivate(ScaleLineItem *item)
         : q(item)

@@ -43,7 +43,7 @@ QColor SelectCircleItem::circleColor() const
 
 int SelectCircleItem::dragMode() const
 {
-    return m_dragMode;
+    return d->dragMode;
 }
 
 bool SelectCircleItem::isOnRim(const QPointF &p) const
@@ -126,9 +126,9 @@ void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         d->pressPos = event->pos();
         d->lastPos = pos();
         if (isOnRim(event->pos())) {
-            m_dragMode = Resizing;
+            d->dragMode = Resizing;
         } else {
-            m_dragMode = Moving;
+            d->dragMode = Moving;
             Q_EMIT signal_OnItemPressed(this);
             event->accept();
         }
@@ -143,16 +143,16 @@ void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (m_dragMode == Resizing) {
+    if (d->dragMode == Resizing) {
         const double dist = pointDistance(event->pos(), circleRect().center());
         // A rim drag only ever enlarges beyond the minimum radius.
-        if (dist > m_minRadius) {
+        if (dist > d->minRadius) {
             d->pressPos = event->pos();
             setSize(2 * dist, 2 * dist);
             if (scene())
                 scene()->update();
         }
-    } else if (m_dragMode == Moving) {
+    } else if (d->dragMode == Moving) {
         setPos(pos() + (event->pos() - d->pressPos));
         if (scene())
             scene()->update();
@@ -165,7 +165,7 @@ void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void SelectCircleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    m_dragMode = NoDrag;
+    d->dragMode = NoDrag;
     Q_EMIT signal_OnItemSelected(this);
     event->accept();
 }

@@ -54,9 +54,7 @@ Q_SIGNALS:
 private:
     void draw(QPainter *painter) const;
 
-    double m_minRadius = 20.0;
-    int m_dragMode = NoDrag;
-    SelectCircleItemPrivate *d;
+    SelectCircleItemPrivate *const d;
 };
 
 #endif // SELECTCIRCLEITEM_H

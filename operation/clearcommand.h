@@ -21,7 +21,7 @@ public:
     void redo() override;
 
 private:
-    OpertaionFramePrivate *d;
+    OpertaionFramePrivate *const d;
     HeldImage m_image;
     QList<DetachedElement> m_elements;
     bool m_outside = true;

@@ -21,7 +21,7 @@ public:
     virtual void cancel();
 
 protected:
-    OpertaionFramePrivate *d;
+    OpertaionFramePrivate *const d;
 
 private:
     DrawingTool(const DrawingTool &) = delete;

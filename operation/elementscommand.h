@@ -26,7 +26,7 @@ public:
 private:
     void toggle();
 
-    OpertaionFramePrivate *d;
+    OpertaionFramePrivate *const d;
     IItemQGraphics *m_element;
     DetachedElement m_held;
     bool m_outside;

@@ -111,7 +111,7 @@ private:
     void loadImage(const QString &path);
 
     friend class OpertaionFramePrivate;
-    OpertaionFramePrivate *d;
+    OpertaionFramePrivate *const d;
 };
 
 #endif // OPERTAIONFRAME_H

@@ -33,7 +33,7 @@ public:
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
-    OpertaionFramePrivate *d;
+    OpertaionFramePrivate *const d;
     QVector<StateChange> m_changes;
     int m_mergeId;
     // Pushed after the edit was made: the first redo has nothing to do.

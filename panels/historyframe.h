@@ -35,7 +35,7 @@ public Q_SLOTS:
 
 private:
     friend class HistoryFramePrivate;
-    HistoryFramePrivate *d;
+    HistoryFramePrivate *const d;
 };
 
 #endif // HISTORYFRAME_H

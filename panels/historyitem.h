@@ -29,7 +29,7 @@ protected:
 
 private:
     friend class HistoryItemPrivate;
-    HistoryItemPrivate *d;
+    HistoryItemPrivate *const d;
 };
 
 #endif // HISTORYITEM_H

@@ -160,10 +160,9 @@ void ItemPropertyFramePrivate::onAngleReported(IItemQGraphics *, double angle)
 ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     : QFrame(parent)
     , ui(new Ui_ItemPropertyFrame)
-    , d(nullptr)
+    , d(new ItemPropertyFramePrivate(this))
 {
     ui->setupUi(this);
-    d = new ItemPropertyFramePrivate(this);
     d->ui = ui;
 
     d->equalSwitch = new SwitchButton(ui->m_qfSameLine_ItemProperty);

@@ -53,7 +53,7 @@ private Q_SLOTS:
 private:
     friend class ItemPropertyFramePrivate;
     Ui_ItemPropertyFrame *ui;
-    ItemPropertyFramePrivate *d;
+    ItemPropertyFramePrivate *const d;
 };
 
 #endif // ITEMPROPERTYFRAME_H

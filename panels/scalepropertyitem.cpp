@@ -16,10 +16,9 @@ constexpr double kMinimum = 0.1;
 ScalePropertyItem::ScalePropertyItem(QWidget *parent)
     : QFrame(parent)
     , ui(new Ui_ScalePropertyItem)
-    , d(nullptr)
+    , d(new ScalePropertyItemPrivate(this))
 {
     ui->setupUi(this);
-    d = new ScalePropertyItemPrivate(this);
     ui->m_qfUnmoving_ScaleProperty->setProperty("IsNoBorder", true);
     ui->m_qsScale_ScaleProperty->setProperty("IsHorizoneButton", true);
     // A ratio moves a vertex circle: it is sent once it is entered (Enter,

@@ -35,7 +35,7 @@ private Q_SLOTS:
 
 private:
     Ui_ScalePropertyItem *ui;
-    ScalePropertyItemPrivate *d;
+    ScalePropertyItemPrivate *const d;
 };
 
 #endif // SCALEPROPERTYITEM_H

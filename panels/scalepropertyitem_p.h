@@ -5,9 +5,8 @@
 
 class ScalePropertyItem;
 
-class ScalePropertyItemPrivate : public QObject
+class ScalePropertyItemPrivate
 {
-    Q_OBJECT
 public:
     explicit ScalePropertyItemPrivate(ScalePropertyItem *item)
         : q(item)

@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    SwitchButtonPrivate *d;
+    SwitchButtonPrivate *const d;
 };
 
 #endif // SWITCHBUTTON_H

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVariant>
 #include <cmath>
@@ -59,20 +60,14 @@ void ItemPropertyFramePrivate::onCalibrateClicked()
 
 void ItemPropertyFramePrivate::setSliderSilently(int width)
 {
-    QSlider *slider = ui->m_qsLineWidth_ItemProperty;
-    disconnect(slider, &QSlider::valueChanged, this, &ItemPropertyFramePrivate::onLineWidthMoved);
-    slider->setValue(width);
-    connect(slider, &QSlider::valueChanged, this, &ItemPropertyFramePrivate::onLineWidthMoved);
+    const QSignalBlocker quiet(ui->m_qsLineWidth_ItemProperty);
+    ui->m_qsLineWidth_ItemProperty->setValue(width);
 }
 
 void ItemPropertyFramePrivate::setAngleSilently(double value)
 {
-    QDoubleSpinBox *spin = ui->m_qsAngle_ItemProperty;
-    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), q,
-               &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
-    spin->setValue(value);
-    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), q,
-            &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+    const QSignalBlocker quiet(ui->m_qsAngle_ItemProperty);
+    ui->m_qsAngle_ItemProperty->setValue(value);
 }
 
 void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
@@ -279,18 +274,11 @@ void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)
     if (!current || current->elementType() != ElementType::Angle)
         return;
     auto *angle = static_cast<AngleItem *>(current);
-    QDoubleSpinBox *spin = ui->m_qsAngle_ItemProperty;
-    disconnect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
-    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-               &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
     angle->setAngle(value);
     // An angle is at most 180 degrees: a larger value gives its supplement,
     // and the box must show what the figure really measures.
     if (std::fabs(angle->angle() - value) > 0.05)
-        spin->setValue(angle->angle());
-    connect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
-    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+        d->setAngleSilently(angle->angle());
     Q_EMIT signal_OnAngleEdited(angle);
 }
 

@@ -20,7 +20,7 @@ public:
 
     void show(IItemQGraphics *graphic);
     void hideSections();
-    // Silent updates: the control's link is cut while the value is set.
+    // Silent updates: the control tells nobody of a value the panel sets.
     void setSliderSilently(int width);
     void setAngleSilently(double value);
     void onEqualSidedToggled(bool on);

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVariant>
 
 #include "panels/wheelguard.h"
@@ -39,29 +40,23 @@ ScalePropertyItem::~ScalePropertyItem()
 void ScalePropertyItem::setScaleValue(double value)
 {
     QDoubleSpinBox *spin = ui->m_qsScale_ScaleProperty;
-    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-               &ScalePropertyItem::slot_OnSpinboxValueChanged);
+    const QSignalBlocker quiet(spin);
     if (!spin->specialValueText().isEmpty()) {
         spin->setSpecialValueText(QString());
         spin->setMinimum(kMinimum);
     }
     spin->setValue(value);
-    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &ScalePropertyItem::slot_OnSpinboxValueChanged);
 }
 
 void ScalePropertyItem::setNoCrossing()
 {
     QDoubleSpinBox *spin = ui->m_qsScale_ScaleProperty;
-    disconnect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-               &ScalePropertyItem::slot_OnSpinboxValueChanged);
+    const QSignalBlocker quiet(spin);
     // The special text shows at the minimum only; 0 is below every real
     // percentage the box can hold, so no crossing can be mistaken for it.
     spin->setSpecialValueText(tr("无交点"));
     spin->setMinimum(0.0);
     spin->setValue(0.0);
-    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &ScalePropertyItem::slot_OnSpinboxValueChanged);
 }
 
 bool ScalePropertyItem::hasCrossing() const

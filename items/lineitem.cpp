@@ -100,21 +100,9 @@ void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         const QPointF p = event->pos();
         d->pressPos = p;
         d->posAtPress = pos();
-        const TurnedBody &b = d->body;
-        if (b.handle.containsPoint(p, Qt::WindingFill))
-            d->pressZone = TurnedBody::Handle;
-        else if (b.inner.containsPoint(p, Qt::WindingFill))
-            d->pressZone = TurnedBody::InnerZone;
-        else if (b.left.containsPoint(p, Qt::WindingFill))
-            d->pressZone = TurnedBody::LeftStrip;
-        else if (b.right.containsPoint(p, Qt::WindingFill))
-            d->pressZone = TurnedBody::RightStrip;
-        else if (b.top.containsPoint(p, Qt::WindingFill))
-            d->pressZone = TurnedBody::TopStrip;
-        else if (b.bottom.containsPoint(p, Qt::WindingFill))
-            d->pressZone = TurnedBody::BottomStrip;
-        else
-            d->pressZone = TurnedBody::NoZone;
+        d->pressZone = d->body.centreZoneAt(p);
+        if (d->pressZone == TurnedBody::NoZone)
+            d->pressZone = d->body.stripAt(p);
         event->accept();
         return;
     }

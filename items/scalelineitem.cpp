@@ -117,6 +117,15 @@ QPolygonF ScaleLineItem::outline() const
     return d->body.outline;
 }
 
+int ScaleLineItemPrivate::endZoneAt(const QPointF &p) const
+{
+    if (firstEndSquare.containsPoint(p, Qt::WindingFill))
+        return ScaleLineItem::FirstEnd;
+    if (secondEndSquare.containsPoint(p, Qt::WindingFill))
+        return ScaleLineItem::SecondEnd;
+    return TurnedBody::NoZone;
+}
+
 int ScaleLineItem::hoverZone() const
 {
     return d->endHover ? d->zone : 0;
@@ -194,19 +203,9 @@ void ScaleLineItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 
 void ScaleLineItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
-    const QPointF p = event->pos();
-    d->endHover = true;
-    if (d->firstEndSquare.containsPoint(p, Qt::WindingFill)) {
-        d->zone = FirstEnd;
-        setCursor(Qt::DragMoveCursor);
-    } else if (d->secondEndSquare.containsPoint(p, Qt::WindingFill)) {
-        d->zone = SecondEnd;
-        setCursor(Qt::DragMoveCursor);
-    } else {
-        d->endHover = false;
-        setCursor(Qt::ArrowCursor);
-        d->zone = 0;
-    }
+    d->zone = d->endZoneAt(event->pos());
+    d->endHover = d->zone != TurnedBody::NoZone;
+    setCursor(d->endHover ? Qt::DragMoveCursor : Qt::ArrowCursor);
     d->updateScene();
 }
 
@@ -224,25 +223,12 @@ void ScaleLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         const QPointF p = event->pos();
         d->pressPos = p;
         d->posAtPress = pos();
-        const TurnedBody &b = d->body;
-        if (b.handle.containsPoint(p, Qt::WindingFill))
-            d->zone = TurnedBody::Handle;
-        else if (b.inner.containsPoint(p, Qt::WindingFill))
-            d->zone = TurnedBody::InnerZone;
-        else if (d->firstEndSquare.containsPoint(p, Qt::WindingFill))
-            d->zone = FirstEnd;
-        else if (d->secondEndSquare.containsPoint(p, Qt::WindingFill))
-            d->zone = SecondEnd;
-        else if (b.left.containsPoint(p, Qt::WindingFill))
-            d->zone = TurnedBody::LeftStrip;
-        else if (b.right.containsPoint(p, Qt::WindingFill))
-            d->zone = TurnedBody::RightStrip;
-        else if (b.top.containsPoint(p, Qt::WindingFill))
-            d->zone = TurnedBody::TopStrip;
-        else if (b.bottom.containsPoint(p, Qt::WindingFill))
-            d->zone = TurnedBody::BottomStrip;
-        else
-            d->zone = TurnedBody::NoZone;
+        // The end squares lie over the strips' ends and come before them.
+        d->zone = d->body.centreZoneAt(p);
+        if (d->zone == TurnedBody::NoZone)
+            d->zone = d->endZoneAt(p);
+        if (d->zone == TurnedBody::NoZone)
+            d->zone = d->body.stripAt(p);
         if (d->endHover)
             d->endPress = true;
         event->accept();

@@ -21,6 +21,8 @@ public:
     }
 
     void rebuildEndSquares();
+    // FirstEnd or SecondEnd when p is in an end square, else NoZone.
+    int endZoneAt(const QPointF &p) const;
     // The hover ring's circle around an end square.
     QRectF ringAround(const QPolygonF &square) const;
     void updateScene();

@@ -106,6 +106,28 @@ QRectF TurnedBody::extent(qreal penWidth) const
     return zonesBox.united(outlineBox.adjusted(-m, -m, m, m));
 }
 
+int TurnedBody::centreZoneAt(const QPointF &p) const
+{
+    if (handle.containsPoint(p, Qt::WindingFill))
+        return Handle;
+    if (inner.containsPoint(p, Qt::WindingFill))
+        return InnerZone;
+    return NoZone;
+}
+
+int TurnedBody::stripAt(const QPointF &p) const
+{
+    if (left.containsPoint(p, Qt::WindingFill))
+        return LeftStrip;
+    if (right.containsPoint(p, Qt::WindingFill))
+        return RightStrip;
+    if (top.containsPoint(p, Qt::WindingFill))
+        return TopStrip;
+    if (bottom.containsPoint(p, Qt::WindingFill))
+        return BottomStrip;
+    return NoZone;
+}
+
 bool TurnedBody::inStrips(const QPointF &p) const
 {
     return left.containsPoint(p, Qt::WindingFill) || right.containsPoint(p, Qt::WindingFill)

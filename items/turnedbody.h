@@ -50,6 +50,10 @@ public:
     const QPainterPath &outlineStroke(qreal width) const;
     // Inside one of the four edge strips.
     bool inStrips(const QPointF &p) const;
+    // Which part of the body a press at p takes: the handle or the inner
+    // zone first, then the strip it lies in; NoZone elsewhere.
+    int centreZoneAt(const QPointF &p) const;
+    int stripAt(const QPointF &p) const;
     // The body's part of an element's state: its angle, centre and rectangle.
     void store(ElementState *state) const
     {

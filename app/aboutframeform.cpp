@@ -1,6 +1,6 @@
 #include "app/aboutframeform.h"
 
-#include "app/formhelpers.h"
+#include "chrome/formhelpers.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

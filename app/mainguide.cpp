@@ -27,6 +27,7 @@
 #include "app/productinfo.h"
 #include "app/tipframe.h"
 #include "canvas/iitemqgraphics.h"
+#include "chrome/formhelpers.h"
 #include "chrome/framelesswindow.h"
 #include "operation/opertaionframe.h"
 #include "panels/historyframe.h"
@@ -42,10 +43,7 @@ MainGuidePrivate::~MainGuidePrivate() = default;
 
 void MainGuidePrivate::hostPanel(QFrame *host, QWidget *panel)
 {
-    auto *layout = new QHBoxLayout(host);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel, 0);
+    FormHelpers::bareLayout(host)->addWidget(panel, 0);
 }
 
 void MainGuidePrivate::onTipChanged(int level, const QString &text)
@@ -188,15 +186,8 @@ MainGuide::MainGuide(QWidget *parent)
     d->propertyFrame = new ItemPropertyFrame(ui->m_qfProperty_MainGuide);
     MainGuidePrivate::hostPanel(ui->m_qfProperty_MainGuide, d->propertyFrame);
 
-    d->tipWindow = new FramelessWindow(nullptr);
     d->tipFrame = new TipFrame(nullptr);
-    d->tipWindow->setWindowTitle(tr("信息"), Qt::AlignCenter);
-    d->tipWindow->resize(d->tipFrame->size());
-    d->tipWindow->setMaximizeButtonVisible(false);
-    d->tipWindow->setMinimizeButtonVisible(false);
-    d->tipWindow->setAttribute(Qt::WA_ShowModal, true);
-    d->tipWindow->setContent(d->tipFrame);
-    d->tipWindow->hide();
+    d->tipWindow = FramelessWindow::popup(tr("信息"), d->tipFrame);
     connect(d->tipWindow, &FramelessWindow::signal_windowCloseEvent, d, &MainGuidePrivate::onTipWindowClosed);
 
     ui->m_qfHistory_MainGuide->setProperty("IsNoBorder", true);

@@ -1,6 +1,6 @@
 #include "app/mainguideform.h"
 
-#include "app/formhelpers.h"
+#include "chrome/formhelpers.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -70,15 +70,8 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
     d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
                    << ui->m_btnScaleLine_MenuBar;
 
-    d->aboutWindow = new FramelessWindow(nullptr);
     d->aboutFrame = new AboutFrame(nullptr);
-    d->aboutWindow->setWindowTitle(tr("关于"), Qt::AlignCenter);
-    d->aboutWindow->resize(d->aboutFrame->size());
-    d->aboutWindow->setMaximizeButtonVisible(false);
-    d->aboutWindow->setMinimizeButtonVisible(false);
-    d->aboutWindow->setAttribute(Qt::WA_ShowModal, true);
-    d->aboutWindow->setContent(d->aboutFrame);
-    d->aboutWindow->hide();
+    d->aboutWindow = FramelessWindow::popup(tr("关于"), d->aboutFrame);
     connect(d->aboutWindow, &FramelessWindow::signal_windowCloseEvent, d,
             &MenuBarFramePrivate::onAboutWindowClosed);
 

@@ -104,6 +104,19 @@ FramelessWindow::~FramelessWindow()
         delete contentLayout;
 }
 
+FramelessWindow *FramelessWindow::popup(const QString &title, QWidget *content)
+{
+    auto *window = new FramelessWindow(nullptr);
+    window->setWindowTitle(title, Qt::AlignCenter);
+    window->resize(content->size());
+    window->setMaximizeButtonVisible(false);
+    window->setMinimizeButtonVisible(false);
+    window->setAttribute(Qt::WA_ShowModal, true);
+    window->setContent(content);
+    window->hide();
+    return window;
+}
+
 void FramelessWindow::setContent(QWidget *w)
 {
     contentLayout->setContentsMargins(0, 0, 0, 0);

@@ -21,6 +21,10 @@ public:
     explicit FramelessWindow(QWidget *parent = nullptr);
     ~FramelessWindow() override;
 
+    // A modal pop-up without a parent, hidden until shown: `title` centred,
+    // no maximize or minimize button, sized to `content`, which it takes.
+    static FramelessWindow *popup(const QString &title, QWidget *content);
+
     void setContent(QWidget *w);
     void setMaximizeButtonVisible(bool visible);
     void setMinimizeButtonVisible(bool visible);

@@ -15,18 +15,11 @@
 #include "items/angleitem.h"
 #include "items/calibration.h"
 #include "panels/scalepropertyitem.h"
+#include "chrome/formhelpers.h"
 #include "panels/switchbutton.h"
 #include "panels/wheelguard.h"
 
-namespace {
-QHBoxLayout *bareLayout(QWidget *host)
-{
-    auto *layout = new QHBoxLayout(host);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-} // namespace
+using FormHelpers::bareLayout;
 
 ItemPropertyFramePrivate::ItemPropertyFramePrivate(ItemPropertyFrame *frame)
     : QObject(nullptr)

@@ -1,6 +1,6 @@
 #include "panels/itempropertyframeform.h"
 
-#include "app/formhelpers.h"
+#include "chrome/formhelpers.h"
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>

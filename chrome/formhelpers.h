@@ -2,6 +2,7 @@
 #define FORMHELPERS_H
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -12,6 +13,9 @@ namespace FormHelpers {
 QFrame *styledFrame(QWidget *parent, const char *objectName);
 // A caption 120 px wide, right-aligned and vertically centred.
 QLabel *captionLabel(QWidget *parent, const char *objectName);
+// A horizontal layout on `host` with no margins and no spacing, for a
+// frame that holds one panel or control edge to edge.
+QHBoxLayout *bareLayout(QWidget *host);
 
 } // namespace FormHelpers
 

@@ -1,4 +1,6 @@
-#include "app/formhelpers.h"
+#include "chrome/formhelpers.h"
+
+#include <QHBoxLayout>
 
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +24,14 @@ QLabel *captionLabel(QWidget *parent, const char *objectName)
     label->setMaximumSize(QSize(120, QWIDGETSIZE_MAX));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+QHBoxLayout *bareLayout(QWidget *host)
+{
+    auto *layout = new QHBoxLayout(host);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 } // namespace FormHelpers

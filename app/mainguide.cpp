@@ -159,6 +159,129 @@ void MainGuidePrivate::onTipWindowClosed(bool)
     tipWindow->hide();
 }
 
+// The panels in their hosts, and the information window.
+void MainGuidePrivate::createPanels()
+{
+    // Panels, in their fixed order.
+    menuBar = new MenuBarFrame(ui->m_qfMenu_MainGuide);
+    {
+        auto *layout = new QHBoxLayout(ui->m_qfMenu_MainGuide);
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 6, 0, 6);
+        layout->addWidget(menuBar, 0);
+        layout->addStretch();
+    }
+    operationFrame = new OpertaionFrame(ui->m_qfOperation_MainGuide);
+    hostPanel(ui->m_qfOperation_MainGuide, operationFrame);
+    historyFrame = new HistoryFrame(ui->m_qfHistory_MainGuide);
+    hostPanel(ui->m_qfHistory_MainGuide, historyFrame);
+    propertyFrame = new ItemPropertyFrame(ui->m_qfProperty_MainGuide);
+    hostPanel(ui->m_qfProperty_MainGuide, propertyFrame);
+
+    tipFrame = new TipFrame(nullptr);
+    tipWindow = FramelessWindow::popup(MainGuide::tr("信息"), tipFrame);
+    connect(tipWindow, &FramelessWindow::signal_windowCloseEvent, this, &MainGuidePrivate::onTipWindowClosed);
+
+    ui->m_qfHistory_MainGuide->setProperty("IsNoBorder", true);
+    ui->m_qfOperation_MainGuide->setProperty("IsNoBorder", true);
+    ui->m_qfProperty_MainGuide->setProperty("IsNoBorder", true);
+    ui->m_qfMenu_MainGuide->setProperty("Is1stMenu", true);
+    ui->m_btnClose_MainGuide->setProperty("IsCloseButton", true);
+    ui->m_btnMax_MainGuide->setProperty("IsMaxButton", true);
+    ui->m_btnMin_MainGuide->setProperty("IsMinButton", true);
+}
+
+// The main window's own buttons, the status line, the information
+// window and the menu bar.
+void MainGuidePrivate::connectWindow()
+{
+    // The main window's own connections.
+    connect(ui->m_btnClose_MainGuide, &QPushButton::clicked, q, [this] { q->close(); });
+    connect(ui->m_btnMax_MainGuide, &QPushButton::clicked, q, [this] { q->showMaximized(); });
+    connect(ui->m_btnMin_MainGuide, &QPushButton::clicked, q, [this] { q->showMinimized(); });
+    connect(operationFrame, &OpertaionFrame::signal_OnTipChanged, this, &MainGuidePrivate::onTipChanged);
+
+    // The information window's.
+    connect(operationFrame, &OpertaionFrame::signal_OnShowImportantInfo, this,
+            &MainGuidePrivate::onShowImportantInfo);
+
+    // The menu bar's.
+    connect(menuBar, &MenuBarFrame::signal_OnOpenButtonClicked, operationFrame,
+            &OpertaionFrame::slot_OnOpenImage);
+    connect(menuBar, &MenuBarFrame::signal_OnAddItemButtonSelected, operationFrame,
+            &OpertaionFrame::slot_OnAddItem);
+    connect(menuBar, &MenuBarFrame::signal_OnOperateButtonSelected, operationFrame,
+            &OpertaionFrame::slot_OnOperateTools);
+    connect(menuBar, &MenuBarFrame::signal_OnClearButtonClicked, operationFrame,
+            &OpertaionFrame::slot_OnClearData);
+    connect(operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, menuBar,
+            &MenuBarFrame::slot_OnAddElementCompeted);
+}
+
+void MainGuidePrivate::connectRecord()
+{
+    // The history panel's.
+    connect(menuBar, &MenuBarFrame::signal_OnClearButtonClicked, historyFrame,
+            &HistoryFrame::slot_OnClearData);
+    connect(operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, historyFrame,
+            &HistoryFrame::slot_OnAddElementCompleted);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementSelected, historyFrame,
+            &HistoryFrame::slot_OnElementSelected);
+    connect(historyFrame, &HistoryFrame::signal_OnElementSelected, operationFrame,
+            &OpertaionFrame::slot_OnElementSelected);
+    connect(historyFrame, &HistoryFrame::signal_OnElementVisibleChanged, operationFrame,
+            &OpertaionFrame::slot_OnElementVisibleChanged);
+}
+
+void MainGuidePrivate::connectProperties()
+{
+    // The property panel's, last: the operation frame deletes an element
+    // before the history panel drops its row.
+    connect(menuBar, &MenuBarFrame::signal_OnClearButtonClicked, propertyFrame,
+            &ItemPropertyFrame::slot_OnClearData);
+    connect(operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, propertyFrame,
+            &ItemPropertyFrame::slot_OnAddElementCompleted);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementSelected, propertyFrame,
+            &ItemPropertyFrame::slot_OnElementSelected);
+    connect(operationFrame, &OpertaionFrame::signal_OnLinesScaleChanged, propertyFrame,
+            &ItemPropertyFrame::slot_OnLinesScaleChanged);
+    connect(operationFrame, &OpertaionFrame::signal_OnLineCrossingChanged, propertyFrame,
+            &ItemPropertyFrame::slot_OnLineCrossingChanged);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnScaleValueChanged, operationFrame,
+            &OpertaionFrame::slot_OnScaleValueChanged);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnLineWidthChanged, operationFrame,
+            &OpertaionFrame::slot_OnLineWidthChanged);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, operationFrame,
+            &OpertaionFrame::slot_OnDeleteItem);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, historyFrame,
+            &HistoryFrame::slot_OnDeleteItem);
+    // Lengths and the calibration they are shown in.
+    propertyFrame->setCalibration(operationFrame->calibration());
+    connect(operationFrame, &OpertaionFrame::signal_OnElementLengthChanged, propertyFrame,
+            &ItemPropertyFrame::slot_OnElementLengthChanged);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnCalibrate, operationFrame,
+            &OpertaionFrame::slot_OnCalibrate);
+}
+
+void MainGuidePrivate::connectUndo()
+{
+    // Undo and redo: the panels follow what the history puts back or takes.
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnLineWidthSliderHeld, operationFrame,
+            &OpertaionFrame::slot_OnLineWidthSliderHeld);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnAngleEdited, operationFrame,
+            &OpertaionFrame::slot_OnAngleEdited);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, operationFrame,
+            &OpertaionFrame::slot_OnEqualSidedEdited);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementRestored, historyFrame,
+            &HistoryFrame::slot_OnElementRestored);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementShown, historyFrame,
+            &HistoryFrame::slot_OnElementShown);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementRemoved, historyFrame,
+            &HistoryFrame::slot_OnDeleteItem);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementRemoved, propertyFrame,
+            &ItemPropertyFrame::slot_OnElementRemoved);
+}
+
 MainGuide::MainGuide(QWidget *parent)
     : QFrame(parent)
     , ui(new Ui_MainGuide)
@@ -170,110 +293,11 @@ MainGuide::MainGuide(QWidget *parent)
 
     ui->m_qlTittle_MainGuide->setText(ProductInfo::name());
 
-    // Panels, in their fixed order.
-    d->menuBar = new MenuBarFrame(ui->m_qfMenu_MainGuide);
-    {
-        auto *layout = new QHBoxLayout(ui->m_qfMenu_MainGuide);
-        layout->setSpacing(0);
-        layout->setContentsMargins(0, 6, 0, 6);
-        layout->addWidget(d->menuBar, 0);
-        layout->addStretch();
-    }
-    d->operationFrame = new OpertaionFrame(ui->m_qfOperation_MainGuide);
-    MainGuidePrivate::hostPanel(ui->m_qfOperation_MainGuide, d->operationFrame);
-    d->historyFrame = new HistoryFrame(ui->m_qfHistory_MainGuide);
-    MainGuidePrivate::hostPanel(ui->m_qfHistory_MainGuide, d->historyFrame);
-    d->propertyFrame = new ItemPropertyFrame(ui->m_qfProperty_MainGuide);
-    MainGuidePrivate::hostPanel(ui->m_qfProperty_MainGuide, d->propertyFrame);
-
-    d->tipFrame = new TipFrame(nullptr);
-    d->tipWindow = FramelessWindow::popup(tr("信息"), d->tipFrame);
-    connect(d->tipWindow, &FramelessWindow::signal_windowCloseEvent, d, &MainGuidePrivate::onTipWindowClosed);
-
-    ui->m_qfHistory_MainGuide->setProperty("IsNoBorder", true);
-    ui->m_qfOperation_MainGuide->setProperty("IsNoBorder", true);
-    ui->m_qfProperty_MainGuide->setProperty("IsNoBorder", true);
-    ui->m_qfMenu_MainGuide->setProperty("Is1stMenu", true);
-    ui->m_btnClose_MainGuide->setProperty("IsCloseButton", true);
-    ui->m_btnMax_MainGuide->setProperty("IsMaxButton", true);
-    ui->m_btnMin_MainGuide->setProperty("IsMinButton", true);
-
-    // The main window's own connections.
-    connect(ui->m_btnClose_MainGuide, &QPushButton::clicked, this, [this] { close(); });
-    connect(ui->m_btnMax_MainGuide, &QPushButton::clicked, this, [this] { showMaximized(); });
-    connect(ui->m_btnMin_MainGuide, &QPushButton::clicked, this, [this] { showMinimized(); });
-    connect(d->operationFrame, &OpertaionFrame::signal_OnTipChanged, d, &MainGuidePrivate::onTipChanged);
-
-    // The information window's.
-    connect(d->operationFrame, &OpertaionFrame::signal_OnShowImportantInfo, d,
-            &MainGuidePrivate::onShowImportantInfo);
-
-    // The menu bar's.
-    connect(d->menuBar, &MenuBarFrame::signal_OnOpenButtonClicked, d->operationFrame,
-            &OpertaionFrame::slot_OnOpenImage);
-    connect(d->menuBar, &MenuBarFrame::signal_OnAddItemButtonSelected, d->operationFrame,
-            &OpertaionFrame::slot_OnAddItem);
-    connect(d->menuBar, &MenuBarFrame::signal_OnOperateButtonSelected, d->operationFrame,
-            &OpertaionFrame::slot_OnOperateTools);
-    connect(d->menuBar, &MenuBarFrame::signal_OnClearButtonClicked, d->operationFrame,
-            &OpertaionFrame::slot_OnClearData);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->menuBar,
-            &MenuBarFrame::slot_OnAddElementCompeted);
-
-    // The history panel's.
-    connect(d->menuBar, &MenuBarFrame::signal_OnClearButtonClicked, d->historyFrame,
-            &HistoryFrame::slot_OnClearData);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->historyFrame,
-            &HistoryFrame::slot_OnAddElementCompleted);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementSelected, d->historyFrame,
-            &HistoryFrame::slot_OnElementSelected);
-    connect(d->historyFrame, &HistoryFrame::signal_OnElementSelected, d->operationFrame,
-            &OpertaionFrame::slot_OnElementSelected);
-    connect(d->historyFrame, &HistoryFrame::signal_OnElementVisibleChanged, d->operationFrame,
-            &OpertaionFrame::slot_OnElementVisibleChanged);
-
-    // The property panel's, last: the operation frame deletes an element
-    // before the history panel drops its row.
-    connect(d->menuBar, &MenuBarFrame::signal_OnClearButtonClicked, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnClearData);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnAddElementCompleted);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementSelected, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnElementSelected);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnLinesScaleChanged, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnLinesScaleChanged);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnLineCrossingChanged, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnLineCrossingChanged);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnScaleValueChanged, d->operationFrame,
-            &OpertaionFrame::slot_OnScaleValueChanged);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnLineWidthChanged, d->operationFrame,
-            &OpertaionFrame::slot_OnLineWidthChanged);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, d->operationFrame,
-            &OpertaionFrame::slot_OnDeleteItem);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnDeleteItem, d->historyFrame,
-            &HistoryFrame::slot_OnDeleteItem);
-    // Lengths and the calibration they are shown in.
-    d->propertyFrame->setCalibration(d->operationFrame->calibration());
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementLengthChanged, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnElementLengthChanged);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnCalibrate, d->operationFrame,
-            &OpertaionFrame::slot_OnCalibrate);
-
-    // Undo and redo: the panels follow what the history puts back or takes.
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnLineWidthSliderHeld, d->operationFrame,
-            &OpertaionFrame::slot_OnLineWidthSliderHeld);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnAngleEdited, d->operationFrame,
-            &OpertaionFrame::slot_OnAngleEdited);
-    connect(d->propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, d->operationFrame,
-            &OpertaionFrame::slot_OnEqualSidedEdited);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementRestored, d->historyFrame,
-            &HistoryFrame::slot_OnElementRestored);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementShown, d->historyFrame,
-            &HistoryFrame::slot_OnElementShown);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementRemoved, d->historyFrame,
-            &HistoryFrame::slot_OnDeleteItem);
-    connect(d->operationFrame, &OpertaionFrame::signal_OnElementRemoved, d->propertyFrame,
-            &ItemPropertyFrame::slot_OnElementRemoved);
+    d->createPanels();
+    d->connectWindow();
+    d->connectRecord();
+    d->connectProperties();
+    d->connectUndo();
 
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);

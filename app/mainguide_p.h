@@ -25,6 +25,13 @@ public:
 
     // Puts `panel` into `host` by the hosting rule: a bare horizontal layout.
     static void hostPanel(QFrame *host, QWidget *panel);
+    // The construction in its steps, in this order: the order of the
+    // connections is the order in which the panels hear of a change.
+    void createPanels();
+    void connectWindow();
+    void connectRecord();
+    void connectProperties();
+    void connectUndo();
     void onTipChanged(int level, const QString &text);
     void onShowImportantInfo(const QString &text);
     void onTipWindowClosed(bool);

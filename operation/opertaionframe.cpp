@@ -95,6 +95,14 @@ void OpertaionFrame::resizeEvent(QResizeEvent *event)
     label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
 }
 
+bool OpertaionFrame::refuseWithoutImage()
+{
+    if (d->backImage)
+        return false;
+    Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+    return true;
+}
+
 bool OpertaionFrame::refuseWhileLoaded()
 {
     if (d->imagePath.isEmpty())
@@ -375,10 +383,8 @@ MeasurementTable OpertaionFrame::measurementTable() const
 
 void OpertaionFrame::copyPlanImage()
 {
-    if (!d->backImage) {
-        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+    if (refuseWithoutImage())
         return;
-    }
     const QImage plan = planImage();
     if (plan.isNull()) {
         Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
@@ -390,10 +396,8 @@ void OpertaionFrame::copyPlanImage()
 
 void OpertaionFrame::copyMeasurements()
 {
-    if (!d->backImage) {
-        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+    if (refuseWithoutImage())
         return;
-    }
     const MeasurementTable table = measurementTable();
     auto *data = new QMimeData;
     data->setText(table.toText());
@@ -404,10 +408,8 @@ void OpertaionFrame::copyMeasurements()
 
 void OpertaionFrame::printPlan()
 {
-    if (!d->backImage) {
-        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+    if (refuseWithoutImage())
         return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)

@@ -108,6 +108,8 @@ protected:
 private:
     // The information window and the tip when an image is already loaded.
     bool refuseWhileLoaded();
+    // The tip for an action that needs an image, when there is none.
+    bool refuseWithoutImage();
     void loadImage(const QString &path);
 
     friend class OpertaionFramePrivate;

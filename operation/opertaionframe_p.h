@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>

@@ -8,9 +8,9 @@
 
 AboutFrame::AboutFrame(QWidget *parent)
     : QFrame(parent)
-    , ui(new Ui_AboutFrame)
+    , ui(new AboutFrameForm)
 {
-    ui->setupUi(this);
+    ui->build(this);
     ui->m_qlName_About->setText(QString(ProductInfo::name()).remove(QLatin1Char(' ')));
     ui->m_qlContent_About->setText(tr("该产品主要解决在医学影像上进行的测量操作，\n提高手术前设计准确性，可靠性。"));
     setProperty("IsAboutFrame", true);

@@ -3,7 +3,7 @@
 
 #include <QFrame>
 
-class Ui_AboutFrame;
+class AboutFrameForm;
 
 // The content of the About window: version, name, purpose and maker.
 class AboutFrame : public QFrame
@@ -14,7 +14,7 @@ public:
     ~AboutFrame() override;
 
 private:
-    Ui_AboutFrame *ui;
+    AboutFrameForm *ui;
 };
 
 #endif // ABOUTFRAME_H

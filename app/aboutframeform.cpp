@@ -2,90 +2,72 @@
 
 #include "chrome/formhelpers.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
+using FormHelpers::captionLabel;
+using FormHelpers::label;
+
 namespace {
-QLabel *value(QWidget *parent, const char *name)
+QHBoxLayout *factRow(const char *name, QLabel *caption, QLabel *value)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    auto *layout = FormHelpers::nested<QHBoxLayout>(name);
+    layout->setSpacing(12);
+    layout->addWidget(caption);
+    layout->addWidget(value);
+    return layout;
 }
 
-QHBoxLayout *row(const char *name, QLabel *left, QLabel *right)
+QLabel *centredLine(QWidget *parent, const char *name, const QString &text)
 {
-    auto *layout = new QHBoxLayout;
-    layout->setObjectName(QString::fromLatin1(name));
-    layout->setSpacing(12);
-    layout->addWidget(left);
-    layout->addWidget(right);
-    return layout;
+    auto *line = label(parent, name, text);
+    line->setAlignment(Qt::AlignCenter);
+    return line;
 }
 } // namespace
 
-void Ui_AboutFrame::setupUi(QWidget *AboutFrame)
+void AboutFrameForm::build(QWidget *frame)
 {
-    if (AboutFrame->objectName().isEmpty())
-        AboutFrame->setObjectName(QStringLiteral("AboutFrame"));
-    AboutFrame->resize(428, 306);
+    if (frame->objectName().isEmpty())
+        frame->setObjectName(QStringLiteral("AboutFrame"));
+    frame->resize(428, 306);
+    frame->setWindowTitle(QStringLiteral("Form"));
 
-    verticalLayout_3 = new QVBoxLayout(AboutFrame);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    verticalLayout_3->setSpacing(10);
-    verticalLayout_3->setContentsMargins(50, 50, 50, 30);
-
-    verticalLayout = new QVBoxLayout;
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    m_qlTittleCp_About = FormHelpers::captionLabel(AboutFrame, "m_qlTittleCp_About");
-    m_qlCp_About = value(AboutFrame, "m_qlCp_About");
-    horizontalLayout = row("horizontalLayout", m_qlTittleCp_About, m_qlCp_About);
-    verticalLayout->addLayout(horizontalLayout);
-    m_qlTittleName_About = FormHelpers::captionLabel(AboutFrame, "m_qlTittleName_About");
-    m_qlName_About = value(AboutFrame, "m_qlName_About");
-    horizontalLayout_2 = row("horizontalLayout_2", m_qlTittleName_About, m_qlName_About);
-    verticalLayout->addLayout(horizontalLayout_2);
-    m_qlTittleContent_About = FormHelpers::captionLabel(AboutFrame, "m_qlTittleContent_About");
-    m_qlContent_About = value(AboutFrame, "m_qlContent_About");
-    horizontalLayout_3 = row("horizontalLayout_3", m_qlTittleContent_About, m_qlContent_About);
-    verticalLayout->addLayout(horizontalLayout_3);
-    verticalLayout_3->addLayout(verticalLayout);
-
-    verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    verticalLayout_3->addItem(verticalSpacer);
-
-    verticalLayout_2 = new QVBoxLayout;
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        verticalLayout_2->getContentsMargins(&left, &top, &right, &bottom);
-        verticalLayout_2->setContentsMargins(left, 30, right, 10);
-    }
-    m_qlTittleAbout_About = value(AboutFrame, "m_qlTittleAbout_About");
-    m_qlTittleAbout_About->setAlignment(Qt::AlignCenter);
-    verticalLayout_2->addWidget(m_qlTittleAbout_About);
-    m_qlTittleCopyright_About = value(AboutFrame, "m_qlTittleCopyright_About");
-    m_qlTittleCopyright_About->setAlignment(Qt::AlignCenter);
-    verticalLayout_2->addWidget(m_qlTittleCopyright_About);
-    verticalLayout_3->addLayout(verticalLayout_2);
-
-    retranslateUi(AboutFrame);
+    auto *layout = FormHelpers::spacedLayout<QVBoxLayout>(frame, "verticalLayout_3", 10, { 50, 50, 50, 30 });
+    layout->addLayout(buildFacts(frame));
+    layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    layout->addLayout(buildCredits(frame));
 }
 
-void Ui_AboutFrame::retranslateUi(QWidget *AboutFrame)
+// The name and the text stay placeholders here; the window fills them in.
+QVBoxLayout *AboutFrameForm::buildFacts(QWidget *frame)
 {
-    AboutFrame->setWindowTitle(QCoreApplication::translate("AboutFrame", "Form"));
-    m_qlTittleCp_About->setText(QCoreApplication::translate("AboutFrame", "软件版本"));
-    m_qlCp_About->setText(QCoreApplication::translate("AboutFrame", "V1.0.0"));
-    m_qlTittleName_About->setText(QCoreApplication::translate("AboutFrame", "软件名称"));
-    m_qlName_About->setText(QCoreApplication::translate("AboutFrame", "TextLabel"));
-    m_qlTittleContent_About->setText(QCoreApplication::translate("AboutFrame", "软件简介"));
-    m_qlContent_About->setText(QCoreApplication::translate("AboutFrame", "TextLabel"));
-    m_qlTittleAbout_About->setText(QCoreApplication::translate("AboutFrame", "产品由Morvessa提供技术支持"));
-    m_qlTittleCopyright_About->setText(
-        QCoreApplication::translate("AboutFrame", "Copyright © 2025-2026 Morvessa. 保留所有权利。"));
+    auto *facts = FormHelpers::nested<QVBoxLayout>("verticalLayout");
+    m_qlTittleCp_About = captionLabel(frame, "m_qlTittleCp_About", QStringLiteral("软件版本"));
+    m_qlCp_About = label(frame, "m_qlCp_About", QStringLiteral("V1.0.0"));
+    facts->addLayout(factRow("horizontalLayout", m_qlTittleCp_About, m_qlCp_About));
+    m_qlTittleName_About = captionLabel(frame, "m_qlTittleName_About", QStringLiteral("软件名称"));
+    m_qlName_About = label(frame, "m_qlName_About", QStringLiteral("TextLabel"));
+    facts->addLayout(factRow("horizontalLayout_2", m_qlTittleName_About, m_qlName_About));
+    m_qlTittleContent_About = captionLabel(frame, "m_qlTittleContent_About", QStringLiteral("软件简介"));
+    m_qlContent_About = label(frame, "m_qlContent_About", QStringLiteral("TextLabel"));
+    facts->addLayout(factRow("horizontalLayout_3", m_qlTittleContent_About, m_qlContent_About));
+    return facts;
+}
+
+// Only the top and bottom margins are the form's own; the sides keep the style's.
+QVBoxLayout *AboutFrameForm::buildCredits(QWidget *frame)
+{
+    auto *credits = FormHelpers::nested<QVBoxLayout>("verticalLayout_2");
+    QMargins margins = credits->contentsMargins();
+    margins.setTop(30);
+    margins.setBottom(10);
+    credits->setContentsMargins(margins);
+    m_qlTittleAbout_About = centredLine(frame, "m_qlTittleAbout_About", QStringLiteral("产品由Morvessa提供技术支持"));
+    credits->addWidget(m_qlTittleAbout_About);
+    m_qlTittleCopyright_About = centredLine(frame, "m_qlTittleCopyright_About",
+                                            QStringLiteral("Copyright © 2025-2026 Morvessa. 保留所有权利。"));
+    credits->addWidget(m_qlTittleCopyright_About);
+    return credits;
 }

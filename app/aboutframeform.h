@@ -1,34 +1,29 @@
 #ifndef ABOUTFRAMEFORM_H
 #define ABOUTFRAMEFORM_H
 
-class QHBoxLayout;
 class QLabel;
-class QSpacerItem;
 class QVBoxLayout;
 class QWidget;
 
-// The About frame's form, built in code the way a designer form would be.
-class Ui_AboutFrame
+// The About window's widgets: three caption / value rows, then the support
+// and copyright lines centred at the bottom.
+class AboutFrameForm
 {
 public:
-    QVBoxLayout *verticalLayout_3;
-    QVBoxLayout *verticalLayout;
-    QHBoxLayout *horizontalLayout;
-    QLabel *m_qlTittleCp_About;
-    QLabel *m_qlCp_About;
-    QHBoxLayout *horizontalLayout_2;
-    QLabel *m_qlTittleName_About;
-    QLabel *m_qlName_About;
-    QHBoxLayout *horizontalLayout_3;
-    QLabel *m_qlTittleContent_About;
-    QLabel *m_qlContent_About;
-    QSpacerItem *verticalSpacer;
-    QVBoxLayout *verticalLayout_2;
-    QLabel *m_qlTittleAbout_About;
-    QLabel *m_qlTittleCopyright_About;
+    void build(QWidget *frame);
 
-    void setupUi(QWidget *AboutFrame);
-    void retranslateUi(QWidget *AboutFrame);
+    QLabel *m_qlTittleCp_About = nullptr;
+    QLabel *m_qlCp_About = nullptr;
+    QLabel *m_qlTittleName_About = nullptr;
+    QLabel *m_qlName_About = nullptr;
+    QLabel *m_qlTittleContent_About = nullptr;
+    QLabel *m_qlContent_About = nullptr;
+    QLabel *m_qlTittleAbout_About = nullptr;
+    QLabel *m_qlTittleCopyright_About = nullptr;
+
+private:
+    QVBoxLayout *buildFacts(QWidget *frame);
+    QVBoxLayout *buildCredits(QWidget *frame);
 };
 
 #endif // ABOUTFRAMEFORM_H

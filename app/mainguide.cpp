@@ -284,11 +284,11 @@ void MainGuidePrivate::connectUndo()
 
 MainGuide::MainGuide(QWidget *parent)
     : QFrame(parent)
-    , ui(new Ui_MainGuide)
+    , ui(new MainGuideForm)
     , d(new MainGuidePrivate(this))
 {
     Application::initResources();
-    ui->setupUi(this);
+    ui->build(this);
     d->ui = ui;
 
     ui->m_qlTittle_MainGuide->setText(ProductInfo::name());

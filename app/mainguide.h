@@ -4,7 +4,7 @@
 #include <QFrame>
 
 class MainGuidePrivate;
-class Ui_MainGuide;
+class MainGuideForm;
 
 // The main window: title strip, menu bar, the three working columns and the
 // status line. It hosts the panels and wires them together once.
@@ -32,7 +32,7 @@ protected:
 
 private:
     friend class MainGuidePrivate;
-    Ui_MainGuide *ui;
+    MainGuideForm *ui;
     MainGuidePrivate *const d;
 };
 

@@ -14,7 +14,7 @@ class MainGuide;
 class MenuBarFrame;
 class OpertaionFrame;
 class TipFrame;
-class Ui_MainGuide;
+class MainGuideForm;
 
 class MainGuidePrivate : public QObject
 {
@@ -43,7 +43,7 @@ public:
     bool popupOpen() const;
 
     MainGuide *q;
-    Ui_MainGuide *ui = nullptr;
+    MainGuideForm *ui = nullptr;
     OpertaionFrame *operationFrame = nullptr;
     MenuBarFrame *menuBar = nullptr;
     HistoryFrame *historyFrame = nullptr;

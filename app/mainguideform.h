@@ -2,40 +2,38 @@
 #define MAINGUIDEFORM_H
 
 class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QSpacerItem;
-class QVBoxLayout;
 class QWidget;
 
-// The main window's form, built in code the way a designer form would be.
-class Ui_MainGuide
+// The main window's widgets, top to bottom: the title bar, the frame that
+// takes the menu bar, the record / canvas / property frames side by side and
+// the status bar. The window fills the empty frames with its panels.
+class MainGuideForm
 {
 public:
-    QVBoxLayout *verticalLayout;
-    QFrame *m_qfTittle_MainGuide;
-    QHBoxLayout *horizontalLayout_2;
-    QLabel *m_qlTittleIcon_MainGuide;
-    QLabel *m_qlTittle_MainGuide;
-    QSpacerItem *horizontalSpacer;
-    QPushButton *m_btnMin_MainGuide;
-    QPushButton *m_btnMax_MainGuide;
-    QPushButton *m_btnClose_MainGuide;
-    QFrame *m_qfMenu_MainGuide;
-    QFrame *m_qfOperate_MainGuide;
-    QHBoxLayout *horizontalLayout_3;
-    QFrame *m_qfHistory_MainGuide;
-    QFrame *m_qfOperation_MainGuide;
-    QFrame *m_qfProperty_MainGuide;
-    QFrame *m_qfStatus_MainGuide;
-    QHBoxLayout *horizontalLayout;
-    QLabel *m_qlStatus_MainGuide;
-    QSpacerItem *horizontalSpacer_2;
-    QLabel *m_qlCurPosInfo_MainGuide;
+    void build(QWidget *window);
 
-    void setupUi(QWidget *MainGuide);
-    void retranslateUi(QWidget *MainGuide);
+    QFrame *m_qfTittle_MainGuide = nullptr;
+    QLabel *m_qlTittleIcon_MainGuide = nullptr;
+    QLabel *m_qlTittle_MainGuide = nullptr;
+    QPushButton *m_btnMin_MainGuide = nullptr;
+    QPushButton *m_btnMax_MainGuide = nullptr;
+    QPushButton *m_btnClose_MainGuide = nullptr;
+    QFrame *m_qfMenu_MainGuide = nullptr;
+    QFrame *m_qfOperate_MainGuide = nullptr;
+    QFrame *m_qfHistory_MainGuide = nullptr;
+    QFrame *m_qfOperation_MainGuide = nullptr;
+    QFrame *m_qfProperty_MainGuide = nullptr;
+    QFrame *m_qfStatus_MainGuide = nullptr;
+    QLabel *m_qlStatus_MainGuide = nullptr;
+    QLabel *m_qlCurPosInfo_MainGuide = nullptr;
+
+private:
+    QFrame *buildTitleBar(QWidget *window);
+    QFrame *buildMenuFrame(QWidget *window);
+    QFrame *buildWorkArea(QWidget *window);
+    QFrame *buildStatusBar(QWidget *window);
 };
 
 #endif // MAINGUIDEFORM_H

@@ -51,10 +51,10 @@ void MenuBarFramePrivate::onAboutWindowClosed(bool)
 
 MenuBarFrame::MenuBarFrame(QWidget *parent)
     : QFrame(parent)
-    , ui(new Ui_MenuBarFrame)
+    , ui(new MenuBarFrameForm)
     , d(new MenuBarFramePrivate(this))
 {
-    ui->setupUi(this);
+    ui->build(this);
 
     ui->m_btnOpen_MenuBar->setToolTip(tr("打开"));
     ui->m_btnClear_MenuBar->setToolTip(tr("清除"));

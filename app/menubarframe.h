@@ -6,7 +6,7 @@
 #include "canvas/iitemqgraphics.h"
 
 class MenuBarFramePrivate;
-class Ui_MenuBarFrame;
+class MenuBarFrameForm;
 
 // The strip of command and tool buttons at the top of the main window.
 class MenuBarFrame : public QFrame
@@ -32,7 +32,7 @@ public Q_SLOTS:
 
 private:
     friend class MenuBarFramePrivate;
-    Ui_MenuBarFrame *ui;
+    MenuBarFrameForm *ui;
     MenuBarFramePrivate *const d;
 };
 

@@ -1,97 +1,86 @@
 #include "app/menubarframeform.h"
 
-#include <QCoreApplication>
+#include "chrome/formhelpers.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 
+using FormHelpers::create;
+
 namespace {
-QPushButton *fixedButton(QWidget *parent, const char *name, int side)
+QPushButton *squareButton(QWidget *parent, const char *name, int side)
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto *button = create<QPushButton>(parent, name);
     button->setFixedSize(side, side);
     return button;
 }
 
 QLabel *divider(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumSize(QSize(1, 0));
-    label->setMaximumSize(QSize(1, QWIDGETSIZE_MAX));
+    auto *label = create<QLabel>(parent, name);
+    label->setFixedWidth(1);
     return label;
+}
+
+QPushButton *stepButton(QWidget *parent, const char *name)
+{
+    auto *button = create<QPushButton>(parent, name);
+    button->setMinimumSize(30, 30);
+    button->setMaximumWidth(30);
+    return button;
 }
 } // namespace
 
-void Ui_MenuBarFrame::setupUi(QWidget *MenuBarFrame)
+void MenuBarFrameForm::build(QWidget *bar)
 {
-    if (MenuBarFrame->objectName().isEmpty())
-        MenuBarFrame->setObjectName(QStringLiteral("MenuBarFrame"));
-    MenuBarFrame->resize(839, 92);
+    if (bar->objectName().isEmpty())
+        bar->setObjectName(QStringLiteral("MenuBarFrame"));
+    bar->resize(839, 92);
+    bar->setWindowTitle(QStringLiteral("Form"));
 
-    horizontalLayout = new QHBoxLayout(MenuBarFrame);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(20);
-    horizontalLayout->setContentsMargins(12, 0, 12, 0);
-
-    m_btnOpen_MenuBar = fixedButton(MenuBarFrame, "m_btnOpen_MenuBar", 64);
-    horizontalLayout->addWidget(m_btnOpen_MenuBar);
-    m_btnClear_MenuBar = fixedButton(MenuBarFrame, "m_btnClear_MenuBar", 64);
-    horizontalLayout->addWidget(m_btnClear_MenuBar);
-    m_btnAbout_MenuBar = fixedButton(MenuBarFrame, "m_btnAbout_MenuBar", 64);
-    horizontalLayout->addWidget(m_btnAbout_MenuBar);
-    m_btnHelp_MenuBar = fixedButton(MenuBarFrame, "m_btnHelp_MenuBar", 64);
-    horizontalLayout->addWidget(m_btnHelp_MenuBar);
-    m_qlDevideLine_MenuBar = divider(MenuBarFrame, "m_qlDevideLine_MenuBar");
-    horizontalLayout->addWidget(m_qlDevideLine_MenuBar);
-
-    m_qfOperate_MenuBar = new QFrame(MenuBarFrame);
-    m_qfOperate_MenuBar->setObjectName(QStringLiteral("m_qfOperate_MenuBar"));
-    gridLayout_2 = new QGridLayout(m_qfOperate_MenuBar);
-    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    m_btnPrevious_MenuBar = new QPushButton(m_qfOperate_MenuBar);
-    m_btnPrevious_MenuBar->setObjectName(QStringLiteral("m_btnPrevious_MenuBar"));
-    m_btnPrevious_MenuBar->setMinimumSize(QSize(30, 30));
-    m_btnPrevious_MenuBar->setMaximumSize(QSize(30, QWIDGETSIZE_MAX));
-    gridLayout_2->addWidget(m_btnPrevious_MenuBar, 0, 0);
-    m_btnSubsequent_MenuBar = new QPushButton(m_qfOperate_MenuBar);
-    m_btnSubsequent_MenuBar->setObjectName(QStringLiteral("m_btnSubsequent_MenuBar"));
-    m_btnSubsequent_MenuBar->setMinimumSize(QSize(30, 30));
-    m_btnSubsequent_MenuBar->setMaximumSize(QSize(30, QWIDGETSIZE_MAX));
-    gridLayout_2->addWidget(m_btnSubsequent_MenuBar, 0, 1);
-    horizontalLayout->addWidget(m_qfOperate_MenuBar);
-
-    m_qlDevideLine_MenuBar2 = divider(MenuBarFrame, "m_qlDevideLine_MenuBar2");
-    horizontalLayout->addWidget(m_qlDevideLine_MenuBar2);
-
-    m_qfShowOperate_MenuBar = new QFrame(MenuBarFrame);
-    m_qfShowOperate_MenuBar->setObjectName(QStringLiteral("m_qfShowOperate_MenuBar"));
-    m_qfShowOperate_MenuBar->setFrameShape(QFrame::StyledPanel);
-    m_qfShowOperate_MenuBar->setFrameShadow(QFrame::Raised);
-    gridLayout = new QGridLayout(m_qfShowOperate_MenuBar);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    m_btnLine_MenuBar = fixedButton(m_qfShowOperate_MenuBar, "m_btnLine_MenuBar", 30);
-    gridLayout->addWidget(m_btnLine_MenuBar, 0, 0);
-    m_btnCircleLine_MenuBar = fixedButton(m_qfShowOperate_MenuBar, "m_btnCircleLine_MenuBar", 30);
-    gridLayout->addWidget(m_btnCircleLine_MenuBar, 0, 2);
-    m_btnAngle_MenuBar = fixedButton(m_qfShowOperate_MenuBar, "m_btnAngle_MenuBar", 30);
-    gridLayout->addWidget(m_btnAngle_MenuBar, 1, 0);
-    m_btnScaleLine_MenuBar = fixedButton(m_qfShowOperate_MenuBar, "m_btnScaleLine_MenuBar", 30);
-    gridLayout->addWidget(m_btnScaleLine_MenuBar, 1, 2);
-    horizontalLayout->addWidget(m_qfShowOperate_MenuBar);
-
-    retranslateUi(MenuBarFrame);
+    auto *layout = FormHelpers::spacedLayout<QHBoxLayout>(bar, "horizontalLayout", 20, { 12, 0, 12, 0 });
+    m_btnOpen_MenuBar = squareButton(bar, "m_btnOpen_MenuBar", 64);
+    layout->addWidget(m_btnOpen_MenuBar);
+    m_btnClear_MenuBar = squareButton(bar, "m_btnClear_MenuBar", 64);
+    layout->addWidget(m_btnClear_MenuBar);
+    m_btnAbout_MenuBar = squareButton(bar, "m_btnAbout_MenuBar", 64);
+    layout->addWidget(m_btnAbout_MenuBar);
+    m_btnHelp_MenuBar = squareButton(bar, "m_btnHelp_MenuBar", 64);
+    layout->addWidget(m_btnHelp_MenuBar);
+    m_qlDevideLine_MenuBar = divider(bar, "m_qlDevideLine_MenuBar");
+    layout->addWidget(m_qlDevideLine_MenuBar);
+    layout->addWidget(buildStepButtons(bar));
+    m_qlDevideLine_MenuBar2 = divider(bar, "m_qlDevideLine_MenuBar2");
+    layout->addWidget(m_qlDevideLine_MenuBar2);
+    layout->addWidget(buildTools(bar));
 }
 
-void Ui_MenuBarFrame::retranslateUi(QWidget *MenuBarFrame)
+QFrame *MenuBarFrameForm::buildStepButtons(QWidget *bar)
 {
-    MenuBarFrame->setWindowTitle(QCoreApplication::translate("MenuBarFrame", "Form"));
-    for (QPushButton *b : { m_btnOpen_MenuBar, m_btnClear_MenuBar, m_btnAbout_MenuBar, m_btnHelp_MenuBar,
-                            m_btnPrevious_MenuBar, m_btnSubsequent_MenuBar, m_btnLine_MenuBar,
-                            m_btnCircleLine_MenuBar, m_btnAngle_MenuBar, m_btnScaleLine_MenuBar })
-        b->setText(QString());
+    m_qfOperate_MenuBar = create<QFrame>(bar, "m_qfOperate_MenuBar");
+    auto *grid = create<QGridLayout>(m_qfOperate_MenuBar, "gridLayout_2");
+    m_btnPrevious_MenuBar = stepButton(m_qfOperate_MenuBar, "m_btnPrevious_MenuBar");
+    grid->addWidget(m_btnPrevious_MenuBar, 0, 0);
+    m_btnSubsequent_MenuBar = stepButton(m_qfOperate_MenuBar, "m_btnSubsequent_MenuBar");
+    grid->addWidget(m_btnSubsequent_MenuBar, 0, 1);
+    return m_qfOperate_MenuBar;
+}
+
+// The four tools in two rows; they take the grid's columns 0 and 2.
+QFrame *MenuBarFrameForm::buildTools(QWidget *bar)
+{
+    m_qfShowOperate_MenuBar = FormHelpers::styledFrame(bar, "m_qfShowOperate_MenuBar");
+    auto *grid = create<QGridLayout>(m_qfShowOperate_MenuBar, "gridLayout");
+    m_btnLine_MenuBar = squareButton(m_qfShowOperate_MenuBar, "m_btnLine_MenuBar", 30);
+    grid->addWidget(m_btnLine_MenuBar, 0, 0);
+    m_btnCircleLine_MenuBar = squareButton(m_qfShowOperate_MenuBar, "m_btnCircleLine_MenuBar", 30);
+    grid->addWidget(m_btnCircleLine_MenuBar, 0, 2);
+    m_btnAngle_MenuBar = squareButton(m_qfShowOperate_MenuBar, "m_btnAngle_MenuBar", 30);
+    grid->addWidget(m_btnAngle_MenuBar, 1, 0);
+    m_btnScaleLine_MenuBar = squareButton(m_qfShowOperate_MenuBar, "m_btnScaleLine_MenuBar", 30);
+    grid->addWidget(m_btnScaleLine_MenuBar, 1, 2);
+    return m_qfShowOperate_MenuBar;
 }

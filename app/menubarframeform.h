@@ -2,36 +2,36 @@
 #define MENUBARFRAMEFORM_H
 
 class QFrame;
-class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
 
-// The menu bar's form, built in code the way a designer form would be.
-class Ui_MenuBarFrame
+// The menu bar's widgets, left to right: open, clear, about and help, a
+// divider, the (hidden) previous / next pair, a divider and the four
+// drawing tools in a two-by-two grid.
+class MenuBarFrameForm
 {
 public:
-    QHBoxLayout *horizontalLayout;
-    QPushButton *m_btnOpen_MenuBar;
-    QPushButton *m_btnClear_MenuBar;
-    QPushButton *m_btnAbout_MenuBar;
-    QPushButton *m_btnHelp_MenuBar;
-    QLabel *m_qlDevideLine_MenuBar;
-    QFrame *m_qfOperate_MenuBar;
-    QGridLayout *gridLayout_2;
-    QPushButton *m_btnPrevious_MenuBar;
-    QPushButton *m_btnSubsequent_MenuBar;
-    QLabel *m_qlDevideLine_MenuBar2;
-    QFrame *m_qfShowOperate_MenuBar;
-    QGridLayout *gridLayout;
-    QPushButton *m_btnLine_MenuBar;
-    QPushButton *m_btnCircleLine_MenuBar;
-    QPushButton *m_btnAngle_MenuBar;
-    QPushButton *m_btnScaleLine_MenuBar;
+    void build(QWidget *bar);
 
-    void setupUi(QWidget *MenuBarFrame);
-    void retranslateUi(QWidget *MenuBarFrame);
+    QPushButton *m_btnOpen_MenuBar = nullptr;
+    QPushButton *m_btnClear_MenuBar = nullptr;
+    QPushButton *m_btnAbout_MenuBar = nullptr;
+    QPushButton *m_btnHelp_MenuBar = nullptr;
+    QLabel *m_qlDevideLine_MenuBar = nullptr;
+    QFrame *m_qfOperate_MenuBar = nullptr;
+    QPushButton *m_btnPrevious_MenuBar = nullptr;
+    QPushButton *m_btnSubsequent_MenuBar = nullptr;
+    QLabel *m_qlDevideLine_MenuBar2 = nullptr;
+    QFrame *m_qfShowOperate_MenuBar = nullptr;
+    QPushButton *m_btnLine_MenuBar = nullptr;
+    QPushButton *m_btnCircleLine_MenuBar = nullptr;
+    QPushButton *m_btnAngle_MenuBar = nullptr;
+    QPushButton *m_btnScaleLine_MenuBar = nullptr;
+
+private:
+    QFrame *buildStepButtons(QWidget *bar);
+    QFrame *buildTools(QWidget *bar);
 };
 
 #endif // MENUBARFRAMEFORM_H

@@ -1,29 +1,42 @@
 #include "chrome/formhelpers.h"
 
-#include <QHBoxLayout>
-
+#include <QDoubleSpinBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace FormHelpers {
 
+QDoubleSpinBox *decimalBox(QWidget *parent, const char *objectName, double minimum, double maximum, int decimals)
+{
+    auto *box = create<QDoubleSpinBox>(parent, objectName);
+    box->setDecimals(decimals);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(0.1);
+    return box;
+}
+
 QFrame *styledFrame(QWidget *parent, const char *objectName)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(objectName));
+    auto *frame = create<QFrame>(parent, objectName);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     return frame;
 }
 
-QLabel *captionLabel(QWidget *parent, const char *objectName)
+QLabel *label(QWidget *parent, const char *objectName, const QString &text)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setMinimumSize(QSize(120, 0));
-    label->setMaximumSize(QSize(120, QWIDGETSIZE_MAX));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *label = create<QLabel>(parent, objectName);
+    label->setText(text);
     return label;
+}
+
+QLabel *captionLabel(QWidget *parent, const char *objectName, const QString &text)
+{
+    auto *caption = label(parent, objectName, text);
+    caption->setFixedWidth(120);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return caption;
 }
 
 QHBoxLayout *bareLayout(QWidget *host)

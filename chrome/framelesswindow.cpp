@@ -7,8 +7,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chrome/formhelpers.h"
 #include "chrome/mousebuttonsignaler.h"
 #include "chrome/windowdragger.h"
+
+namespace {
+QFont boldFont()
+{
+    QFont bold;
+    bold.setBold(true);
+    bold.setWeight(75);
+    return bold;
+}
+
+QToolButton *titleButton(QWidget *titlebar, const char *name, bool bold)
+{
+    auto *button = FormHelpers::create<QToolButton>(titlebar, name);
+    if (bold)
+        button->setFont(boldFont());
+    return button;
+}
+} // namespace
 
 FramelessWindow::FramelessWindow(QWidget *parent)
     : QWidget(parent)
@@ -18,71 +37,7 @@ FramelessWindow::FramelessWindow(QWidget *parent)
     setObjectName(QStringLiteral("FramelessWindow"));
     resize(560, 298);
     setAutoFillBackground(false);
-
-    verticalLayout_2 = new QVBoxLayout(this);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setSpacing(0);
-    verticalLayout_2->setContentsMargins(15, 15, 15, 15);
-
-    windowFrame = new QWidget(this);
-    windowFrame->setObjectName(QStringLiteral("windowFrame"));
-    windowFrame->setAutoFillBackground(false);
-    verticalLayout = new QVBoxLayout(windowFrame);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(1, 1, 1, 1);
-
-    windowTitlebar = new WindowDragger(windowFrame);
-    windowTitlebar->setObjectName(QStringLiteral("windowTitlebar"));
-    windowTitlebar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    windowTitlebar->setMinimumSize(QSize(0, 0));
-    windowTitlebar->setAutoFillBackground(false);
-    horizontalLayout = new QHBoxLayout(windowTitlebar);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(0);
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
-
-    QFont bold;
-    bold.setBold(true);
-    bold.setWeight(75);
-
-    spacer = new QLabel(windowTitlebar);
-    spacer->setObjectName(QStringLiteral("spacer"));
-    spacer->setMinimumSize(QSize(4, 0));
-    spacer->setMaximumSize(QSize(4, QWIDGETSIZE_MAX));
-    icon = new QLabel(windowTitlebar);
-    icon->setObjectName(QStringLiteral("icon"));
-    icon->setFixedSize(22, 22);
-    icon->setContextMenuPolicy(Qt::NoContextMenu);
-    titleText = new QLabel(windowTitlebar);
-    titleText->setObjectName(QStringLiteral("titleText"));
-    titleText->setFont(bold);
-    titleText->setAlignment(Qt::AlignCenter);
-    minimizeButton = new QToolButton(windowTitlebar);
-    minimizeButton->setObjectName(QStringLiteral("minimizeButton"));
-    minimizeButton->setFont(bold);
-    restoreButton = new QToolButton(windowTitlebar);
-    restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    maximizeButton = new QToolButton(windowTitlebar);
-    maximizeButton->setObjectName(QStringLiteral("maximizeButton"));
-    closeButton = new QToolButton(windowTitlebar);
-    closeButton->setObjectName(QStringLiteral("close-button"));
-    closeButton->setFont(bold);
-    horizontalLayout->addWidget(spacer);
-    horizontalLayout->addWidget(icon);
-    horizontalLayout->addWidget(titleText, 1);
-    horizontalLayout->addWidget(minimizeButton);
-    horizontalLayout->addWidget(restoreButton);
-    horizontalLayout->addWidget(maximizeButton);
-    horizontalLayout->addWidget(closeButton);
-    verticalLayout->addWidget(windowTitlebar);
-
-    windowContent = new QWidget(windowFrame);
-    windowContent->setObjectName(QStringLiteral("windowContent"));
-    windowContent->setAutoFillBackground(false);
-    windowContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    verticalLayout->addWidget(windowContent);
-    verticalLayout_2->addWidget(windowFrame);
+    buildFrame();
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
@@ -95,6 +50,54 @@ FramelessWindow::FramelessWindow(QWidget *parent)
     connect(iconSignaler, &MouseButtonSignaler::mouseButtonEvent, this, &FramelessWindow::onIconMouseEvent,
             Qt::DirectConnection);
     connect(closeButton, &QToolButton::clicked, this, &FramelessWindow::on_closeButton_clicked);
+}
+
+// The rounded frame, 15 px in from the window's edge: the title bar over
+// the content.
+void FramelessWindow::buildFrame()
+{
+    verticalLayout_2 = FormHelpers::spacedLayout<QVBoxLayout>(this, "verticalLayout_2", 0, { 15, 15, 15, 15 });
+    windowFrame = FormHelpers::create<QWidget>(this, "windowFrame");
+    windowFrame->setAutoFillBackground(false);
+    verticalLayout = FormHelpers::spacedLayout<QVBoxLayout>(windowFrame, "verticalLayout", 0, { 1, 1, 1, 1 });
+    buildTitlebar();
+    verticalLayout->addWidget(windowTitlebar);
+
+    windowContent = FormHelpers::create<QWidget>(windowFrame, "windowContent");
+    windowContent->setAutoFillBackground(false);
+    windowContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    verticalLayout->addWidget(windowContent);
+    verticalLayout_2->addWidget(windowFrame);
+}
+
+void FramelessWindow::buildTitlebar()
+{
+    windowTitlebar = FormHelpers::create<WindowDragger>(windowFrame, "windowTitlebar");
+    windowTitlebar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    windowTitlebar->setMinimumSize(0, 0);
+    windowTitlebar->setAutoFillBackground(false);
+    horizontalLayout = FormHelpers::spacedLayout<QHBoxLayout>(windowTitlebar, "horizontalLayout", 0, {});
+
+    spacer = FormHelpers::create<QLabel>(windowTitlebar, "spacer");
+    spacer->setFixedWidth(4);
+    icon = FormHelpers::create<QLabel>(windowTitlebar, "icon");
+    icon->setFixedSize(22, 22);
+    icon->setContextMenuPolicy(Qt::NoContextMenu);
+    titleText = FormHelpers::create<QLabel>(windowTitlebar, "titleText");
+    titleText->setFont(boldFont());
+    titleText->setAlignment(Qt::AlignCenter);
+    minimizeButton = titleButton(windowTitlebar, "minimizeButton", true);
+    restoreButton = titleButton(windowTitlebar, "restoreButton", false);
+    maximizeButton = titleButton(windowTitlebar, "maximizeButton", false);
+    closeButton = titleButton(windowTitlebar, "close-button", true);
+
+    horizontalLayout->addWidget(spacer);
+    horizontalLayout->addWidget(icon);
+    horizontalLayout->addWidget(titleText, 1);
+    horizontalLayout->addWidget(minimizeButton);
+    horizontalLayout->addWidget(restoreButton);
+    horizontalLayout->addWidget(maximizeButton);
+    horizontalLayout->addWidget(closeButton);
 }
 
 FramelessWindow::~FramelessWindow()

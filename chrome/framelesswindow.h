@@ -54,6 +54,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void buildFrame();
+    void buildTitlebar();
     void onIconMouseEvent(QWidget *widget, QMouseEvent *event);
 
 public:

@@ -147,10 +147,10 @@ void ItemPropertyFramePrivate::onAngleReported(IItemQGraphics *, double angle)
 
 ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     : QFrame(parent)
-    , ui(new Ui_ItemPropertyFrame)
+    , ui(new ItemPropertyFrameForm)
     , d(new ItemPropertyFramePrivate(this))
 {
-    ui->setupUi(this);
+    ui->build(this);
     d->ui = ui;
 
     d->equalSwitch = new SwitchButton(ui->m_qfSameLine_ItemProperty);

@@ -7,7 +7,7 @@
 
 class Calibration;
 class ItemPropertyFramePrivate;
-class Ui_ItemPropertyFrame;
+class ItemPropertyFrameForm;
 
 // The properties of the current element: line width, angle and equal sides,
 // the crossing ratio, and the delete button.
@@ -52,7 +52,7 @@ private Q_SLOTS:
 
 private:
     friend class ItemPropertyFramePrivate;
-    Ui_ItemPropertyFrame *ui;
+    ItemPropertyFrameForm *ui;
     ItemPropertyFramePrivate *const d;
 };
 

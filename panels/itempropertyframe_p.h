@@ -9,7 +9,7 @@ class IItemQGraphics;
 class ItemPropertyFrame;
 class ScalePropertyItem;
 class SwitchButton;
-class Ui_ItemPropertyFrame;
+class ItemPropertyFrameForm;
 
 class ItemPropertyFramePrivate : public QObject
 {
@@ -36,7 +36,7 @@ public:
     SwitchButton *equalSwitch = nullptr;
     ItemPropertyFrame *q;
     QList<ScalePropertyItem *> scaleEditors;
-    Ui_ItemPropertyFrame *ui = nullptr;
+    ItemPropertyFrameForm *ui = nullptr;
     Calibration *calibration = nullptr;
     // The shown element's length in image pixels, as last reported.
     double length = 0.0;

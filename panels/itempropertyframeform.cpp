@@ -2,161 +2,143 @@
 
 #include "chrome/formhelpers.h"
 
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
+using FormHelpers::spacedLayout;
+using FormHelpers::captionLabel;
+using FormHelpers::create;
+using FormHelpers::nested;
+using FormHelpers::styledFrame;
+
 namespace {
-QHBoxLayout *row(const char *name)
+// The sections share one inner layout: rows 12 px apart, 12 px in from the
+// left, top and bottom and 3 px from the right.
+QVBoxLayout *sectionLayout(QFrame *section, const char *name)
 {
-    auto *layout = new QHBoxLayout;
-    layout->setObjectName(QString::fromLatin1(name));
-    return layout;
+    return spacedLayout<QVBoxLayout>(section, name, 12, { 12, 12, 3, 12 });
 }
 } // namespace
 
-void Ui_ItemPropertyFrame::setupUi(QWidget *ItemPropertyFrame)
+void ItemPropertyFrameForm::build(QWidget *panel)
 {
-    if (ItemPropertyFrame->objectName().isEmpty())
-        ItemPropertyFrame->setObjectName(QStringLiteral("ItemPropertyFrame"));
-    ItemPropertyFrame->resize(310, 684);
+    if (panel->objectName().isEmpty())
+        panel->setObjectName(QStringLiteral("ItemPropertyFrame"));
+    panel->resize(310, 684);
+    panel->setWindowTitle(QStringLiteral("Form"));
 
-    verticalLayout = new QVBoxLayout(ItemPropertyFrame);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = spacedLayout<QVBoxLayout>(panel, "verticalLayout", 0, {});
+    layout->addWidget(buildTitle(panel));
+    layout->addWidget(buildAngleSection(panel));
+    m_qfScaleProperty_ItemProperty = styledFrame(panel, "m_qfScaleProperty_ItemProperty");
+    layout->addWidget(m_qfScaleProperty_ItemProperty);
+    layout->addWidget(buildLineWidthSection(panel));
+    layout->addWidget(buildLengthSection(panel));
+    layout->addWidget(buildDeleteSection(panel));
+    layout->addItem(new QSpacerItem(20, 579, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
 
-    m_qfTittle_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfTittle_ItemProperty");
-    m_qfTittle_ItemProperty->setMinimumSize(QSize(0, 36));
-    m_qfTittle_ItemProperty->setMaximumSize(QSize(QWIDGETSIZE_MAX, 36));
-    horizontalLayout = new QHBoxLayout(m_qfTittle_ItemProperty);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setContentsMargins(6, 0, 0, 0);
-    m_qlTittle_ItemProperty = new QLabel(m_qfTittle_ItemProperty);
-    m_qlTittle_ItemProperty->setObjectName(QStringLiteral("m_qlTittle_ItemProperty"));
-    horizontalLayout->addWidget(m_qlTittle_ItemProperty);
-    verticalLayout->addWidget(m_qfTittle_ItemProperty);
+QFrame *ItemPropertyFrameForm::buildTitle(QWidget *panel)
+{
+    m_qfTittle_ItemProperty = styledFrame(panel, "m_qfTittle_ItemProperty");
+    m_qfTittle_ItemProperty->setFixedHeight(36);
+    auto *layout = spacedLayout<QHBoxLayout>(m_qfTittle_ItemProperty, "horizontalLayout", -1, { 6, 0, 0, 0 });
+    m_qlTittle_ItemProperty = FormHelpers::label(m_qfTittle_ItemProperty, "m_qlTittle_ItemProperty",
+                                                 QStringLiteral("属性"));
+    layout->addWidget(m_qlTittle_ItemProperty);
+    return m_qfTittle_ItemProperty;
+}
 
-    m_qfProperty_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfProperty_ItemProperty");
-    verticalLayout_2 = new QVBoxLayout(m_qfProperty_ItemProperty);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setSpacing(12);
-    verticalLayout_2->setContentsMargins(12, 12, 3, 12);
-    horizontalLayout_2 = row("horizontalLayout_2");
-    m_qlAngle_ItemProperty = FormHelpers::captionLabel(m_qfProperty_ItemProperty, "m_qlAngle_ItemProperty");
-    horizontalLayout_2->addWidget(m_qlAngle_ItemProperty);
-    m_qsAngle_ItemProperty = new QDoubleSpinBox(m_qfProperty_ItemProperty);
-    m_qsAngle_ItemProperty->setObjectName(QStringLiteral("m_qsAngle_ItemProperty"));
-    m_qsAngle_ItemProperty->setDecimals(1);
-    m_qsAngle_ItemProperty->setRange(0.0, 360.0);
-    m_qsAngle_ItemProperty->setSingleStep(0.1);
-    horizontalLayout_2->addWidget(m_qsAngle_ItemProperty);
-    verticalLayout_2->addLayout(horizontalLayout_2);
-    horizontalLayout_3 = row("horizontalLayout_3");
-    m_qlSameLine_ItemProperty = FormHelpers::captionLabel(m_qfProperty_ItemProperty, "m_qlSameLine_ItemProperty");
-    horizontalLayout_3->addWidget(m_qlSameLine_ItemProperty);
-    m_qfSameLine_ItemProperty = FormHelpers::styledFrame(m_qfProperty_ItemProperty, "m_qfSameLine_ItemProperty");
-    horizontalLayout_3->addWidget(m_qfSameLine_ItemProperty);
-    verticalLayout_2->addLayout(horizontalLayout_3);
-    verticalLayout->addWidget(m_qfProperty_ItemProperty);
+QFrame *ItemPropertyFrameForm::buildAngleSection(QWidget *panel)
+{
+    QFrame *section = m_qfProperty_ItemProperty = styledFrame(panel, "m_qfProperty_ItemProperty");
+    auto *layout = sectionLayout(section, "verticalLayout_2");
 
-    m_qfScaleProperty_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfScaleProperty_ItemProperty");
-    verticalLayout->addWidget(m_qfScaleProperty_ItemProperty);
+    auto *angleRow = nested<QHBoxLayout>("horizontalLayout_2");
+    m_qlAngle_ItemProperty = captionLabel(section, "m_qlAngle_ItemProperty", QStringLiteral("角度:"));
+    angleRow->addWidget(m_qlAngle_ItemProperty);
+    m_qsAngle_ItemProperty = FormHelpers::decimalBox(section, "m_qsAngle_ItemProperty", 0.0, 360.0, 1);
+    m_qsAngle_ItemProperty->setSuffix(QStringLiteral("°"));
+    angleRow->addWidget(m_qsAngle_ItemProperty);
+    layout->addLayout(angleRow);
 
-    m_qfViewProperty_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfViewProperty_ItemProperty");
-    m_qfViewProperty_ItemProperty->setMinimumSize(QSize(0, 0));
-    verticalLayout_4 = new QVBoxLayout(m_qfViewProperty_ItemProperty);
-    verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
-    verticalLayout_4->setSpacing(12);
-    verticalLayout_4->setContentsMargins(12, 12, 3, 12);
-    horizontalLayout_4 = row("horizontalLayout_4");
-    m_qfLineWidth_ItemProperty = FormHelpers::captionLabel(m_qfViewProperty_ItemProperty, "m_qfLineWidth_ItemProperty");
-    horizontalLayout_4->addWidget(m_qfLineWidth_ItemProperty);
-    m_qsLineWidth_ItemProperty = new QSlider(m_qfViewProperty_ItemProperty);
-    m_qsLineWidth_ItemProperty->setObjectName(QStringLiteral("m_qsLineWidth_ItemProperty"));
+    auto *sameSideRow = nested<QHBoxLayout>("horizontalLayout_3");
+    m_qlSameLine_ItemProperty = captionLabel(section, "m_qlSameLine_ItemProperty", QStringLiteral("等边:"));
+    sameSideRow->addWidget(m_qlSameLine_ItemProperty);
+    m_qfSameLine_ItemProperty = styledFrame(section, "m_qfSameLine_ItemProperty");
+    sameSideRow->addWidget(m_qfSameLine_ItemProperty);
+    layout->addLayout(sameSideRow);
+    return section;
+}
+
+QFrame *ItemPropertyFrameForm::buildLineWidthSection(QWidget *panel)
+{
+    QFrame *section = m_qfViewProperty_ItemProperty = styledFrame(panel, "m_qfViewProperty_ItemProperty");
+    section->setMinimumSize(0, 0);
+    auto *layout = sectionLayout(section, "verticalLayout_4");
+
+    auto *widthRow = nested<QHBoxLayout>("horizontalLayout_4");
+    m_qfLineWidth_ItemProperty = captionLabel(section, "m_qfLineWidth_ItemProperty", QStringLiteral("线条宽度:"));
+    widthRow->addWidget(m_qfLineWidth_ItemProperty);
+    m_qsLineWidth_ItemProperty = create<QSlider>(section, "m_qsLineWidth_ItemProperty");
     m_qsLineWidth_ItemProperty->setOrientation(Qt::Horizontal);
     m_qsLineWidth_ItemProperty->setRange(1, 6);
     m_qsLineWidth_ItemProperty->setPageStep(1);
     m_qsLineWidth_ItemProperty->setValue(3);
-    horizontalLayout_4->addWidget(m_qsLineWidth_ItemProperty);
-    m_qlLineWidthValue_ItemProperty = new QLabel(m_qfViewProperty_ItemProperty);
-    m_qlLineWidthValue_ItemProperty->setObjectName(QStringLiteral("m_qlLineWidthValue_ItemProperty"));
-    horizontalLayout_4->addWidget(m_qlLineWidthValue_ItemProperty);
-    verticalLayout_4->addLayout(horizontalLayout_4);
-    verticalLayout->addWidget(m_qfViewProperty_ItemProperty);
-
-    // The length of a line or a scale line, and the calibration on it.
-    m_qfLength_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfLength_ItemProperty");
-    verticalLayout_5 = new QVBoxLayout(m_qfLength_ItemProperty);
-    verticalLayout_5->setObjectName(QStringLiteral("verticalLayout_5"));
-    verticalLayout_5->setSpacing(12);
-    verticalLayout_5->setContentsMargins(12, 12, 3, 12);
-    horizontalLayout_5 = row("horizontalLayout_5");
-    m_qlLength_ItemProperty = FormHelpers::captionLabel(m_qfLength_ItemProperty, "m_qlLength_ItemProperty");
-    horizontalLayout_5->addWidget(m_qlLength_ItemProperty);
-    m_qlLengthValue_ItemProperty = new QLabel(m_qfLength_ItemProperty);
-    m_qlLengthValue_ItemProperty->setObjectName(QStringLiteral("m_qlLengthValue_ItemProperty"));
-    horizontalLayout_5->addWidget(m_qlLengthValue_ItemProperty);
-    verticalLayout_5->addLayout(horizontalLayout_5);
-    horizontalLayout_6 = row("horizontalLayout_6");
-    m_qlRealLength_ItemProperty = FormHelpers::captionLabel(m_qfLength_ItemProperty, "m_qlRealLength_ItemProperty");
-    horizontalLayout_6->addWidget(m_qlRealLength_ItemProperty);
-    m_qsRealLength_ItemProperty = new QDoubleSpinBox(m_qfLength_ItemProperty);
-    m_qsRealLength_ItemProperty->setObjectName(QStringLiteral("m_qsRealLength_ItemProperty"));
-    m_qsRealLength_ItemProperty->setDecimals(1);
-    m_qsRealLength_ItemProperty->setRange(0.1, 2000.0);
-    m_qsRealLength_ItemProperty->setSingleStep(0.1);
-    m_qsRealLength_ItemProperty->setValue(25.0);
-    horizontalLayout_6->addWidget(m_qsRealLength_ItemProperty, 1);
-    verticalLayout_5->addLayout(horizontalLayout_6);
-    // The button gets a row of its own: beside the caption and the box it
-    // would squeeze the millimetres out of sight in the narrow panel.
-    horizontalLayout_7 = row("horizontalLayout_7");
-    horizontalLayout_7->addStretch(1);
-    m_btnCalibrate_ItemProperty = new QPushButton(m_qfLength_ItemProperty);
-    m_btnCalibrate_ItemProperty->setObjectName(QStringLiteral("m_btnCalibrate_ItemProperty"));
-    m_btnCalibrate_ItemProperty->setMinimumSize(QSize(56, 30));
-    horizontalLayout_7->addWidget(m_btnCalibrate_ItemProperty);
-    verticalLayout_5->addLayout(horizontalLayout_7);
-    verticalLayout->addWidget(m_qfLength_ItemProperty);
-
-    m_qfOperate_ItemProperty = FormHelpers::styledFrame(ItemPropertyFrame, "m_qfOperate_ItemProperty");
-    verticalLayout_3 = new QVBoxLayout(m_qfOperate_ItemProperty);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    verticalLayout_3->setSpacing(12);
-    verticalLayout_3->setContentsMargins(12, 12, 0, 12);
-    m_btnDelete_ItemProperty = new QPushButton(m_qfOperate_ItemProperty);
-    m_btnDelete_ItemProperty->setObjectName(QStringLiteral("m_btnDelete_ItemProperty"));
-    m_btnDelete_ItemProperty->setMinimumSize(QSize(0, 36));
-    m_btnDelete_ItemProperty->setMaximumSize(QSize(QWIDGETSIZE_MAX, 36));
-    verticalLayout_3->addWidget(m_btnDelete_ItemProperty);
-    verticalLayout->addWidget(m_qfOperate_ItemProperty);
-
-    verticalSpacer = new QSpacerItem(20, 579, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    verticalLayout->addItem(verticalSpacer);
-
-    retranslateUi(ItemPropertyFrame);
+    widthRow->addWidget(m_qsLineWidth_ItemProperty);
+    m_qlLineWidthValue_ItemProperty = FormHelpers::label(section, "m_qlLineWidthValue_ItemProperty",
+                                                         QStringLiteral("3像素"));
+    widthRow->addWidget(m_qlLineWidthValue_ItemProperty);
+    layout->addLayout(widthRow);
+    return section;
 }
 
-void Ui_ItemPropertyFrame::retranslateUi(QWidget *ItemPropertyFrame)
+// The length of a line or a scale line, and the calibration on it.
+QFrame *ItemPropertyFrameForm::buildLengthSection(QWidget *panel)
 {
-    ItemPropertyFrame->setWindowTitle(QCoreApplication::translate("ItemPropertyFrame", "Form"));
-    m_qlTittle_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "属性"));
-    m_qlAngle_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "角度:"));
-    m_qsAngle_ItemProperty->setSuffix(QCoreApplication::translate("ItemPropertyFrame", "°"));
-    m_qlSameLine_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "等边:"));
-    m_qfLineWidth_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "线条宽度:"));
-    m_qlLineWidthValue_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "3像素"));
-    m_btnDelete_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "删   除"));
-    m_qlLength_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "长度："));
-    m_qlRealLength_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "实际长度"));
-    m_qsRealLength_ItemProperty->setSuffix(QCoreApplication::translate("ItemPropertyFrame", " 毫米"));
-    m_btnCalibrate_ItemProperty->setText(QCoreApplication::translate("ItemPropertyFrame", "标定"));
+    QFrame *section = m_qfLength_ItemProperty = styledFrame(panel, "m_qfLength_ItemProperty");
+    auto *layout = sectionLayout(section, "verticalLayout_5");
+
+    auto *lengthRow = nested<QHBoxLayout>("horizontalLayout_5");
+    m_qlLength_ItemProperty = captionLabel(section, "m_qlLength_ItemProperty", QStringLiteral("长度："));
+    lengthRow->addWidget(m_qlLength_ItemProperty);
+    m_qlLengthValue_ItemProperty = create<QLabel>(section, "m_qlLengthValue_ItemProperty");
+    lengthRow->addWidget(m_qlLengthValue_ItemProperty);
+    layout->addLayout(lengthRow);
+
+    auto *realLengthRow = nested<QHBoxLayout>("horizontalLayout_6");
+    m_qlRealLength_ItemProperty = captionLabel(section, "m_qlRealLength_ItemProperty", QStringLiteral("实际长度"));
+    realLengthRow->addWidget(m_qlRealLength_ItemProperty);
+    m_qsRealLength_ItemProperty = FormHelpers::decimalBox(section, "m_qsRealLength_ItemProperty", 0.1, 2000.0, 1);
+    m_qsRealLength_ItemProperty->setValue(25.0);
+    m_qsRealLength_ItemProperty->setSuffix(QStringLiteral(" 毫米"));
+    realLengthRow->addWidget(m_qsRealLength_ItemProperty, 1);
+    layout->addLayout(realLengthRow);
+
+    // The button gets a row of its own: beside the caption and the box it
+    // would squeeze the millimetres out of sight in the narrow panel.
+    auto *buttonRow = nested<QHBoxLayout>("horizontalLayout_7");
+    buttonRow->addStretch(1);
+    m_btnCalibrate_ItemProperty = create<QPushButton>(section, "m_btnCalibrate_ItemProperty");
+    m_btnCalibrate_ItemProperty->setText(QStringLiteral("标定"));
+    m_btnCalibrate_ItemProperty->setMinimumSize(56, 30);
+    buttonRow->addWidget(m_btnCalibrate_ItemProperty);
+    layout->addLayout(buttonRow);
+    return section;
+}
+
+QFrame *ItemPropertyFrameForm::buildDeleteSection(QWidget *panel)
+{
+    m_qfOperate_ItemProperty = styledFrame(panel, "m_qfOperate_ItemProperty");
+    auto *layout = spacedLayout<QVBoxLayout>(m_qfOperate_ItemProperty, "verticalLayout_3", 12, { 12, 12, 0, 12 });
+    m_btnDelete_ItemProperty = create<QPushButton>(m_qfOperate_ItemProperty, "m_btnDelete_ItemProperty");
+    m_btnDelete_ItemProperty->setText(QStringLiteral("删   除"));
+    m_btnDelete_ItemProperty->setFixedHeight(36);
+    layout->addWidget(m_btnDelete_ItemProperty);
+    return m_qfOperate_ItemProperty;
 }

@@ -3,54 +3,46 @@
 
 class QDoubleSpinBox;
 class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSpacerItem;
-class QVBoxLayout;
 class QWidget;
 
-// The property panel's form, built in code the way a designer form would be.
-class Ui_ItemPropertyFrame
+// The property panel's widgets, top to bottom: the title, the angle section,
+// the frame that takes the crossing-ratio editors, the line width, the
+// length with its calibration, and the delete button.
+class ItemPropertyFrameForm
 {
 public:
-    QVBoxLayout *verticalLayout;
-    QFrame *m_qfTittle_ItemProperty;
-    QHBoxLayout *horizontalLayout;
-    QLabel *m_qlTittle_ItemProperty;
-    QFrame *m_qfProperty_ItemProperty;
-    QVBoxLayout *verticalLayout_2;
-    QHBoxLayout *horizontalLayout_2;
-    QLabel *m_qlAngle_ItemProperty;
-    QDoubleSpinBox *m_qsAngle_ItemProperty;
-    QHBoxLayout *horizontalLayout_3;
-    QLabel *m_qlSameLine_ItemProperty;
-    QFrame *m_qfSameLine_ItemProperty;
-    QFrame *m_qfScaleProperty_ItemProperty;
-    QFrame *m_qfViewProperty_ItemProperty;
-    QVBoxLayout *verticalLayout_4;
-    QHBoxLayout *horizontalLayout_4;
-    QLabel *m_qfLineWidth_ItemProperty;
-    QSlider *m_qsLineWidth_ItemProperty;
-    QLabel *m_qlLineWidthValue_ItemProperty;
-    QFrame *m_qfLength_ItemProperty;
-    QVBoxLayout *verticalLayout_5;
-    QHBoxLayout *horizontalLayout_5;
-    QLabel *m_qlLength_ItemProperty;
-    QLabel *m_qlLengthValue_ItemProperty;
-    QHBoxLayout *horizontalLayout_6;
-    QHBoxLayout *horizontalLayout_7;
-    QLabel *m_qlRealLength_ItemProperty;
-    QDoubleSpinBox *m_qsRealLength_ItemProperty;
-    QPushButton *m_btnCalibrate_ItemProperty;
-    QFrame *m_qfOperate_ItemProperty;
-    QVBoxLayout *verticalLayout_3;
-    QPushButton *m_btnDelete_ItemProperty;
-    QSpacerItem *verticalSpacer;
+    void build(QWidget *panel);
 
-    void setupUi(QWidget *ItemPropertyFrame);
-    void retranslateUi(QWidget *ItemPropertyFrame);
+    QFrame *m_qfTittle_ItemProperty = nullptr;
+    QLabel *m_qlTittle_ItemProperty = nullptr;
+    QFrame *m_qfProperty_ItemProperty = nullptr;
+    QLabel *m_qlAngle_ItemProperty = nullptr;
+    QDoubleSpinBox *m_qsAngle_ItemProperty = nullptr;
+    QLabel *m_qlSameLine_ItemProperty = nullptr;
+    QFrame *m_qfSameLine_ItemProperty = nullptr;
+    QFrame *m_qfScaleProperty_ItemProperty = nullptr;
+    QFrame *m_qfViewProperty_ItemProperty = nullptr;
+    QLabel *m_qfLineWidth_ItemProperty = nullptr;
+    QSlider *m_qsLineWidth_ItemProperty = nullptr;
+    QLabel *m_qlLineWidthValue_ItemProperty = nullptr;
+    QFrame *m_qfLength_ItemProperty = nullptr;
+    QLabel *m_qlLength_ItemProperty = nullptr;
+    QLabel *m_qlLengthValue_ItemProperty = nullptr;
+    QLabel *m_qlRealLength_ItemProperty = nullptr;
+    QDoubleSpinBox *m_qsRealLength_ItemProperty = nullptr;
+    QPushButton *m_btnCalibrate_ItemProperty = nullptr;
+    QFrame *m_qfOperate_ItemProperty = nullptr;
+    QPushButton *m_btnDelete_ItemProperty = nullptr;
+
+private:
+    QFrame *buildTitle(QWidget *panel);
+    QFrame *buildAngleSection(QWidget *panel);
+    QFrame *buildLineWidthSection(QWidget *panel);
+    QFrame *buildLengthSection(QWidget *panel);
+    QFrame *buildDeleteSection(QWidget *panel);
 };
 
 #endif // ITEMPROPERTYFRAMEFORM_H

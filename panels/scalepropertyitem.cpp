@@ -16,10 +16,10 @@ constexpr double kMinimum = 0.1;
 
 ScalePropertyItem::ScalePropertyItem(QWidget *parent)
     : QFrame(parent)
-    , ui(new Ui_ScalePropertyItem)
+    , ui(new ScalePropertyItemForm)
     , d(new ScalePropertyItemPrivate(this))
 {
-    ui->setupUi(this);
+    ui->build(this);
     ui->m_qfUnmoving_ScaleProperty->setProperty("IsNoBorder", true);
     ui->m_qsScale_ScaleProperty->setProperty("IsHorizoneButton", true);
     // A ratio moves a vertex circle: it is sent once it is entered (Enter,

@@ -4,7 +4,7 @@
 #include <QFrame>
 
 class ScalePropertyItemPrivate;
-class Ui_ScalePropertyItem;
+class ScalePropertyItemForm;
 
 // The crossing-ratio editor: a percentage and which end of the line stays.
 class ScalePropertyItem : public QFrame
@@ -34,7 +34,7 @@ private Q_SLOTS:
     void slot_OnSpinboxValueChanged(double value);
 
 private:
-    Ui_ScalePropertyItem *ui;
+    ScalePropertyItemForm *ui;
     ScalePropertyItemPrivate *const d;
 };
 

@@ -2,63 +2,44 @@
 
 #include "chrome/formhelpers.h"
 
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QRadioButton>
 
-void Ui_ScalePropertyItem::setupUi(QWidget *ScalePropertyItem)
+using FormHelpers::captionLabel;
+using FormHelpers::create;
+
+void ScalePropertyItemForm::build(QWidget *editor)
 {
-    if (ScalePropertyItem->objectName().isEmpty())
-        ScalePropertyItem->setObjectName(QStringLiteral("ScalePropertyItem"));
-    ScalePropertyItem->resize(400, 74);
+    if (editor->objectName().isEmpty())
+        editor->setObjectName(QStringLiteral("ScalePropertyItem"));
+    editor->resize(400, 74);
+    editor->setWindowTitle(QStringLiteral("Form"));
 
-    gridLayout = new QGridLayout(ScalePropertyItem);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(12);
-    gridLayout->setContentsMargins(12, 12, 0, 12);
-
-    m_qlName_ScaleProperty = FormHelpers::captionLabel(ScalePropertyItem, "m_qlName_ScaleProperty");
-    gridLayout->addWidget(m_qlName_ScaleProperty, 0, 0);
-    m_qsScale_ScaleProperty = new QDoubleSpinBox(ScalePropertyItem);
-    m_qsScale_ScaleProperty->setObjectName(QStringLiteral("m_qsScale_ScaleProperty"));
-    m_qsScale_ScaleProperty->setDecimals(2);
-    m_qsScale_ScaleProperty->setRange(0.1, 100.0);
-    m_qsScale_ScaleProperty->setSingleStep(0.1);
-    gridLayout->addWidget(m_qsScale_ScaleProperty, 0, 1);
-
-    m_qlPoint_ScaleProperty = FormHelpers::captionLabel(ScalePropertyItem, "m_qlPoint_ScaleProperty");
-    gridLayout->addWidget(m_qlPoint_ScaleProperty, 1, 0);
-    m_qfUnmoving_ScaleProperty = new QFrame(ScalePropertyItem);
-    m_qfUnmoving_ScaleProperty->setObjectName(QStringLiteral("m_qfUnmoving_ScaleProperty"));
-    m_qfUnmoving_ScaleProperty->setFrameShape(QFrame::StyledPanel);
-    m_qfUnmoving_ScaleProperty->setFrameShadow(QFrame::Raised);
-    horizontalLayout = new QHBoxLayout(m_qfUnmoving_ScaleProperty);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(12);
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    m_qrStart_ScaleProperty = new QRadioButton(m_qfUnmoving_ScaleProperty);
-    m_qrStart_ScaleProperty->setObjectName(QStringLiteral("m_qrStart_ScaleProperty"));
-    m_qrStart_ScaleProperty->setChecked(true);
-    horizontalLayout->addWidget(m_qrStart_ScaleProperty);
-    m_qrStop_ScaleProperty = new QRadioButton(m_qfUnmoving_ScaleProperty);
-    m_qrStop_ScaleProperty->setObjectName(QStringLiteral("m_qrStop_ScaleProperty"));
-    horizontalLayout->addWidget(m_qrStop_ScaleProperty);
-    gridLayout->addWidget(m_qfUnmoving_ScaleProperty, 1, 1);
-
-    retranslateUi(ScalePropertyItem);
+    auto *grid = FormHelpers::spacedLayout<QGridLayout>(editor, "gridLayout", 12, { 12, 12, 0, 12 });
+    m_qlName_ScaleProperty = captionLabel(editor, "m_qlName_ScaleProperty", QStringLiteral("交点占比:"));
+    grid->addWidget(m_qlName_ScaleProperty, 0, 0);
+    m_qsScale_ScaleProperty = FormHelpers::decimalBox(editor, "m_qsScale_ScaleProperty", 0.1, 100.0, 2);
+    m_qsScale_ScaleProperty->setSuffix(QStringLiteral("%"));
+    grid->addWidget(m_qsScale_ScaleProperty, 0, 1);
+    m_qlPoint_ScaleProperty = captionLabel(editor, "m_qlPoint_ScaleProperty", QStringLiteral("不动点:"));
+    grid->addWidget(m_qlPoint_ScaleProperty, 1, 0);
+    grid->addWidget(buildFixedEndChoice(editor), 1, 1);
 }
 
-void Ui_ScalePropertyItem::retranslateUi(QWidget *ScalePropertyItem)
+QFrame *ScalePropertyItemForm::buildFixedEndChoice(QWidget *editor)
 {
-    ScalePropertyItem->setWindowTitle(QCoreApplication::translate("ScalePropertyItem", "Form"));
-    m_qlName_ScaleProperty->setText(QCoreApplication::translate("ScalePropertyItem", "交点占比:"));
-    m_qsScale_ScaleProperty->setSuffix(QCoreApplication::translate("ScalePropertyItem", "%"));
-    m_qlPoint_ScaleProperty->setText(QCoreApplication::translate("ScalePropertyItem", "不动点:"));
-    m_qrStart_ScaleProperty->setText(QCoreApplication::translate("ScalePropertyItem", "起点"));
-    m_qrStop_ScaleProperty->setText(QCoreApplication::translate("ScalePropertyItem", "终点"));
+    m_qfUnmoving_ScaleProperty = FormHelpers::styledFrame(editor, "m_qfUnmoving_ScaleProperty");
+    auto *layout = FormHelpers::spacedLayout<QHBoxLayout>(m_qfUnmoving_ScaleProperty, "horizontalLayout", 12, {});
+    m_qrStart_ScaleProperty = create<QRadioButton>(m_qfUnmoving_ScaleProperty, "m_qrStart_ScaleProperty");
+    m_qrStart_ScaleProperty->setText(QStringLiteral("起点"));
+    m_qrStart_ScaleProperty->setChecked(true);
+    layout->addWidget(m_qrStart_ScaleProperty);
+    m_qrStop_ScaleProperty = create<QRadioButton>(m_qfUnmoving_ScaleProperty, "m_qrStop_ScaleProperty");
+    m_qrStop_ScaleProperty->setText(QStringLiteral("终点"));
+    layout->addWidget(m_qrStop_ScaleProperty);
+    return m_qfUnmoving_ScaleProperty;
 }

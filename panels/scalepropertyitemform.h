@@ -3,27 +3,26 @@
 
 class QDoubleSpinBox;
 class QFrame;
-class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class QWidget;
 
-// The crossing-ratio editor's form, built in code the way a designer form would be.
-class Ui_ScalePropertyItem
+// The crossing-ratio editor's widgets: the ratio box on the first row, the
+// choice of the end that stays put on the second.
+class ScalePropertyItemForm
 {
 public:
-    QGridLayout *gridLayout;
-    QLabel *m_qlName_ScaleProperty;
-    QDoubleSpinBox *m_qsScale_ScaleProperty;
-    QLabel *m_qlPoint_ScaleProperty;
-    QFrame *m_qfUnmoving_ScaleProperty;
-    QHBoxLayout *horizontalLayout;
-    QRadioButton *m_qrStart_ScaleProperty;
-    QRadioButton *m_qrStop_ScaleProperty;
+    void build(QWidget *editor);
 
-    void setupUi(QWidget *ScalePropertyItem);
-    void retranslateUi(QWidget *ScalePropertyItem);
+    QLabel *m_qlName_ScaleProperty = nullptr;
+    QDoubleSpinBox *m_qsScale_ScaleProperty = nullptr;
+    QLabel *m_qlPoint_ScaleProperty = nullptr;
+    QFrame *m_qfUnmoving_ScaleProperty = nullptr;
+    QRadioButton *m_qrStart_ScaleProperty = nullptr;
+    QRadioButton *m_qrStop_ScaleProperty = nullptr;
+
+private:
+    QFrame *buildFixedEndChoice(QWidget *editor);
 };
 
 #endif // SCALEPROPERTYITEMFORM_H

@@ -74,6 +74,36 @@ double AngleItemPrivate::measuredAngle() const
     return angleBetweenVectors(V, P1, V, P2) * 180.0 / kPi;
 }
 
+int AngleItemPrivate::handleZoneAt(const QPointF &p) const
+{
+    if (vertexSquare.containsPoint(p, Qt::WindingFill))
+        return AngleItem::VertexZone;
+    if (firstEndSquare.containsPoint(p, Qt::WindingFill))
+        return AngleItem::FirstEndZone;
+    if (secondEndSquare.containsPoint(p, Qt::WindingFill))
+        return AngleItem::SecondEndZone;
+    return AngleItem::NoZone;
+}
+
+const QPointF *AngleItemPrivate::pointOfZone(int zone) const
+{
+    switch (zone) {
+    case AngleItem::VertexZone:
+        return &V;
+    case AngleItem::FirstEndZone:
+        return &P1;
+    case AngleItem::SecondEndZone:
+        return &P2;
+    default:
+        return nullptr;
+    }
+}
+
+bool AngleItemPrivate::insideFigure(const QPointF &p) const
+{
+    return QPolygonF(QVector<QPointF>{ V, P1, P2 }).containsPoint(p, Qt::WindingFill);
+}
+
 QRectF AngleItemPrivate::textBox() const
 {
     const double k = 1.0 / q->viewScale();
@@ -254,14 +284,7 @@ void AngleItem::draw(QPainter *painter) const
         painter->restore();
     }
 
-    const QPointF *ringCentre = nullptr;
-    if (d->hoverZone == VertexZone)
-        ringCentre = &d->V;
-    else if (d->hoverZone == FirstEndZone)
-        ringCentre = &d->P1;
-    else if (d->hoverZone == SecondEndZone)
-        ringCentre = &d->P2;
-    if (ringCentre) {
+    if (const QPointF *ringCentre = d->pointOfZone(d->hoverZone)) {
         painter->setPen(QPen(d->ringColor, strokeWidth(1)));
         painter->drawEllipse(*ringCentre, 10.0, 10.0);
     }
@@ -274,28 +297,13 @@ void AngleItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 void AngleItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     const QPointF p = event->pos();
-    d->handleHover = true;
-    d->bodyHover = false;
-    if (d->vertexSquare.containsPoint(p, Qt::WindingFill)) {
-        d->hoverZone = VertexZone;
+    d->hoverZone = d->handleZoneAt(p);
+    d->handleHover = d->hoverZone != NoZone;
+    d->bodyHover = !d->handleHover && d->insideFigure(p);
+    if (d->handleHover)
         setCursor(Qt::DragMoveCursor);
-    } else if (d->firstEndSquare.containsPoint(p, Qt::WindingFill)) {
-        d->hoverZone = FirstEndZone;
-        setCursor(Qt::DragMoveCursor);
-    } else if (d->secondEndSquare.containsPoint(p, Qt::WindingFill)) {
-        d->hoverZone = SecondEndZone;
-        setCursor(Qt::DragMoveCursor);
-    } else {
-        d->handleHover = false;
-        const QPolygonF triangle(QVector<QPointF>{ d->V, d->P1, d->P2 });
-        if (triangle.containsPoint(p, Qt::WindingFill)) {
-            d->bodyHover = true;
-            setCursor(Qt::PointingHandCursor);
-        } else {
-            setCursor(Qt::ArrowCursor);
-        }
-        d->hoverZone = NoZone;
-    }
+    else
+        setCursor(d->bodyHover ? Qt::PointingHandCursor : Qt::ArrowCursor);
     d->updateScene();
 }
 

@@ -30,6 +30,12 @@ public:
     // Moves the item so that the figure's bounding box starts at its origin.
     void rebase();
     double measuredAngle() const;
+    // The handle square under p (a HoverZone of the item), NoZone if none.
+    int handleZoneAt(const QPointF &p) const;
+    // The point that a handle zone drags: V, P1 or P2; null for NoZone.
+    const QPointF *pointOfZone(int zone) const;
+    // Inside the triangle of the vertex and the arms' ends.
+    bool insideFigure(const QPointF &p) const;
     void updateScene();
     // Where the degree text is drawn: right of and above the vertex, at its
     // zoom-1 size on screen whatever the view's scale.

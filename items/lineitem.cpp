@@ -7,47 +7,23 @@
 #include <QPainter>
 
 LineItem::LineItem()
-    : QObject(nullptr)
-    , d(new LineItemPrivate)
+    : LineItem(new LineItemPrivate)
+{
+}
+
+LineItem::LineItem(LineItemPrivate *dd)
+    : TurnedBodyItem(&dd->body)
+    , d(dd)
 {
     setElementType(ElementType::Line);
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setCursor(Qt::ArrowCursor);
-    d->body.setBodyRect(QRectF(), true);
-    d->body.setRotationAngle(0.0, d->body.body.center());
 }
 
 LineItem::~LineItem()
 {
     delete d;
-}
-
-void LineItem::setRotationAngle(double angle, const QPointF &centre)
-{
-    d->body.setRotationAngle(angle, centre);
-    update();
-}
-
-double LineItem::rotationAngle() const
-{
-    return d->body.angle;
-}
-
-void LineItem::setBodyRect(const QRectF &rect, bool recentre)
-{
-    prepareGeometryChange();
-    d->body.setBodyRect(rect, recentre);
-}
-
-QRectF LineItem::bodyRect() const
-{
-    return d->body.body;
-}
-
-QPolygonF LineItem::outline() const
-{
-    return d->body.outline;
 }
 
 void LineItem::setLineColor(const QColor &color)

@@ -2,26 +2,20 @@
 #define LINEITEM_H
 
 #include <QColor>
-#include <QObject>
 
-#include "canvas/iitemqgraphics.h"
+#include "items/turnedbodyitem.h"
 
 class LineItemPrivate;
 
 // An auxiliary line or the line of a circle-point line: a 0.2 px wide body,
 // turned about its centre and outlined with the line's pen.
-class LineItem : public QObject, public IItemQGraphics
+class LineItem : public TurnedBodyItem
 {
     Q_OBJECT
 public:
     LineItem();
     ~LineItem() override;
 
-    void setRotationAngle(double angle, const QPointF &centre);
-    double rotationAngle() const;
-    void setBodyRect(const QRectF &rect, bool recentre);
-    QRectF bodyRect() const;
-    QPolygonF outline() const;
     void setLineColor(const QColor &color);
     QColor lineColor() const;
 
@@ -51,6 +45,7 @@ Q_SIGNALS:
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
 
 private:
+    explicit LineItem(LineItemPrivate *dd);
     void draw(QPainter *painter) const;
 
     friend class LineItemPrivate;

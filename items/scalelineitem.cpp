@@ -46,15 +46,18 @@ void ScaleLineItemPrivate::updateScene()
 }
 
 ScaleLineItem::ScaleLineItem()
-    : QObject(nullptr)
-    , d(new ScaleLineItemPrivate(this))
+    : ScaleLineItem(new ScaleLineItemPrivate(this))
+{
+}
+
+ScaleLineItem::ScaleLineItem(ScaleLineItemPrivate *dd)
+    : TurnedBodyItem(&dd->body)
+    , d(dd)
 {
     setElementType(ElementType::ScaleLine);
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setCursor(Qt::ArrowCursor);
-    d->body.setBodyRect(QRectF(), true);
-    d->body.setRotationAngle(0.0, d->body.body.center());
     d->rebuildEndSquares();
 }
 
@@ -63,28 +66,10 @@ ScaleLineItem::~ScaleLineItem()
     delete d;
 }
 
-void ScaleLineItem::setRotationAngle(double angle, const QPointF &centre)
+void ScaleLineItem::bodyRectChanged()
 {
-    d->body.setRotationAngle(angle, centre);
-    update();
-}
-
-double ScaleLineItem::rotationAngle() const
-{
-    return d->body.angle;
-}
-
-void ScaleLineItem::setBodyRect(const QRectF &rect, bool recentre)
-{
-    prepareGeometryChange();
-    d->body.setBodyRect(rect, recentre);
     d->rebuildEndSquares();
     update();
-}
-
-QRectF ScaleLineItem::bodyRect() const
-{
-    return d->body.body;
 }
 
 void ScaleLineItem::setScaleLineColor(const QColor &color)
@@ -110,11 +95,6 @@ void ScaleLineItem::setEditable(bool editable)
 bool ScaleLineItem::isEditable() const
 {
     return d->editable;
-}
-
-QPolygonF ScaleLineItem::outline() const
-{
-    return d->body.outline;
 }
 
 int ScaleLineItemPrivate::endZoneAt(const QPointF &p) const

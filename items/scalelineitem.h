@@ -2,15 +2,14 @@
 #define SCALELINEITEM_H
 
 #include <QColor>
-#include <QObject>
 
-#include "canvas/iitemqgraphics.h"
+#include "items/turnedbodyitem.h"
 
 class ScaleLineItemPrivate;
 
 // A ruler in ten parts: a line body like the auxiliary line, eleven white
 // division dots, and an end square at each end that can be dragged.
-class ScaleLineItem : public QObject, public IItemQGraphics
+class ScaleLineItem : public TurnedBodyItem
 {
     Q_OBJECT
 public:
@@ -19,15 +18,10 @@ public:
     ScaleLineItem();
     ~ScaleLineItem() override;
 
-    void setRotationAngle(double angle, const QPointF &centre);
-    double rotationAngle() const;
-    void setBodyRect(const QRectF &rect, bool recentre);
-    QRectF bodyRect() const;
     void setScaleLineColor(const QColor &color);
     QColor scaleLineColor() const;
     void setEditable(bool editable);
     bool isEditable() const;
-    QPolygonF outline() const;
     int hoverZone() const;
 
     QRectF boundingRect() const override;
@@ -43,6 +37,7 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void viewScaleChanged() override;
+    void bodyRectChanged() override;
 
 public:
     void setLineWidth(int width) override;
@@ -59,6 +54,7 @@ Q_SIGNALS:
     void signal_OnItemTurned(IItemQGraphics *item);
 
 private:
+    explicit ScaleLineItem(ScaleLineItemPrivate *dd);
     void draw(QPainter *painter) const;
 
     friend class ScaleLineItemPrivate;

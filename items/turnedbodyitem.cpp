@@ -1,0 +1,39 @@
+#include "items/turnedbodyitem.h"
+
+#include "items/turnedbody.h"
+
+TurnedBodyItem::TurnedBodyItem(TurnedBody *body)
+    : QObject(nullptr)
+    , m_body(body)
+{
+    m_body->setBodyRect(QRectF(), true);
+    m_body->setRotationAngle(0.0, m_body->body.center());
+}
+
+void TurnedBodyItem::setRotationAngle(double angle, const QPointF &centre)
+{
+    m_body->setRotationAngle(angle, centre);
+    update();
+}
+
+double TurnedBodyItem::rotationAngle() const
+{
+    return m_body->angle;
+}
+
+void TurnedBodyItem::setBodyRect(const QRectF &rect, bool recentre)
+{
+    prepareGeometryChange();
+    m_body->setBodyRect(rect, recentre);
+    bodyRectChanged();
+}
+
+QRectF TurnedBodyItem::bodyRect() const
+{
+    return m_body->body;
+}
+
+QPolygonF TurnedBodyItem::outline() const
+{
+    return m_body->outline;
+}

@@ -1,0 +1,32 @@
+#ifndef TURNEDBODYITEM_H
+#define TURNEDBODYITEM_H
+
+#include <QObject>
+#include <QPolygonF>
+
+#include "canvas/iitemqgraphics.h"
+
+class TurnedBody;
+
+// What the auxiliary line and the ruler share: a thin body that the user
+// lays down, turns about a centre and stretches. The body itself lives in
+// the element's private object; this class reaches it through a pointer.
+class TurnedBodyItem : public QObject, public IItemQGraphics
+{
+public:
+    void setRotationAngle(double angle, const QPointF &centre);
+    double rotationAngle() const;
+    void setBodyRect(const QRectF &rect, bool recentre);
+    QRectF bodyRect() const;
+    QPolygonF outline() const;
+
+protected:
+    explicit TurnedBodyItem(TurnedBody *body);
+    // After setBodyRect() rebuilt the body: what the element draws around it.
+    virtual void bodyRectChanged() {}
+
+private:
+    TurnedBody *const m_body;
+};
+
+#endif // TURNEDBODYITEM_H

@@ -55,7 +55,26 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
     , d(new MenuBarFramePrivate(this))
 {
     ui->build(this);
+    d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
+                   << ui->m_btnScaleLine_MenuBar;
 
+    describeButtons();
+    d->aboutFrame = new AboutFrame(nullptr);
+    d->aboutWindow = FramelessWindow::popup(tr("关于"), d->aboutFrame);
+    connect(d->aboutWindow, &FramelessWindow::signal_windowCloseEvent, d,
+            &MenuBarFramePrivate::onAboutWindowClosed);
+
+    // The previous / next pair stays out of sight with its divider: undo and
+    // redo have their keys.
+    ui->m_qfOperate_MenuBar->hide();
+    ui->m_qlDevideLine_MenuBar2->hide();
+    markButtonsForStyle();
+    connectButtons();
+}
+
+// The tips that name each button under the mouse.
+void MenuBarFrame::describeButtons()
+{
     ui->m_btnOpen_MenuBar->setToolTip(tr("打开"));
     ui->m_btnClear_MenuBar->setToolTip(tr("清除"));
     ui->m_btnAbout_MenuBar->setToolTip(tr("关于"));
@@ -66,18 +85,11 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
     ui->m_btnCircleLine_MenuBar->setToolTip(tr("添加圆点直线"));
     ui->m_btnAngle_MenuBar->setToolTip(tr("添加角度"));
     ui->m_btnScaleLine_MenuBar->setToolTip(tr("添加比例尺直线"));
+}
 
-    d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
-                   << ui->m_btnScaleLine_MenuBar;
-
-    d->aboutFrame = new AboutFrame(nullptr);
-    d->aboutWindow = FramelessWindow::popup(tr("关于"), d->aboutFrame);
-    connect(d->aboutWindow, &FramelessWindow::signal_windowCloseEvent, d,
-            &MenuBarFramePrivate::onAboutWindowClosed);
-
-    ui->m_qfOperate_MenuBar->hide();
-    ui->m_qlDevideLine_MenuBar2->hide();
-
+// The style sheet picks each button's pictures by these properties.
+void MenuBarFrame::markButtonsForStyle()
+{
     ui->m_qlDevideLine_MenuBar->setProperty("IsDivideLine", true);
     ui->m_qlDevideLine_MenuBar2->setProperty("IsDivideLine", true);
     ui->m_qfShowOperate_MenuBar->setProperty("IsNoBorder", true);
@@ -93,7 +105,10 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
         button->setProperty("IsSelected", false);
     ui->m_btnPrevious_MenuBar->setProperty("IsPreviousButton", true);
     ui->m_btnSubsequent_MenuBar->setProperty("IsSubsequentButton", true);
+}
 
+void MenuBarFrame::connectButtons()
+{
     connect(ui->m_btnOpen_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnOpenButtonClicked);
     connect(ui->m_btnClear_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnClearButtonClicked);
     connect(ui->m_btnAbout_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onAboutClicked);

@@ -31,6 +31,10 @@ public Q_SLOTS:
     void slot_OnAddElementCompeted(IItemQGraphics *item);
 
 private:
+    void describeButtons();
+    void markButtonsForStyle();
+    void connectButtons();
+
     friend class MenuBarFramePrivate;
     MenuBarFrameForm *ui;
     MenuBarFramePrivate *const d;

@@ -95,22 +95,18 @@ QPixmap TiledImage::tile(int lvl, int column, int row, const QSize &size)
     return result;
 }
 
-void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &exposed)
+int TiledImage::levelFor(double scale) const
 {
-    if (isNull() || target.isEmpty())
-        return;
     const QImage &full = m_levels.first();
-    // The smallest copy still at least as large on screen as it is drawn.
-    const double scale = std::sqrt(std::fabs(painter->worldTransform().determinant()))
-        * target.width() / full.width();
     int lvl = 0;
     while (scale * (1 << (lvl + 1)) <= 1.0 + 1e-9 && qMin(full.width(), full.height()) >> (lvl + 1) >= 16)
         ++lvl;
-    const QImage &source = level(lvl);
-    const double fx = target.width() / source.width(), fy = target.height() / source.height();
-    // Only what can reach the device: a scene item's exposed rectangle is its
-    // whole bounding rectangle unless it asks for more detail.
-    QRectF wanted = exposed.intersected(target);
+    return lvl;
+}
+
+QRectF TiledImage::reachablePart(const QPainter *painter, const QRectF &area)
+{
+    QRectF wanted = area;
     if (QPaintDevice *device = painter->device()) {
         bool invertible = false;
         const QTransform back = painter->worldTransform().inverted(&invertible);
@@ -119,6 +115,19 @@ void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &ex
         if (painter->hasClipping())
             wanted = wanted.intersected(painter->clipBoundingRect());
     }
+    return wanted;
+}
+
+void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &exposed)
+{
+    if (isNull() || target.isEmpty())
+        return;
+    const double scale = std::sqrt(std::fabs(painter->worldTransform().determinant()))
+        * target.width() / m_levels.first().width();
+    const int lvl = levelFor(scale);
+    const QImage &source = level(lvl);
+    const double fx = target.width() / source.width(), fy = target.height() / source.height();
+    const QRectF wanted = reachablePart(painter, exposed.intersected(target));
     if (wanted.isEmpty())
         return;
     // The tiles under the exposed part, in the copy's pixels.

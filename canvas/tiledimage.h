@@ -33,6 +33,12 @@ public:
     static constexpr int kTile = 512;
 
 private:
+    // The smallest copy still at least as large on screen as it is drawn at
+    // this scale (screen pixels per image pixel).
+    int levelFor(double scale) const;
+    // Only what can reach the device of `painter`: a scene item's exposed
+    // rectangle is its whole bounding rectangle unless it asks for more detail.
+    static QRectF reachablePart(const QPainter *painter, const QRectF &area);
     // The copy halved `level` times, made when first needed.
     const QImage &level(int level);
     // A tile in the screen's format, at `size` device pixels (its own size

@@ -10,18 +10,13 @@
 #include "e2e/layouttwin.h"
 #include "e2e/screenlayout.h"
 #include "e2e/x11session.h"
+#include "support/screencolours.h"
 
+using namespace ScreenColours;
 using namespace ScreenLayout;
 
 namespace {
-const QColor kGreenTip(0x1C, 0xD6, 0x6C);
-const QColor kOrangeTip(0xFF, 0x46, 0x00);
-const QColor kSelected(215, 55, 39);
-const QColor kNormal(65, 205, 82);
 const QColor kImage(90, 90, 90);
-const QColor kRow(0x19, 0x19, 0x19);
-const QColor kPressedRow(0x42, 0x42, 0x42);
-const QColor kDelete(0xB6, 0x31, 0x27);
 const QSize kScreen(1920, 1080);
 } // namespace
 

@@ -3,16 +3,10 @@
 
 #include "e2e/screenlayout.h"
 #include "e2e/x11session.h"
+#include "support/screencolours.h"
 
+using namespace ScreenColours;
 using namespace ScreenLayout;
-
-namespace {
-const QColor kGreenTip(0x1C, 0xD6, 0x6C);
-const QColor kSelected(215, 55, 39);
-const QColor kPressedRow(0x42, 0x42, 0x42);
-const QColor kRowText(0x57, 0xBE, 0x6A);
-const QColor kSliderHandle(0x71, 0x7f, 0x8f);
-} // namespace
 
 class tst_E2eWorkflow : public QObject
 {

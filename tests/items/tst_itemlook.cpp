@@ -13,10 +13,11 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "support/scenefixture.h"
+#include "support/screencolours.h"
+
+using namespace ScreenColours;
 
 namespace {
-const QColor kNormal(65, 205, 82);
-const QColor kSelected(215, 55, 39);
 
 LineItem *addLine(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour, int width = 3)
 {

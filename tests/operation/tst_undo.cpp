@@ -32,11 +32,12 @@
 #include "panels/switchbutton.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
+#include "support/screencolours.h"
+
+using namespace ScreenColours;
 
 namespace {
 
-const QColor kSelected(215, 55, 39);
-const QColor kNormal(65, 205, 82);
 
 // Every edit the history knows, in the order the round trip makes them.
 enum Edit {

@@ -16,10 +16,11 @@
 #include "operation/opertaionframe_p.h"
 #include "support/framefixture.h"
 #include "support/testsupport.h"
+#include "support/screencolours.h"
+
+using namespace ScreenColours;
 
 namespace {
-const QColor kNormal(65, 205, 82);
-const QColor kSelected(215, 55, 39);
 
 bool near(const QPointF &a, const QPointF &b, double tolerance = 1.0)
 {

@@ -32,13 +32,11 @@
 #include "panels/itempropertyframe_p.h"
 #include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
+#include "support/screencolours.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
-namespace {
-const QColor kSelected(215, 55, 39);
-const QColor kNormal(65, 205, 82);
-} // namespace
+using namespace ScreenColours;
 
 class tst_Panels : public QObject
 {

@@ -12,11 +12,9 @@ using FormHelpers::label;
 namespace {
 QHBoxLayout *factRow(const char *name, QLabel *caption, QLabel *value)
 {
-    auto *layout = FormHelpers::nested<QHBoxLayout>(name);
-    layout->setSpacing(12);
-    layout->addWidget(caption);
-    layout->addWidget(value);
-    return layout;
+    auto *row = FormHelpers::captionRow(name, caption, value);
+    row->setSpacing(12);
+    return row;
 }
 
 QLabel *centredLine(QWidget *parent, const char *name, const QString &text)

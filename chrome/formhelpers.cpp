@@ -39,6 +39,14 @@ QLabel *captionLabel(QWidget *parent, const char *objectName, const QString &tex
     return caption;
 }
 
+QHBoxLayout *captionRow(const char *rowName, QLabel *caption, QWidget *field, int fieldStretch)
+{
+    auto *row = nested<QHBoxLayout>(rowName);
+    row->addWidget(caption);
+    row->addWidget(field, fieldStretch);
+    return row;
+}
+
 QHBoxLayout *bareLayout(QWidget *host)
 {
     auto *layout = new QHBoxLayout(host);

@@ -53,6 +53,9 @@ QFrame *styledFrame(QWidget *parent, const char *objectName);
 QLabel *label(QWidget *parent, const char *objectName, const QString &text);
 // A caption 120 px wide, right-aligned and vertically centred.
 QLabel *captionLabel(QWidget *parent, const char *objectName, const QString &text);
+// A row to nest in a form's layout: a caption, then the field it names,
+// which takes the row's spare width with a stretch above zero.
+QHBoxLayout *captionRow(const char *rowName, QLabel *caption, QWidget *field, int fieldStretch = 0);
 // A horizontal layout on `host` with no margins and no spacing, for a
 // frame that holds one panel or control edge to edge.
 QHBoxLayout *bareLayout(QWidget *host);

@@ -12,6 +12,7 @@
 
 using FormHelpers::spacedLayout;
 using FormHelpers::captionLabel;
+using FormHelpers::captionRow;
 using FormHelpers::create;
 using FormHelpers::nested;
 using FormHelpers::styledFrame;
@@ -59,20 +60,14 @@ QFrame *ItemPropertyFrameForm::buildAngleSection(QWidget *panel)
     QFrame *section = m_qfProperty_ItemProperty = styledFrame(panel, "m_qfProperty_ItemProperty");
     auto *layout = sectionLayout(section, "verticalLayout_2");
 
-    auto *angleRow = nested<QHBoxLayout>("horizontalLayout_2");
     m_qlAngle_ItemProperty = captionLabel(section, "m_qlAngle_ItemProperty", QStringLiteral("角度:"));
-    angleRow->addWidget(m_qlAngle_ItemProperty);
     m_qsAngle_ItemProperty = FormHelpers::decimalBox(section, "m_qsAngle_ItemProperty", 0.0, 360.0, 1);
     m_qsAngle_ItemProperty->setSuffix(QStringLiteral("°"));
-    angleRow->addWidget(m_qsAngle_ItemProperty);
-    layout->addLayout(angleRow);
+    layout->addLayout(captionRow("horizontalLayout_2", m_qlAngle_ItemProperty, m_qsAngle_ItemProperty));
 
-    auto *sameSideRow = nested<QHBoxLayout>("horizontalLayout_3");
     m_qlSameLine_ItemProperty = captionLabel(section, "m_qlSameLine_ItemProperty", QStringLiteral("等边:"));
-    sameSideRow->addWidget(m_qlSameLine_ItemProperty);
     m_qfSameLine_ItemProperty = styledFrame(section, "m_qfSameLine_ItemProperty");
-    sameSideRow->addWidget(m_qfSameLine_ItemProperty);
-    layout->addLayout(sameSideRow);
+    layout->addLayout(captionRow("horizontalLayout_3", m_qlSameLine_ItemProperty, m_qfSameLine_ItemProperty));
     return section;
 }
 
@@ -82,15 +77,13 @@ QFrame *ItemPropertyFrameForm::buildLineWidthSection(QWidget *panel)
     section->setMinimumSize(0, 0);
     auto *layout = sectionLayout(section, "verticalLayout_4");
 
-    auto *widthRow = nested<QHBoxLayout>("horizontalLayout_4");
     m_qfLineWidth_ItemProperty = captionLabel(section, "m_qfLineWidth_ItemProperty", QStringLiteral("线条宽度:"));
-    widthRow->addWidget(m_qfLineWidth_ItemProperty);
     m_qsLineWidth_ItemProperty = create<QSlider>(section, "m_qsLineWidth_ItemProperty");
     m_qsLineWidth_ItemProperty->setOrientation(Qt::Horizontal);
     m_qsLineWidth_ItemProperty->setRange(1, 6);
     m_qsLineWidth_ItemProperty->setPageStep(1);
     m_qsLineWidth_ItemProperty->setValue(3);
-    widthRow->addWidget(m_qsLineWidth_ItemProperty);
+    auto *widthRow = captionRow("horizontalLayout_4", m_qfLineWidth_ItemProperty, m_qsLineWidth_ItemProperty);
     m_qlLineWidthValue_ItemProperty = FormHelpers::label(section, "m_qlLineWidthValue_ItemProperty",
                                                          QStringLiteral("3像素"));
     widthRow->addWidget(m_qlLineWidthValue_ItemProperty);
@@ -104,21 +97,16 @@ QFrame *ItemPropertyFrameForm::buildLengthSection(QWidget *panel)
     QFrame *section = m_qfLength_ItemProperty = styledFrame(panel, "m_qfLength_ItemProperty");
     auto *layout = sectionLayout(section, "verticalLayout_5");
 
-    auto *lengthRow = nested<QHBoxLayout>("horizontalLayout_5");
     m_qlLength_ItemProperty = captionLabel(section, "m_qlLength_ItemProperty", QStringLiteral("长度："));
-    lengthRow->addWidget(m_qlLength_ItemProperty);
     m_qlLengthValue_ItemProperty = create<QLabel>(section, "m_qlLengthValue_ItemProperty");
-    lengthRow->addWidget(m_qlLengthValue_ItemProperty);
-    layout->addLayout(lengthRow);
+    layout->addLayout(captionRow("horizontalLayout_5", m_qlLength_ItemProperty, m_qlLengthValue_ItemProperty));
 
-    auto *realLengthRow = nested<QHBoxLayout>("horizontalLayout_6");
     m_qlRealLength_ItemProperty = captionLabel(section, "m_qlRealLength_ItemProperty", QStringLiteral("实际长度"));
-    realLengthRow->addWidget(m_qlRealLength_ItemProperty);
     m_qsRealLength_ItemProperty = FormHelpers::decimalBox(section, "m_qsRealLength_ItemProperty", 0.1, 2000.0, 1);
     m_qsRealLength_ItemProperty->setValue(25.0);
     m_qsRealLength_ItemProperty->setSuffix(QStringLiteral(" 毫米"));
-    realLengthRow->addWidget(m_qsRealLength_ItemProperty, 1);
-    layout->addLayout(realLengthRow);
+    layout->addLayout(
+        captionRow("horizontalLayout_6", m_qlRealLength_ItemProperty, m_qsRealLength_ItemProperty, 1));
 
     // The button gets a row of its own: beside the caption and the box it
     // would squeeze the millimetres out of sight in the narrow panel.

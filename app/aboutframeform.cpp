@@ -38,12 +38,12 @@ void AboutFrameForm::build(QWidget *frame)
     layout->addLayout(buildCredits(frame));
 }
 
-// The name and the text stay placeholders here; the window fills them in.
+// The values stay placeholders here; the window fills them in.
 QVBoxLayout *AboutFrameForm::buildFacts(QWidget *frame)
 {
     auto *facts = FormHelpers::nested<QVBoxLayout>("verticalLayout");
     m_qlTittleCp_About = captionLabel(frame, "m_qlTittleCp_About", QStringLiteral("软件版本"));
-    m_qlCp_About = label(frame, "m_qlCp_About", QStringLiteral("V1.0.0"));
+    m_qlCp_About = label(frame, "m_qlCp_About", QStringLiteral("TextLabel"));
     facts->addLayout(factRow("horizontalLayout", m_qlTittleCp_About, m_qlCp_About));
     m_qlTittleName_About = captionLabel(frame, "m_qlTittleName_About", QStringLiteral("软件名称"));
     m_qlName_About = label(frame, "m_qlName_About", QStringLiteral("TextLabel"));

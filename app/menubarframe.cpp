@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -36,12 +38,23 @@ void MenuBarFramePrivate::onAboutClicked()
     aboutWindow->show();
 }
 
+QString MenuBarFramePrivate::manualPath()
+{
+    const QString name = MenuBarFrame::tr("用户使用说明书.pdf");
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    // Next to the program (a build folder, the Windows installation), or in
+    // the documentation folder of an installed package (`bin/../share/doc`).
+    const QString beside = programDir.filePath(name);
+    const QString documentation = QDir::cleanPath(programDir.filePath(QStringLiteral("../share/doc/calivern/") + name));
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(documentation))
+        return documentation;
+    return beside;
+}
+
 void MenuBarFramePrivate::onHelpClicked()
 {
-    const QString file = QStringLiteral("/%1").arg(MenuBarFrame::tr("用户使用说明书.pdf"));
-    const QString path = QCoreApplication::applicationDirPath() + file;
     // A local-file URL, so spaces and Chinese characters in the path survive.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath()));
 }
 
 void MenuBarFramePrivate::onAboutWindowClosed(bool)

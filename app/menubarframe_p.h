@@ -18,6 +18,9 @@ public:
 
     // Highlights exactly `chosen` among the tool buttons (none for null).
     void highlightTool(QPushButton *chosen);
+    // Where the user manual is: beside the program, else in the installed
+    // documentation folder; the first place when it is in neither.
+    static QString manualPath();
     void onAboutClicked();
     void onHelpClicked();
     void onAboutWindowClosed(bool);

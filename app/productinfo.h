@@ -10,6 +10,13 @@ inline QString name()
 {
     return QStringLiteral("  Calivern");
 }
+
+// The version as the build names it: the project's version in CMake, which
+// also names the installer packages.
+inline QString version()
+{
+    return QStringLiteral(CALIVERN_VERSION);
+}
 } // namespace ProductInfo
 
 #endif // PRODUCTINFO_H

@@ -15,9 +15,11 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "app/aboutframe.h"
 #include "app/application.h"
 #include "app/darkstyle.h"
 #include "app/menubarframe.h"
+#include "app/productinfo.h"
 #include "canvas/backimageqgraphics.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
@@ -328,8 +330,14 @@ int main(int argc, char *argv[])
     lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true);
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:lengthpanel"), grab(&lengths, QSize(320, 400)));
 
-    // Line breaks in the source would show as spaces inside Chinese sentences.
-    doc.setHtml(QString::fromUtf8(source.readAll()).remove(QLatin1Char('\n')));
+    AboutFrame about;
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:about"), grab(&about, QSize(428, 306)));
+
+    // Line breaks in the source would show as spaces inside Chinese sentences;
+    // the version is the build's, as in the About window.
+    doc.setHtml(QString::fromUtf8(source.readAll())
+                    .remove(QLatin1Char('\n'))
+                    .replace(QStringLiteral("@VERSION@"), ProductInfo::version()));
 
     QPdfWriter writer(QString::fromLocal8Bit(argv[2]));
     writer.setTitle(QStringLiteral("Calivern 用户使用说明书"));

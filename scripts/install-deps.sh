@@ -9,6 +9,7 @@ PACKAGES=(
     xvfb xauth openbox xdotool x11-utils
     fonts-wqy-microhei fontconfig
     poppler-utils
+    dpkg-dev file desktop-file-utils  # the package and its test: shlibdeps, menu entry check
 )
 
 missing=()

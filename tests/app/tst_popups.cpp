@@ -145,7 +145,8 @@ void tst_Popups::aboutWindow()
     auto text = [&](const char *name) { return frame->findChild<QLabel *>(name)->text(); };
     auto y = [&](const char *name) { return frame->findChild<QLabel *>(name)->mapTo(frame, QPoint()).y(); };
     QCOMPARE(text("m_qlTittleCp_About"), QString("软件版本"));
-    QCOMPARE(text("m_qlCp_About"), QString("V1.0.0"));
+    // The project's version in CMake, the same that names the package.
+    QCOMPARE(text("m_qlCp_About"), QStringLiteral("V" CALIVERN_VERSION));
     QCOMPARE(text("m_qlTittleName_About"), QString("软件名称"));
     QCOMPARE(text("m_qlName_About"), QString("Calivern"));
     QCOMPARE(text("m_qlTittleContent_About"), QString("软件简介"));

@@ -52,6 +52,12 @@ QPoint clearButton()
     return QPoint(12 + 64 + 20 + 32, 38 + 6 + 42);
 }
 
+// Open, clear, about, help: 64 wide, 20 apart.
+QPoint helpButton()
+{
+    return QPoint(12 + 3 * (64 + 20) + 32, 38 + 6 + 42);
+}
+
 QPoint toolButton(const QImage &shot, int which)
 {
     const QRect area(349 + 4, 38, 400, 96);

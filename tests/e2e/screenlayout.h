@@ -22,6 +22,7 @@ QRect properties(const QImage &shot);
 QRect statusLine(const QImage &shot);
 QPoint openButton();
 QPoint clearButton();
+QPoint helpButton();
 
 // The four tool buttons, found by their white drawings right of the divider:
 // 0 line, 1 circle-point line, 2 angle, 3 scale line.

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void chineseTextIsExtractable_data();
     void chineseTextIsExtractable();
     void hasTheFigures();
+    void showsTheBuildsVersion();
 
 private:
     static QString manual() { return QFileInfo(CALIVERN_EXE).absolutePath() + "/用户使用说明书.pdf"; }
@@ -42,7 +43,8 @@ void tst_Manual::chineseTextIsExtractable_data()
                                  "状态栏颜色", "线条宽度", "无交点",
                                  "回车键", "滚动条", "拖放", "百分位", "整张影像", "平移", "亮度与对比度", "长度与标定", "实际长度",
                                  "撤销、重做与快捷键", "已撤销", "没有可重做的操作", "已取消",
-                                 "复制与打印", "测量数据", "剪贴板" })
+                                 "复制与打印", "测量数据", "剪贴板",
+                                 "安装与启动", "打开方式", "/usr/share/doc/calivern/" })
         QTest::newRow(heading) << QString::fromUtf8(heading);
 }
 
@@ -73,6 +75,16 @@ void tst_Manual::hasTheFigures()
         QVERIFY2(m.captured(3) == "yes", qPrintable(line));   // with a Unicode map
     }
     QVERIFY(fontsSeen >= 1);
+}
+
+// The cover and the package's name carry the project's version, as the
+// About window does; no placeholder is left.
+void tst_Manual::showsTheBuildsVersion()
+{
+    const QString extracted = run("pdftotext", { manual(), "-" });
+    QVERIFY(extracted.contains(QStringLiteral("版本 V" CALIVERN_VERSION)));
+    QVERIFY(extracted.contains(QStringLiteral("calivern_" CALIVERN_VERSION "_amd64.deb")));
+    QVERIFY(!extracted.contains(QStringLiteral("@VERSION@")));
 }
 
 QTEST_GUILESS_MAIN(tst_Manual)

@@ -144,6 +144,48 @@ def main():
             subprocess.check_call(["rsvg-convert", "-w", str(2 * size), "-h", str(2 * size), "-o", hi, source])
 
 
+# The desktop's menu entry and file manager take the logo from the hicolor
+# icon theme, in the sizes they ask for most, plus the drawing itself.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+ICONS = os.path.join(os.path.dirname(os.path.dirname(OUT)), "packaging", "icons", "hicolor")
+
+
+def desktop_icons():
+    source = os.path.join(HERE, "logo.svg")
+    for size in ICON_SIZES:
+        target = os.path.join(ICONS, "%dx%d" % (size, size), "apps", "calivern.png")
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        subprocess.check_call(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", target, source])
+        print("%-40s %d x %d" % (os.path.relpath(target, ICONS), size, size))
+    scalable = os.path.join(ICONS, "scalable", "apps", "calivern.svg")
+    os.makedirs(os.path.dirname(scalable), exist_ok=True)
+    with open(source) as f, open(scalable, "w") as o:
+        o.write(f.read())
+
+
+def windows_icon():
+    """The executable's icon for Windows: the hicolor PNGs of 16 to 256 pixels
+    packed into one .ico (PNG entries, which Windows reads since Vista)."""
+    import struct
+    sizes = (16, 24, 32, 48, 64, 128, 256)
+    images = []
+    for size in sizes:
+        with open(os.path.join(ICONS, "%dx%d" % (size, size), "apps", "calivern.png"), "rb") as f:
+            images.append(f.read())
+    target = os.path.join(os.path.dirname(ICONS), os.pardir, "windows", "calivern.ico")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    offset = 6 + 16 * len(sizes)
+    with open(target, "wb") as o:
+        o.write(struct.pack("<HHH", 0, 1, len(sizes)))
+        for size, data in zip(sizes, images):
+            side = 0 if size == 256 else size  # 0 stands for 256
+            o.write(struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset))
+            offset += len(data)
+        for data in images:
+            o.write(data)
+    print("%-40s %s" % ("calivern.ico", ", ".join(str(s) for s in sizes)))
+
+
 def write_qrc():
     files = []
     for root, _dirs, names in os.walk(OUT):
@@ -162,3 +204,5 @@ def write_qrc():
 if __name__ == "__main__":
     main()
     write_qrc()
+    desktop_icons()
+    windows_icon()

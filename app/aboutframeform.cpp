@@ -27,10 +27,7 @@ QLabel *centredLine(QWidget *parent, const char *name, const QString &text)
 
 void AboutFrameForm::build(QWidget *frame)
 {
-    if (frame->objectName().isEmpty())
-        frame->setObjectName(QStringLiteral("AboutFrame"));
-    frame->resize(428, 306);
-    frame->setWindowTitle(QStringLiteral("Form"));
+    FormHelpers::setUpForm(frame, "AboutFrame", 428, 306, QStringLiteral("Form"));
 
     auto *layout = FormHelpers::spacedLayout<QVBoxLayout>(frame, "verticalLayout_3", 10, { 50, 50, 50, 30 });
     layout->addLayout(buildFacts(frame));

@@ -23,10 +23,7 @@ QPushButton *titleButton(QWidget *parent, const char *name)
 
 void MainGuideForm::build(QWidget *window)
 {
-    if (window->objectName().isEmpty())
-        window->setObjectName(QStringLiteral("MainGuide"));
-    window->resize(1019, 654);
-    window->setWindowTitle(QStringLiteral("MainGuide"));
+    FormHelpers::setUpForm(window, "MainGuide", 1019, 654, QStringLiteral("MainGuide"));
 
     auto *layout = spacedLayout<QVBoxLayout>(window, "verticalLayout", 0, {});
     layout->addWidget(buildTitleBar(window));

@@ -36,10 +36,7 @@ QPushButton *stepButton(QWidget *parent, const char *name)
 
 void MenuBarFrameForm::build(QWidget *bar)
 {
-    if (bar->objectName().isEmpty())
-        bar->setObjectName(QStringLiteral("MenuBarFrame"));
-    bar->resize(839, 92);
-    bar->setWindowTitle(QStringLiteral("Form"));
+    FormHelpers::setUpForm(bar, "MenuBarFrame", 839, 92, QStringLiteral("Form"));
 
     auto *layout = FormHelpers::spacedLayout<QHBoxLayout>(bar, "horizontalLayout", 20, { 12, 0, 12, 0 });
     m_btnOpen_MenuBar = squareButton(bar, "m_btnOpen_MenuBar", 64);

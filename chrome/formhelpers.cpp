@@ -4,8 +4,17 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QWidget>
 
 namespace FormHelpers {
+
+void setUpForm(QWidget *form, const char *objectName, int width, int height, const QString &title)
+{
+    if (form->objectName().isEmpty())
+        form->setObjectName(QLatin1String(objectName));
+    form->resize(width, height);
+    form->setWindowTitle(title);
+}
 
 QDoubleSpinBox *decimalBox(QWidget *parent, const char *objectName, double minimum, double maximum, int decimals)
 {

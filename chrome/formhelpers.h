@@ -45,6 +45,9 @@ Layout *spacedLayout(QWidget *host, const char *objectName, int spacing, const Q
     return layout;
 }
 
+// A form's own settings: its object name unless its owner gave it one, its
+// designed size (the owner's layout decides the real one) and its title.
+void setUpForm(QWidget *form, const char *objectName, int width, int height, const QString &title);
 // A spin box for decimals, stepping by 0.1.
 QDoubleSpinBox *decimalBox(QWidget *parent, const char *objectName, double minimum, double maximum, int decimals);
 // A frame with the forms' usual styled-panel shape and raised shadow.

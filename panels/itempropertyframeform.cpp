@@ -28,10 +28,7 @@ QVBoxLayout *sectionLayout(QFrame *section, const char *name)
 
 void ItemPropertyFrameForm::build(QWidget *panel)
 {
-    if (panel->objectName().isEmpty())
-        panel->setObjectName(QStringLiteral("ItemPropertyFrame"));
-    panel->resize(310, 684);
-    panel->setWindowTitle(QStringLiteral("Form"));
+    FormHelpers::setUpForm(panel, "ItemPropertyFrame", 310, 684, QStringLiteral("Form"));
 
     auto *layout = spacedLayout<QVBoxLayout>(panel, "verticalLayout", 0, {});
     layout->addWidget(buildTitle(panel));

@@ -14,10 +14,7 @@ using FormHelpers::create;
 
 void ScalePropertyItemForm::build(QWidget *editor)
 {
-    if (editor->objectName().isEmpty())
-        editor->setObjectName(QStringLiteral("ScalePropertyItem"));
-    editor->resize(400, 74);
-    editor->setWindowTitle(QStringLiteral("Form"));
+    FormHelpers::setUpForm(editor, "ScalePropertyItem", 400, 74, QStringLiteral("Form"));
 
     auto *grid = FormHelpers::spacedLayout<QGridLayout>(editor, "gridLayout", 12, { 12, 12, 0, 12 });
     m_qlName_ScaleProperty = captionLabel(editor, "m_qlName_ScaleProperty", QStringLiteral("交点占比:"));

@@ -332,6 +332,11 @@ void OpertaionFrame::cancelCurrent()
 
 QImage OpertaionFrame::planImage() const
 {
+    return renderPlan(1.0);
+}
+
+QImage OpertaionFrame::renderPlan(double viewScale) const
+{
     if (!d->backImage)
         return QImage();
     QList<IItemQGraphics *> drawn;
@@ -342,7 +347,7 @@ QImage OpertaionFrame::planImage() const
             drawn << e;
     }
     return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), drawn, d->palette.at(0),
-                             d->view->renderHints());
+                             d->view->renderHints(), viewScale);
 }
 
 MeasurementTable OpertaionFrame::measurementTable() const
@@ -424,7 +429,9 @@ bool OpertaionFrame::printPlanTo(QPrinter *printer)
 {
     if (!d->backImage)
         return false;
-    return PlanPrinter::print(printer, planImage(), measurementTable(), QDateTime::currentDateTime());
+    return PlanPrinter::print(
+        printer, d->backImage->image().size(), [this](double viewScale) { return renderPlan(viewScale); },
+        measurementTable(), QDateTime::currentDateTime());
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)

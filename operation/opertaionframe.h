@@ -111,6 +111,9 @@ private:
     // The tip for an action that needs an image, when there is none.
     bool refuseWithoutImage();
     void loadImage(const QString &path);
+    // The plan picture with strokes and texts drawn as a view of this scale
+    // would (1 for the clipboard, finer for paper).
+    QImage renderPlan(double viewScale) const;
 
     friend class OpertaionFramePrivate;
     OpertaionFramePrivate *const d;

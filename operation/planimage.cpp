@@ -13,7 +13,7 @@
 namespace {
 
 // A new element that draws as `e` does, in the normal colour.
-IItemQGraphics *copyOf(IItemQGraphics *e, const QColor &normal)
+IItemQGraphics *copyOf(IItemQGraphics *e, const QColor &normal, double viewScale)
 {
     IItemQGraphics *copy = nullptr;
     switch (e->elementType()) {
@@ -46,6 +46,7 @@ IItemQGraphics *copyOf(IItemQGraphics *e, const QColor &normal)
         return nullptr;
     }
     copy->setZValue(e->zValue());
+    copy->setViewScale(viewScale);
     copy->setState(e->state());
     return copy;
 }
@@ -53,7 +54,7 @@ IItemQGraphics *copyOf(IItemQGraphics *e, const QColor &normal)
 } // namespace
 
 QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
-                         const QColor &normal, QPainter::RenderHints hints)
+                         const QColor &normal, QPainter::RenderHints hints, double viewScale)
 {
     const QSize size = shown.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
@@ -70,7 +71,7 @@ QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QLi
     QGraphicsScene scene(sceneRect);
     for (IItemQGraphics *e : elements) {
         if (e && e->isVisible()) {
-            if (IItemQGraphics *copy = copyOf(e, normal))
+            if (IItemQGraphics *copy = copyOf(e, normal, viewScale))
                 scene.addItem(copy);
         }
     }

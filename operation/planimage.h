@@ -23,8 +23,11 @@ public:
 
     // `elements` lowest first, as they are stacked on the canvas; hidden
     // ones are left out. Null when the picture would be too large.
+    // `viewScale` draws strokes and texts as a view of that scale would: a
+    // printed page, where an image pixel is a small fraction of a
+    // millimetre, needs them wider than the image's own pixels.
     static QImage render(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
-                         const QColor &normal, QPainter::RenderHints hints);
+                         const QColor &normal, QPainter::RenderHints hints, double viewScale = 1.0);
 };
 
 #endif // PLANIMAGE_H

@@ -3,12 +3,42 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPrinter>
 #include <QTextDocument>
 
 #include "operation/measurementtable.h"
 
-bool PlanPrinter::print(QPrinter *printer, const QImage &plan, const MeasurementTable &table, const QDateTime &when)
+namespace {
+
+// The document's own colours: the program's dark palette (white text) must
+// never reach paper.
+QPalette paperPalette()
+{
+    QPalette palette;
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Window, Qt::white);
+        palette.setColor(group, QPalette::Link, Qt::black);
+    }
+    return palette;
+}
+
+} // namespace
+
+double PlanPrinter::strokeScale(double mmPerPixel)
+{
+    double scale = 1.5 * mmPerPixel / kThinnestStrokeMm;
+    // At exactly 1 an element draws its own width, which may be thinner.
+    if (qFuzzyCompare(scale, 1.0))
+        scale *= 1.001;
+    return scale;
+}
+
+bool PlanPrinter::print(QPrinter *printer, const QSize &planSize, const Renderer &render, const MeasurementTable &table,
+                        const QDateTime &when)
 {
     QPainter painter;
     if (!painter.begin(printer))
@@ -21,6 +51,7 @@ bool PlanPrinter::print(QPrinter *printer, const QImage &plan, const Measurement
     QFont font = painter.font();
     font.setPointSizeF(9);
     text.setDefaultFont(font);
+    text.setDefaultStyleSheet(QStringLiteral("body { color: #000000; } table { border-color: #404040; }"));
     text.setHtml(QStringLiteral("<p>%1</p>%2")
                      .arg(QCoreApplication::translate("PlanPrinter", "打印时间：%1")
                               .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
@@ -37,7 +68,11 @@ bool PlanPrinter::print(QPrinter *printer, const QImage &plan, const Measurement
     }
 
     const QRectF imageBox(area.left(), area.top(), area.width(), qMax(0.0, area.height() - textHeight - gap));
-    if (!plan.isNull() && !imageBox.isEmpty()) {
+    const QImage plan = planSize.isEmpty() || imageBox.isEmpty()
+        ? QImage()
+        : render(strokeScale(QSizeF(planSize).scaled(imageBox.size(), Qt::KeepAspectRatio).width()
+                             / planSize.width() * 25.4 / printer->resolution()));
+    if (!plan.isNull()) {
         QSizeF fitted = QSizeF(plan.size()).scaled(imageBox.size(), Qt::KeepAspectRatio);
         const QRectF target(imageBox.left() + (imageBox.width() - fitted.width()) / 2, imageBox.top(), fitted.width(),
                             fitted.height());
@@ -48,6 +83,8 @@ bool PlanPrinter::print(QPrinter *printer, const QImage &plan, const Measurement
         painter.translate(0, imageBox.bottom() + gap);
     }
     painter.scale(textScale, textScale);
-    text.drawContents(&painter);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = paperPalette();
+    text.documentLayout()->draw(&painter, context);
     return painter.end();
 }

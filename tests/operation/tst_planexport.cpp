@@ -63,6 +63,7 @@ private Q_SLOTS:
     void measurementTable();
     void emptyTable();
     void printsOnePage();
+    void printedPageReads();
     void refusedWithoutImage();
     void cancelledPrintDialog();
 
@@ -261,6 +262,79 @@ void tst_PlanExport::printsOnePage()
     for (const QString &word : { QString("打印时间"), QString("交点占比"), QString("比例尺"), QString("42.5"),
                                  QString("25.00"), QString(QDate::currentDate().toString("yyyy-MM-dd")) })
         QVERIFY2(text.contains(word), qPrintable(word + " missing from: " + text));
+}
+
+// The page as a reader sees it: every word that the PDF carries is drawn in
+// dark ink on the white page, the table's every cell among them, and the
+// elements' strokes are wide enough to see on paper.
+void tst_PlanExport::printedPageReads()
+{
+    drawPlan();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("read.pdf");
+    printer.setOutputFileName(pdf);
+    QVERIFY(fx->operation->printPlanTo(&printer));
+
+    constexpr int kDpi = 150;
+    run("pdftoppm", { "-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir.filePath("page") });
+    const QImage page = QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!page.isNull(), "pdftoppm made no picture of the page");
+
+    // Where the PDF puts each word, in points.
+    const QString boxes = run("pdftotext", { "-bbox", pdf, "-" });
+    const QRegularExpression wordRe(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QStringList words;
+    double textTop = page.height();
+    auto it = wordRe.globalMatch(boxes);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const double k = kDpi / 72.0;
+        const QRect box = QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
+                                 QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k))
+                              .toAlignedRect()
+                              .intersected(page.rect());
+        const QString word = m.captured(5);
+        words << word;
+        textTop = qMin<double>(textTop, box.top());
+        int dark = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 80;
+        QVERIFY2(dark >= 4, qPrintable(QString("\"%1\" is not drawn in dark ink (%2 dark pixels)").arg(word).arg(dark)));
+    }
+    QVERIFY(words.contains(QString("打印时间：%1").arg(QDate::currentDate().toString("yyyy-MM-dd"))));
+    const MeasurementTable table = fx->operation->measurementTable();
+    // Narrow cells may run together into one word of the PDF.
+    const QString onPage = words.join(QString());
+    QList<QStringList> rows = table.cells();
+    rows << table.header();
+    for (const QStringList &row : qAsConst(rows))
+        for (const QString &cell : row)
+            for (const QString &word : cell.split(' ', Qt::SkipEmptyParts))
+                QVERIFY2(onPage.contains(word), qPrintable("cell " + word + " is not on the page"));
+
+    // The image: the grey picture above the text.
+    QRect image;
+    for (int y = 0; y < int(textTop); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                image |= QRect(x, y, 1, 1);
+    QVERIFY(image.width() > 100);
+    QCOMPARE(qRound(double(image.width()) / image.height() * 100), qRound(700.0 / 500.0 * 100));
+    // Across the circle-point line (image x 300), below the ruler: its stroke
+    // in the normal colour, at least half a millimetre wide on paper.
+    const double k = double(image.width()) / 700.0;
+    const int row = image.top() + qRound(300 * k);
+    const int centre = image.left() + qRound(300 * k);
+    int green = 0;
+    for (int x = centre - 40; x <= centre + 40; ++x) {
+        const QColor c = page.pixelColor(x, row);
+        green += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+    }
+    const double mm = green * 25.4 / kDpi;
+    QVERIFY2(mm >= 0.5, qPrintable(QString("the line is %1 mm wide on paper").arg(mm)));
 }
 
 void tst_PlanExport::refusedWithoutImage()

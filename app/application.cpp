@@ -1,8 +1,11 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QStringList>
 #include <QTextCodec>
+#include <QTranslator>
 
 #include "app/darkstyle.h"
 #include "app/logoprefetch.h"
@@ -35,6 +38,24 @@ void Application::installLocaleCodec()
 #endif
 }
 
+bool Application::installQtTranslations()
+{
+    // The whole interface is Chinese whatever the system's locale, so Qt's
+    // dialogs are too. Looked for beside the program first (a Windows
+    // installation), then where Qt keeps them (Debian's qttranslations5-l10n).
+    const QStringList folders{ QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+                               QLibraryInfo::location(QLibraryInfo::TranslationsPath) };
+    for (const QString &folder : folders) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QStringLiteral("qt_zh_CN"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+        delete translator;
+    }
+    return false;
+}
+
 MainGuide *Application::createMainWindow()
 {
     initResources();
@@ -50,6 +71,7 @@ int Application::run(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     QApplication app(argc, argv);
+    installQtTranslations();
     MainGuide *window = createMainWindow();
     window->showMaximized();
     // `calivern PATH` opens PATH as the open button would; nothing else on

@@ -14,6 +14,10 @@ public:
 
     // The locale codec for 8-bit text; see the definition for the platforms.
     static void installLocaleCodec();
+    // Qt's own texts (the file and print dialogs' buttons and captions) in
+    // Chinese, like the rest of the program; false when no translation of
+    // Qt was found. Needs the application.
+    static bool installQtTranslations();
     // The compiled-in resources of the static library, registered once.
     static void initResources();
 };

@@ -58,7 +58,7 @@ void MainGuidePrivate::onTipChanged(int level, const QString &text)
 void MainGuidePrivate::onShowImportantInfo(const QString &text)
 {
     tipFrame->setTipText(text);
-    tipWindow->show();
+    tipWindow->showOver(q);
 }
 
 bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
@@ -137,6 +137,9 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         if (escapeKey && !popupOpen()) {
             operationFrame->cancelCurrent();
             menuBar->dropHighlight();
+        } else if (!escapeKey && !popupOpen()) {
+            // The same word a tool button gives while the line is half made.
+            operationFrame->refuseWhileLineHalfMade();
         }
         return true;
     }
@@ -157,6 +160,8 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
 void MainGuidePrivate::onTipWindowClosed(bool)
 {
     tipWindow->hide();
+    // Not to whatever box had it before the window opened.
+    operationFrame->takeKeyboard();
 }
 
 // The panels in their hosts, and the information window.
@@ -216,6 +221,7 @@ void MainGuidePrivate::connectWindow()
             &OpertaionFrame::slot_OnClearData);
     connect(operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, menuBar,
             &MenuBarFrame::slot_OnAddElementCompeted);
+    connect(menuBar, &MenuBarFrame::signal_OnPopupClosed, operationFrame, &OpertaionFrame::takeKeyboard);
 }
 
 void MainGuidePrivate::connectRecord()
@@ -261,6 +267,8 @@ void MainGuidePrivate::connectProperties()
             &ItemPropertyFrame::slot_OnElementLengthChanged);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnCalibrate, operationFrame,
             &OpertaionFrame::slot_OnCalibrate);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnReverseRuler, operationFrame,
+            &OpertaionFrame::slot_OnReverseRuler);
 }
 
 void MainGuidePrivate::connectUndo()
@@ -272,6 +280,9 @@ void MainGuidePrivate::connectUndo()
             &OpertaionFrame::slot_OnAngleEdited);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, operationFrame,
             &OpertaionFrame::slot_OnEqualSidedEdited);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnEditCommitted, operationFrame,
+            &OpertaionFrame::slot_OnEditCommitted);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnEditorLeft, operationFrame, &OpertaionFrame::takeKeyboard);
     connect(operationFrame, &OpertaionFrame::signal_OnElementRestored, historyFrame,
             &HistoryFrame::slot_OnElementRestored);
     connect(operationFrame, &OpertaionFrame::signal_OnElementShown, historyFrame,

@@ -35,7 +35,7 @@ void MenuBarFramePrivate::highlightTool(QPushButton *chosen)
 
 void MenuBarFramePrivate::onAboutClicked()
 {
-    aboutWindow->show();
+    aboutWindow->showOver(q);
 }
 
 QString MenuBarFramePrivate::manualPath()
@@ -60,6 +60,7 @@ void MenuBarFramePrivate::onHelpClicked()
 void MenuBarFramePrivate::onAboutWindowClosed(bool)
 {
     aboutWindow->hide();
+    Q_EMIT q->signal_OnPopupClosed();
 }
 
 MenuBarFrame::MenuBarFrame(QWidget *parent)

@@ -26,6 +26,8 @@ Q_SIGNALS:
     void signal_OnClearButtonClicked(bool checked);
     void signal_OnAddItemButtonSelected(int type);
     void signal_OnOperateButtonSelected(int step);
+    // The About window was closed: the keyboard goes back to the canvas.
+    void signal_OnPopupClosed();
 
 public Q_SLOTS:
     void slot_OnAddElementCompeted(IItemQGraphics *item);

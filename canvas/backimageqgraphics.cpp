@@ -69,3 +69,8 @@ void BackImageQGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem
     // every paint would cost far more than the frame.
     painter->drawPixmap(boundingRect(), d->pixmap, QRectF(d->pixmap.rect()));
 }
+
+QString BackImageQGraphics::kindName() const
+{
+    return QString();
+}

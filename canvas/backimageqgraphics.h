@@ -27,6 +27,8 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    // The image is no element of the plan: it has no name of its own.
+    QString kindName() const override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

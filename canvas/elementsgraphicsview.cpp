@@ -17,7 +17,16 @@ namespace {
 constexpr double kZoomBase = 2.718;
 constexpr double kMinScale = 0.5;
 constexpr double kMaxScale = 2.8;
+// The zoom keys: a step of 1.25 times, up to 16 times (a small CT fitted to
+// the screen is already 6 times).
+constexpr double kKeyStep = 1.25;
+constexpr double kKeyMaxScale = 16.0;
 } // namespace
+
+void ElementsGraphicsViewPrivate::followScale(double s)
+{
+    zoomValue = 50.0 * std::log(s) / std::log(kZoomBase);
+}
 
 ElementsGraphicsView::ElementsGraphicsView(QWidget *parent)
     : QGraphicsView(parent)
@@ -27,7 +36,9 @@ ElementsGraphicsView::ElementsGraphicsView(QWidget *parent)
     setRenderHint(QPainter::Antialiasing, true);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-    grabGesture(Qt::PinchGesture);
+    // A scroll bar moved by the user is the user moving the view.
+    for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() })
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { d->keepCentred = false; });
     // A style sheet background turns the viewport's auto-fill off, so Qt
     // takes it for see-through and repaints every ancestor under the whole
     // view on each frame. Marked opaque, it paints its own background.
@@ -109,40 +120,74 @@ double ElementsGraphicsView::zoomScale() const
     return d->scale;
 }
 
-void ElementsGraphicsView::fitInView(const QRectF &rect)
+double ElementsGraphicsView::fittedScale(const QRectF &rect) const
 {
     if (rect.isEmpty())
-        return;
+        return 0.0;
     // The viewport without scroll bars: the whole image needs none.
     const QSize room = maximumViewportSize();
-    const double s = qMin(room.width() / rect.width(), room.height() / rect.height());
+    return qMin(room.width() / rect.width(), room.height() / rect.height());
+}
+
+void ElementsGraphicsView::fitInView(const QRectF &rect)
+{
+    const double s = fittedScale(rect);
     if (!(s > 0))
         return;
     setZoomScale(s);
     // The wheel goes on from here, and may come back down to it.
-    d->zoomValue = 50.0 * std::log(s) / std::log(kZoomBase);
+    d->followScale(s);
     d->floorScale = qMin(kMinScale, s);
-    centerOn(rect.center());
+    keepCentred(rect.center());
+}
+
+void ElementsGraphicsView::keepCentred(const QPointF &point)
+{
+    d->centre = point;
+    d->keepCentred = true;
+    centerOn(point);
+}
+
+void ElementsGraphicsView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    // Also when the scroll bars came or went with a new scale.
+    if (d->keepCentred)
+        centerOn(d->centre);
 }
 
 void ElementsGraphicsView::showActualSize()
 {
-    const QPointF centre = mapToScene(viewport()->rect().center());
+    const QPointF centre = d->keepCentred ? d->centre : mapToScene(viewport()->rect().center());
     setZoomScale(1.0);
     d->zoomValue = 1.0;
     resetZoomFloor();
     centerOn(centre);
+    d->keepCentred = false;
 }
 
 void ElementsGraphicsView::stepAboutCentre(bool in)
 {
-    const ViewportAnchor anchor = transformationAnchor();
-    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
-    if (in)
-        zoomIn(2.0);
-    else
-        zoomOut(2.0);
-    setTransformationAnchor(anchor);
+    const double now = d->scale;
+    double next = now;
+    if (in) {
+        if (now >= kKeyMaxScale * (1.0 - 1e-9))
+            return;
+        next = qMin(now * kKeyStep, kKeyMaxScale);
+    } else {
+        const double floor = scene() ? fittedScale(scene()->sceneRect()) : 0.0;
+        if (!(floor > 0) || now <= floor * (1.0 + 1e-9))
+            return;
+        next = qMax(now / kKeyStep, floor);
+    }
+    const QPointF centre = d->keepCentred ? d->centre : mapToScene(viewport()->rect().center());
+    setZoomScale(next);
+    centerOn(centre);
+    d->keepCentred = false;
+    // The wheel steps on from here and never jumps back into its own range.
+    d->followScale(next);
+    if (next < d->floorScale)
+        d->floorScale = next;
 }
 
 void ElementsGraphicsView::resetZoomFloor()
@@ -173,6 +218,7 @@ void ElementsGraphicsView::setZoomScale(double s)
 
 void ElementsGraphicsView::wheelEvent(QWheelEvent *event)
 {
+    d->keepCentred = false;
     if (event->modifiers() & Qt::ControlModifier) {
         // The vertical delta, or the horizontal one for a sideways wheel, as
         // the old single-axis delta reported it.
@@ -196,6 +242,7 @@ bool ElementsGraphicsView::isButtonHeld() const
 void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     d->held = event->buttons();
+    d->keepCentred = false;
     // A pan scrolls the canvas and is nothing else: no tool sees it, no
     // element takes it.
     if (!d->panning && (event->button() == Qt::MiddleButton

@@ -28,8 +28,15 @@ public:
     void fitInView(const QRectF &rect);
     // One image pixel to one screen pixel, the wheel's usual limits again.
     void showActualSize();
-    // One wheel step in or out about the middle of the viewport.
+    // One key step (about 1.25 times) in or out about the middle of the
+    // viewport, up to 16 times and down to the scale that fits the image.
     void stepAboutCentre(bool in);
+    // The scale at which the whole of `rect` fits the viewport.
+    double fittedScale(const QRectF &rect) const;
+    // Centres `point` now, and again whenever the viewport changes size until
+    // the user moves or zooms the view: an image opened before the window has
+    // its size is centred in the size it ends up with.
+    void keepCentred(const QPointF &point);
     // Back to the wheel's usual smallest scale (a clear, another image).
     void resetZoomFloor();
     // While Space is held a left-button drag pans instead of drawing.
@@ -65,6 +72,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateViewportOpacity();

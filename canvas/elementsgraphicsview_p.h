@@ -15,7 +15,9 @@ public:
     {
     }
 
-    // The view scale is 2.718^(zoomValue / 50), kept within [0.5, 2.8].
+    // The view scale is 2.718^(zoomValue / 50): the wheel keeps it within
+    // [0.5, 2.8] (or down to a fitted floor); keys and fit may take it
+    // outside, and the wheel then steps on from there.
     double zoomValue = 1.0;
     double scale = 1.0;
     ElementsGraphicsView *q;
@@ -35,6 +37,12 @@ public:
     QPoint windowFrom;
     // The buttons held on the canvas now, whatever gesture they make.
     Qt::MouseButtons held = Qt::NoButton;
+    // The point kept in the middle until the user moves the view.
+    bool keepCentred = false;
+    QPointF centre;
+
+    // The wheel goes on from whatever scale the view was given.
+    void followScale(double s);
 };
 
 #endif // ELEMENTSGRAPHICSVIEW_P_H

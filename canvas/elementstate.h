@@ -24,12 +24,15 @@ struct ElementState
     QPointF second;
     double angle = 0.0;
     bool equalSided = false;
+    // Scale lines: crossing ratios count from the right (or lower) end.
+    bool reversed = false;
 
     bool operator==(const ElementState &o) const
     {
         return pos == o.pos && size == o.size && visible == o.visible && width == o.width && turn == o.turn
             && centre == o.centre && body == o.body && vertex == o.vertex && first == o.first
-            && second == o.second && angle == o.angle && equalSided == o.equalSided;
+            && second == o.second && angle == o.angle && equalSided == o.equalSided
+            && reversed == o.reversed;
     }
     bool operator!=(const ElementState &o) const { return !(*this == o); }
 };

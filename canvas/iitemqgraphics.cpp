@@ -71,7 +71,9 @@ qreal IItemQGraphics::hitHalfWidth(qreal sceneHalf) const
 
 qreal IItemQGraphics::strokeWidth(qreal width) const
 {
-    return atUnitScale() ? width : qMax(width, 1.5 / d->viewScale);
+    // Anywhere but 1:1 a stroke keeps its chosen width on screen: zoomed in
+    // it would cover the landmark it marks, zoomed out it would vanish.
+    return atUnitScale() ? width : qMax(width, 1.5) / d->viewScale;
 }
 
 void IItemQGraphics::viewScaleChanged()

@@ -4,6 +4,7 @@
 #include <QAbstractGraphicsShapeItem>
 #include <QMetaType>
 #include <QSizeF>
+#include <QString>
 
 #include "canvas/elementstate.h"
 
@@ -38,6 +39,9 @@ public:
 
     virtual void setLineWidth(int width) = 0;
     virtual int lineWidth() const = 0;
+    // What the user calls this element in the record, the property panel's
+    // title, the measurement table and the print ("辅助线", "比例尺", ...).
+    virtual QString kindName() const = 0;
     // What an edit may change, for undo: the base takes the position, size,
     // visibility and line width; each element adds its own geometry.
     virtual ElementState state() const;
@@ -52,8 +56,8 @@ public:
     // Half the width of a hit band: `sceneHalf` image pixels, but never less
     // than 4 screen pixels.
     qreal hitHalfWidth(qreal sceneHalf) const;
-    // The width a pen is drawn with: the element's own at scale 1, at least
-    // 1.5 screen pixels at any other.
+    // The width a pen is drawn with, in image pixels: the element's own at
+    // scale 1; at any other its own in screen pixels, at least 1.5.
     qreal strokeWidth(qreal width) const;
     bool atUnitScale() const;
 

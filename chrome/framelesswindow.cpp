@@ -120,6 +120,16 @@ FramelessWindow *FramelessWindow::popup(const QString &title, QWidget *content)
     return window;
 }
 
+void FramelessWindow::showOver(QWidget *anchor)
+{
+    if (anchor && !placed) {
+        const QRect over = anchor->window()->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
+    placed = true;
+    show();
+}
+
 void FramelessWindow::setContent(QWidget *w)
 {
     contentLayout->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,10 @@ public:
     // no maximize or minimize button, sized to `content`, which it takes.
     static FramelessWindow *popup(const QString &title, QWidget *content);
 
+    // Shows the window: the first time centred over `anchor`'s window (not
+    // in the screen's corner), afterwards where the user left it.
+    void showOver(QWidget *anchor);
+
     void setContent(QWidget *w);
     void setMaximizeButtonVisible(bool visible);
     void setMinimizeButtonVisible(bool visible);
@@ -77,6 +81,7 @@ public:
 private:
     QHBoxLayout *contentLayout;
     MouseButtonSignaler *iconSignaler;
+    bool placed = false;
 };
 
 #endif // FRAMELESSWINDOW_H

@@ -426,3 +426,8 @@ void AngleItem::setState(const ElementState &state)
     d->updateGeometry();
     d->updateScene();
 }
+
+QString AngleItem::kindName() const
+{
+    return tr("夹角");
+}

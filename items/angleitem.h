@@ -33,6 +33,7 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    QString kindName() const override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
     QRectF boundingRect() const override;

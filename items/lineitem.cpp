@@ -37,6 +37,21 @@ QColor LineItem::lineColor() const
     return d->color;
 }
 
+void LineItem::setCirclePointLine(bool joined)
+{
+    d->circlePointLine = joined;
+}
+
+bool LineItem::isCirclePointLine() const
+{
+    return d->circlePointLine;
+}
+
+QString LineItem::kindName() const
+{
+    return d->circlePointLine ? tr("圆点直线") : tr("辅助线");
+}
+
 QRectF LineItem::boundingRect() const
 {
     return d->body.extent(strokeWidth(d->lineWidth));

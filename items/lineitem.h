@@ -18,6 +18,10 @@ public:
 
     void setLineColor(const QColor &color);
     QColor lineColor() const;
+    // The line between the centres of two vertex circles, not an auxiliary
+    // line: the user tells the two apart by name.
+    void setCirclePointLine(bool joined);
+    bool isCirclePointLine() const;
 
     QRectF boundingRect() const override;
     // The band of strips along the body and the handle: presses elsewhere
@@ -37,6 +41,7 @@ protected:
 public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    QString kindName() const override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
 

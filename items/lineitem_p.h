@@ -17,6 +17,7 @@ public:
     QPointF posAtPress;
     int pressZone = TurnedBody::NoZone;
     PictureCache picture;
+    bool circlePointLine = false;
 };
 
 #endif // LINEITEM_P_H

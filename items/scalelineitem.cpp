@@ -9,9 +9,14 @@
 #include <cmath>
 
 #include "items/hitshape.h"
+#include "items/lineplacement.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+// The "0" mark: its centre this far beyond the end, and half its box, in
+// screen pixels.
+constexpr double kZeroMarkDistance = 16.0;
+constexpr double kZeroMarkHalf = 12.0;
 
 QPolygonF squareAround(const QPointF &p)
 {
@@ -35,6 +40,24 @@ QRectF ScaleLineItemPrivate::ringAround(const QPolygonF &square) const
     // Radius 10, and the ring's own pen.
     const double r = 10.0 + q->strokeWidth(1.0) / 2 + 1;
     return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+}
+
+QPointF ScaleLineItemPrivate::zeroMarkCentre() const
+{
+    const QLineF ends = q->countingEnds();
+    if (ends.isNull())
+        return q->mapFromScene(ends.p1());
+    const QPointF zero = q->mapFromScene(ends.p1());
+    const QPointF other = q->mapFromScene(ends.p2());
+    const QLineF away(other, zero);
+    return zero + (zero - other) / away.length() * (kZeroMarkDistance / q->viewScale());
+}
+
+QRectF ScaleLineItemPrivate::zeroMarkRect() const
+{
+    const double half = kZeroMarkHalf / q->viewScale();
+    const QPointF c = zeroMarkCentre();
+    return QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half);
 }
 
 void ScaleLineItemPrivate::updateScene()
@@ -106,6 +129,36 @@ int ScaleLineItemPrivate::endZoneAt(const QPointF &p) const
     return TurnedBody::NoZone;
 }
 
+void ScaleLineItem::setReversed(bool reversed)
+{
+    if (reversed == d->reversed)
+        return;
+    // The mark moves to the other end.
+    prepareGeometryChange();
+    d->reversed = reversed;
+    update();
+}
+
+bool ScaleLineItem::isReversed() const
+{
+    return d->reversed;
+}
+
+QLineF ScaleLineItem::countingEnds() const
+{
+    if (d->body.outline.size() < 5)
+        return QLineF(pos(), pos());
+    const QLineF ends = placedEnds(this);
+    QPointF a = ends.p1();
+    QPointF b = ends.p2();
+    const double dx = b.x() - a.x();
+    if (dx < -1e-9 || (std::fabs(dx) <= 1e-9 && b.y() < a.y()))
+        std::swap(a, b);
+    if (d->reversed)
+        std::swap(a, b);
+    return QLineF(a, b);
+}
+
 int ScaleLineItem::hoverZone() const
 {
     return d->endHover ? d->zone : 0;
@@ -115,7 +168,8 @@ QRectF ScaleLineItem::boundingRect() const
 {
     return d->body.extent(strokeWidth(d->lineWidth))
         .united(d->ringAround(d->firstEndSquare))
-        .united(d->ringAround(d->secondEndSquare));
+        .united(d->ringAround(d->secondEndSquare))
+        .united(d->zeroMarkRect());
 }
 
 QPainterPath ScaleLineItem::shape() const
@@ -139,10 +193,11 @@ void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
 {
     PictureCache::State state;
     state << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone
-          << viewScale();
+          << viewScale() << d->reversed;
     // The hover ring reaches 10 px beyond the end it marks.
     const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
-    d->picture.paint(painter, d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin),
+    d->picture.paint(painter,
+                     d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin).united(d->zeroMarkRect()),
                      state.bytes(), [this](QPainter *p) { draw(p); });
 }
 
@@ -168,6 +223,8 @@ void ScaleLineItem::draw(QPainter *painter) const
         painter->drawPoints(dots, 11);
     }
 
+    drawZeroMark(painter);
+
     if (d->endHover) {
         painter->setPen(QPen(QBrush(d->markColor), strokeWidth(1), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         if (d->zone == FirstEnd)
@@ -175,6 +232,29 @@ void ScaleLineItem::draw(QPainter *painter) const
         else if (d->zone == SecondEnd)
             painter->drawEllipse(d->secondEndSquare.boundingRect().center(), 10.0, 10.0);
     }
+}
+
+void ScaleLineItem::drawZeroMark(QPainter *painter) const
+{
+    if (d->body.outline.size() < 5 || countingEnds().length() <= 0)
+        return;
+    // At a constant size on screen, outlined like the degree text so that it
+    // reads on bright bone.
+    painter->save();
+    painter->translate(d->zeroMarkCentre());
+    painter->scale(1.0 / viewScale(), 1.0 / viewScale());
+    const QString zero = QStringLiteral("0");
+    const QFontMetricsF metrics(painter->font());
+    QPainterPath text;
+    text.addText(QPointF(-metrics.horizontalAdvance(zero) / 2, (metrics.ascent() - metrics.descent()) / 2),
+                 painter->font(), zero);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(QColor(0, 0, 0, 210), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(text);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(d->lineColor);
+    painter->drawPath(text);
+    painter->restore();
 }
 
 void ScaleLineItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
@@ -282,6 +362,7 @@ ElementState ScaleLineItem::state() const
 {
     ElementState s = IItemQGraphics::state();
     d->body.store(&s);
+    s.reversed = d->reversed;
     return s;
 }
 
@@ -290,5 +371,11 @@ void ScaleLineItem::setState(const ElementState &state)
     IItemQGraphics::setState(state);
     setRotationAngle(state.turn, state.centre);
     setBodyRect(state.body, false);
+    setReversed(state.reversed);
     update();
+}
+
+QString ScaleLineItem::kindName() const
+{
+    return tr("比例尺");
 }

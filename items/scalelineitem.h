@@ -23,6 +23,13 @@ public:
     void setEditable(bool editable);
     bool isEditable() const;
     int hoverZone() const;
+    // Crossing ratios count from the ruler's left end (the upper one when it
+    // stands upright) unless it is reversed; a "0" beside that end says so.
+    void setReversed(bool reversed);
+    bool isReversed() const;
+    // The ends where the user put them, in the scene: the one the ratio
+    // counts from (0 %) first. Null when the ruler has no body yet.
+    QLineF countingEnds() const;
 
     QRectF boundingRect() const override;
     // The band of strips along the body, the handle and the two end squares.
@@ -42,6 +49,7 @@ protected:
 public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    QString kindName() const override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
 
@@ -56,6 +64,7 @@ Q_SIGNALS:
 private:
     explicit ScaleLineItem(ScaleLineItemPrivate *dd);
     void draw(QPainter *painter) const;
+    void drawZeroMark(QPainter *painter) const;
 
     friend class ScaleLineItemPrivate;
     ScaleLineItemPrivate *const d;

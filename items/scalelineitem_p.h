@@ -26,6 +26,10 @@ public:
     // The hover ring's circle around an end square.
     QRectF ringAround(const QPolygonF &square) const;
     void updateScene();
+    // Where the "0" beside the counting end is drawn, in item coordinates;
+    // its size is constant on screen.
+    QRectF zeroMarkRect() const;
+    QPointF zeroMarkCentre() const;
 
     ScaleLineItem *q;
     TurnedBody body;
@@ -37,6 +41,7 @@ public:
     QPolygonF firstEndSquare;
     QPolygonF secondEndSquare;
     bool editable = false;
+    bool reversed = false;
     bool endHover = false;
     bool endPress = false;
     int zone = 0;

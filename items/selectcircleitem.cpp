@@ -175,3 +175,8 @@ void SelectCircleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsItem::mouseDoubleClickEvent(event);
     Q_EMIT signal_OnItemDoubleClicked(this, circleRect().center());
 }
+
+QString SelectCircleItem::kindName() const
+{
+    return tr("顶点圆");
+}

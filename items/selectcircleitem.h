@@ -29,6 +29,7 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
+    QString kindName() const override;
     QRectF boundingRect() const override;
     // The disc and its rim: presses elsewhere reach what lies beneath.
     QPainterPath shape() const override;

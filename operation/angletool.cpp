@@ -1,5 +1,6 @@
 #include "operation/angletool.h"
 
+#include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
@@ -8,8 +9,10 @@ void AngleTool::press(QPointF pos)
 {
     auto *angle = new AngleItem;
     const QPointF at = d->toScene(pos);
-    angle->setAngleSize(160, 160);
-    angle->setPos(at.x() - 80, at.y());
+    // Arms of 160 screen pixels at the zoom it is made at.
+    const double arm = 160.0 / d->view->zoomScale();
+    angle->setAngleSize(arm, arm);
+    angle->setPos(at.x() - arm / 2, at.y());
     d->addToScene(angle);
     d->watch(angle);
     d->emitCompleted(angle);

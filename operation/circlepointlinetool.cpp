@@ -45,6 +45,7 @@ void CirclePointLineTool::onDoubleClicked()
     const QPointF a = d->toScene(d->view->mapFromScene(first->pos()));
     const QPointF b = d->toScene(d->view->mapFromScene(second->pos()));
     LineItem *line = d->createLine(a, b);
+    line->setCirclePointLine(true);
     d->groups.append(new CirclePointLine(line, first, second));
     // A click on the line itself selects it with its circles: the line takes
     // the presses on its band, and one that selected nothing would be lost.

@@ -23,6 +23,7 @@
 #include "items/calibration.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
+#include "items/scalelineitem.h"
 #include "operation/calibrationcommand.h"
 #include "operation/measurementtable.h"
 #include "operation/planimage.h"
@@ -50,7 +51,6 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     // the scene, which has nothing that takes drops.
     d->view->setAcceptDrops(false);
     d->view->viewport()->setAcceptDrops(false);
-    d->view->centerOn(d->origin);
 
     d->largeTipLabel = new QLabel(tr("添加医疗影像后开始设计！"), this);
     d->largeTipLabel->setProperty("IsShowLargeTipLabel", true);
@@ -144,7 +144,8 @@ void OpertaionFrame::showActualSize()
 
 void OpertaionFrame::zoomStep(bool in)
 {
-    d->view->stepAboutCentre(in);
+    if (d->backImage)
+        d->view->stepAboutCentre(in);
 }
 
 void OpertaionFrame::setSpaceHeld(bool held)
@@ -180,6 +181,18 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
     d->history->push(new CalibrationCommand(d->calibration, wasSet, before, d->calibration->millimetresPerPixel()));
     Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
                                       .arg(QString::number(d->calibration->millimetresPerPixel(), 'g', 4)));
+}
+
+void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
+{
+    if (!d->isElement(graphic) || graphic->elementType() != ElementType::ScaleLine)
+        return;
+    auto *ruler = static_cast<ScaleLineItem *>(graphic);
+    ruler->setReversed(!ruler->isReversed());
+    d->repaintScene();
+    d->announceAllCrossings();
+    d->commit(tr("反向"));
+    Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
 void OpertaionFrame::loadImage(const QString &path)
@@ -225,7 +238,9 @@ void OpertaionFrame::loadImage(const QString &path)
 
     // A fit of the last image does not lower the wheel's floor for this one.
     d->view->resetZoomFloor();
-    d->view->centerOn(d->origin);
+    // Centred in the canvas as it ends up: opened by argument, the window
+    // may not have its size yet.
+    d->view->keepCentred(d->scene->sceneRect().center());
     d->largeTipLabel->hide();
     d->rememberStates();
     Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
@@ -295,6 +310,14 @@ bool OpertaionFrame::isBusy() const
     return d->isBusy();
 }
 
+bool OpertaionFrame::refuseWhileLineHalfMade()
+{
+    if (d->circlePointTool->pending.isEmpty() || d->mousePressed || d->view->isButtonHeld() || d->widthSliderHeld)
+        return false;
+    Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
+    return true;
+}
+
 void OpertaionFrame::undo()
 {
     if (d->isBusy())
@@ -360,10 +383,10 @@ MeasurementTable OpertaionFrame::measurementTable() const
         MeasurementTable::Row row;
         row.number = ++number;
         row.shown = e->isVisible();
+        row.kind = e->kindName();
         switch (e->elementType()) {
         case ElementType::Line: {
             auto *line = static_cast<LineItem *>(e);
-            row.kind = tr("辅助线");
             row.length = QString::number(d->elementLength(e) * factor, 'f', 1);
             double ratio = 0.0;
             if (d->groupOf(line) && d->countingCrossing(line, &ratio))
@@ -371,11 +394,9 @@ MeasurementTable OpertaionFrame::measurementTable() const
             break;
         }
         case ElementType::ScaleLine:
-            row.kind = tr("比例尺");
             row.length = QString::number(d->elementLength(e) * factor, 'f', 1);
             break;
         case ElementType::Angle:
-            row.kind = tr("夹角");
             row.angle = QString::number(static_cast<AngleItem *>(e)->angle(), 'f', 1);
             break;
         default:
@@ -443,9 +464,20 @@ void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)
 
 void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
 {
-    // The steps of one typed number are one edit.
+    // The keystrokes of one typed number are one edit; a committed value
+    // closes it.
     if (d->isElement(graphic))
-        d->commit(tr("修改角度"), 1);
+        d->commit(tr("修改角度"), 1 + d->typedEdit);
+}
+
+void OpertaionFrame::slot_OnEditCommitted()
+{
+    ++d->typedEdit;
+}
+
+void OpertaionFrame::takeKeyboard()
+{
+    d->view->setFocus(Qt::OtherFocusReason);
 }
 
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)

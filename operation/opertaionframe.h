@@ -45,6 +45,9 @@ public:
     // canvas or a circle-point line is half made (isBusy).
     QUndoStack *undoStack() const;
     bool isBusy() const;
+    // A circle-point line is half made and nothing else holds the canvas:
+    // says so in the status line, as a tool button does, and returns true.
+    bool refuseWhileLineHalfMade();
     void undo();
     void redo();
     // The plan for the patient's record: the image as shown with every
@@ -59,6 +62,9 @@ public:
     void printPlan();
     // One page of the plan on `printer`; false when it could not print.
     bool printPlanTo(QPrinter *printer);
+
+    // The keyboard back to the canvas, so that the next key acts on the plan.
+    void takeKeyboard();
 
     // Esc: the pending circles of a half-made circle-point line go, and no
     // tool stays chosen.
@@ -96,10 +102,15 @@ public Q_SLOTS:
     void slot_OnLineWidthChanged(IItemQGraphics *graphic, int width);
     // Calibrates the image on this line or scale line, `millimetres` long.
     void slot_OnCalibrate(IItemQGraphics *graphic, double millimetres);
+    // The ruler's crossing ratios count from its other end from now on.
+    void slot_OnReverseRuler(IItemQGraphics *graphic);
     // What the property panel changed on an element by itself, for the
     // history: a held width slider gathers its steps into one edit.
     void slot_OnLineWidthSliderHeld(bool held);
     void slot_OnAngleEdited(IItemQGraphics *graphic);
+    // The value being typed in the property panel was committed (Enter,
+    // leaving the box, a step): what is typed next is another undo step.
+    void slot_OnEditCommitted();
     void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
 
 protected:

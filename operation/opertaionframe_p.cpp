@@ -23,26 +23,9 @@
 #include "operation/elementscommand.h"
 #include "operation/linetool.h"
 #include "operation/scalelinetool.h"
+#include "plan/measurements.h"
 
 namespace {
-
-// The two ends of a scale line in the scene, where the user put them, left
-// end first (the upper one when it is vertical). Crossing ratios are measured
-// from that first end.
-bool scaleLineEnds(const ScaleLineItem *scaleLine, QPointF *first, QPointF *second)
-{
-    if (scaleLine->outline().size() < 5)
-        return false;
-    const QLineF ends = placedEnds(scaleLine);
-    QPointF a = ends.p1();
-    QPointF b = ends.p2();
-    const double dx = b.x() - a.x();
-    if (dx < -1e-9 || (std::fabs(dx) <= 1e-9 && b.y() < a.y()))
-        std::swap(a, b);
-    *first = a;
-    *second = b;
-    return true;
-}
 
 bool isFinitePoint(const QPointF &p)
 {
@@ -345,7 +328,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
         if (circlePointTool->pending.isEmpty() && activeType == ElementType::Circle)
             activeType = ElementType::None;
         delete static_cast<SelectCircleItem *>(element);
-        tip = OpertaionFrame::tr("删除直线成功！");
+        tip = OpertaionFrame::tr("删除顶点圆成功！");
     } else {
         lineTool->forget(element);
         scaleLineTool->forget(element);
@@ -565,6 +548,8 @@ void OpertaionFramePrivate::takeForClear(HeldImage *image, QList<DetachedElement
     if (backImage)
         scene->removeItem(backImage);
     backImage = nullptr;
+    // The empty canvas needs no scroll bars.
+    scene->setSceneRect(QRectF(0, 0, 1, 1));
     source = QImage();
     window = defaultWindow = DisplayWindow();
     // The scale belonged to the image.
@@ -690,9 +675,9 @@ QVector<QLineF> OpertaionFramePrivate::collidingRulerEnds(LineItem *line) const
         // A hidden ruler measures nothing: the user cannot see what it says.
         if (!ruler->isVisible() || !ruler->mapRectToScene(ruler->outline().boundingRect()).intersects(box))
             continue;
-        QPointF first, second;
-        if (scaleLineEnds(ruler, &first, &second))
-            ends << QLineF(first, second);
+        const QLineF counting = ruler->countingEnds();
+        if (counting.length() > 0)
+            ends << counting;
     }
     return ends;
 }
@@ -708,15 +693,9 @@ QLineF OpertaionFramePrivate::lineEnds(LineItem *line) const
 bool OpertaionFramePrivate::countingCrossing(LineItem *line, double *ratio, QLineF *ruler) const
 {
     const QLineF ends = lineEnds(line);
-    const QPointF L1 = ends.p1(), L2 = ends.p2();
     for (const QLineF &r : collidingRulerEnds(line)) {
-        const QPointF S1 = r.p1(), S2 = r.p2();
-        float x = 0, y = 0;
-        if (!segmentIntersection(float(S1.x()), float(S1.y()), float(S2.x()), float(S2.y()),
-                                 float(L1.x()), float(L1.y()), float(L2.x()), float(L2.y()), &x, &y))
-            continue;
         double value = 0.0;
-        if (!distanceRatio(S1, S2, QPointF(x, y), value) || !std::isfinite(value))
+        if (!Measurements::crossingRatio(r, ends, &value))
             continue;
         *ratio = value;
         if (ruler)

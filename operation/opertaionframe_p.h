@@ -94,7 +94,7 @@ public:
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
     // The ends of every visible scale line whose outline's box meets the
-    // line's, oldest first, left end first.
+    // line's, oldest first, the end its ratio counts from first.
     QVector<QLineF> collidingRulerEnds(LineItem *line) const;
     // The line's two ends: the centres of its vertex circles, or the ends of
     // its drawn axis for an auxiliary line.
@@ -140,7 +140,6 @@ public:
     QHBoxLayout *layout = nullptr;
     // The end that stays while the other end of a scale line is dragged.
     QPointF scaleEndFixed;
-    QPointF origin;
     LineTool *lineTool = nullptr;
     CirclePointLineTool *circlePointTool = nullptr;
     ScaleLineTool *scaleLineTool = nullptr;
@@ -164,6 +163,9 @@ public:
     QHash<IItemQGraphics *, ElementState> known;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
+    // Counts the values committed in the property panel's boxes: typed
+    // steps merge only within one of them.
+    int typedEdit = 0;
 
     // The decoded image, kept while its window may change, and how it is shown.
     Calibration *calibration = nullptr;

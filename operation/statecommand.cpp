@@ -38,5 +38,7 @@ bool StateCommand::mergeWith(const QUndoCommand *other)
         return false;
     const StateChange merged{ m_changes.at(0).element, m_changes.at(0).before, next->m_changes.at(0).after };
     m_changes = QVector<StateChange>{ merged };
+    // Typed and put back (Esc): nothing is left to undo.
+    setObsolete(merged.before == merged.after);
     return true;
 }

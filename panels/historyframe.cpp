@@ -34,10 +34,17 @@ void HistoryFramePrivate::onRowSelected(HistoryItem *row)
 
 void HistoryFramePrivate::onRowVisibility(HistoryItem *row, bool visible)
 {
-    highlight(row);
+    // Only the element's visibility: the current element stays the current one.
     const auto it = rowToElement.constFind(row);
     if (it != rowToElement.constEnd())
         Q_EMIT q->signal_OnElementVisibleChanged(it.value(), visible);
+}
+
+void HistoryFramePrivate::renumber()
+{
+    // The table numbers the elements in record order, from 1.
+    for (int i = 0; i < rows.size(); ++i)
+        rows.at(i)->setNumber(i + 1);
 }
 
 void HistoryFramePrivate::takeAllFromLayout()
@@ -106,23 +113,11 @@ HistoryFrame::~HistoryFrame()
 
 HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
 {
-    QString text;
-    switch (graphic->elementType()) {
-    case ElementType::Line:
-    case ElementType::Circle:
-        text = HistoryFrame::tr("辅助线");
-        break;
-    case ElementType::ScaleLine:
-        text = HistoryFrame::tr("比例尺");
-        break;
-    case ElementType::Angle:
-        text = HistoryFrame::tr("夹角");
-        break;
-    default:
+    const QString name = graphic->kindName();
+    if (name.isEmpty())
         return nullptr;
-    }
 
-    auto *row = new HistoryItem(text, listFrame);
+    auto *row = new HistoryItem(name, listFrame);
     rows.insert(qBound(0, index, rows.size()), row);
     connect(row, &HistoryItem::signal_OnItemSelected, this, &HistoryFramePrivate::onRowSelected);
     connect(row, &HistoryItem::signal_OnGraphicItemVisible, this, &HistoryFramePrivate::onRowVisibility);
@@ -131,6 +126,7 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     highlight(row);
     // The rows stand in the layout in record order, above its stretch.
     listLayout->insertWidget(rows.indexOf(row), row);
+    renumber();
     return row;
 }
 
@@ -190,6 +186,7 @@ void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
         return;
     d->rows.removeOne(row);
     delete row;
+    d->renumber();
 }
 
 void HistoryFrame::slot_OnClearData(bool)

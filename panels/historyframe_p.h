@@ -25,6 +25,8 @@ public:
     void onRowSelected(HistoryItem *row);
     void onRowVisibility(HistoryItem *row, bool visible);
     void takeAllFromLayout();
+    // Each row's number is its place in the record.
+    void renumber();
     // Scrolls the record so that the whole row is in view.
     void reveal(HistoryItem *row);
     // A new row for the element at `index` of the record, highlighted.

@@ -47,7 +47,31 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent)
     d->nameLabel->setProperty("IsHistoryItemName", true);
 
     connect(d->visibleCheck, &QCheckBox::clicked, d, &HistoryItemPrivate::onCheckClicked);
-    d->nameLabel->setText(name);
+    d->name = name;
+    d->showText();
+}
+
+void HistoryItemPrivate::showText()
+{
+    nameLabel->setText(q->text());
+}
+
+void HistoryItem::setNumber(int number)
+{
+    if (number == d->number)
+        return;
+    d->number = number;
+    d->showText();
+}
+
+int HistoryItem::number() const
+{
+    return d->number;
+}
+
+QString HistoryItem::text() const
+{
+    return d->number > 0 ? QStringLiteral("%1 %2").arg(d->number).arg(d->name) : d->name;
 }
 
 HistoryItem::~HistoryItem()
@@ -63,7 +87,7 @@ void HistoryItem::setPressed(bool pressed)
 
 QString HistoryItem::name() const
 {
-    return d->nameLabel->text();
+    return d->name;
 }
 
 void HistoryItem::setChecked(bool checked)

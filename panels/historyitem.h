@@ -6,7 +6,7 @@
 class HistoryItemPrivate;
 
 // One row of the operation record: a check box that shows or hides the
-// element and the element's kind.
+// element, the element's number and its kind.
 class HistoryItem : public QFrame
 {
     Q_OBJECT
@@ -16,6 +16,12 @@ public:
 
     void setPressed(bool pressed);
     QString name() const;
+    // The element's number in the measurement table and the print, shown
+    // before its name so that paper and screen can be matched.
+    void setNumber(int number);
+    int number() const;
+    // What the row says: "3 圆点直线".
+    QString text() const;
     bool isChecked() const;
     // Sets the check box without a signal: the element is already so.
     void setChecked(bool checked);

@@ -2,6 +2,7 @@
 #define HISTORYITEM_P_H
 
 #include <QObject>
+#include <QString>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -16,11 +17,14 @@ public:
     ~HistoryItemPrivate() override;
 
     void onCheckClicked(bool checked);
+    void showText();
 
     QLabel *nameLabel = nullptr;
     QCheckBox *visibleCheck = nullptr;
     QHBoxLayout *layout = nullptr;
     HistoryItem *q;
+    QString name;
+    int number = 0;
 };
 
 #endif // HISTORYITEM_P_H

@@ -14,6 +14,7 @@
 
 #include "items/angleitem.h"
 #include "items/calibration.h"
+#include "panels/editorkeys.h"
 #include "panels/scalepropertyitem.h"
 #include "chrome/formhelpers.h"
 #include "panels/switchbutton.h"
@@ -35,6 +36,7 @@ void ItemPropertyFramePrivate::hideSections()
     ui->m_qfScaleProperty_ItemProperty->hide();
     ui->m_qfViewProperty_ItemProperty->hide();
     ui->m_qfLength_ItemProperty->hide();
+    ui->m_qfRuler_ItemProperty->hide();
     ui->m_btnDelete_ItemProperty->hide();
 }
 
@@ -71,12 +73,13 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     ScalePropertyItem *editor = scaleEditors.first();
     editor->setNoCrossing();
     editor->setEditable(false);
-    QString title;
     const int type = graphic->elementType();
     // Only lines and scale lines have a length; a stale one must not stay up
     // beside anything else.
     if (type != ElementType::Line && type != ElementType::ScaleLine)
         ui->m_qfLength_ItemProperty->hide();
+    if (type != ElementType::ScaleLine && type != ElementType::Circle)
+        ui->m_qfRuler_ItemProperty->hide();
     if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle) {
         const int width = graphic->lineWidth();
         setSliderSilently(width);
@@ -84,25 +87,22 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
         ui->m_qfProperty_ItemProperty->setVisible(type == ElementType::Angle);
         ui->m_qfScaleProperty_ItemProperty->setVisible(type == ElementType::Line);
         ui->m_qfViewProperty_ItemProperty->show();
+        ui->m_qfRuler_ItemProperty->setVisible(type == ElementType::ScaleLine);
         // Lines and scale lines have a length; it is reported right after.
         ui->m_qfLength_ItemProperty->setVisible(type != ElementType::Angle);
         length = 0.0;
         showLength();
         ui->m_btnDelete_ItemProperty->show();
-        if (type == ElementType::Line)
-            title = ItemPropertyFrame::tr("属性--辅助线");
-        else if (type == ElementType::ScaleLine)
-            title = ItemPropertyFrame::tr("属性--比例尺");
-        else
-            title = ItemPropertyFrame::tr("属性--夹角");
         if (type == ElementType::Angle) {
             auto *angle = static_cast<AngleItem *>(graphic);
             setAngleSilently(angle->angle());
             equalSwitch->setChecked(angle->isEqualSided());
         }
     }
-    if (!title.isEmpty())
-        ui->m_qlTittle_ItemProperty->setText(title);
+    // A pending vertex circle keeps the sections it found, but says what it is.
+    if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle
+        || type == ElementType::Circle)
+        ui->m_qlTittle_ItemProperty->setText(ItemPropertyFrame::tr("属性--%1").arg(graphic->kindName()));
 }
 
 void ItemPropertyFramePrivate::onEqualSidedToggled(bool on)
@@ -174,6 +174,11 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(editor, &ScalePropertyItem::signal_OnScaleValueChanged, d, &ItemPropertyFramePrivate::onScaleEdited);
     connect(ui->m_btnDelete_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onDeleteClicked);
     connect(ui->m_btnCalibrate_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onCalibrateClicked);
+    connect(ui->m_btnReverse_ItemProperty, &QPushButton::clicked, this, [this] {
+        if (d->current)
+            Q_EMIT signal_OnReverseRuler(d->current);
+    });
+    ui->m_btnReverse_ItemProperty->setProperty("IsActive", false);
     ui->m_qsRealLength_ItemProperty->setProperty("IsHorizoneButton", true);
     ui->m_btnCalibrate_ItemProperty->setProperty("IsActive", false);
     connect(ui->m_qsLineWidth_ItemProperty, &QSlider::valueChanged, d, &ItemPropertyFramePrivate::onLineWidthMoved);
@@ -181,6 +186,13 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(ui->m_qsLineWidth_ItemProperty, &QSlider::sliderReleased, this, [this] { Q_EMIT signal_OnLineWidthSliderHeld(false); });
     connect(ui->m_qsAngle_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ItemPropertyFrame::slot_OnAngleSpinboxValueChanged);
+
+    // Enter and Esc hand the keyboard back; each committed value is an edit.
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>()) {
+        EditorKeys *keys = EditorKeys::install(box);
+        connect(keys, &EditorKeys::committed, this, &ItemPropertyFrame::signal_OnEditCommitted);
+        connect(keys, &EditorKeys::left, this, &ItemPropertyFrame::signal_OnEditorLeft);
+    }
 
     // Scrolling over the panel never edits a value by accident.
     WheelGuard::install(ui->m_qsAngle_ItemProperty);

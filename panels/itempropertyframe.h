@@ -30,11 +30,17 @@ Q_SIGNALS:
     void signal_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int fixedPoint);
     // "标定" pressed: the shown element is this many millimetres long.
     void signal_OnCalibrate(IItemQGraphics *graphic, double millimetres);
+    // "反向" pressed: the shown ruler's ratios count from its other end.
+    void signal_OnReverseRuler(IItemQGraphics *graphic);
     // For the undo history: the line-width slider is held (one gesture
     // gathers its steps), an angle was typed, the equal-sided switch was set.
     void signal_OnLineWidthSliderHeld(bool held);
     void signal_OnAngleEdited(IItemQGraphics *graphic);
     void signal_OnEqualSidedEdited(IItemQGraphics *graphic);
+    // A value typed in one of the boxes was committed (Enter, leaving the
+    // box, a step), and the keyboard was given up by Enter or Esc.
+    void signal_OnEditCommitted();
+    void signal_OnEditorLeft();
 
 public Q_SLOTS:
     void slot_OnClearData(bool);

@@ -36,6 +36,7 @@ void ItemPropertyFrameForm::build(QWidget *panel)
     m_qfScaleProperty_ItemProperty = styledFrame(panel, "m_qfScaleProperty_ItemProperty");
     layout->addWidget(m_qfScaleProperty_ItemProperty);
     layout->addWidget(buildLineWidthSection(panel));
+    layout->addWidget(buildRulerSection(panel));
     layout->addWidget(buildLengthSection(panel));
     layout->addWidget(buildDeleteSection(panel));
     layout->addItem(new QSpacerItem(20, 579, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -85,6 +86,22 @@ QFrame *ItemPropertyFrameForm::buildLineWidthSection(QWidget *panel)
                                                          QStringLiteral("3像素"));
     widthRow->addWidget(m_qlLineWidthValue_ItemProperty);
     layout->addLayout(widthRow);
+    return section;
+}
+
+// A ruler's crossing ratios count from the end marked "0"; the button
+// moves the mark to the other end.
+QFrame *ItemPropertyFrameForm::buildRulerSection(QWidget *panel)
+{
+    QFrame *section = m_qfRuler_ItemProperty = styledFrame(panel, "m_qfRuler_ItemProperty");
+    auto *layout = sectionLayout(section, "verticalLayout_6");
+    m_qlRulerZero_ItemProperty = captionLabel(section, "m_qlRulerZero_ItemProperty", QStringLiteral("比例起点:"));
+    m_btnReverse_ItemProperty = create<QPushButton>(section, "m_btnReverse_ItemProperty");
+    m_btnReverse_ItemProperty->setText(QStringLiteral("反向"));
+    m_btnReverse_ItemProperty->setMinimumSize(56, 30);
+    auto *row = captionRow("horizontalLayout_8", m_qlRulerZero_ItemProperty, m_btnReverse_ItemProperty);
+    row->addStretch(1);
+    layout->addLayout(row);
     return section;
 }
 

@@ -9,8 +9,9 @@ class QSlider;
 class QWidget;
 
 // The property panel's widgets, top to bottom: the title, the angle section,
-// the frame that takes the crossing-ratio editors, the line width, the
-// length with its calibration, and the delete button.
+// the frame that takes the crossing-ratio editors, the line width, which
+// end of a ruler counts as 0 %, the length with its calibration, and the
+// delete button.
 class ItemPropertyFrameForm
 {
 public:
@@ -28,6 +29,9 @@ public:
     QLabel *m_qfLineWidth_ItemProperty = nullptr;
     QSlider *m_qsLineWidth_ItemProperty = nullptr;
     QLabel *m_qlLineWidthValue_ItemProperty = nullptr;
+    QFrame *m_qfRuler_ItemProperty = nullptr;
+    QLabel *m_qlRulerZero_ItemProperty = nullptr;
+    QPushButton *m_btnReverse_ItemProperty = nullptr;
     QFrame *m_qfLength_ItemProperty = nullptr;
     QLabel *m_qlLength_ItemProperty = nullptr;
     QLabel *m_qlLengthValue_ItemProperty = nullptr;
@@ -41,6 +45,7 @@ private:
     QFrame *buildTitle(QWidget *panel);
     QFrame *buildAngleSection(QWidget *panel);
     QFrame *buildLineWidthSection(QWidget *panel);
+    QFrame *buildRulerSection(QWidget *panel);
     QFrame *buildLengthSection(QWidget *panel);
     QFrame *buildDeleteSection(QWidget *panel);
 };

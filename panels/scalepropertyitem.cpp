@@ -11,7 +11,11 @@
 #include "panels/wheelguard.h"
 
 namespace {
-constexpr double kMinimum = 0.1;
+// A crossing at either end of the ruler is a crossing: 0 % and 100 % are
+// values like any other.
+constexpr double kMinimum = 0.0;
+// Below every real percentage: the box shows "无交点" there.
+constexpr double kNoCrossing = -1.0;
 }
 
 ScalePropertyItem::ScalePropertyItem(QWidget *parent)
@@ -52,11 +56,11 @@ void ScalePropertyItem::setNoCrossing()
 {
     QDoubleSpinBox *spin = ui->m_qsScale_ScaleProperty;
     const QSignalBlocker quiet(spin);
-    // The special text shows at the minimum only; 0 is below every real
-    // percentage the box can hold, so no crossing can be mistaken for it.
+    // The special text shows at the minimum only, which lies below every
+    // real percentage, so that no crossing can be mistaken for it.
     spin->setSpecialValueText(tr("无交点"));
-    spin->setMinimum(0.0);
-    spin->setValue(0.0);
+    spin->setMinimum(kNoCrossing);
+    spin->setValue(kNoCrossing);
 }
 
 bool ScalePropertyItem::hasCrossing() const

@@ -19,7 +19,7 @@ void ScalePropertyItemForm::build(QWidget *editor)
     auto *grid = FormHelpers::spacedLayout<QGridLayout>(editor, "gridLayout", 12, { 12, 12, 0, 12 });
     m_qlName_ScaleProperty = captionLabel(editor, "m_qlName_ScaleProperty", QStringLiteral("交点占比:"));
     grid->addWidget(m_qlName_ScaleProperty, 0, 0);
-    m_qsScale_ScaleProperty = FormHelpers::decimalBox(editor, "m_qsScale_ScaleProperty", 0.1, 100.0, 2);
+    m_qsScale_ScaleProperty = FormHelpers::decimalBox(editor, "m_qsScale_ScaleProperty", 0.0, 100.0, 2);
     m_qsScale_ScaleProperty->setSuffix(QStringLiteral("%"));
     grid->addWidget(m_qsScale_ScaleProperty, 0, 1);
     m_qlPoint_ScaleProperty = captionLabel(editor, "m_qlPoint_ScaleProperty", QStringLiteral("不动点:"));

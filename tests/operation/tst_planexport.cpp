@@ -224,7 +224,7 @@ void tst_PlanExport::measurementTable()
                                             "1\t辅助线\t42.5\t\t\t是\r\n"
                                             "2\t比例尺\t50.0\t\t\t是\r\n"
                                             "3\t夹角\t\t60.0\t\t否\r\n"
-                                            "4\t辅助线\t50.0\t\t25.00\t是\r\n");
+                                            "4\t圆点直线\t50.0\t\t25.00\t是\r\n");
     QCOMPARE(data->text(), expected);
     QVERIFY(data->hasHtml());
     const QString html = data->html();

@@ -478,7 +478,7 @@ void tst_Undo::deleteKey()
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.first().first().value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(ruler));
     QCOMPARE(fx->status(), QString("删除比例尺成功！"));
-    QCOMPARE(fx->rowTexts(), (QStringList{ "辅助线", "辅助线", "夹角" }));
+    QCOMPARE(fx->rowTexts(), (QStringList{ "辅助线", "圆点直线", "夹角" }));
     QVERIFY(!od->elements.contains(ruler));
     QVERIFY(!fx->property->d_func()->current);
     // Backspace too; with nothing shown it does nothing.
@@ -495,7 +495,7 @@ void tst_Undo::deleteKey()
     undoKey();
     QCOMPARE(od->groups.size(), 1);
     QCOMPARE(od->groups.first()->line(), cpLine);
-    QCOMPARE(fx->rowTexts(), (QStringList{ "辅助线", "辅助线", "夹角" }));
+    QCOMPARE(fx->rowTexts(), (QStringList{ "辅助线", "圆点直线", "夹角" }));
     QCOMPARE(od->finished.at(1), static_cast<IItemQGraphics *>(cpLine));
     QCOMPARE(fx->property->d_func()->current, static_cast<IItemQGraphics *>(cpLine));
     QCOMPARE(fx->highlightedRow(), 1);

@@ -610,7 +610,7 @@ void tst_Workflows::deletingPendingCircleEndsWorkflow()
     SelectCircleItem *pending = d->circlePointTool->pending.first();
     tips->clear();
     frame->slot_OnDeleteItem(pending);
-    QCOMPARE(tipTexts(), QStringList("删除直线成功！"));
+    QCOMPARE(tipTexts(), QStringList("删除顶点圆成功！"));
     QVERIFY(d->circlePointTool->pending.isEmpty());
     QVERIFY(d->elements.isEmpty());
     QCOMPARE(d->activeType, 100);

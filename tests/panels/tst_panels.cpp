@@ -200,7 +200,8 @@ QStringList tst_Panels::visibleSections() const
     QStringList shown;
     const QList<QPair<const char *, const char *>> sections = {
         { "angle", "m_qfProperty_ItemProperty" }, { "scale", "m_qfScaleProperty_ItemProperty" },
-        { "width", "m_qfViewProperty_ItemProperty" }, { "length", "m_qfLength_ItemProperty" },
+        { "width", "m_qfViewProperty_ItemProperty" }, { "ruler", "m_qfRuler_ItemProperty" },
+        { "length", "m_qfLength_ItemProperty" },
         { "delete", "m_btnDelete_ItemProperty" } };
     for (const auto &s : sections)
         if (prop<QWidget>(s.second)->isVisible())
@@ -213,7 +214,7 @@ void tst_Panels::historyRowTexts_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::newRow("line") << int(ElementType::Line) << "辅助线";
-    QTest::newRow("vertex circle") << int(ElementType::Circle) << "辅助线";
+    QTest::newRow("vertex circle") << int(ElementType::Circle) << "顶点圆";
     QTest::newRow("scale line") << int(ElementType::ScaleLine) << "比例尺";
     QTest::newRow("angle") << int(ElementType::Angle) << "夹角";
     QTest::newRow("background: no row") << int(ElementType::BackImage) << QString();
@@ -246,6 +247,8 @@ void tst_Panels::historyRowTexts()
     }
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.last()->name(), text);
+    // Numbered as the table numbers it.
+    QCOMPARE(rows.last()->text(), "2 " + text);
     QVERIFY(rows.last()->property("IsPressed").toBool());
     QVERIFY(!rows.first()->property("IsPressed").toBool());
 }
@@ -256,7 +259,7 @@ void tst_Panels::historyRowsInOrder()
     drawScaleLine(QPointF(50, -150), QPointF(150, -50));
     drawAngle(QPointF(-100, 80));
     drawCirclePointLine(QPointF(100, 50), QPointF(200, 150));
-    QCOMPARE(rowTexts(), QStringList({ "辅助线", "比例尺", "夹角", "辅助线" }));
+    QCOMPARE(rowTexts(), QStringList({ "辅助线", "比例尺", "夹角", "圆点直线" }));
     QCOMPARE(highlightedRow(), 3);
     // Stacked from the top in order of addition.
     const auto &rows = history->d_func()->rows;
@@ -296,7 +299,7 @@ void tst_Panels::rowPressSelectsOnCanvas()
 void tst_Panels::checkBoxHidesWithoutSelecting()
 {
     LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
-    drawAngle(QPointF(50, 50));
+    AngleItem *angle = drawAngle(QPointF(50, 50));
     QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
     QSignalSpy visible(history, &HistoryFrame::signal_OnElementVisibleChanged);
     auto *check = history->d_func()->rows.first()->findChild<QCheckBox *>();
@@ -304,8 +307,12 @@ void tst_Panels::checkBoxHidesWithoutSelecting()
     QCOMPARE(visible.count(), 1);
     QCOMPARE(visible.at(0).at(1).toBool(), false);
     QVERIFY(!line->isVisible());
-    QCOMPARE(highlightedRow(), 0);
+    // The angle stays the current element on the canvas, the record and the
+    // panel: the check box only shows or hides.
+    QCOMPARE(highlightedRow(), 1);
     QCOMPARE(selected.count(), 0);
+    QCOMPARE(angle->angleColor(), kSelected);
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--夹角"));
     TestSupport::click(check, QPoint(9, 9));
     QVERIFY(line->isVisible());
     QCOMPARE(visible.at(1).at(1).toBool(), true);
@@ -347,8 +354,8 @@ void tst_Panels::propertySections_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("sections");
     QTest::newRow("auxiliary line") << int(ElementType::Line) << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "width", "length", "delete" });
+    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--圆点直线" << QStringList({ "scale", "width", "length", "delete" });
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "width", "ruler", "length", "delete" });
     QTest::newRow("angle") << int(ElementType::Angle) << "属性--夹角" << QStringList({ "angle", "width", "delete" });
 }
 
@@ -376,7 +383,8 @@ void tst_Panels::vertexCircleKeepsPreviousLook()
     click(QPointF(150, 100));
     SelectCircleItem *pending = od->circlePointTool->pending.first();
     QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(pending));
-    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--夹角"));
+    // The angle's sections stay, but the title says what is shown.
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--顶点圆"));
     QCOMPARE(visibleSections(), QStringList({ "angle", "width", "delete" }));
     // The slider now acts on the circle.
     QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
@@ -905,7 +913,7 @@ void tst_Panels::clearResetsProperty()
     QVERIFY(visibleSections().isEmpty());
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), title);
     ScalePropertyItem *editor = property->d_func()->scaleEditors.first();
-    QCOMPARE(editor->findChild<QDoubleSpinBox *>()->text(), QString("0.10%"));
+    QCOMPARE(editor->findChild<QDoubleSpinBox *>()->text(), QString("0.00%"));
     prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(1);
     editor->findChild<QDoubleSpinBox *>()->setValue(30);
     QCOMPARE(widths.count(), 0);

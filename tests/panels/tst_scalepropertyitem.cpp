@@ -39,9 +39,9 @@ void tst_ScalePropertyItem::cleanup()
 
 void tst_ScalePropertyItem::fresh()
 {
-    QCOMPARE(spin()->text(), QString("0.10%"));
+    QCOMPARE(spin()->text(), QString("0.00%"));
     QCOMPARE(spin()->decimals(), 2);
-    QCOMPARE(spin()->minimum(), 0.1);
+    QCOMPARE(spin()->minimum(), 0.0);
     QCOMPARE(spin()->maximum(), 100.0);
     QVERIFY(editor->findChild<QRadioButton *>("m_qrStart_ScaleProperty")->isChecked());
     QCOMPARE(editor->findChild<QRadioButton *>("m_qrStart_ScaleProperty")->text(), QString("起点"));
@@ -82,7 +82,8 @@ void tst_ScalePropertyItem::setScaleValueIsSilent_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("0 shows the minimum") << 0.0 << "0.10%";
+    QTest::newRow("0 is a value") << 0.0 << "0.00%";
+    QTest::newRow("below 0 shows the minimum") << -3.0 << "0.00%";
     QTest::newRow("37.5") << 37.5 << "37.50%";
     QTest::newRow("150 shows the maximum") << 150.0 << "100.00%";
     QTest::newRow("rounded to 2 decimals") << 12.3456 << "12.35%";
@@ -109,11 +110,11 @@ void tst_ScalePropertyItem::noCrossingShowsNoNumber()
     QCOMPARE(spin()->text(), QString("无交点"));
     QVERIFY(!editor->hasCrossing());
     QCOMPARE(spy.count(), 0);
-    // A real crossing at the smallest percentage is a number, not "no crossing".
-    editor->setScaleValue(0.1);
-    QCOMPARE(spin()->text(), QString("0.10%"));
+    // A real crossing at the ruler's counting end is a number, not "no crossing".
+    editor->setScaleValue(0.0);
+    QCOMPARE(spin()->text(), QString("0.00%"));
     QVERIFY(editor->hasCrossing());
-    QCOMPARE(spin()->minimum(), 0.1);
+    QCOMPARE(spin()->minimum(), 0.0);
     editor->setNoCrossing();
     editor->setScaleValue(150);
     QCOMPARE(spin()->text(), QString("100.00%"));

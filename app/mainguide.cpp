@@ -282,6 +282,8 @@ void MainGuidePrivate::connectUndo()
             &OpertaionFrame::slot_OnEqualSidedEdited);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEditCommitted, operationFrame,
             &OpertaionFrame::slot_OnEditCommitted);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnEditAbandoned, operationFrame,
+            &OpertaionFrame::slot_OnEditAbandoned);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEditorLeft, operationFrame, &OpertaionFrame::takeKeyboard);
     connect(operationFrame, &OpertaionFrame::signal_OnElementRestored, historyFrame,
             &HistoryFrame::slot_OnElementRestored);

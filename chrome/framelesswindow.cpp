@@ -123,6 +123,11 @@ FramelessWindow *FramelessWindow::popup(const QString &title, QWidget *content)
 void FramelessWindow::showOver(QWidget *anchor)
 {
     if (anchor && !placed) {
+        // At the size it will be shown at: the layout may widen it for its
+        // content's style.
+        ensurePolished();
+        if (layout())
+            layout()->activate();
         const QRect over = anchor->window()->frameGeometry();
         move(over.center() - QPoint(width() / 2, height() / 2));
     }

@@ -466,13 +466,30 @@ void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
 {
     // The keystrokes of one typed number are one edit; a committed value
     // closes it.
-    if (d->isElement(graphic))
-        d->commit(tr("修改角度"), 1 + d->typedEdit);
+    if (!d->isElement(graphic))
+        return;
+    if (d->typedElement.edit != d->typedEdit || d->typedElement.element != graphic) {
+        // The first keystroke of this number: how the element was before it.
+        d->typedElement = { graphic, d->known.value(graphic, graphic->state()), d->typedEdit };
+    }
+    d->commit(tr("修改角度"), 1 + d->typedEdit);
 }
 
 void OpertaionFrame::slot_OnEditCommitted()
 {
     ++d->typedEdit;
+}
+
+void OpertaionFrame::slot_OnEditAbandoned()
+{
+    if (d->typedElement.edit != d->typedEdit || !d->isElement(d->typedElement.element))
+        return;
+    // Put back exactly as it was (the typed value going back through the
+    // geometry would leave it a rounding away), and the step merges to
+    // nothing.
+    d->typedElement.element->setState(d->typedElement.before);
+    d->commit(tr("修改角度"), 1 + d->typedEdit);
+    d->repaintScene();
 }
 
 void OpertaionFrame::takeKeyboard()

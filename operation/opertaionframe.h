@@ -111,6 +111,9 @@ public Q_SLOTS:
     // The value being typed in the property panel was committed (Enter,
     // leaving the box, a step): what is typed next is another undo step.
     void slot_OnEditCommitted();
+    // Esc in a box: the element typed into is exactly as before the typing,
+    // and the history keeps no step of it.
+    void slot_OnEditAbandoned();
     void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
 
 protected:

@@ -166,6 +166,14 @@ public:
     // Counts the values committed in the property panel's boxes: typed
     // steps merge only within one of them.
     int typedEdit = 0;
+    // The element a number is being typed for, as it was before the first
+    // keystroke, so that Esc can put it back.
+    struct TypedElement
+    {
+        IItemQGraphics *element = nullptr;
+        ElementState before;
+        int edit = -1;
+    } typedElement;
 
     // The decoded image, kept while its window may change, and how it is shown.
     Calibration *calibration = nullptr;

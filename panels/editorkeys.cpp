@@ -44,6 +44,7 @@ bool EditorKeys::eventFilter(QObject *, QEvent *event)
                 if (auto *edit = m_box->findChild<QLineEdit *>())
                     edit->setText(m_startText);
                 m_box->interpretText();
+                Q_EMIT abandoned();
             }
             endEdit();
             Q_EMIT left();

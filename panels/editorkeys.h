@@ -20,6 +20,9 @@ public:
 
 Q_SIGNALS:
     void committed();
+    // Esc put back what was typed: nothing of it may stay, not even in the
+    // undo history.
+    void abandoned();
     void left();
 
 protected:

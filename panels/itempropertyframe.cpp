@@ -191,6 +191,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>()) {
         EditorKeys *keys = EditorKeys::install(box);
         connect(keys, &EditorKeys::committed, this, &ItemPropertyFrame::signal_OnEditCommitted);
+        connect(keys, &EditorKeys::abandoned, this, &ItemPropertyFrame::signal_OnEditAbandoned);
         connect(keys, &EditorKeys::left, this, &ItemPropertyFrame::signal_OnEditorLeft);
     }
 

@@ -40,6 +40,7 @@ Q_SIGNALS:
     // A value typed in one of the boxes was committed (Enter, leaving the
     // box, a step), and the keyboard was given up by Enter or Esc.
     void signal_OnEditCommitted();
+    void signal_OnEditAbandoned();
     void signal_OnEditorLeft();
 
 public Q_SLOTS:

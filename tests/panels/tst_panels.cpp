@@ -35,6 +35,7 @@
 #include "support/screencolours.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
+#include "operation/measurementtable.h"
 
 using namespace ScreenColours;
 
@@ -266,6 +267,21 @@ void tst_Panels::historyRowsInOrder()
     for (int i = 1; i < rows.size(); ++i)
         QVERIFY(rows.at(i)->y() > rows.at(i - 1)->y());
     QVERIFY(rows.first()->y() < 60);
+    // Each row says the number that the table and the print give it, also
+    // after a row above it went.
+    QStringList labels;
+    for (QLabel *label : history->findChildren<QLabel *>())
+        if (label->property("IsHistoryItemName").toBool())
+            labels << label->text();
+    QCOMPARE(labels, QStringList({ "1 辅助线", "2 比例尺", "3 夹角", "4 圆点直线" }));
+    clickRow(1);
+    prop<QPushButton>("m_btnDelete_ItemProperty")->click();
+    labels.clear();
+    for (QLabel *label : history->findChildren<QLabel *>())
+        if (label->property("IsHistoryItemName").toBool())
+            labels << label->text();
+    QCOMPARE(labels, QStringList({ "1 辅助线", "2 夹角", "3 圆点直线" }));
+    QCOMPARE(operation->measurementTable().cells().at(2).mid(0, 2), QStringList({ "3", "圆点直线" }));
     // No tool stays highlighted in the menu bar.
     for (const char *name : { "m_btnLine_MenuBar", "m_btnScaleLine_MenuBar", "m_btnAngle_MenuBar",
                               "m_btnCircleLine_MenuBar" })

@@ -82,7 +82,7 @@ void LineItem::draw(QPainter *painter) const
     // joins), filled from its precomputed merged shape.
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->color));
-    painter->drawPath(d->body.outlineStroke(strokeWidth(d->lineWidth)));
+    painter->drawPath(d->body.outlineStroke(bodyPenWidth(d->lineWidth)));
 }
 
 void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

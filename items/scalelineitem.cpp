@@ -208,12 +208,12 @@ void ScaleLineItem::draw(QPainter *painter) const
     // merged shape (see LineItem::paint).
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->lineColor));
-    const qreal width = strokeWidth(d->lineWidth);
-    painter->drawPath(d->body.outlineStroke(width));
+    painter->drawPath(d->body.outlineStroke(bodyPenWidth(d->lineWidth)));
     painter->setBrush(Qt::NoBrush);
 
     if (o.size() >= 2) {
-        painter->setPen(QPen(QBrush(d->markColor), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setPen(QPen(QBrush(d->markColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap,
+                             Qt::BevelJoin));
         const QPointF a = o.at(0);
         const QPointF b = o.at(o.size() - 2);
         // The same eleven points, handed to the painter in one call.

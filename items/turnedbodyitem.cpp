@@ -10,6 +10,14 @@ TurnedBodyItem::TurnedBodyItem(TurnedBody *body)
     m_body->setRotationAngle(0.0, m_body->body.center());
 }
 
+qreal TurnedBodyItem::bodyPenWidth(int width) const
+{
+    const qreal stroke = strokeWidth(width);
+    if (atUnitScale())
+        return stroke;
+    return qMax(stroke - m_body->body.width(), stroke / 2);
+}
+
 void TurnedBodyItem::setRotationAngle(double angle, const QPointF &centre)
 {
     m_body->setRotationAngle(angle, centre);

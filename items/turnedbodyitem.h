@@ -19,6 +19,10 @@ public:
     void setBodyRect(const QRectF &rect, bool recentre);
     QRectF bodyRect() const;
     QPolygonF outline() const;
+    // The pen that outlines the thin body: at 1:1 the element's own width;
+    // elsewhere that less the body's own width, so that the line is as wide
+    // on screen as its stroke width says.
+    qreal bodyPenWidth(int width) const;
 
 protected:
     explicit TurnedBodyItem(TurnedBody *body);

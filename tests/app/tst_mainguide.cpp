@@ -52,6 +52,12 @@ private Q_SLOTS:
     void panCreatesNothing();
     void spaceAfterAButtonClick();
     void keyRRestoresTheWindow();
+    void zoomKeys_data();
+    void zoomKeys();
+    void centredHowEverOpened_data();
+    void centredHowEverOpened();
+    void clearedCanvasHasNoScrollBars();
+    void qtDialogsSpeakChinese();
 
 private:
     // Opens the image through the open button and its file dialog.
@@ -66,6 +72,16 @@ private:
         return window->findChild<T *>(QString::fromLatin1(name));
     }
 
+    // Where the image's middle is on the canvas, from the canvas's middle,
+    // in screen pixels.
+    QPointF offCentre() const
+    {
+        auto *operation = window->findChild<OpertaionFrame *>();
+        ElementsGraphicsView *view = operation->d_func()->view;
+        const QRectF shown = view->mapFromScene(operation->d_func()->scene->sceneRect()).boundingRect();
+        return shown.center() - QRectF(view->viewport()->rect()).center();
+    }
+
     QTemporaryDir dir;
     MainGuide *window = nullptr;
 };
@@ -75,6 +91,8 @@ void tst_MainGuide::initTestCase()
     QApplication::setStyle(new DarkStyle);
     QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 200, 100));
     QVERIFY(TestSupport::writeImage(dir.filePath("long2000x6000.png"), 2000, 6000));
+    QVERIFY(TestSupport::writeImage(dir.filePath("ct128.png"), 128, 128));
+    QVERIFY(TestSupport::writeImage(dir.filePath("long1200x6000.png"), 1200, 6000));
 }
 
 void tst_MainGuide::init()
@@ -610,6 +628,111 @@ void tst_MainGuide::keyRRestoresTheWindow()
     QTest::keyClick(window, Qt::Key_R);
     QVERIFY(od->window == first);
     QCOMPARE(od->backImage->image(), shown);
+}
+
+void tst_MainGuide::zoomKeys_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::newRow("a 128-pixel CT") << "ct128.png";
+    QTest::newRow("a long leg, 2000 x 6000") << "long2000x6000.png";
+}
+
+// Ctrl+= and Ctrl+- step by 1.25 times, up to 16 times and down to the
+// scale that fits the image; the wheel then steps on from where they left
+// it, never jumping back into its own range.
+void tst_MainGuide::zoomKeys()
+{
+    QFETCH(QString, image);
+    openThroughDialog(dir.filePath(image));
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
+    QApplication::setActiveWindow(window);
+    const double fitted = view->fittedScale(window->findChild<OpertaionFrame *>()->d_func()->scene->sceneRect());
+    double before = view->zoomScale();
+    for (int press = 0; press < 40; ++press) {
+        QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+        const double now = view->zoomScale();
+        QVERIFY(std::fabs(now - qMin(before * 1.25, 16.0)) < 1e-9 * now);
+        QCOMPARE(view->transform().m11(), now);
+        before = now;
+    }
+    QCOMPARE(view->zoomScale(), 16.0);
+    // The wheel's step out goes on from 16, and its step in stays there.
+    QWidget *port = view->viewport();
+    ctrlWheel(port, true);
+    QCOMPARE(view->zoomScale(), 16.0);
+    ctrlWheel(port, false);
+    QVERIFY(std::fabs(view->zoomScale() - 16.0 / std::pow(2.718, 2.0 / 50.0)) < 1e-9);
+    for (int press = 0; press < 60; ++press) {
+        QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+        before = view->zoomScale();
+    }
+    QVERIFY(std::fabs(view->zoomScale() - fitted) < 1e-9 * fitted);
+    QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(std::fabs(view->zoomScale() - fitted) < 1e-9 * fitted);
+    // Fitted, the whole image is in the canvas, in its middle.
+    QVERIFY(offCentre().manhattanLength() <= 1.0);
+}
+
+void tst_MainGuide::centredHowEverOpened_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("by argument, before the window has its size") << "argument";
+    QTest::newRow("by drop") << "drop";
+    QTest::newRow("through the dialog") << "dialog";
+    QTest::newRow("fitted with F") << "fit";
+}
+
+void tst_MainGuide::centredHowEverOpened()
+{
+    QFETCH(QString, how);
+    const QString path = dir.filePath("long1200x6000.png");
+    if (how == "argument") {
+        // As at start-up: opened, then shown at the window's final size.
+        delete window;
+        window = new MainGuide(nullptr);
+        window->openImageFile(path);
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(1400, 900);
+        QApplication::processEvents();
+    } else if (how == "drop") {
+        auto *data = new QMimeData;
+        data->setUrls({ QUrl::fromLocalFile(path) });
+        QDropEvent drop(QPointF(400, 400), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        delete data;
+    } else {
+        openThroughDialog(path);
+        if (how == "fit")
+            QTest::keyClick(window, Qt::Key_F);
+    }
+    QApplication::processEvents();
+    QVERIFY2(offCentre().manhattanLength() <= 1.0,
+             qPrintable(QString("%1, %2 pixels off the middle").arg(offCentre().x()).arg(offCentre().y())));
+}
+
+void tst_MainGuide::clearedCanvasHasNoScrollBars()
+{
+    openThroughDialog(dir.filePath("long2000x6000.png"));
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
+    QApplication::processEvents();
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    QTest::mouseClick(child<QPushButton>("m_btnClear_MenuBar"), Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!view->verticalScrollBar()->isVisible());
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
+    // Undone, the image and its scroll bars are back.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    QVERIFY(view->verticalScrollBar()->isVisible());
+}
+
+void tst_MainGuide::qtDialogsSpeakChinese()
+{
+    QVERIFY(Application::installQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("打印"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QString("打开"));
 }
 
 QTEST_MAIN(tst_MainGuide)

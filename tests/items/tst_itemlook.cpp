@@ -109,6 +109,8 @@ private Q_SLOTS:
     void atZoomOne();
     void readableAtOtherZooms_data();
     void readableAtOtherZooms();
+    void strokeWidthOnScreen_data();
+    void strokeWidthOnScreen();
 };
 
 void tst_ItemLook::atZoomOne_data()
@@ -238,6 +240,35 @@ void tst_ItemLook::readableAtOtherZooms()
     const QPoint onArm = z.view.mapFromScene(angle->mapToScene((angle->vertex() + angle->secondEnd()) / 2));
     QVERIFY2(coverage(other, onArm - QPoint(5, 0), onArm + QPoint(5, 0)) >= 1.0,
              qPrintable(QString::number(coverage(other, onArm - QPoint(5, 0), onArm + QPoint(5, 0)))));
+}
+
+void tst_ItemLook::strokeWidthOnScreen_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("onScreen");
+    // At 1:1 a line is as wide as its own width in image pixels; at any
+    // other zoom as wide in screen pixels, never thinner than 1.5.
+    for (int width : { 1, 3, 6 }) {
+        QTest::addRow("zoom 1, width %d", width) << 1.0 << width << double(width);
+        QTest::addRow("zoom 0.25, width %d", width) << 0.25 << width << qMax(1.5, double(width));
+        QTest::addRow("zoom 2.8, width %d", width) << 2.8 << width << qMax(1.5, double(width));
+        QTest::addRow("zoom 8, width %d", width) << 8.0 << width << qMax(1.5, double(width));
+    }
+}
+
+void tst_ItemLook::strokeWidthOnScreen()
+{
+    QFETCH(double, scale);
+    QFETCH(int, width);
+    QFETCH(double, onScreen);
+    ZoomedView z;
+    addLine(&z.scene, { -40, 0 }, { 40, 0 }, kNormal, width);
+    const QImage shot = z.shot(scale);
+    const QPoint middle = z.view.mapFromScene(QPointF(0, 0));
+    const double drawn = coverage(shot, middle - QPoint(0, 12), middle + QPoint(0, 12));
+    QVERIFY2(std::fabs(drawn - onScreen) <= 0.35,
+             qPrintable(QString("%1 screen pixels wide, not %2").arg(drawn).arg(onScreen)));
 }
 
 QTEST_MAIN(tst_ItemLook)

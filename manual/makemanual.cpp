@@ -137,6 +137,27 @@ QImage scaleLineFigure()
     return render(scene.data());
 }
 
+// Two rulers crossed by a circle-point line: the ratio counts from the end
+// marked "0", the left one unless the ruler was reversed.
+QImage rulerZeroFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    ruler(scene.data(), { -170, -50 }, { 170, -50 }, kNormal);
+    ScaleLineItem *reversed = ruler(scene.data(), { -170, 70 }, { 170, 70 }, kSelected);
+    reversed->setReversed(true);
+    const QPointF a(-80, -120), b(-80, 125);
+    for (const QPointF &c : { a, b }) {
+        auto *circle = new SelectCircleItem;
+        circle->setSize(24, 24);
+        circle->setCircleColor(kNormal);
+        circle->setZValue(1);
+        circle->setPos(c);
+        scene->addItem(circle);
+    }
+    line(scene.data(), a, b, kNormal);
+    return render(scene.data());
+}
+
 // A scale line laid along a calibration object of known size.
 QImage calibrationFigure()
 {
@@ -299,11 +320,13 @@ int main(int argc, char *argv[])
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:calibration"), calibrationFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:undo"), undoFigure());
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:plancopy"), planCopyFigure());
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:rulerzero"), rulerZeroFigure());
 
     MenuBarFrame menu;
     doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));
 
     LineItem l1, l2;
+    l2.setCirclePointLine(true);
     ScaleLineItem s;
     AngleItem a;
     HistoryFrame history;
@@ -317,9 +340,15 @@ int main(int argc, char *argv[])
     ItemPropertyFrame property;
     property.slot_OnAddElementCompleted(&l2);
     property.slot_OnLineCrossingChanged(&l2, true, 0.5, true);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:property"), grab(&property, QSize(320, 300)));
+    property.slot_OnElementLengthChanged(&l2, 356.2);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:property"), grab(&property, QSize(320, 470)));
     property.slot_OnLineCrossingChanged(&l2, false, 0, true);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:nocrossing"), grab(&property, QSize(320, 300)).copy(0, 0, 320, 150));
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:nocrossing"), grab(&property, QSize(320, 470)).copy(0, 0, 320, 150));
+    // A ruler's panel: which end counts as 0 %, and its length.
+    ItemPropertyFrame rulerPanel;
+    rulerPanel.slot_OnAddElementCompleted(&s);
+    rulerPanel.slot_OnElementLengthChanged(&s, 200.0);
+    doc.addResource(QTextDocument::ImageResource, QUrl("figure:rulerpanel"), grab(&rulerPanel, QSize(320, 400)));
     // The length section of a line after calibration: 182.4 px at 0.25 mm a pixel.
     Calibration calibration;
     calibration.set(0.25);

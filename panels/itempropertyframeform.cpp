@@ -18,11 +18,11 @@ using FormHelpers::nested;
 using FormHelpers::styledFrame;
 
 namespace {
-// The sections share one inner layout: rows 12 px apart, 12 px in from the
-// left, top and bottom and 3 px from the right.
+// The sections share one inner layout: rows 12 px apart, 12 px in from
+// every side, so that values and buttons keep clear of the panel's edge.
 QVBoxLayout *sectionLayout(QFrame *section, const char *name)
 {
-    return spacedLayout<QVBoxLayout>(section, name, 12, { 12, 12, 3, 12 });
+    return spacedLayout<QVBoxLayout>(section, name, 12, { 12, 12, 12, 12 });
 }
 } // namespace
 
@@ -137,7 +137,7 @@ QFrame *ItemPropertyFrameForm::buildLengthSection(QWidget *panel)
 QFrame *ItemPropertyFrameForm::buildDeleteSection(QWidget *panel)
 {
     m_qfOperate_ItemProperty = styledFrame(panel, "m_qfOperate_ItemProperty");
-    auto *layout = spacedLayout<QVBoxLayout>(m_qfOperate_ItemProperty, "verticalLayout_3", 12, { 12, 12, 0, 12 });
+    auto *layout = spacedLayout<QVBoxLayout>(m_qfOperate_ItemProperty, "verticalLayout_3", 12, { 12, 12, 12, 12 });
     m_btnDelete_ItemProperty = create<QPushButton>(m_qfOperate_ItemProperty, "m_btnDelete_ItemProperty");
     m_btnDelete_ItemProperty->setText(QStringLiteral("删   除"));
     m_btnDelete_ItemProperty->setFixedHeight(36);

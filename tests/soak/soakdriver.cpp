@@ -85,7 +85,7 @@ QString SoakAction::describe() const
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
-                                         "CopyImage", "CopyTable" };
+                                         "CopyImage", "CopyTable", "Reverse", "ZoomKey" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -117,7 +117,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -448,6 +448,20 @@ void SoakDriver::perform(const SoakAction &act)
             if (!copied && hitProblem.isEmpty())
                 hitProblem = "the clipboard does not hold the plan";
         }
+        break;
+    }
+    case SoakAction::Reverse: {
+        // "反向" on the shown ruler: its crossings now count from the other end.
+        auto *reverse = property->findChild<QPushButton *>("m_btnReverse_ItemProperty");
+        if (reverse->isVisible())
+            QTest::mouseClick(reverse, Qt::LeftButton);
+        break;
+    }
+    case SoakAction::ZoomKey: {
+        QTest::keyClick(window, act.n % 2 ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
+        const double scale = od->view->zoomScale();
+        if ((!(scale > 0) || scale > 16.0 + 1e-9 || od->view->transform().m11() != scale) && hitProblem.isEmpty())
+            hitProblem = QString("the zoom keys left the view at scale %1").arg(scale);
         break;
     }
     case SoakAction::RoundTrip: {
@@ -904,6 +918,9 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
             continue;
         QLineF r = drawnAxis(ruler, ruler->outline(), ruler->bodyRect().width() / 2);
         if (r.p2().x() < r.p1().x() || (r.p2().x() == r.p1().x() && r.p2().y() < r.p1().y()))
+            r = QLineF(r.p2(), r.p1());
+        // Reversed, the ratio counts from the right (or lower) end.
+        if (ruler->isReversed())
             r = QLineF(r.p2(), r.p1());
         if (r.length() <= 0)
             continue;

@@ -23,6 +23,7 @@
 #include "panels/historyframe.h"
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
+#include "items/angleitem.h"
 #include "support/testsupport.h"
 
 class tst_MainGuide : public QObject
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void centredHowEverOpened();
     void clearedCanvasHasNoScrollBars();
     void qtDialogsSpeakChinese();
+    void newAngleArmsOnScreen_data();
+    void newAngleArmsOnScreen();
 
 private:
     // Opens the image through the open button and its file dialog.
@@ -733,6 +736,48 @@ void tst_MainGuide::qtDialogsSpeakChinese()
     QVERIFY(Application::installQtTranslations());
     QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("打印"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QString("打开"));
+}
+
+void tst_MainGuide::newAngleArmsOnScreen_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("zoomPresses");
+    QTest::newRow("1:1") << "image.png" << 0;
+    QTest::newRow("zoomed in") << "image.png" << 3;
+    QTest::newRow("a long leg fitted") << "long2000x6000.png" << -1;
+}
+
+// A new angle is as large on screen at any zoom as at 1:1 (made 160 pixels
+// square): on a fitted long leg it stays a readable size, on a small image
+// zoomed in it does not run off it.
+void tst_MainGuide::newAngleArmsOnScreen()
+{
+    QFETCH(QString, image);
+    QFETCH(int, zoomPresses);
+    openThroughDialog(dir.filePath(image));
+    auto *operation = window->findChild<OpertaionFrame *>();
+    ElementsGraphicsView *view = operation->d_func()->view;
+    if (zoomPresses < 0)
+        QTest::keyClick(window, Qt::Key_F);
+    for (int i = 0; i < zoomPresses; ++i)
+        QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+    operation->slot_OnAddItem(ElementType::Angle);
+    TestSupport::click(view->viewport(), view->viewport()->rect().center());
+    AngleItem *angle = nullptr;
+    for (QGraphicsItem *item : operation->d_func()->scene->items())
+        if (auto *a = dynamic_cast<AngleItem *>(item))
+            angle = a;
+    QVERIFY(angle);
+    // The arms of an angle made at 1:1, where a scene unit is a screen pixel.
+    AngleItem reference;
+    reference.setAngleSize(160, 160);
+    const double arm = QLineF(reference.vertex(), reference.firstEnd()).length();
+    const QPointF v = view->mapFromScene(angle->mapToScene(angle->vertex()));
+    for (const QPointF &end : { angle->firstEnd(), angle->secondEnd() }) {
+        const double onScreen = QLineF(v, view->mapFromScene(angle->mapToScene(end))).length();
+        QVERIFY2(std::fabs(onScreen - arm) <= 1.5,
+                 qPrintable(QString("an arm of %1 screen pixels, not %2").arg(onScreen).arg(arm)));
+    }
 }
 
 QTEST_MAIN(tst_MainGuide)

@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "canvas/tiledimage.h"
+#include "imaging/tiledimage.h"
 
 class BackImageQGraphicsPrivate
 {

@@ -27,8 +27,8 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "items/calibration.h"
-#include "operation/displaywindow.h"
-#include "operation/planimage.h"
+#include "imaging/displaywindow.h"
+#include "report/planimage.h"
 #include "panels/historyframe.h"
 #include "panels/itempropertyframe.h"
 

@@ -6,7 +6,7 @@
 #include "canvas/iitemqgraphics.h"
 #include "items/lineitem.h"
 #include "items/selectcircleitem.h"
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
 

@@ -24,13 +24,13 @@
 #include "items/angleitem.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
-#include "operation/calibrationcommand.h"
-#include "operation/measurementtable.h"
-#include "operation/planimage.h"
-#include "operation/planprinter.h"
+#include "plan/calibrationcommand.h"
+#include "report/measurementtable.h"
+#include "report/planimage.h"
+#include "report/planprinter.h"
 #include "operation/circlepointlinetool.h"
-#include "operation/displaywindow.h"
-#include "operation/imageloader.h"
+#include "imaging/displaywindow.h"
+#include "imaging/imageloader.h"
 
 OpertaionFrame::OpertaionFrame(QWidget *parent)
     : QFrame(parent)

@@ -13,10 +13,10 @@
 #include <QVector>
 
 #include "canvas/elementstate.h"
-#include "operation/detachedelement.h"
-#include "operation/displaywindow.h"
-#include "operation/heldimage.h"
-#include "operation/statecommand.h"
+#include "plan/detachedelement.h"
+#include "imaging/displaywindow.h"
+#include "imaging/heldimage.h"
+#include "plan/statecommand.h"
 
 class QGraphicsScene;
 class QHBoxLayout;

@@ -9,7 +9,7 @@
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
-#include "operation/imageloader.h"
+#include "imaging/imageloader.h"
 #include "operation/opertaionframe.h"
 #include "support/testsupport.h"
 

@@ -11,7 +11,7 @@
 #include "canvas/elementsgraphicsview.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
-#include "operation/measurementtable.h"
+#include "report/measurementtable.h"
 #include "operation/opertaionframe.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"

@@ -19,7 +19,7 @@
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"

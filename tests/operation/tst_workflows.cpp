@@ -11,7 +11,7 @@
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "canvas/backimageqgraphics.h"
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "support/framefixture.h"

@@ -22,7 +22,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"
@@ -35,7 +35,7 @@
 #include "support/screencolours.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
-#include "operation/measurementtable.h"
+#include "report/measurementtable.h"
 
 using namespace ScreenColours;
 

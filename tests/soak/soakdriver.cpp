@@ -29,7 +29,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"

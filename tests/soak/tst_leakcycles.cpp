@@ -7,7 +7,7 @@
 #include "app/mainguide.h"
 #include "canvas/elementsgraphicsview.h"
 #include "operation/opertaionframe.h"
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe_p.h"
 #include "panels/historyframe.h"

@@ -1,4 +1,4 @@
-#include "operation/displaywindow.h"
+#include "imaging/displaywindow.h"
 
 #include <QVector>
 #include <cmath>

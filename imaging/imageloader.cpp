@@ -1,4 +1,4 @@
-#include "operation/imageloader.h"
+#include "imaging/imageloader.h"
 
 #include <QFileInfo>
 #include <QImageReader>

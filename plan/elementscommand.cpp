@@ -1,4 +1,4 @@
-#include "operation/elementscommand.h"
+#include "plan/elementscommand.h"
 
 #include "operation/opertaionframe_p.h"
 

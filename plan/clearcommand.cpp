@@ -1,4 +1,4 @@
-#include "operation/clearcommand.h"
+#include "plan/clearcommand.h"
 
 #include <QCoreApplication>
 

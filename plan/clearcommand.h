@@ -4,8 +4,8 @@
 #include <QList>
 #include <QUndoCommand>
 
-#include "operation/detachedelement.h"
-#include "operation/heldimage.h"
+#include "plan/detachedelement.h"
+#include "imaging/heldimage.h"
 
 class OpertaionFramePrivate;
 

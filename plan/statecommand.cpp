@@ -1,4 +1,4 @@
-#include "operation/statecommand.h"
+#include "plan/statecommand.h"
 
 #include "operation/opertaionframe_p.h"
 

@@ -1,4 +1,4 @@
-#include "operation/planimage.h"
+#include "report/planimage.h"
 
 #include <QGraphicsScene>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "canvas/tiledimage.h"
+#include "imaging/tiledimage.h"
 
 #include <QPaintDevice>
 #include <QPainter>

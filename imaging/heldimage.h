@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "operation/displaywindow.h"
+#include "imaging/displaywindow.h"
 
 class BackImageQGraphics;
 

@@ -1,4 +1,4 @@
-#include "operation/circlepointline.h"
+#include "plan/circlepointline.h"
 
 #include "items/lineitem.h"
 #include "items/selectcircleitem.h"

@@ -3,7 +3,7 @@
 
 #include <QUndoCommand>
 
-#include "operation/detachedelement.h"
+#include "plan/detachedelement.h"
 
 class IItemQGraphics;
 class OpertaionFramePrivate;

@@ -1,4 +1,4 @@
-#include "operation/calibrationcommand.h"
+#include "plan/calibrationcommand.h"
 
 #include <QCoreApplication>
 

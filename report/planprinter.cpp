@@ -1,4 +1,4 @@
-#include "operation/planprinter.h"
+#include "report/planprinter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-#include "operation/measurementtable.h"
+#include "report/measurementtable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <QPainter>
 
-#include "canvas/tiledimage.h"
+#include "imaging/tiledimage.h"
 
 namespace {
 QImage radiograph(int w, int h)

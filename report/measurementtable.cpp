@@ -1,4 +1,4 @@
-#include "operation/measurementtable.h"
+#include "report/measurementtable.h"
 
 #include <QCoreApplication>
 

@@ -128,15 +128,15 @@ void MenuBarFrame::connectButtons()
     connect(ui->m_btnAbout_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onAboutClicked);
     connect(ui->m_btnHelp_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onHelpClicked);
 
-    const QList<QPair<QPushButton *, int>> tools = {
+    d->toolCodes = {
         { ui->m_btnLine_MenuBar, ElementType::Line },
         { ui->m_btnCircleLine_MenuBar, ElementType::Circle },
         { ui->m_btnAngle_MenuBar, ElementType::Angle },
         { ui->m_btnScaleLine_MenuBar, ElementType::ScaleLine },
     };
-    for (const auto &tool : tools) {
-        QPushButton *button = tool.first;
-        const int code = tool.second;
+    for (auto it = d->toolCodes.cbegin(); it != d->toolCodes.cend(); ++it) {
+        QPushButton *button = it.key();
+        const int code = it.value();
         connect(button, &QPushButton::clicked, this, [this, button, code] {
             d->highlightTool(button);
             Q_EMIT signal_OnAddItemButtonSelected(code);
@@ -156,16 +156,8 @@ MenuBarFrame::~MenuBarFrame()
 
 void MenuBarFrame::chooseTool(int type)
 {
-    const QList<QPair<QPushButton *, int>> tools = {
-        { ui->m_btnLine_MenuBar, ElementType::Line },
-        { ui->m_btnCircleLine_MenuBar, ElementType::Circle },
-        { ui->m_btnScaleLine_MenuBar, ElementType::ScaleLine },
-        { ui->m_btnAngle_MenuBar, ElementType::Angle },
-    };
-    for (const auto &tool : tools) {
-        if (tool.second == type)
-            tool.first->click();
-    }
+    if (QPushButton *button = d->toolCodes.key(type, nullptr))
+        button->click();
 }
 
 void MenuBarFrame::dropHighlight()

@@ -1,6 +1,7 @@
 #ifndef MENUBARFRAME_P_H
 #define MENUBARFRAME_P_H
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -28,6 +29,8 @@ public:
     MenuBarFrame *q;
     // Angle, line, circle-point line, scale line: the order of every walk.
     QList<QPushButton *> toolButtons;
+    // The type code each tool button chooses its tool with.
+    QHash<QPushButton *, int> toolCodes;
     AboutFrame *aboutFrame = nullptr;
     FramelessWindow *aboutWindow = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
@@ -36,12 +37,17 @@
 #include "imaging/imageloader.h"
 #include "operation/opertaionframe.h"
 #include "plan/circlepointline.h"
-#include "operation/circlepointlinetool.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 #include "panels/itempropertyframe.h"
 
 namespace BenchProbes {
 namespace {
+
+// A vertex circle confirmed, as a double click inside it does.
+void confirmCircle(SelectCircleItem *circle)
+{
+    Q_EMIT circle->signal_OnItemDoubleClicked(circle, circle->circleRect().center());
+}
 
 const QSize kView(1920, 1080);
 
@@ -102,7 +108,7 @@ double openThroughProgram(OpertaionFrame *frame, const QString &path)
     QTimer answer;
     answerNextDialog(&answer, path, &clock);
     frame->slot_OnOpenImage(false);
-    frame->d_func()->view->viewport()->repaint();
+    frame->view()->viewport()->repaint();
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -141,17 +147,17 @@ Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame
     Populated p{ frame ? frame : programFrame(), nullptr, nullptr, nullptr };
     if (!frame)
         openThroughProgram(p.frame, image);
-    OpertaionFramePrivate *d = p.frame->d_func();
-    QWidget *vp = d->view->viewport();
+    frame = p.frame;
+    QWidget *vp = frame->view()->viewport();
     auto click = [&](const QPointF &s) {
-        const QPoint v = d->view->mapFromScene(s);
+        const QPoint v = frame->view()->mapFromScene(s);
         mouse(vp, QEvent::MouseButtonPress, v, Qt::LeftButton);
         mouse(vp, QEvent::MouseButtonRelease, v, Qt::NoButton);
     };
     auto drag = [&](const QPointF &a, const QPointF &b) {
-        mouse(vp, QEvent::MouseButtonPress, d->view->mapFromScene(a), Qt::LeftButton);
-        mouse(vp, QEvent::MouseMove, d->view->mapFromScene(b), Qt::LeftButton);
-        mouse(vp, QEvent::MouseButtonRelease, d->view->mapFromScene(b), Qt::NoButton);
+        mouse(vp, QEvent::MouseButtonPress, frame->view()->mapFromScene(a), Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, frame->view()->mapFromScene(b), Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, frame->view()->mapFromScene(b), Qt::NoButton);
     };
     for (int i = 0; i < 100; ++i) {
         const double x = -800 + (i % 10) * 160, y = -420 + (i / 10) * 90;
@@ -171,26 +177,26 @@ Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame
         default:
             p.frame->slot_OnAddItem(ElementType::Circle);
             click({ x, y });
-            d->onCircleDoubleClicked(d->circlePointTool->pending.first(), QPointF());
+            confirmCircle(frame->plan()->pendingCircles().first());
             click({ x + 110, y + 70 });
-            d->onCircleDoubleClicked(d->circlePointTool->pending.first(), QPointF());
+            confirmCircle(frame->plan()->pendingCircles().first());
             break;
         }
     }
-    for (IItemQGraphics *e : d->elements) {
+    for (IItemQGraphics *e : frame->plan()->items()) {
         if (!p.circle && e->elementType() == ElementType::Circle)
             p.circle = static_cast<SelectCircleItem *>(e);
         if (!p.angle && e->elementType() == ElementType::Angle)
             p.angle = static_cast<AngleItem *>(e);
     }
-    p.ruler = d->scaleLines.first();
+    p.ruler = frame->plan()->rulers().first();
     if (zoomSteps < 0) {
         // The whole image fitted into the view.
         p.frame->fitImage();
     } else {
         for (int i = 0; i < int(zoomSteps); ++i)
-            d->view->zoomOut(2.0);
-        d->view->centerOn(p.circle);
+            frame->view()->zoomOut(2.0);
+        frame->view()->centerOn(p.circle);
     }
     QApplication::processEvents();
     return p;
@@ -242,7 +248,7 @@ int bareRepaint(const QString &image, double zoomSteps, int repeats)
 int dragProbe(const QString &image, double zoomSteps, const QString &what, int repeats, bool panel)
 {
     Populated p = populate(image, zoomSteps);
-    OpertaionFramePrivate *d = p.frame->d_func();
+    OpertaionFrame *frame = p.frame;
     ItemPropertyFrame *property = nullptr;
     if (panel) {
         property = new ItemPropertyFrame;
@@ -258,7 +264,7 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
         property->show();
         QApplication::processEvents();
     }
-    ElementsGraphicsView *view = d->view;
+    ElementsGraphicsView *view = frame->view();
     QWidget *vp = view->viewport();
     QPointF grip;
     if (what == "circle") {
@@ -301,10 +307,10 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
 int releaseProbe(const QString &image, int repeats)
 {
     Populated p = populate(image, 0);
-    OpertaionFramePrivate *d = p.frame->d_func();
-    QWidget *vp = d->view->viewport();
+    OpertaionFrame *frame = p.frame;
+    QWidget *vp = frame->view()->viewport();
     for (int i = 0; i < repeats; ++i) {
-        QPoint at = d->view->mapFromScene(p.circle->scenePos() + QPointF(2, 2));
+        QPoint at = frame->view()->mapFromScene(p.circle->scenePos() + QPointF(2, 2));
         mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
         mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
         for (int k = 0; k < 3; ++k) {
@@ -312,13 +318,13 @@ int releaseProbe(const QString &image, int repeats)
             mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
         }
         vp->repaint();
-        const int before = d->history->count();
+        const int before = frame->undoStack()->count();
         QElapsedTimer clock;
         clock.start();
         mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
         vp->repaint();
         const double ms = clock.nsecsElapsed() / 1e6;
-        report(d->history->count() == before + 1 ? ms : -1);
+        report(frame->undoStack()->count() == before + 1 ? ms : -1);
     }
     return 0;
 }
@@ -329,18 +335,18 @@ int releaseProbe(const QString &image, int repeats)
 int copyProbe(const QString &image, bool bare, int repeats)
 {
     Populated p = populate(image, 0);
-    OpertaionFramePrivate *d = p.frame->d_func();
+    OpertaionFrame *frame = p.frame;
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer clock;
         clock.start();
         bool ok = false;
         if (bare) {
-            QImage picture = d->backImage->image().convertToFormat(QImage::Format_RGB32);
+            QImage picture = frame->shownImage().convertToFormat(QImage::Format_RGB32);
             picture.detach();
             ok = !picture.isNull();
         } else {
             p.frame->copyPlanImage();
-            ok = QApplication::clipboard()->image().size() == d->backImage->image().size();
+            ok = QApplication::clipboard()->image().size() == frame->shownImage().size();
         }
         const double ms = clock.nsecsElapsed() / 1e6;
         report(ok ? ms : -1);
@@ -380,7 +386,7 @@ int planProbe(const QString &image, bool undo)
         frame->undo();
         window->repaint();
         ms = clock.nsecsElapsed() / 1e6;
-        if (frame->d_func()->finished.size() != 100)
+        if (frame->plan()->elements().size() != 100)
             ms = -1;
     }
     report(ms);
@@ -394,7 +400,7 @@ int windowProbe(const QString &image, int repeats)
 {
     OpertaionFrame *frame = programFrame();
     openThroughProgram(frame, image);
-    QWidget *vp = frame->d_func()->view->viewport();
+    QWidget *vp = frame->view()->viewport();
     QPoint at = vp->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
@@ -450,7 +456,7 @@ int windowBare(const QString &image, int repeats)
 int hoverProbe(const QString &image, double zoomSteps, int repeats)
 {
     Populated p = populate(image, zoomSteps);
-    ElementsGraphicsView *view = p.frame->d_func()->view;
+    ElementsGraphicsView *view = p.frame->view();
     QWidget *vp = view->viewport();
     const QPointF inside = p.angle->mapToScene(p.angle->vertex()) + QPointF(0, 60);
     view->centerOn(inside);

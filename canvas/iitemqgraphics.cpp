@@ -89,6 +89,34 @@ QVariant IItemQGraphics::itemChange(GraphicsItemChange change, const QVariant &v
     return QAbstractGraphicsShapeItem::itemChange(change, value);
 }
 
+IItemQGraphics::Features IItemQGraphics::features() const
+{
+    return NoFeature;
+}
+
+void IItemQGraphics::setElementColor(const QColor &)
+{
+}
+
+QColor IItemQGraphics::elementColor() const
+{
+    return QColor();
+}
+
+IItemQGraphics *IItemQGraphics::clone() const
+{
+    return nullptr;
+}
+
+QLineF IItemQGraphics::laidEnds() const
+{
+    return QLineF();
+}
+
+void IItemQGraphics::watch(QObject *, const ElementHooks &)
+{
+}
+
 ElementState IItemQGraphics::state() const
 {
     ElementState s;

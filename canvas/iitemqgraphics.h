@@ -2,9 +2,13 @@
 #define IITEMQGRAPHICS_H
 
 #include <QAbstractGraphicsShapeItem>
+#include <QColor>
+#include <QFlags>
+#include <QLineF>
 #include <QMetaType>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 #include "canvas/elementstate.h"
 
@@ -20,7 +24,23 @@ enum : int {
 };
 }
 
+class IItemQGraphics;
 class IItemQGraphicsPrivate;
+
+// What the controller hears from an element the user works on with the
+// mouse. Each kind connects the signals it has; the rest stay unset.
+struct ElementHooks
+{
+    // Clicked on: the user chose it.
+    std::function<void(IItemQGraphics *)> selected;
+    // Moved, turned or stretched by hand, while the mouse moves.
+    std::function<void(IItemQGraphics *)> reshaped;
+    // Double-clicked inside (a vertex circle confirmed).
+    std::function<void(IItemQGraphics *)> confirmed;
+    // One end of a ruler dragged to `at` (item coordinates); `dragging` is
+    // false on the release.
+    std::function<void(IItemQGraphics *, int end, QPointF at, bool dragging)> endDragged;
+};
 
 // Common base of every scene item: the element type code, the item's size and
 // the line-width interface that the property panel drives.
@@ -42,6 +62,29 @@ public:
     // What the user calls this element in the record, the property panel's
     // title, the measurement table and the print ("辅助线", "比例尺", ...).
     virtual QString kindName() const = 0;
+
+    // What a kind of element offers the panels and the measurements.
+    enum Feature {
+        NoFeature = 0,
+        Styled = 0x1,        // a line width to set and a delete button
+        Measured = 0x2,      // a length between the ends it was laid between
+        CrossesRulers = 0x4, // a crossing with the rulers to read
+        CountsRatios = 0x8,  // a ruler: crossings are ratios along it
+        Angled = 0x10        // an angle to type and equal sides
+    };
+    Q_DECLARE_FLAGS(Features, Feature)
+    virtual Features features() const;
+    // The element's own colour: green when finished, red when current.
+    virtual void setElementColor(const QColor &color);
+    virtual QColor elementColor() const;
+    // A new element of the same kind that draws the same: state, colour and
+    // what makes it its kind. Null for what is no element of the plan.
+    virtual IItemQGraphics *clone() const;
+    // Where the user laid its two ends, in the scene; a null line for an
+    // element that has none.
+    virtual QLineF laidEnds() const;
+    // Connects the element's signals to `hooks`, for as long as `context` lives.
+    virtual void watch(QObject *context, const ElementHooks &hooks);
     // What an edit may change, for undo: the base takes the position, size,
     // visibility and line width; each element adds its own geometry.
     virtual ElementState state() const;
@@ -70,6 +113,8 @@ private:
     Q_DISABLE_COPY(IItemQGraphics)
     IItemQGraphicsPrivate *const d;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(IItemQGraphics::Features)
 
 // Signals carry item pointers; spies and queued connections need the type.
 Q_DECLARE_METATYPE(IItemQGraphics *)

@@ -10,7 +10,7 @@
 class BackImageQGraphics;
 
 // The open image as "清除" took it away: everything needed to bring it back
-// as it was, with its display window and its scale.
+// as it was, with its display window. Whoever holds it owns the item.
 struct HeldImage
 {
     BackImageQGraphics *item = nullptr;
@@ -19,8 +19,6 @@ struct HeldImage
     DisplayWindow defaultWindow;
     QString path;
     QRectF sceneRect;
-    bool calibrated = false;
-    double millimetresPerPixel = 1.0;
 };
 
 #endif // HELDIMAGE_H

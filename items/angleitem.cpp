@@ -431,3 +431,36 @@ QString AngleItem::kindName() const
 {
     return tr("夹角");
 }
+
+IItemQGraphics::Features AngleItem::features() const
+{
+    return Styled | Angled;
+}
+
+void AngleItem::setElementColor(const QColor &color)
+{
+    setAngleColor(color);
+}
+
+QColor AngleItem::elementColor() const
+{
+    return angleColor();
+}
+
+IItemQGraphics *AngleItem::clone() const
+{
+    auto *copy = new AngleItem;
+    copy->setAngleColor(angleColor());
+    copy->setZValue(zValue());
+    copy->setState(state());
+    return copy;
+}
+
+void AngleItem::watch(QObject *context, const ElementHooks &hooks)
+{
+    if (hooks.selected)
+        connect(this, &AngleItem::signal_OnItemSelected, context, hooks.selected);
+    if (hooks.reshaped)
+        connect(this, &AngleItem::signal_OnItemAngleChaned, context,
+                [hooks](IItemQGraphics *item, double) { hooks.reshaped(item); });
+}

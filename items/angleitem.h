@@ -34,6 +34,11 @@ public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
     QString kindName() const override;
+    Features features() const override;
+    void setElementColor(const QColor &color) override;
+    QColor elementColor() const override;
+    IItemQGraphics *clone() const override;
+    void watch(QObject *context, const ElementHooks &hooks) override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
     QRectF boundingRect() const override;

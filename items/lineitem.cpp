@@ -6,6 +6,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include "items/lineplacement.h"
+
 LineItem::LineItem()
     : LineItem(new LineItemPrivate)
 {
@@ -160,4 +162,40 @@ void LineItem::setState(const ElementState &state)
     setRotationAngle(state.turn, state.centre);
     setBodyRect(state.body, false);
     update();
+}
+
+IItemQGraphics::Features LineItem::features() const
+{
+    return Styled | Measured | CrossesRulers;
+}
+
+void LineItem::setElementColor(const QColor &color)
+{
+    setLineColor(color);
+}
+
+QColor LineItem::elementColor() const
+{
+    return lineColor();
+}
+
+IItemQGraphics *LineItem::clone() const
+{
+    auto *copy = new LineItem;
+    copy->setCirclePointLine(isCirclePointLine());
+    copy->setLineColor(lineColor());
+    copy->setZValue(zValue());
+    copy->setState(state());
+    return copy;
+}
+
+QLineF LineItem::laidEnds() const
+{
+    return placedEnds(this);
+}
+
+void LineItem::watch(QObject *context, const ElementHooks &hooks)
+{
+    if (hooks.selected)
+        connect(this, &LineItem::signal_OnItemSelected, context, hooks.selected);
 }

@@ -379,3 +379,48 @@ QString ScaleLineItem::kindName() const
 {
     return tr("比例尺");
 }
+
+IItemQGraphics::Features ScaleLineItem::features() const
+{
+    return Styled | Measured | CountsRatios;
+}
+
+void ScaleLineItem::setElementColor(const QColor &color)
+{
+    setScaleLineColor(color);
+}
+
+QColor ScaleLineItem::elementColor() const
+{
+    return scaleLineColor();
+}
+
+IItemQGraphics *ScaleLineItem::clone() const
+{
+    auto *copy = new ScaleLineItem;
+    copy->setEditable(isEditable());
+    copy->setScaleLineColor(scaleLineColor());
+    copy->setZValue(zValue());
+    copy->setState(state());
+    return copy;
+}
+
+QLineF ScaleLineItem::laidEnds() const
+{
+    return placedEnds(this);
+}
+
+void ScaleLineItem::watch(QObject *context, const ElementHooks &hooks)
+{
+    if (hooks.selected)
+        connect(this, &ScaleLineItem::signal_OnItemSelected, context, hooks.selected);
+    if (hooks.endDragged)
+        connect(this, &ScaleLineItem::signal_OnItemChanged, context, hooks.endDragged);
+    if (hooks.reshaped) {
+        // Dragged by its body or turned by its handle.
+        connect(this, &ScaleLineItem::signal_OnItemMoved, context, [hooks](IItemQGraphics *item, QPointF) {
+            hooks.reshaped(item);
+        });
+        connect(this, &ScaleLineItem::signal_OnItemTurned, context, hooks.reshaped);
+    }
+}

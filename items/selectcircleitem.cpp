@@ -180,3 +180,41 @@ QString SelectCircleItem::kindName() const
 {
     return tr("顶点圆");
 }
+
+IItemQGraphics::Features SelectCircleItem::features() const
+{
+    // A vertex circle has no sections of its own in the property panel.
+    return NoFeature;
+}
+
+void SelectCircleItem::setElementColor(const QColor &color)
+{
+    setCircleColor(color);
+}
+
+QColor SelectCircleItem::elementColor() const
+{
+    return circleColor();
+}
+
+IItemQGraphics *SelectCircleItem::clone() const
+{
+    auto *copy = new SelectCircleItem;
+    copy->setCircleColor(circleColor());
+    copy->setZValue(zValue());
+    copy->setState(state());
+    return copy;
+}
+
+void SelectCircleItem::watch(QObject *context, const ElementHooks &hooks)
+{
+    if (hooks.selected)
+        connect(this, &SelectCircleItem::signal_OnItemSelected, context,
+                [hooks](SelectCircleItem *circle) { hooks.selected(circle); });
+    if (hooks.confirmed)
+        connect(this, &SelectCircleItem::signal_OnItemDoubleClicked, context,
+                [hooks](SelectCircleItem *circle, QPointF) { hooks.confirmed(circle); });
+    if (hooks.reshaped)
+        connect(this, &SelectCircleItem::signal_OnItemMoved, context,
+                [hooks](SelectCircleItem *circle) { hooks.reshaped(circle); });
+}

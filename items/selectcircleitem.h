@@ -30,6 +30,11 @@ public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
     QString kindName() const override;
+    Features features() const override;
+    void setElementColor(const QColor &color) override;
+    QColor elementColor() const override;
+    IItemQGraphics *clone() const override;
+    void watch(QObject *context, const ElementHooks &hooks) override;
     QRectF boundingRect() const override;
     // The disc and its rim: presses elsewhere reach what lies beneath.
     QPainterPath shape() const override;

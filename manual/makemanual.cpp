@@ -26,7 +26,7 @@
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "imaging/displaywindow.h"
 #include "report/planimage.h"
 #include "panels/historyframe.h"

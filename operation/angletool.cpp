@@ -1,21 +1,26 @@
 #include "operation/angletool.h"
 
-#include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "operation/toolhost.h"
+#include "plan/plan.h"
+
+AngleTool::AngleTool(ToolHost *host)
+    : DrawingTool(host, OpertaionFrame::tr("单击后添加角度！"))
+{
+}
 
 void AngleTool::press(QPointF pos)
 {
     auto *angle = new AngleItem;
-    const QPointF at = d->toScene(pos);
+    const QPointF at = host->toScene(pos);
     // Arms of 160 screen pixels at the zoom it is made at.
-    const double arm = 160.0 / d->view->zoomScale();
+    const double arm = 160.0 / host->zoom();
     angle->setAngleSize(arm, arm);
     angle->setPos(at.x() - arm / 2, at.y());
-    d->addToScene(angle);
-    d->watch(angle);
-    d->emitCompleted(angle);
-    Q_EMIT d->q->signal_OnTipChanged(1, OpertaionFrame::tr("添加角度完成！"));
-    d->recordAdded(angle, OpertaionFrame::tr("添加角度"));
+    host->plan()->add(angle);
+    host->watch(angle);
+    host->complete(angle);
+    host->tip(1, OpertaionFrame::tr("添加角度完成！"));
+    host->plan()->finish(angle, OpertaionFrame::tr("添加角度"));
 }

@@ -7,7 +7,7 @@
 class AngleTool : public DrawingTool
 {
 public:
-    using DrawingTool::DrawingTool;
+    explicit AngleTool(ToolHost *host);
 
     void press(QPointF pos) override;
 };

@@ -1,14 +1,16 @@
 #include "operation/circlepointlinetool.h"
 
-#include <QGraphicsScene>
-
-#include "canvas/elementsgraphicsview.h"
-#include "canvas/iitemqgraphics.h"
 #include "items/lineitem.h"
+#include "items/lineplacement.h"
 #include "items/selectcircleitem.h"
-#include "plan/circlepointline.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "operation/toolhost.h"
+#include "plan/plan.h"
+
+CirclePointLineTool::CirclePointLineTool(ToolHost *host)
+    : DrawingTool(host, OpertaionFrame::tr("单击后添加第一个顶点圆，双击圆内后确定！"))
+{
+}
 
 void CirclePointLineTool::press(QPointF pos)
 {
@@ -16,23 +18,21 @@ void CirclePointLineTool::press(QPointF pos)
     // Vertex circles are handles: they stay above the lines, whose
     // bounding boxes would otherwise swallow every press on them.
     circle->setZValue(1);
-    circle->setPos(d->toScene(pos));
-    d->addToScene(circle);
-    QObject::connect(circle, &SelectCircleItem::signal_OnItemSelected, d,
-                     [this](SelectCircleItem *c) { d->selectElement(c); });
-    QObject::connect(circle, &SelectCircleItem::signal_OnItemDoubleClicked, d,
-                     &OpertaionFramePrivate::onCircleDoubleClicked);
-    QObject::connect(circle, &SelectCircleItem::signal_OnItemMoved, d, &OpertaionFramePrivate::onCircleMoved);
-    if (pending.size() != 1)
-        d->activeType = ElementType::None;
-    pending.append(circle);
+    circle->setPos(host->toScene(pos));
+    host->plan()->add(circle, true);
+    host->watch(circle);
+    ElementHooks hooks;
+    hooks.confirmed = [this](IItemQGraphics *) { confirm(); };
+    circle->watch(this, hooks);
 }
 
-void CirclePointLineTool::onDoubleClicked()
+void CirclePointLineTool::confirm()
 {
+    Plan *plan = host->plan();
+    const QList<SelectCircleItem *> pending = plan->pendingCircles();
     if (pending.size() == 1) {
-        d->activeType = ElementType::Circle;
-        Q_EMIT d->q->signal_OnTipChanged(1, OpertaionFrame::tr("请继续添加第二个顶点圆，双击圆内后确定！"));
+        Q_EMIT wantsNextPress(this);
+        host->tip(1, OpertaionFrame::tr("请继续添加第二个顶点圆，双击圆内后确定！"));
         return;
     }
     if (pending.size() != 2)
@@ -42,41 +42,38 @@ void CirclePointLineTool::onDoubleClicked()
     SelectCircleItem *second = pending.at(1);
     // Laid through the viewport first, as a drawn line is, then exactly
     // between the centres below.
-    const QPointF a = d->toScene(d->view->mapFromScene(first->pos()));
-    const QPointF b = d->toScene(d->view->mapFromScene(second->pos()));
-    LineItem *line = d->createLine(a, b);
+    const QPointF a = host->snapped(first->pos());
+    const QPointF b = host->snapped(second->pos());
+    auto *line = new LineItem;
     line->setCirclePointLine(true);
-    d->groups.append(new CirclePointLine(line, first, second));
+    line->setElementColor(host->normalColour());
+    line->setPos(a);
+    plan->add(line);
+    layBetween(line, a, b);
+    host->placed(line);
+    plan->join(line);
     // A click on the line itself selects it with its circles: the line takes
     // the presses on its band, and one that selected nothing would be lost.
-    d->watch(line);
-    d->emitCompleted(line);
-    Q_EMIT d->q->signal_OnTipChanged(1, OpertaionFrame::tr("添加直线完成！"));
-    d->onCircleMoved(second);
-    pending.clear();
-    d->activeType = ElementType::None;
-    d->recordAdded(line, OpertaionFrame::tr("添加顶点圆直线"));
+    host->watch(line);
+    host->complete(line);
+    host->tip(1, OpertaionFrame::tr("添加直线完成！"));
+    layBetween(line, first->pos(), second->pos());
+    host->placed(line);
+    host->repaint();
+    host->crossingsChanged(line);
+    plan->finish(line, OpertaionFrame::tr("添加顶点圆直线"));
 }
 
 void CirclePointLineTool::cancel()
 {
-    const QList<SelectCircleItem *> circles = pending;
-    pending.clear();
-    for (SelectCircleItem *c : circles) {
-        d->scene->removeItem(c);
-        d->elements.removeOne(c);
-        // No panel may keep showing it.
-        Q_EMIT d->q->signal_OnElementRemoved(c);
-        delete c;
-    }
+    const QList<SelectCircleItem *> circles = host->plan()->pendingCircles();
+    for (SelectCircleItem *c : circles)
+        host->plan()->discard(c, true);
     if (!circles.isEmpty())
-        d->repaintScene();
+        host->repaint();
 }
 
-void CirclePointLineTool::forget(IItemQGraphics *item)
+bool CirclePointLineTool::isHalfMade() const
 {
-    for (int i = pending.size() - 1; i >= 0; --i) {
-        if (static_cast<IItemQGraphics *>(pending.at(i)) == item)
-            pending.removeAt(i);
-    }
+    return !host->plan()->pendingCircles().isEmpty();
 }

@@ -1,30 +1,24 @@
 #ifndef CIRCLEPOINTLINETOOL_H
 #define CIRCLEPOINTLINETOOL_H
 
-#include <QList>
-#include <QPointF>
-
 #include "operation/drawingtool.h"
-
-class IItemQGraphics;
-class SelectCircleItem;
 
 // A circle-point line: a press puts a vertex circle, a double click in it
 // confirms it; the second confirmed circle makes the line between the two.
+// The circles being placed are the plan's; the tool knows what comes next.
 class CirclePointLineTool : public DrawingTool
 {
 public:
-    using DrawingTool::DrawingTool;
+    explicit CirclePointLineTool(ToolHost *host);
 
     void press(QPointF pos) override;
-    // Removes the pending circles from the canvas and deletes them.
+    // Removes the circles being placed from the canvas and deletes them.
     void cancel() override;
-    void onDoubleClicked();
-    // A pending circle was deleted from the property panel.
-    void forget(IItemQGraphics *item);
+    // A circle-point line is half made while its circles are being placed.
+    bool isHalfMade() const override;
 
-    // The circles put down but not yet joined, in order.
-    QList<SelectCircleItem *> pending;
+private:
+    void confirm();
 };
 
 #endif // CIRCLEPOINTLINETOOL_H

@@ -1,52 +1,70 @@
 #include "operation/dragtool.h"
 
-#include "canvas/iitemqgraphics.h"
-#include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "items/lineplacement.h"
+#include "items/turnedbodyitem.h"
+#include "operation/toolhost.h"
+#include "plan/plan.h"
 
-DragTool::DragTool(OpertaionFramePrivate *frame, const QString &tip, const QString &name)
-    : DrawingTool(frame)
-    , m_tip(tip)
+DragTool::DragTool(ToolHost *host, const QString &chosenTip, const QString &doneTip, const QString &name)
+    : DrawingTool(host, chosenTip)
+    , m_doneTip(doneTip)
     , m_name(name)
 {
 }
 
 void DragTool::press(QPointF pos)
 {
-    start = d->toScene(pos);
-    drawing = create(start);
+    m_start = host->toScene(pos);
+    m_drawing = create();
+    m_drawing->setElementColor(host->normalColour());
+    m_drawing->setPos(m_start);
+    host->plan()->add(m_drawing);
+    layBetween(m_drawing, m_start, m_start);
+    host->placed(m_drawing);
+    started(m_drawing);
     // The element being drawn must not take the press that creates it (a
     // ruler would take it as a drag of its body).
-    drawing->setAcceptedMouseButtons(Qt::NoButton);
+    m_drawing->setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void DragTool::started(TurnedBodyItem *)
+{
+}
+
+void DragTool::lay(const QPointF &b)
+{
+    layBetween(m_drawing, m_start, b);
+    host->placed(m_drawing);
+    host->crossingsChanged(m_drawing);
 }
 
 void DragTool::move(QPointF pos)
 {
-    if (drawing)
-        lay(drawing, start, d->toScene(pos));
+    if (m_drawing)
+        lay(host->toScene(pos));
 }
 
 void DragTool::release()
 {
-    if (!drawing)
+    if (!m_drawing)
         return;
-    IItemQGraphics *finished = drawing;
+    TurnedBodyItem *finished = m_drawing;
     // Finished once: a later release must not announce it again.
-    drawing = nullptr;
+    m_drawing = nullptr;
     finished->setAcceptedMouseButtons(Qt::AllButtons);
-    d->watch(finished);
-    d->emitCompleted(finished);
-    Q_EMIT d->q->signal_OnTipChanged(1, m_tip);
-    d->recordAdded(finished, m_name);
+    host->watch(finished);
+    host->complete(finished);
+    host->tip(1, m_doneTip);
+    host->plan()->finish(finished, m_name);
 }
 
 void DragTool::cancel()
 {
-    drawing = nullptr;
+    m_drawing = nullptr;
 }
 
 void DragTool::forget(IItemQGraphics *item)
 {
-    if (item == drawing)
-        drawing = nullptr;
+    if (item == m_drawing)
+        m_drawing = nullptr;
 }

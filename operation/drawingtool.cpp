@@ -1,7 +1,8 @@
 #include "operation/drawingtool.h"
 
-DrawingTool::DrawingTool(OpertaionFramePrivate *frame)
-    : d(frame)
+DrawingTool::DrawingTool(ToolHost *host, const QString &chosenTip)
+    : host(host)
+    , m_chosenTip(chosenTip)
 {
 }
 
@@ -17,4 +18,13 @@ void DrawingTool::release()
 
 void DrawingTool::cancel()
 {
+}
+
+void DrawingTool::forget(IItemQGraphics *)
+{
+}
+
+bool DrawingTool::isHalfMade() const
+{
+    return false;
 }

@@ -1,31 +1,46 @@
 #ifndef DRAWINGTOOL_H
 #define DRAWINGTOOL_H
 
+#include <QObject>
 #include <QPointF>
+#include <QString>
 
-class OpertaionFramePrivate;
+class IItemQGraphics;
+class ToolHost;
 
 // One drawing workflow: what a press, a move and a release on the canvas
 // do while its tool is chosen, and the element it is building meanwhile.
-// Positions are viewport pixels, as the view reports them.
-class DrawingTool
+// Positions are viewport pixels, as the view reports them. A tool makes one
+// element a press; the host lets it go after the release.
+class DrawingTool : public QObject
 {
+    Q_OBJECT
 public:
-    explicit DrawingTool(OpertaionFramePrivate *frame);
-    virtual ~DrawingTool();
+    DrawingTool(ToolHost *host, const QString &chosenTip);
+    ~DrawingTool() override;
 
+    // What the status line says when the tool is chosen.
+    QString chosenTip() const { return m_chosenTip; }
     virtual void press(QPointF pos) = 0;
     virtual void move(QPointF pos);
     virtual void release();
     // Drops what is half made; nothing of it stays on the canvas.
     virtual void cancel();
+    // The element was deleted while the tool worked on it.
+    virtual void forget(IItemQGraphics *item);
+    // Something is half made that no other tool may interrupt.
+    virtual bool isHalfMade() const;
+
+Q_SIGNALS:
+    // The tool wants the next press too (a vertex circle was confirmed and
+    // the second one is to be placed).
+    void wantsNextPress(DrawingTool *tool);
 
 protected:
-    OpertaionFramePrivate *const d;
+    ToolHost *const host;
 
 private:
-    DrawingTool(const DrawingTool &) = delete;
-    DrawingTool &operator=(const DrawingTool &) = delete;
+    QString m_chosenTip;
 };
 
 #endif // DRAWINGTOOL_H

@@ -2,23 +2,20 @@
 
 #include "items/lineitem.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "operation/toolhost.h"
 
-LineTool::LineTool(OpertaionFramePrivate *frame)
-    : DragTool(frame, OpertaionFrame::tr("添加直线完成！"), OpertaionFrame::tr("添加辅助线"))
+LineTool::LineTool(ToolHost *host)
+    : DragTool(host, OpertaionFrame::tr("单击拖拽添加辅助线！"), OpertaionFrame::tr("添加直线完成！"),
+               OpertaionFrame::tr("添加辅助线"))
 {
 }
 
-IItemQGraphics *LineTool::create(const QPointF &start)
+TurnedBodyItem *LineTool::create()
 {
-    LineItem *line = d->createLine(start, start);
-    d->selectElement(line);
-    return line;
+    return new LineItem;
 }
 
-void LineTool::lay(IItemQGraphics *item, const QPointF &a, const QPointF &b)
+void LineTool::started(TurnedBodyItem *item)
 {
-    auto *line = static_cast<LineItem *>(item);
-    d->placeLine(line, a, b);
-    d->announceCrossing(line);
+    host->select(item);
 }

@@ -7,11 +7,11 @@
 class LineTool : public DragTool
 {
 public:
-    explicit LineTool(OpertaionFramePrivate *frame);
+    explicit LineTool(ToolHost *host);
 
 protected:
-    IItemQGraphics *create(const QPointF &start) override;
-    void lay(IItemQGraphics *item, const QPointF &a, const QPointF &b) override;
+    TurnedBodyItem *create() override;
+    void started(TurnedBodyItem *item) override;
 };
 
 #endif // LINETOOL_H

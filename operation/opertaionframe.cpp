@@ -1,47 +1,41 @@
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
 
-#include <QVariant>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
-#include <QResizeEvent>
-#include <QUndoStack>
-#include <QApplication>
-#include <QClipboard>
-#include <QDateTime>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
+#include <QUndoStack>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
-#include "items/calibration.h"
-#include "items/angleitem.h"
-#include "items/lineitem.h"
+#include "imaging/displaywindow.h"
+#include "imaging/imageloader.h"
 #include "items/scalelineitem.h"
+#include "operation/circlepointlinetool.h"
+#include "operation/drawingtool.h"
+#include "plan/calibration.h"
 #include "plan/calibrationcommand.h"
+#include "plan/measurements.h"
+#include "plan/plan.h"
 #include "report/measurementtable.h"
 #include "report/planimage.h"
 #include "report/planprinter.h"
-#include "operation/circlepointlinetool.h"
-#include "imaging/displaywindow.h"
-#include "imaging/imageloader.h"
 
 OpertaionFrame::OpertaionFrame(QWidget *parent)
     : QFrame(parent)
     , d(new OpertaionFramePrivate(this))
 {
-    d->palette << QColor(65, 205, 82, 255) << QColor(215, 55, 39, 255);
-    d->calibration = new Calibration(this);
-    d->history = new QUndoStack(this);
-
-    d->scene = new QGraphicsScene;
-    d->view = new ElementsGraphicsView(this);
+    d->build();
     d->layout = new QHBoxLayout(this);
     d->layout->setSpacing(0);
     d->layout->setContentsMargins(0, 0, 0, 0);
@@ -63,9 +57,7 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
-    d->view->setWindowDragAllowed([this] {
-        return d->backImage && d->activeType == ElementType::None && d->circlePointTool->pending.isEmpty();
-    });
+    d->view->setWindowDragAllowed([this] { return d->backImage && !d->current && !d->isHalfMade(); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d, &OpertaionFramePrivate::onWindowDragStarted);
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, d, &OpertaionFramePrivate::onWindowDragged);
     connect(d->view, &ElementsGraphicsView::singal_OnWindowReset, this, &OpertaionFrame::resetWindow);
@@ -75,11 +67,50 @@ OpertaionFrame::~OpertaionFrame()
 {
     // The history first: it deletes what it holds outside the scene. The
     // scene then takes its items with it; the view is told it is gone.
-    delete d->history;
-    d->history = nullptr;
+    d->m_plan->history()->clear();
     delete d->scene;
     d->scene = nullptr;
     delete d;
+}
+
+Plan *OpertaionFrame::plan() const
+{
+    return d->m_plan;
+}
+
+ElementsGraphicsView *OpertaionFrame::view() const
+{
+    return d->view;
+}
+
+int OpertaionFrame::activeTool() const
+{
+    return d->chosenType();
+}
+
+bool OpertaionFrame::hasImage() const
+{
+    return d->backImage;
+}
+
+QString OpertaionFrame::imagePath() const
+{
+    return d->imagePath;
+}
+
+QImage OpertaionFrame::shownImage() const
+{
+    return d->backImage ? d->backImage->image() : QImage();
+}
+
+DisplayWindow OpertaionFrame::displayWindow() const
+{
+    return d->window;
+}
+
+DisplayWindow OpertaionFrame::firstDisplayWindow() const
+{
+    return d->defaultWindow;
 }
 
 void OpertaionFrame::resizeEvent(QResizeEvent *event)
@@ -160,38 +191,36 @@ void OpertaionFrame::resetWindow()
 
 Calibration *OpertaionFrame::calibration() const
 {
-    return d->calibration;
+    return d->m_plan->calibration();
 }
 
 void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetres)
 {
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic) || !(graphic->features() & IItemQGraphics::Measured))
         return;
-    const int type = graphic->elementType();
-    if (type != ElementType::Line && type != ElementType::ScaleLine)
-        return;
-    const double pixels = d->elementLength(graphic);
+    const double pixels = Measurements::length(*d->m_plan, graphic);
     if (!(pixels > 1e-9) || !(millimetres > 0)) {
         Q_EMIT signal_OnTipChanged(0, tr("线段长度为零，无法标定！"));
         return;
     }
-    const bool wasSet = d->calibration->isSet();
-    const double before = d->calibration->millimetresPerPixel();
-    d->calibration->set(millimetres / pixels);
-    d->history->push(new CalibrationCommand(d->calibration, wasSet, before, d->calibration->millimetresPerPixel()));
+    Calibration *scale = calibration();
+    const bool wasSet = scale->isSet();
+    const double before = scale->millimetresPerPixel();
+    scale->set(millimetres / pixels);
+    undoStack()->push(new CalibrationCommand(scale, wasSet, before, scale->millimetresPerPixel()));
     Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
-                                      .arg(QString::number(d->calibration->millimetresPerPixel(), 'g', 4)));
+                                      .arg(QString::number(scale->millimetresPerPixel(), 'g', 4)));
 }
 
 void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
 {
-    if (!d->isElement(graphic) || graphic->elementType() != ElementType::ScaleLine)
+    auto *ruler = dynamic_cast<ScaleLineItem *>(graphic);
+    if (!ruler || !d->m_plan->holds(graphic))
         return;
-    auto *ruler = static_cast<ScaleLineItem *>(graphic);
     ruler->setReversed(!ruler->isReversed());
-    d->repaintScene();
+    d->repaint();
     d->announceAllCrossings();
-    d->commit(tr("反向"));
+    d->m_plan->commit(tr("反向"));
     Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
@@ -219,7 +248,7 @@ void OpertaionFrame::loadImage(const QString &path)
     }
 
     // A new image starts a new history; what the old one held goes with it.
-    d->history->clear();
+    undoStack()->clear();
     d->imagePath = path;
     const int w = shown.width();
     const int h = shown.height();
@@ -242,7 +271,7 @@ void OpertaionFrame::loadImage(const QString &path)
     // may not have its size yet.
     d->view->keepCentred(d->scene->sceneRect().center());
     d->largeTipLabel->hide();
-    d->rememberStates();
+    d->m_plan->rememberStates();
     Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
 }
 
@@ -261,33 +290,19 @@ void OpertaionFrame::slot_OnAddItem(int type)
         Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
         return;
     }
-    switch (type) {
-    case ElementType::Line:
-        Q_EMIT signal_OnTipChanged(1, tr("单击拖拽添加辅助线！"));
-        break;
-    case ElementType::Circle:
-        Q_EMIT signal_OnTipChanged(1, tr("单击后添加第一个顶点圆，双击圆内后确定！"));
-        break;
-    case ElementType::ScaleLine:
-        Q_EMIT signal_OnTipChanged(1, tr("单击拖拽添加比例尺！"));
-        break;
-    case ElementType::Angle:
-        Q_EMIT signal_OnTipChanged(1, tr("单击后添加角度！"));
-        break;
-    default:
-        break;
-    }
-    if (!d->circlePointTool->pending.isEmpty()) {
+    if (DrawingTool *tool = d->tools.value(type, nullptr))
+        Q_EMIT signal_OnTipChanged(1, tool->chosenTip());
+    if (d->isHalfMade()) {
         Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
         return;
     }
-    d->activeType = type;
+    d->choose(type);
 }
 
 void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
 {
     // A stale or foreign pointer is never dereferenced.
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic))
         return;
     d->deleteElement(graphic);
 }
@@ -302,7 +317,7 @@ void OpertaionFrame::slot_OnOperateTools(int step)
 
 QUndoStack *OpertaionFrame::undoStack() const
 {
-    return d->history;
+    return d->m_plan->history();
 }
 
 bool OpertaionFrame::isBusy() const
@@ -312,7 +327,7 @@ bool OpertaionFrame::isBusy() const
 
 bool OpertaionFrame::refuseWhileLineHalfMade()
 {
-    if (d->circlePointTool->pending.isEmpty() || d->mousePressed || d->view->isButtonHeld() || d->widthSliderHeld)
+    if (!d->isHalfMade() || d->mousePressed || d->view->isButtonHeld() || d->widthSliderHeld)
         return false;
     Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
     return true;
@@ -322,12 +337,13 @@ void OpertaionFrame::undo()
 {
     if (d->isBusy())
         return;
-    if (!d->history->canUndo()) {
+    QUndoStack *history = undoStack();
+    if (!history->canUndo()) {
         Q_EMIT signal_OnTipChanged(0, tr("没有可撤销的操作！"));
         return;
     }
-    const QString name = d->history->undoText();
-    d->history->undo();
+    const QString name = history->undoText();
+    history->undo();
     Q_EMIT signal_OnTipChanged(1, tr("已撤销：%1").arg(name));
 }
 
@@ -335,12 +351,13 @@ void OpertaionFrame::redo()
 {
     if (d->isBusy())
         return;
-    if (!d->history->canRedo()) {
+    QUndoStack *history = undoStack();
+    if (!history->canRedo()) {
         Q_EMIT signal_OnTipChanged(0, tr("没有可重做的操作！"));
         return;
     }
-    const QString name = d->history->redoText();
-    d->history->redo();
+    const QString name = history->redoText();
+    history->redo();
     Q_EMIT signal_OnTipChanged(1, tr("已重做：%1").arg(name));
 }
 
@@ -348,8 +365,8 @@ void OpertaionFrame::cancelCurrent()
 {
     if (d->mousePressed || d->view->isButtonHeld())
         return;
-    d->circlePointTool->cancel();
-    d->activeType = ElementType::None;
+    d->circleTool->cancel();
+    d->current = nullptr;
     Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
 }
 
@@ -362,49 +379,15 @@ QImage OpertaionFrame::renderPlan(double viewScale) const
 {
     if (!d->backImage)
         return QImage();
-    QList<IItemQGraphics *> drawn;
-    for (IItemQGraphics *e : qAsConst(d->elements)) {
-        // What is finished, with the circles of circle-point lines: nothing
-        // half made goes into the record.
-        if (d->finished.contains(e) || d->groupOf(e))
-            drawn << e;
-    }
-    return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), drawn, d->palette.at(0),
-                             d->view->renderHints(), viewScale);
+    // What is finished, with the circles of circle-point lines: nothing half
+    // made goes into the record.
+    return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), d->m_plan->finishedItems(),
+                             OpertaionFramePrivate::kNormal, d->view->renderHints(), viewScale);
 }
 
 MeasurementTable OpertaionFrame::measurementTable() const
 {
-    const bool millimetres = d->calibration->isSet();
-    const double factor = millimetres ? d->calibration->millimetresPerPixel() : 1.0;
-    MeasurementTable table(millimetres);
-    int number = 0;
-    for (IItemQGraphics *e : qAsConst(d->finished)) {
-        MeasurementTable::Row row;
-        row.number = ++number;
-        row.shown = e->isVisible();
-        row.kind = e->kindName();
-        switch (e->elementType()) {
-        case ElementType::Line: {
-            auto *line = static_cast<LineItem *>(e);
-            row.length = QString::number(d->elementLength(e) * factor, 'f', 1);
-            double ratio = 0.0;
-            if (d->groupOf(line) && d->countingCrossing(line, &ratio))
-                row.ratio = QString::number(ratio * 100.0, 'f', 2);
-            break;
-        }
-        case ElementType::ScaleLine:
-            row.length = QString::number(d->elementLength(e) * factor, 'f', 1);
-            break;
-        case ElementType::Angle:
-            row.angle = QString::number(static_cast<AngleItem *>(e)->angle(), 'f', 1);
-            break;
-        default:
-            continue;
-        }
-        table.append(row);
-    }
-    return table;
+    return MeasurementTable::of(*d->m_plan);
 }
 
 void OpertaionFrame::copyPlanImage()
@@ -459,20 +442,21 @@ void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)
 {
     d->widthSliderHeld = held;
     if (!held)
-        d->commit(tr("线条宽度"));
+        d->m_plan->commit(tr("线条宽度"));
 }
 
 void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
 {
     // The keystrokes of one typed number are one edit; a committed value
     // closes it.
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic))
         return;
     if (d->typedElement.edit != d->typedEdit || d->typedElement.element != graphic) {
         // The first keystroke of this number: how the element was before it.
-        d->typedElement = { graphic, d->known.value(graphic, graphic->state()), d->typedEdit };
+        const ElementState *before = d->m_plan->rememberedState(graphic);
+        d->typedElement = { graphic, before ? *before : graphic->state(), d->typedEdit };
     }
-    d->commit(tr("修改角度"), 1 + d->typedEdit);
+    d->m_plan->commit(tr("修改角度"), 1 + d->typedEdit);
 }
 
 void OpertaionFrame::slot_OnEditCommitted()
@@ -482,14 +466,14 @@ void OpertaionFrame::slot_OnEditCommitted()
 
 void OpertaionFrame::slot_OnEditAbandoned()
 {
-    if (d->typedElement.edit != d->typedEdit || !d->isElement(d->typedElement.element))
+    if (d->typedElement.edit != d->typedEdit || !d->m_plan->holds(d->typedElement.element))
         return;
     // Put back exactly as it was (the typed value going back through the
     // geometry would leave it a rounding away), and the step merges to
     // nothing.
     d->typedElement.element->setState(d->typedElement.before);
-    d->commit(tr("修改角度"), 1 + d->typedEdit);
-    d->repaintScene();
+    d->m_plan->commit(tr("修改角度"), 1 + d->typedEdit);
+    d->repaint();
 }
 
 void OpertaionFrame::takeKeyboard()
@@ -499,41 +483,41 @@ void OpertaionFrame::takeKeyboard()
 
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)
 {
-    if (d->isElement(graphic))
-        d->commit(tr("等边"));
+    if (d->m_plan->holds(graphic))
+        d->m_plan->commit(tr("等边"));
 }
 
 void OpertaionFrame::slot_OnElementSelected(IItemQGraphics *graphic)
 {
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic))
         return;
     d->selectElement(graphic);
 }
 
 void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool b)
 {
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic))
         return;
     graphic->setVisible(b);
     // A ruler shown or hidden starts or stops counting for the lines on it.
-    if (graphic->elementType() == ElementType::ScaleLine)
+    if (graphic->features() & IItemQGraphics::CountsRatios)
         d->announceAllCrossings();
-    d->commit(tr("显示/隐藏"));
+    d->m_plan->commit(tr("显示/隐藏"));
 }
 
 void OpertaionFrame::slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type)
 {
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic) || !(graphic->features() & IItemQGraphics::CrossesRulers))
         return;
     d->applyScaleValue(graphic, scale, type);
 }
 
 void OpertaionFrame::slot_OnLineWidthChanged(IItemQGraphics *graphic, int width)
 {
-    if (!d->isElement(graphic))
+    if (!d->m_plan->holds(graphic))
         return;
     graphic->setLineWidth(width);
-    d->repaintScene();
+    d->repaint();
     if (!d->widthSliderHeld)
-        d->commit(tr("线条宽度"));
+        d->m_plan->commit(tr("线条宽度"));
 }

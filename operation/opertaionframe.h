@@ -9,11 +9,15 @@
 class QPrinter;
 class QUndoStack;
 class Calibration;
+class DisplayWindow;
+class ElementsGraphicsView;
 class MeasurementTable;
 class OpertaionFramePrivate;
+class Plan;
 
 // The controller of the measuring work: owns the scene, the view, the
-// background image and every element, and reports through its five signals.
+// background image and the plan drawn on it, sends the mouse to the chosen
+// tool, and reports to the panels through its signals.
 class OpertaionFrame : public QFrame
 {
     Q_OBJECT
@@ -23,6 +27,19 @@ public:
 
     // The controller's state, for tests and benchmarks that check it.
     OpertaionFramePrivate *d_func() const { return d; }
+
+    // The plan drawn on the open image, and the view that shows it.
+    Plan *plan() const;
+    ElementsGraphicsView *view() const;
+    // The type code of the tool the next press goes to (100 for none).
+    int activeTool() const;
+    // The open image: where it came from, the picture shown now through its
+    // display window, and the window it was first shown with.
+    bool hasImage() const;
+    QString imagePath() const;
+    QImage shownImage() const;
+    DisplayWindow displayWindow() const;
+    DisplayWindow firstDisplayWindow() const;
 
     // Opens this file as if it had been chosen in the file dialog: dropped
     // on the window or named on the command line. Refused the same ways.

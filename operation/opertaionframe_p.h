@@ -3,46 +3,56 @@
 
 #include <QColor>
 #include <QImage>
-#include <QLineF>
-#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointF>
-#include <QRectF>
 #include <QString>
-#include <QHash>
-#include <QVector>
 
 #include "canvas/elementstate.h"
-#include "plan/detachedelement.h"
 #include "imaging/displaywindow.h"
-#include "imaging/heldimage.h"
-#include "plan/statecommand.h"
+#include "operation/toolhost.h"
+#include "plan/imageholder.h"
 
 class QGraphicsScene;
 class QHBoxLayout;
 class QLabel;
-class QUndoStack;
-class AngleTool;
 class BackImageQGraphics;
-class Calibration;
-class CirclePointLine;
 class CirclePointLineTool;
 class DrawingTool;
-class LineTool;
-class ScaleLineTool;
 class ElementsGraphicsView;
 class IItemQGraphics;
-class LineItem;
 class OpertaionFrame;
-class ScaleLineItem;
-class SelectCircleItem;
+class Plan;
 
-class OpertaionFramePrivate : public QObject
+// The controller's own work: the view and the image under the plan, which
+// tool the mouse goes to, which element is current and how that is painted,
+// and the brightness drag. The plan keeps the elements; the tools build them.
+class OpertaionFramePrivate : public QObject, public ToolHost, public ImageHolder
 {
     Q_OBJECT
 public:
     explicit OpertaionFramePrivate(OpertaionFrame *frame);
     ~OpertaionFramePrivate() override;
+    // The view, the plan and the tools, once the frame exists.
+    void build();
+
+    // ToolHost
+    Plan *plan() const override { return m_plan; }
+    QPointF toScene(const QPointF &viewportPos) const override;
+    QPointF snapped(const QPointF &scenePoint) const override;
+    double zoom() const override;
+    QColor normalColour() const override { return kNormal; }
+    void tip(int level, const QString &text) override;
+    void repaint() override;
+    void watch(IItemQGraphics *element) override;
+    void select(IItemQGraphics *element) override { selectElement(element); }
+    void placed(IItemQGraphics *element) override;
+    void crossingsChanged(IItemQGraphics *element) override;
+    void complete(IItemQGraphics *element) override;
+
+    // ImageHolder
+    HeldImage takeImage() override;
+    void putImageBack(const HeldImage &image) override;
 
     // Mouse gestures from the view, in viewport pixels; each goes to the
     // chosen tool. The gesture ends once the scene has had the release.
@@ -50,70 +60,41 @@ public:
     void onMouseMoved(QPointF pos);
     void onMouseReleased(QPointF pos);
     void onGestureEnded();
-    void onCircleDoubleClicked(SelectCircleItem *circle, QPointF pt);
-    void onCircleMoved(SelectCircleItem *circle);
-    void onScaleLineEndDragged(IItemQGraphics *item, int type, QPointF pt, bool dragging);
-    DrawingTool *toolFor(int type) const;
-
-    // A new element into the scene and the lists, and the connections that a
-    // finished one keeps.
-    void addToScene(IItemQGraphics *element);
-    void watch(IItemQGraphics *element);
-    CirclePointLine *groupOf(const IItemQGraphics *item) const;
-    // The circles of a circle-point line (none for an auxiliary line), and
-    // the line of a joined circle (null for a pending one).
-    QList<SelectCircleItem *> circlesOf(LineItem *line) const;
-    LineItem *lineOf(SelectCircleItem *circle) const;
-
-    void selectElement(IItemQGraphics *element);
-    // Draws this element (with its circles) selected and every other one in
-    // the normal colour; returns the line of a circle-point line selected by
-    // one of its circles.
-    LineItem *paintSelection(IItemQGraphics *element);
-    void deleteElement(IItemQGraphics *element);
-    void clearAll();
-
-    // The undo history. An edit made in place is committed as the changes
-    // of every finished element's state since the last commit.
-    bool commit(const QString &name, int mergeId = -1);
-    void rememberStates();
-    void recordAdded(IItemQGraphics *element, const QString &name);
-    void applyStates(const QVector<StateChange> &changes, bool after);
-    // Out of the scene and the lists (the panels told when `announce`), and
-    // back exactly where it was.
-    DetachedElement detach(IItemQGraphics *element, bool announce);
-    // `settle`: the history's scale of one element; a whole plan brought
-    // back settles once, after its last element.
-    void attach(const DetachedElement &held, bool settle = true);
-    static void destroy(const DetachedElement &held);
-    void takeForClear(HeldImage *image, QList<DetachedElement> *held, bool announce);
-    void restoreCleared(const HeldImage &image, const QList<DetachedElement> &held);
+    // A tool chosen by the user (none for 100).
+    void choose(int type);
+    int chosenType() const;
+    bool isHalfMade() const;
     // No undo, redo or key while a button is held on the canvas or on the
     // width slider, or a circle-point line is half made.
     bool isBusy() const;
-    void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
+    // Esc: the circles being placed go, and no tool stays chosen.
+    void cancelTools();
 
-    // The ends of every visible scale line whose outline's box meets the
-    // line's, oldest first, the end its ratio counts from first.
-    QVector<QLineF> collidingRulerEnds(LineItem *line) const;
-    // The line's two ends: the centres of its vertex circles, or the ends of
-    // its drawn axis for an auxiliary line.
-    QLineF lineEnds(LineItem *line) const;
-    // The crossing that counts when several scale lines cross the line: the
-    // one with the ruler drawn first. False when it crosses none.
-    bool countingCrossing(LineItem *line, double *ratio, QLineF *ruler = nullptr) const;
+    // What the elements report while the user works on them.
+    void onReshaped(IItemQGraphics *element);
+    void onRulerEndDragged(IItemQGraphics *element, int end, QPointF pt, bool dragging);
+
+    // Draws this element (with its circles) selected and every other one in
+    // the normal colour, and tells the panels; a circle of a circle-point
+    // line stands for its line.
+    void selectElement(IItemQGraphics *element);
+    IItemQGraphics *paintSelection(IItemQGraphics *element);
+    void deleteElement(IItemQGraphics *element);
+    void clearAll();
+
+    // What undo and redo changed in the plan, told to the panels.
+    void onElementRemoved(IItemQGraphics *element);
+    void onSettled(IItemQGraphics *focus);
+
     // Tells the panels where the line crosses now (both crossing signals).
-    void announceCrossing(LineItem *line);
-    // After a scale line changed: every line's crossing may have changed.
+    void announceCrossing(IItemQGraphics *line);
+    // After a ruler changed: every line's crossing may have changed.
     void announceAllCrossings();
+    void announceLength(IItemQGraphics *element);
     // Emits the selected or finished element, then, for a line, its crossing:
     // the panel shows the line first and reads the crossing after.
     void emitSelected(IItemQGraphics *element);
-    void emitCompleted(IItemQGraphics *element);
-    // A line's or a scale line's length in image pixels, in double precision.
-    double elementLength(IItemQGraphics *element) const;
-    void announceLength(IItemQGraphics *element);
-    QRectF imageRect() const;
+    void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
     // Brightness and contrast: a right drag with no tool at work moves the
     // display window; moves are gathered, so at most one re-windowing waits.
@@ -122,45 +103,29 @@ public:
     void applyPendingWindow();
     void showWindow(const DisplayWindow &window);
 
-    // A new line from scene point a to b, in the scene and the lists.
-    LineItem *createLine(const QPointF &a, const QPointF &b);
-    void placeLine(LineItem *line, QPointF A, QPointF B);
-    void placeScaleLine(ScaleLineItem *scaleLine, QPointF A, QPointF B);
+    // A finished element at rest, and the current one.
+    static inline const QColor kNormal = QColor(65, 205, 82);
+    static inline const QColor kSelected = QColor(215, 55, 39);
 
-    // Scene point of a viewport position, rounded to whole viewport pixels.
-    QPointF toScene(const QPointF &viewportPos) const;
-    bool isElement(IItemQGraphics *graphic) const;
-    void repaintScene();
-
-    QLabel *largeTipLabel = nullptr;
-    OpertaionFrame *q;
+    OpertaionFrame *const q;
     QGraphicsScene *scene = nullptr;
     ElementsGraphicsView *view = nullptr;
-    BackImageQGraphics *backImage = nullptr;
     QHBoxLayout *layout = nullptr;
-    // The end that stays while the other end of a scale line is dragged.
-    QPointF scaleEndFixed;
-    LineTool *lineTool = nullptr;
-    CirclePointLineTool *circlePointTool = nullptr;
-    ScaleLineTool *scaleLineTool = nullptr;
-    AngleTool *angleTool = nullptr;
-    bool mousePressed = false;
-    bool scalePropagating = false;
-    bool scaleEndDragging = false;
-    QString imagePath;
-    QList<QColor> palette;
-    // Every item on the canvas but the image, in the order they were added.
-    QList<IItemQGraphics *> elements;
-    QList<ScaleLineItem *> scaleLines;
-    QList<LineItem *> lines;
-    QList<CirclePointLine *> groups;
-    // The finished elements in the order of the record's rows.
-    QList<IItemQGraphics *> finished;
-    int activeType;
+    QLabel *largeTipLabel = nullptr;
+    Plan *m_plan = nullptr;
 
-    QUndoStack *history = nullptr;
-    // Every finished element's state (and its circles') as last committed.
-    QHash<IItemQGraphics *, ElementState> known;
+    // The tools by the type code the menu bar chooses them with, and the
+    // one the mouse goes to now.
+    QMap<int, DrawingTool *> tools;
+    CirclePointLineTool *circleTool = nullptr;
+    DrawingTool *current = nullptr;
+    bool mousePressed = false;
+    // A typed ratio is moving a circle: its crossing is told once, after.
+    bool scalePropagating = false;
+    // The end that stays while the other end of a ruler is dragged.
+    bool scaleEndDragging = false;
+    QPointF scaleEndFixed;
+
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
     // Counts the values committed in the property panel's boxes: typed
@@ -175,8 +140,9 @@ public:
         int edit = -1;
     } typedElement;
 
-    // The decoded image, kept while its window may change, and how it is shown.
-    Calibration *calibration = nullptr;
+    // The open image: decoded, kept while its window may change, and shown.
+    BackImageQGraphics *backImage = nullptr;
+    QString imagePath;
     QImage source;
     DisplayWindow window;
     DisplayWindow defaultWindow;

@@ -7,11 +7,10 @@
 class ScaleLineTool : public DragTool
 {
 public:
-    explicit ScaleLineTool(OpertaionFramePrivate *frame);
+    explicit ScaleLineTool(ToolHost *host);
 
 protected:
-    IItemQGraphics *create(const QPointF &start) override;
-    void lay(IItemQGraphics *item, const QPointF &a, const QPointF &b) override;
+    TurnedBodyItem *create() override;
 };
 
 #endif // SCALELINETOOL_H

@@ -189,6 +189,21 @@ void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
     d->renumber();
 }
 
+QList<HistoryItem *> HistoryFrame::rows() const
+{
+    return d->rows;
+}
+
+HistoryItem *HistoryFrame::rowOf(const IItemQGraphics *element) const
+{
+    return d->elementToRow.value(const_cast<IItemQGraphics *>(element), nullptr);
+}
+
+IItemQGraphics *HistoryFrame::elementOf(const HistoryItem *row) const
+{
+    return d->rowToElement.value(const_cast<HistoryItem *>(row), nullptr);
+}
+
 void HistoryFrame::slot_OnClearData(bool)
 {
     d->takeAllFromLayout();

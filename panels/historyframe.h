@@ -6,6 +6,7 @@
 #include "canvas/iitemqgraphics.h"
 
 class HistoryFramePrivate;
+class HistoryItem;
 
 // The operation record: one row for every finished element, in order.
 // Element pointers serve as keys only; the panel never owns an element.
@@ -16,7 +17,10 @@ public:
     explicit HistoryFrame(QWidget *parent = nullptr);
     ~HistoryFrame() override;
 
-    HistoryFramePrivate *d_func() const { return d; }
+    // The record's rows, top to bottom, and what they stand for.
+    QList<HistoryItem *> rows() const;
+    HistoryItem *rowOf(const IItemQGraphics *element) const;
+    IItemQGraphics *elementOf(const HistoryItem *row) const;
 
 Q_SIGNALS:
     void signal_OnElementSelected(IItemQGraphics *graphic);

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "items/angleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "panels/editorkeys.h"
 #include "panels/scalepropertyitem.h"
 #include "chrome/formhelpers.h"
@@ -70,45 +70,42 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     current = graphic;
     // No number until the crossing of this very element is reported: a line
     // learns it right after it is shown, anything else has none.
-    ScalePropertyItem *editor = scaleEditors.first();
+    ScalePropertyItem *editor = scaleEditor;
     editor->setNoCrossing();
     editor->setEditable(false);
-    const int type = graphic->elementType();
-    // Only lines and scale lines have a length; a stale one must not stay up
-    // beside anything else.
-    if (type != ElementType::Line && type != ElementType::ScaleLine)
+    const IItemQGraphics::Features features = graphic->features();
+    // Only what has a length shows one; a stale one must not stay up beside
+    // anything else.
+    if (!(features & IItemQGraphics::Measured))
         ui->m_qfLength_ItemProperty->hide();
-    if (type != ElementType::ScaleLine && type != ElementType::Circle)
-        ui->m_qfRuler_ItemProperty->hide();
-    if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle) {
+    // An element with sections of its own shows them; a vertex circle being
+    // placed keeps those it found, but says what it is.
+    if (features & IItemQGraphics::Styled) {
         const int width = graphic->lineWidth();
         setSliderSilently(width);
         ui->m_qlLineWidthValue_ItemProperty->setText(ItemPropertyFrame::tr("%1 像素").arg(width));
-        ui->m_qfProperty_ItemProperty->setVisible(type == ElementType::Angle);
-        ui->m_qfScaleProperty_ItemProperty->setVisible(type == ElementType::Line);
+        ui->m_qfProperty_ItemProperty->setVisible(features & IItemQGraphics::Angled);
+        ui->m_qfScaleProperty_ItemProperty->setVisible(features & IItemQGraphics::CrossesRulers);
         ui->m_qfViewProperty_ItemProperty->show();
-        ui->m_qfRuler_ItemProperty->setVisible(type == ElementType::ScaleLine);
-        // Lines and scale lines have a length; it is reported right after.
-        ui->m_qfLength_ItemProperty->setVisible(type != ElementType::Angle);
+        ui->m_qfRuler_ItemProperty->setVisible(features & IItemQGraphics::CountsRatios);
+        // The length is reported right after.
+        ui->m_qfLength_ItemProperty->setVisible(features & IItemQGraphics::Measured);
         length = 0.0;
         showLength();
         ui->m_btnDelete_ItemProperty->show();
-        if (type == ElementType::Angle) {
-            auto *angle = static_cast<AngleItem *>(graphic);
+        if (const auto *angle = dynamic_cast<const AngleItem *>(graphic)) {
             setAngleSilently(angle->angle());
             equalSwitch->setChecked(angle->isEqualSided());
         }
     }
-    // A pending vertex circle keeps the sections it found, but says what it is.
-    if (type == ElementType::Line || type == ElementType::ScaleLine || type == ElementType::Angle
-        || type == ElementType::Circle)
+    if (!graphic->kindName().isEmpty())
         ui->m_qlTittle_ItemProperty->setText(ItemPropertyFrame::tr("属性--%1").arg(graphic->kindName()));
 }
 
 void ItemPropertyFramePrivate::onEqualSidedToggled(bool on)
 {
-    if (current && current->elementType() == ElementType::Angle) {
-        static_cast<AngleItem *>(current)->setEqualSided(on);
+    if (auto *angle = dynamic_cast<AngleItem *>(current)) {
+        angle->setEqualSided(on);
         Q_EMIT q->signal_OnEqualSidedEdited(current);
     }
 }
@@ -118,7 +115,7 @@ void ItemPropertyFramePrivate::onScaleEdited(double percent)
     // Nothing is shown after a delete or a clear: nothing to send.
     if (!current)
         return;
-    Q_EMIT q->signal_OnScaleValueChanged(current, percent / 100.0, scaleEditors.first()->fixedPoint());
+    Q_EMIT q->signal_OnScaleValueChanged(current, percent / 100.0, scaleEditor->fixedPoint());
 }
 
 void ItemPropertyFramePrivate::onDeleteClicked()
@@ -160,7 +157,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
 
     auto *editor = new ScalePropertyItem(ui->m_qfScaleProperty_ItemProperty);
     bareLayout(ui->m_qfScaleProperty_ItemProperty)->addWidget(editor);
-    d->scaleEditors.append(editor);
+    d->scaleEditor = editor;
 
     setProperty("IsPropertyFrame", true);
     ui->m_qfTittle_ItemProperty->setProperty("IsPropertyTittle", true);
@@ -212,7 +209,7 @@ ItemPropertyFrame::~ItemPropertyFrame()
 void ItemPropertyFrame::slot_OnClearData(bool)
 {
     d->current = nullptr;
-    d->scaleEditors.first()->setScaleValue(0);
+    d->scaleEditor->setScaleValue(0);
     d->hideSections();
 }
 
@@ -227,24 +224,23 @@ void ItemPropertyFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
 {
     if (!graphic)
         return;
-    if (graphic->elementType() == ElementType::Angle)
-        connect(static_cast<AngleItem *>(graphic), &AngleItem::signal_OnItemAngleChaned, d,
-                &ItemPropertyFramePrivate::onAngleReported);
+    if (auto *angle = dynamic_cast<AngleItem *>(graphic))
+        connect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
     d->show(graphic);
 }
 
 void ItemPropertyFrame::slot_OnLinesScaleChanged(IItemQGraphics *graphic, double scale)
 {
-    if (graphic && graphic == d->current && graphic->elementType() == ElementType::Line)
-        d->scaleEditors.first()->setScaleValue(scale * 100.0);
+    if (graphic && graphic == d->current && (graphic->features() & IItemQGraphics::CrossesRulers))
+        d->scaleEditor->setScaleValue(scale * 100.0);
 }
 
 void ItemPropertyFrame::slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale,
                                                    bool adjustable)
 {
-    if (!graphic || graphic != d->current || graphic->elementType() != ElementType::Line)
+    if (!graphic || graphic != d->current || !(graphic->features() & IItemQGraphics::CrossesRulers))
         return;
-    ScalePropertyItem *editor = d->scaleEditors.first();
+    ScalePropertyItem *editor = d->scaleEditor;
     if (crosses)
         editor->setScaleValue(scale * 100.0);
     else
@@ -267,8 +263,7 @@ void ItemPropertyFrame::slot_OnElementLengthChanged(IItemQGraphics *graphic, dou
 {
     if (!graphic || graphic != d->current || !std::isfinite(pixels) || pixels < 0)
         return;
-    const int type = graphic->elementType();
-    if (type != ElementType::Line && type != ElementType::ScaleLine)
+    if (!(graphic->features() & IItemQGraphics::Measured))
         return;
     d->length = pixels;
     d->showLength();
@@ -276,16 +271,20 @@ void ItemPropertyFrame::slot_OnElementLengthChanged(IItemQGraphics *graphic, dou
 
 void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)
 {
-    IItemQGraphics *current = d->current;
-    if (!current || current->elementType() != ElementType::Angle)
+    auto *angle = dynamic_cast<AngleItem *>(d->current);
+    if (!angle)
         return;
-    auto *angle = static_cast<AngleItem *>(current);
     angle->setAngle(value);
     // An angle is at most 180 degrees: a larger value gives its supplement,
     // and the box must show what the figure really measures.
     if (std::fabs(angle->angle() - value) > 0.05)
         d->setAngleSilently(angle->angle());
     Q_EMIT signal_OnAngleEdited(angle);
+}
+
+IItemQGraphics *ItemPropertyFrame::shownElement() const
+{
+    return d->current;
 }
 
 void ItemPropertyFrame::deleteCurrent()

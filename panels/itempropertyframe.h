@@ -18,7 +18,8 @@ public:
     explicit ItemPropertyFrame(QWidget *parent = nullptr);
     ~ItemPropertyFrame() override;
 
-    ItemPropertyFramePrivate *d_func() const { return d; }
+    // The element the panel shows now (none after a delete or a clear).
+    IItemQGraphics *shownElement() const;
     // The image's scale, which lengths are shown in once it is set.
     void setCalibration(Calibration *calibration);
     // The Delete key: exactly the delete button.

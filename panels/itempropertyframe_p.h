@@ -35,7 +35,7 @@ public:
     IItemQGraphics *current = nullptr;
     SwitchButton *equalSwitch = nullptr;
     ItemPropertyFrame *q;
-    QList<ScalePropertyItem *> scaleEditors;
+    ScalePropertyItem *scaleEditor = nullptr;
     ItemPropertyFrameForm *ui = nullptr;
     Calibration *calibration = nullptr;
     // The shown element's length in image pixels, as last reported.

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "items/calibration.h"
+#include "plan/calibration.h"
 
 CalibrationCommand::CalibrationCommand(Calibration *calibration, bool wasSet, double before, double after)
-    : QUndoCommand(QCoreApplication::translate("OpertaionFrame", "标定"))
+    : PlanEdit(QCoreApplication::translate("OpertaionFrame", "标定"))
     , m_calibration(calibration)
     , m_wasSet(wasSet)
     , m_before(before)
@@ -21,11 +21,7 @@ void CalibrationCommand::undo()
         m_calibration->clear();
 }
 
-void CalibrationCommand::redo()
+void CalibrationCommand::reapply()
 {
-    if (m_done) {
-        m_done = false;
-        return;
-    }
     m_calibration->set(m_after);
 }

@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 
 #include "canvas/backimageqgraphics.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/imageholder.h"
 
-ClearCommand::ClearCommand(OpertaionFramePrivate *frame, const HeldImage &image,
-                           const QList<DetachedElement> &elements)
-    : QUndoCommand(QCoreApplication::translate("OpertaionFrame", "清除"))
-    , d(frame)
+ClearCommand::ClearCommand(Plan *plan, ImageHolder *holder, const Plan::Cleared &cleared, const HeldImage &image)
+    : PlanEdit(QCoreApplication::translate("OpertaionFrame", "清除"))
+    , m_plan(plan)
+    , m_holder(holder)
+    , m_cleared(cleared)
     , m_image(image)
-    , m_elements(elements)
 {
 }
 
@@ -18,23 +18,22 @@ ClearCommand::~ClearCommand()
 {
     if (!m_outside)
         return;
-    for (const DetachedElement &e : qAsConst(m_elements))
-        OpertaionFramePrivate::destroy(e);
+    for (const DetachedElement &e : qAsConst(m_cleared.elements))
+        Plan::destroy(e);
     delete m_image.item;
 }
 
 void ClearCommand::undo()
 {
-    d->restoreCleared(m_image, m_elements);
+    // The image first: the elements lie on it.
+    m_holder->putImageBack(m_image);
+    m_plan->putAllBack(m_cleared);
     m_outside = false;
 }
 
-void ClearCommand::redo()
+void ClearCommand::reapply()
 {
-    if (m_done) {
-        m_done = false;
-        return;
-    }
-    d->takeForClear(&m_image, &m_elements, true);
+    m_cleared = m_plan->takeAll(true);
+    m_image = m_holder->takeImage();
     m_outside = true;
 }

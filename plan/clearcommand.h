@@ -1,31 +1,32 @@
 #ifndef CLEARCOMMAND_H
 #define CLEARCOMMAND_H
 
-#include <QList>
-#include <QUndoCommand>
-
-#include "plan/detachedelement.h"
 #include "imaging/heldimage.h"
+#include "plan/plan.h"
+#include "plan/planedit.h"
 
-class OpertaionFramePrivate;
+class ImageHolder;
 
-// "清除": the image and every finished element leave the canvas. Undo brings
-// them all back as they were; while they are out, this command owns them.
-class ClearCommand : public QUndoCommand
+// "清除": the image and every finished element leave the canvas, the scale
+// goes with the image. Undo brings them all back as they were; while they
+// are out, this command owns them.
+class ClearCommand : public PlanEdit
 {
 public:
-    ClearCommand(OpertaionFramePrivate *frame, const HeldImage &image, const QList<DetachedElement> &elements);
+    ClearCommand(Plan *plan, ImageHolder *holder, const Plan::Cleared &cleared, const HeldImage &image);
     ~ClearCommand() override;
 
     void undo() override;
-    void redo() override;
+
+protected:
+    void reapply() override;
 
 private:
-    OpertaionFramePrivate *const d;
+    Plan *const m_plan;
+    ImageHolder *const m_holder;
+    Plan::Cleared m_cleared;
     HeldImage m_image;
-    QList<DetachedElement> m_elements;
     bool m_outside = true;
-    bool m_done = true;
 };
 
 #endif // CLEARCOMMAND_H

@@ -1,18 +1,18 @@
 #include "plan/elementscommand.h"
 
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 
-ElementsCommand::ElementsCommand(OpertaionFramePrivate *frame, const QString &text, IItemQGraphics *element)
-    : QUndoCommand(text)
-    , d(frame)
+ElementsCommand::ElementsCommand(Plan *plan, const QString &text, IItemQGraphics *element)
+    : PlanEdit(text)
+    , m_plan(plan)
     , m_element(element)
     , m_outside(false)
 {
 }
 
-ElementsCommand::ElementsCommand(OpertaionFramePrivate *frame, const QString &text, const DetachedElement &held)
-    : QUndoCommand(text)
-    , d(frame)
+ElementsCommand::ElementsCommand(Plan *plan, const QString &text, const DetachedElement &held)
+    : PlanEdit(text)
+    , m_plan(plan)
     , m_element(held.element)
     , m_held(held)
     , m_outside(true)
@@ -22,16 +22,16 @@ ElementsCommand::ElementsCommand(OpertaionFramePrivate *frame, const QString &te
 ElementsCommand::~ElementsCommand()
 {
     if (m_outside)
-        OpertaionFramePrivate::destroy(m_held);
+        Plan::destroy(m_held);
 }
 
 void ElementsCommand::toggle()
 {
     if (m_outside) {
-        d->attach(m_held);
+        m_plan->putBack(m_held);
         m_outside = false;
     } else {
-        m_held = d->detach(m_element, true);
+        m_held = m_plan->takeOut(m_element, true);
         m_outside = true;
     }
 }
@@ -41,11 +41,7 @@ void ElementsCommand::undo()
     toggle();
 }
 
-void ElementsCommand::redo()
+void ElementsCommand::reapply()
 {
-    if (m_done) {
-        m_done = false;
-        return;
-    }
     toggle();
 }

@@ -1,36 +1,36 @@
 #ifndef ELEMENTSCOMMAND_H
 #define ELEMENTSCOMMAND_H
 
-#include <QUndoCommand>
-
 #include "plan/detachedelement.h"
+#include "plan/planedit.h"
 
 class IItemQGraphics;
-class OpertaionFramePrivate;
+class Plan;
 
-// An element added or deleted. Undo and redo take it out of the scene and put
+// An element added or deleted. Undo and redo take it out of the plan and put
 // it back; while it is out, this command owns it and deletes it when the
 // history drops the command.
-class ElementsCommand : public QUndoCommand
+class ElementsCommand : public PlanEdit
 {
 public:
-    // Just added: `element` is in the scene.
-    ElementsCommand(OpertaionFramePrivate *frame, const QString &text, IItemQGraphics *element);
-    // Just deleted: `held` is already out of the scene.
-    ElementsCommand(OpertaionFramePrivate *frame, const QString &text, const DetachedElement &held);
+    // Just added: `element` is in the plan.
+    ElementsCommand(Plan *plan, const QString &text, IItemQGraphics *element);
+    // Just deleted: `held` is already out of the plan.
+    ElementsCommand(Plan *plan, const QString &text, const DetachedElement &held);
     ~ElementsCommand() override;
 
     void undo() override;
-    void redo() override;
+
+protected:
+    void reapply() override;
 
 private:
     void toggle();
 
-    OpertaionFramePrivate *const d;
+    Plan *const m_plan;
     IItemQGraphics *m_element;
     DetachedElement m_held;
     bool m_outside;
-    bool m_done = true;
 };
 
 #endif // ELEMENTSCOMMAND_H

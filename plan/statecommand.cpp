@@ -1,11 +1,10 @@
 #include "plan/statecommand.h"
 
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 
-StateCommand::StateCommand(OpertaionFramePrivate *frame, const QString &text, const QVector<StateChange> &changes,
-                           int mergeId)
-    : QUndoCommand(text)
-    , d(frame)
+StateCommand::StateCommand(Plan *plan, const QString &text, const QVector<StateChange> &changes, int mergeId)
+    : PlanEdit(text)
+    , m_plan(plan)
     , m_changes(changes)
     , m_mergeId(mergeId)
 {
@@ -13,16 +12,12 @@ StateCommand::StateCommand(OpertaionFramePrivate *frame, const QString &text, co
 
 void StateCommand::undo()
 {
-    d->applyStates(m_changes, false);
+    m_plan->applyStates(m_changes, false);
 }
 
-void StateCommand::redo()
+void StateCommand::reapply()
 {
-    if (m_done) {
-        m_done = false;
-        return;
-    }
-    d->applyStates(m_changes, true);
+    m_plan->applyStates(m_changes, true);
 }
 
 int StateCommand::id() const

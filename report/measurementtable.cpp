@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "items/angleitem.h"
+#include "plan/calibration.h"
+#include "plan/measurements.h"
+#include "plan/plan.h"
+
 namespace {
 QString tr(const char *text)
 {
@@ -12,6 +17,33 @@ QString tr(const char *text)
 MeasurementTable::MeasurementTable(bool millimetres)
     : m_millimetres(millimetres)
 {
+}
+
+MeasurementTable MeasurementTable::of(const Plan &plan)
+{
+    const Calibration *calibration = plan.calibration();
+    const bool millimetres = calibration->isSet();
+    const double factor = millimetres ? calibration->millimetresPerPixel() : 1.0;
+    MeasurementTable table(millimetres);
+    int number = 0;
+    for (const IItemQGraphics *e : plan.elements()) {
+        Row row;
+        row.number = ++number;
+        row.kind = e->kindName();
+        row.shown = e->isVisible();
+        const IItemQGraphics::Features features = e->features();
+        if (features & IItemQGraphics::Measured)
+            row.length = QString::number(Measurements::length(plan, e) * factor, 'f', 1);
+        if (const auto *angle = dynamic_cast<const AngleItem *>(e))
+            row.angle = QString::number(angle->angle(), 'f', 1);
+        // Only a circle-point line's crossing is set as a ratio.
+        double ratio = 0.0;
+        if ((features & IItemQGraphics::CrossesRulers) && plan.circlesOf(e).size() == 2
+            && Measurements::countingCrossing(plan, e, &ratio))
+            row.ratio = QString::number(ratio * 100.0, 'f', 2);
+        table.append(row);
+    }
+    return table;
 }
 
 QStringList MeasurementTable::header() const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Plan;
+
 // The plan's numbers, one row per element in the order of the operation
 // record, ready to paste into a spreadsheet (tab-separated text) or a report
 // (an HTML table), or to print.
@@ -23,6 +25,8 @@ public:
     };
 
     explicit MeasurementTable(bool millimetres = false);
+    // The table of this plan's finished elements.
+    static MeasurementTable of(const Plan &plan);
 
     void append(const Row &row) { m_rows.append(row); }
     const QList<Row> &rows() const { return m_rows; }

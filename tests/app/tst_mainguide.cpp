@@ -19,7 +19,8 @@
 #include "app/mainguide.h"
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "imaging/displaywindow.h"
+#include "plan/plan.h"
 #include "panels/historyframe.h"
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
@@ -80,8 +81,8 @@ private:
     QPointF offCentre() const
     {
         auto *operation = window->findChild<OpertaionFrame *>();
-        ElementsGraphicsView *view = operation->d_func()->view;
-        const QRectF shown = view->mapFromScene(operation->d_func()->scene->sceneRect()).boundingRect();
+        ElementsGraphicsView *view = operation->view();
+        const QRectF shown = view->mapFromScene(operation->plan()->scene()->sceneRect()).boundingRect();
         return shown.center() - QRectF(view->viewport()->rect()).center();
     }
 
@@ -305,11 +306,11 @@ void tst_MainGuide::viewportPaintsAloneWithTheSamePixels()
     window->resize(1000, 700);
     auto *frame = window->findChild<OpertaionFrame *>();
     QVERIFY(frame);
-    ElementsGraphicsView *view = frame->d_func()->view;
+    ElementsGraphicsView *view = frame->view();
     QWidget *port = view->viewport();
     QVERIFY(port->testAttribute(Qt::WA_OpaquePaintEvent));
     // Something of the scene, partly under the large hint.
-    frame->d_func()->scene->addRect(-150, -40, 300, 80, QPen(Qt::green, 3), QBrush(QColor(200, 30, 30)));
+    frame->plan()->scene()->addRect(-150, -40, 300, 80, QPen(Qt::green, 3), QBrush(QColor(200, 30, 30)));
     QApplication::processEvents();
 
     auto shot = [&] {
@@ -343,7 +344,7 @@ void tst_MainGuide::viewportPaintsAloneWithTheSamePixels()
 
     // An opaque viewport scrolls by moving what is on screen and painting
     // only the uncovered strip; the result is what a full repaint gives.
-    QGraphicsScene *scene = frame->d_func()->scene;
+    QGraphicsScene *scene = frame->plan()->scene();
     for (int i = 0; i < 12; ++i)
         scene->addEllipse(-2400 + i * 400, -1800 + i * 300, 90, 60, QPen(Qt::yellow, 2), QBrush(QColor(20, 90, 200)));
     QApplication::processEvents();
@@ -395,9 +396,9 @@ void tst_MainGuide::droppedFiles()
         QTest::mouseClick(child<QPushButton>("m_btnOpen_MenuBar"), Qt::LeftButton);
         QVERIFY(TestSupport::takePendingAnswer());
     }
-    const QString pathBefore = operation->d_func()->imagePath;
+    const QString pathBefore = operation->imagePath();
     // Qt hands a drag to the first widget under it that takes drops.
-    ElementsGraphicsView *view = operation->d_func()->view;
+    ElementsGraphicsView *view = operation->view();
     QWidget *target = window->childAt(view->mapTo(window, view->rect().center()));
     while (target && !target->isWindow() && !target->acceptDrops())
         target = target->parentWidget();
@@ -419,9 +420,9 @@ void tst_MainGuide::droppedFiles()
     QCOMPARE(status->text(), tip);
     QCOMPARE(infos.count(), loadedBefore ? 1 : 0);
     if (tip == "加载医学影像完成！")
-        QCOMPARE(operation->d_func()->imagePath, dir.filePath("image.png"));
+        QCOMPARE(operation->imagePath(), dir.filePath("image.png"));
     else
-        QCOMPARE(operation->d_func()->imagePath, pathBefore);
+        QCOMPARE(operation->imagePath(), pathBefore);
     // The information window goes with the next test's window.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != window && w->isVisible())
@@ -455,11 +456,11 @@ void tst_MainGuide::fitWholeImage()
         QVERIFY(TestSupport::writeImage(path, size.width(), size.height()));
     openThroughDialog(path);
     auto *operation = window->findChild<OpertaionFrame *>();
-    ElementsGraphicsView *view = operation->d_func()->view;
+    ElementsGraphicsView *view = operation->view();
     auto fitted = [&] {
         QApplication::processEvents();
         const QRect port = view->viewport()->rect();
-        const QRect shown = view->mapFromScene(operation->d_func()->scene->sceneRect()).boundingRect();
+        const QRect shown = view->mapFromScene(operation->plan()->scene()->sceneRect()).boundingRect();
         return port.adjusted(-1, -1, 1, 1).contains(shown)
             && (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
     };
@@ -486,7 +487,7 @@ void tst_MainGuide::fitWholeImage()
 void tst_MainGuide::wheelFloorAfterFit()
 {
     openThroughDialog(dir.filePath("long2000x6000.png"));
-    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
     QWidget *port = view->viewport();
     // Without a fit: 17 steps down from 1:1, then no further.
     for (int i = 0; i < 17; ++i)
@@ -522,7 +523,7 @@ void tst_MainGuide::keysInAnEditorStayThere()
     openThroughDialog(dir.filePath("image.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
     operation->slot_OnAddItem(ElementType::Angle);
-    ElementsGraphicsView *view = operation->d_func()->view;
+    ElementsGraphicsView *view = operation->view();
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     auto *box = child<QDoubleSpinBox>("m_qsAngle_ItemProperty");
     QVERIFY(box->isVisible());
@@ -549,7 +550,7 @@ void tst_MainGuide::panCreatesNothing()
     QFETCH(bool, middle);
     openThroughDialog(dir.filePath("long2000x6000.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
-    ElementsGraphicsView *view = operation->d_func()->view;
+    ElementsGraphicsView *view = operation->view();
     QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
     operation->slot_OnAddItem(ElementType::Line);
     QWidget *port = view->viewport();
@@ -567,11 +568,11 @@ void tst_MainGuide::panCreatesNothing()
         QTest::keyRelease(window, Qt::Key_Space);
     // The image moved with the mouse: what was under `from` is under `to`.
     QVERIFY(QLineF(view->mapToScene(to), sceneAtCentre).length() < 2);
-    QVERIFY(operation->d_func()->elements.isEmpty());
+    QVERIFY(operation->plan()->items().isEmpty());
     QCOMPARE(completed.count(), 0);
     // The tool is still there for the next plain left drag.
     TestSupport::drag(port, from, from + QPoint(50, 50));
-    QCOMPARE(operation->d_func()->elements.size(), 1);
+    QCOMPARE(operation->plan()->items().size(), 1);
 }
 
 // Space, held to pan, right after a button or a check box was clicked does
@@ -583,7 +584,7 @@ void tst_MainGuide::spaceAfterAButtonClick()
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto *operation = window->findChild<OpertaionFrame *>();
-    OpertaionFramePrivate *od = operation->d_func();
+    Plan *plan = operation->plan();
     auto space = [&] {
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(focus, Qt::Key_Space);
@@ -591,21 +592,21 @@ void tst_MainGuide::spaceAfterAButtonClick()
     auto *angleTool = child<QPushButton>("m_btnAngle_MenuBar");
     // Through the window, as the window system delivers a click.
     TestSupport::click(angleTool, angleTool->rect().center());
-    QCOMPARE(od->activeType, 105);
+    QCOMPARE(operation->activeTool(), 105);
     QVERIFY(!angleTool->hasFocus());
-    TestSupport::click(od->view->viewport(), od->view->viewport()->rect().center());
-    QCOMPARE(od->elements.size(), 1);
-    QCOMPARE(od->activeType, 100);
+    TestSupport::click(operation->view()->viewport(), operation->view()->viewport()->rect().center());
+    QCOMPARE(operation->plan()->items().size(), 1);
+    QCOMPARE(operation->activeTool(), 100);
     space();
-    QCOMPARE(od->activeType, 100);
+    QCOMPARE(operation->activeTool(), 100);
     QCOMPARE(child<QLabel>("m_qlStatus_MainGuide")->text(), QString("添加角度完成！"));
 
     auto *check = window->findChild<HistoryFrame *>()->findChild<QCheckBox *>();
     QVERIFY(check);
     TestSupport::click(check, QPoint(9, 9));
-    QVERIFY(!od->elements.first()->isVisible());
+    QVERIFY(!operation->plan()->items().first()->isVisible());
     space();
-    QVERIFY(!od->elements.first()->isVisible());
+    QVERIFY(!operation->plan()->items().first()->isVisible());
 }
 
 // R on the window brings back the first brightness and contrast exactly.
@@ -617,20 +618,21 @@ void tst_MainGuide::keyRRestoresTheWindow()
             reinterpret_cast<quint16 *>(deep.scanLine(y))[x] = quint16(300 + 7 * x + 3 * y);
     QVERIFY(deep.save(dir.filePath("deep.png")));
     openThroughDialog(dir.filePath("deep.png"));
-    OpertaionFramePrivate *od = window->findChild<OpertaionFrame *>()->d_func();
-    const DisplayWindow first = od->window;
-    const QImage shown = od->backImage->image();
+    OpertaionFrame *operation = window->findChild<OpertaionFrame *>();
+    Plan *plan = operation->plan();
+    const DisplayWindow first = operation->displayWindow();
+    const QImage shown = operation->shownImage();
     QVERIFY(!first.isIdentity());
-    QWidget *port = od->view->viewport();
+    QWidget *port = operation->view()->viewport();
     const QPoint from = port->rect().center();
     TestSupport::press(port, from, Qt::RightButton);
     TestSupport::move(port, from + QPoint(-50, 30));
     TestSupport::release(port, from + QPoint(-50, 30), Qt::RightButton);
-    QTRY_VERIFY(!(od->window == first));
-    QVERIFY(od->backImage->image() != shown);
+    QTRY_VERIFY(!(operation->displayWindow() == first));
+    QVERIFY(operation->shownImage() != shown);
     QTest::keyClick(window, Qt::Key_R);
-    QVERIFY(od->window == first);
-    QCOMPARE(od->backImage->image(), shown);
+    QVERIFY(operation->displayWindow() == first);
+    QCOMPARE(operation->shownImage(), shown);
 }
 
 void tst_MainGuide::zoomKeys_data()
@@ -647,9 +649,9 @@ void tst_MainGuide::zoomKeys()
 {
     QFETCH(QString, image);
     openThroughDialog(dir.filePath(image));
-    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
     QApplication::setActiveWindow(window);
-    const double fitted = view->fittedScale(window->findChild<OpertaionFrame *>()->d_func()->scene->sceneRect());
+    const double fitted = view->fittedScale(window->findChild<OpertaionFrame *>()->plan()->scene()->sceneRect());
     double before = view->zoomScale();
     for (int press = 0; press < 40; ++press) {
         QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
@@ -718,7 +720,7 @@ void tst_MainGuide::centredHowEverOpened()
 void tst_MainGuide::clearedCanvasHasNoScrollBars()
 {
     openThroughDialog(dir.filePath("long2000x6000.png"));
-    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->d_func()->view;
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
     QApplication::processEvents();
     QVERIFY(view->verticalScrollBar()->isVisible());
     QTest::mouseClick(child<QPushButton>("m_btnClear_MenuBar"), Qt::LeftButton);
@@ -756,7 +758,7 @@ void tst_MainGuide::newAngleArmsOnScreen()
     QFETCH(int, zoomPresses);
     openThroughDialog(dir.filePath(image));
     auto *operation = window->findChild<OpertaionFrame *>();
-    ElementsGraphicsView *view = operation->d_func()->view;
+    ElementsGraphicsView *view = operation->view();
     if (zoomPresses < 0)
         QTest::keyClick(window, Qt::Key_F);
     for (int i = 0; i < zoomPresses; ++i)
@@ -764,7 +766,7 @@ void tst_MainGuide::newAngleArmsOnScreen()
     operation->slot_OnAddItem(ElementType::Angle);
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     AngleItem *angle = nullptr;
-    for (QGraphicsItem *item : operation->d_func()->scene->items())
+    for (QGraphicsItem *item : operation->plan()->scene()->items())
         if (auto *a = dynamic_cast<AngleItem *>(item))
             angle = a;
     QVERIFY(angle);

@@ -58,7 +58,7 @@ QRect LayoutTwin::rowPart(int i, int rows, bool checkBox) const
     }
     settle();
     QRect r;
-    if (HistoryItem *row = history->d_func()->rows.value(i)) {
+    if (HistoryItem *row = history->rows().value(i)) {
         QWidget *part = checkBox ? static_cast<QWidget *>(row->findChild<QCheckBox *>()) : row;
         r = QRect(part->mapTo(window, QPoint(0, 0)), part->size());
     }

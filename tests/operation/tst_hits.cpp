@@ -10,7 +10,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 #include "support/framefixture.h"
 #include "support/testsupport.h"
 
@@ -44,12 +44,6 @@ private:
         TestSupport::move(view->viewport(), at(p));
         TestSupport::click(view->viewport(), at(p));
     }
-    LineItem *drawLine(const QPointF &a, const QPointF &b)
-    {
-        frame->slot_OnAddItem(ElementType::Line);
-        TestSupport::drag(view->viewport(), at(a), at(b), 4);
-        return d->lines.last();
-    }
     void zoom(int steps)
     {
         for (int i = 0; i < std::abs(steps); ++i)
@@ -67,7 +61,7 @@ private:
     QTemporaryDir dir;
     FrameFixture *fixture = nullptr;
     OpertaionFrame *frame = nullptr;
-    OpertaionFramePrivate *d = nullptr;
+    Plan *plan = nullptr;
     ElementsGraphicsView *view = nullptr;
     QSignalSpy *selected = nullptr;
 };
@@ -81,8 +75,8 @@ void tst_Hits::init()
 {
     fixture = new FrameFixture(dir.filePath("image.png"));
     QVERIFY(fixture->ready());
-    frame = fixture->frame;
-    d = fixture->d;
+    frame = fixture->operation;
+    plan = fixture->plan;
     view = fixture->view;
     selected = new QSignalSpy(frame, &OpertaionFrame::signal_OnElementSelected);
 }
@@ -120,7 +114,7 @@ void tst_Hits::clickNearALine()
     QFETCH(bool, selects);
     const QPointF dir(std::cos(angle * kPi / 180), -std::sin(angle * kPi / 180));
     zoom(zoomSteps);
-    LineItem *line = drawLine(-100 * dir, 100 * dir);
+    LineItem *line = fixture->drawLine(-100 * dir, 100 * dir);
     // The ends as laid, through whole viewport pixels.
     const QPointF middle = (view->mapToScene(at(-100 * dir)) + view->mapToScene(at(100 * dir))) / 2;
     const QPointF across(-dir.y(), dir.x());
@@ -139,7 +133,7 @@ void tst_Hits::bandHasAFloorOnScreen()
 {
     view->setZoomScale(0.25);
     view->centerOn(0, 0);
-    LineItem *line = drawLine(QPointF(-600, 0), QPointF(600, 0));
+    LineItem *line = fixture->drawLine(QPointF(-600, 0), QPointF(600, 0));
     QCOMPARE(line->viewScale(), 0.25);
     const QPoint middle = at(QPointF(0, 0));
     auto clickAt = [&](const QPoint &p) {
@@ -161,8 +155,8 @@ void tst_Hits::bandHasAFloorOnScreen()
 
 void tst_Hits::lineUnderAnotherLinesBox()
 {
-    LineItem *flat = drawLine(QPointF(-150, 0), QPointF(150, 0));
-    LineItem *diagonal = drawLine(QPointF(-100, -100), QPointF(100, 100));
+    LineItem *flat = fixture->drawLine(QPointF(-150, 0), QPointF(150, 0));
+    LineItem *diagonal = fixture->drawLine(QPointF(-100, -100), QPointF(100, 100));
     // (-60, 0) lies in the diagonal's bounding rectangle, 42 px from it.
     QVERIFY(diagonal->sceneBoundingRect().contains(QPointF(-60, 0)));
     QCOMPARE(selectedByClick(QPointF(-60, 1)), static_cast<IItemQGraphics *>(flat));
@@ -173,10 +167,10 @@ void tst_Hits::lineUnderAnotherLinesBox()
 
 void tst_Hits::angleOverALine()
 {
-    LineItem *line = drawLine(QPointF(85, -150), QPointF(85, 100));
+    LineItem *line = fixture->drawLine(QPointF(85, -150), QPointF(85, 100));
     frame->slot_OnAddItem(ElementType::Angle);
     click(QPointF(0, -100));
-    auto *angle = static_cast<AngleItem *>(d->elements.last());
+    auto *angle = static_cast<AngleItem *>(plan->items().last());
     QCOMPARE(angle->elementType(), int(ElementType::Angle));
     // The line passes through the angle's rectangle, right of its figure.
     QVERIFY(angle->sceneBoundingRect().contains(QPointF(85, -60)));
@@ -216,7 +210,7 @@ void tst_Hits::crossingCandidatesAsBefore()
     // A ruler across the line: its crossing, exactly as computed from the ends.
     frame->slot_OnAddItem(ElementType::ScaleLine);
     TestSupport::drag(view->viewport(), at(QPointF(60, 140)), at(QPointF(160, 40)), 2);
-    LineItem *line = d->lines.first();
+    LineItem *line = plan->lines().first();
     crossings.clear();
     frame->slot_OnElementSelected(line);
     QCOMPARE(crossings.count(), 1);
@@ -234,13 +228,13 @@ void tst_Hits::clickOnACirclePointLine()
         TestSupport::click(view->viewport(), at(p));
         TestSupport::doubleClick(view->viewport(), at(p));
     }
-    LineItem *line = d->lines.last();
+    LineItem *line = plan->lines().last();
     frame->slot_OnAddItem(ElementType::Angle);
     click(QPointF(0, 150));
     QCOMPARE(line->lineColor(), QColor(65, 205, 82));
     QCOMPARE(selectedByClick(QPointF(40, 24)), static_cast<IItemQGraphics *>(line));
     QCOMPARE(line->lineColor(), QColor(215, 55, 39));
-    for (SelectCircleItem *c : d->circlesOf(line))
+    for (SelectCircleItem *c : plan->circlesOf(line))
         QCOMPARE(c->circleColor(), QColor(215, 55, 39));
 }
 

@@ -14,7 +14,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
@@ -22,7 +22,7 @@
 #include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
 #include "panels/historyitem.h"
@@ -150,12 +150,12 @@ private:
     QString panelsTrue() const;
     void undoKey() { fx->key(Qt::Key_Z, Qt::ControlModifier); }
     void redoKey() { fx->key(Qt::Key_Y, Qt::ControlModifier); }
-    void selectRow(int i) { TestSupport::click(fx->history->d_func()->rows.at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
+    void selectRow(int i) { TestSupport::click(fx->history->rows().at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
     template<typename T> T *prop(const char *name) const { return fx->property->findChild<T *>(name); }
 
     QTemporaryDir dir;
     WindowFixture *fx = nullptr;
-    OpertaionFramePrivate *od = nullptr;
+    Plan *plan = nullptr;
     QUndoStack *stack = nullptr;
     LineItem *line = nullptr;
     ScaleLineItem *ruler = nullptr;
@@ -174,7 +174,7 @@ void tst_Undo::init()
 {
     fx = new WindowFixture(dir.filePath("image.png"));
     QVERIFY(fx->ready());
-    od = fx->od;
+    plan = fx->plan;
     stack = fx->operation->undoStack();
     QCOMPARE(stack->count(), 0);
 }
@@ -211,14 +211,14 @@ void tst_Undo::perform(Edit edit)
         angle = fx->drawAngle({ -250, 40 });
         break;
     case MoveCircle: {
-        const QPointF c = od->circlesOf(cpLine).at(1)->pos();
+        const QPointF c = plan->circlesOf(cpLine).at(1)->pos();
         TestSupport::move(vp, fx->at(c));
         fx->drag(c, c + QPointF(20, -10));
         break;
     }
     case ResizeCircle: {
         // A press on the rim enlarges the circle.
-        const QPointF c = od->circlesOf(cpLine).at(0)->pos();
+        const QPointF c = plan->circlesOf(cpLine).at(0)->pos();
         TestSupport::move(vp, fx->at(c + QPointF(-10, 0)));
         fx->drag(c + QPointF(-10, 0), c + QPointF(-25, 0));
         break;
@@ -254,7 +254,7 @@ void tst_Undo::perform(Edit edit)
         break;
     }
     case HideElement:
-        fx->history->d_func()->rows.at(3)->findChild<QCheckBox *>()->click();
+        fx->history->rows().at(3)->findChild<QCheckBox *>()->click();
         break;
     case TypeAngle:
         selectRow(3);
@@ -262,11 +262,11 @@ void tst_Undo::perform(Edit edit)
         break;
     case EqualSided:
         selectRow(3);
-        QTest::mouseClick(fx->property->d_func()->equalSwitch, Qt::LeftButton);
+        QTest::mouseClick(fx->property->findChild<SwitchButton *>(), Qt::LeftButton);
         break;
     case SetRatio:
         selectRow(2);
-        fx->property->d_func()->scaleEditors.first()->findChild<QDoubleSpinBox *>()->setValue(25);
+        fx->property->findChild<ScalePropertyItem *>()->findChild<QDoubleSpinBox *>()->setValue(25);
         break;
     case Calibrate:
         selectRow(0);
@@ -288,18 +288,18 @@ void tst_Undo::perform(Edit edit)
 Picture tst_Undo::picture() const
 {
     Picture p;
-    for (IItemQGraphics *e : od->elements) {
+    for (IItemQGraphics *e : plan->items()) {
         p.elements << e;
         p.states << e->state();
-        p.inScene << (e->scene() == od->scene);
+        p.inScene << (e->scene() == plan->scene());
     }
-    p.stacking = od->scene->items(Qt::AscendingOrder);
+    p.stacking = plan->scene()->items(Qt::AscendingOrder);
     p.rows = fx->rowTexts();
     p.checks = fx->rowChecks();
-    p.shown = fx->property->d_func()->current;
-    p.image = od->backImage && od->backImage->scene() == od->scene;
-    p.calibrated = od->calibration->isSet();
-    p.factor = od->calibration->millimetresPerPixel();
+    p.shown = fx->property->shownElement();
+    p.image = fx->operation->hasImage();
+    p.calibrated = fx->operation->calibration()->isSet();
+    p.factor = fx->operation->calibration()->millimetresPerPixel();
     return p;
 }
 
@@ -329,17 +329,17 @@ QString tst_Undo::differs(const Picture &a, const Picture &b) const
 
 QString tst_Undo::panelsTrue() const
 {
-    IItemQGraphics *shown = fx->property->d_func()->current;
-    if (shown && !od->elements.contains(shown))
+    IItemQGraphics *shown = fx->property->shownElement();
+    if (shown && !plan->items().contains(shown))
         return "the property panel shows an element that is not on the canvas";
-    const HistoryFramePrivate *hd = fx->history->d_func();
-    if (hd->rows.size() != od->finished.size())
-        return QString("%1 rows for %2 elements").arg(hd->rows.size()).arg(od->finished.size());
-    for (int i = 0; i < hd->rows.size(); ++i) {
-        IItemQGraphics *e = hd->rowToElement.value(hd->rows.at(i));
-        if (e != od->finished.at(i))
+    const QList<HistoryItem *> rows = fx->history->rows();
+    if (rows.size() != plan->elements().size())
+        return QString("%1 rows for %2 elements").arg(rows.size()).arg(plan->elements().size());
+    for (int i = 0; i < rows.size(); ++i) {
+        IItemQGraphics *e = fx->history->elementOf(rows.at(i));
+        if (e != plan->elements().at(i))
             return QString("row %1 is not the element at that place").arg(i);
-        if (hd->rows.at(i)->isChecked() != e->isVisible())
+        if (rows.at(i)->isChecked() != e->isVisible())
             return QString("row %1's check box differs from the element").arg(i);
     }
     return QString();
@@ -372,7 +372,7 @@ void tst_Undo::roundTrip()
     }
     const QString atOpen = differs(picture(), opened);
     QVERIFY2(atOpen.isEmpty(), qPrintable(atOpen));
-    QVERIFY(!fx->property->d_func()->current);
+    QVERIFY(!fx->property->shownElement());
 
     // And forward again to the very same plan.
     for (int e = AddLine; e <= DeleteElement; ++e) {
@@ -421,23 +421,24 @@ void tst_Undo::undoClearThenOpen()
     drawPlan();
     perform(Calibrate);
     perform(HideElement);
-    const QString path = od->imagePath;
+    const QString path = fx->operation->imagePath();
     const Picture before = picture();
     perform(Clear);
-    QVERIFY(od->imagePath.isEmpty());
-    QVERIFY(od->elements.isEmpty() && fx->rowTexts().isEmpty());
+    QVERIFY(fx->operation->imagePath().isEmpty());
+    QVERIFY(plan->items().isEmpty() && fx->rowTexts().isEmpty());
 
     fx->operation->undo();
     QCOMPARE(fx->status(), QString("已撤销：清除"));
-    QCOMPARE(od->imagePath, path);
-    QVERIFY(od->backImage && od->backImage->scene() == od->scene);
-    QCOMPARE(od->scene->sceneRect(), QRectF(-350, -250, 700, 500));
+    QCOMPARE(fx->operation->imagePath(), path);
+    QVERIFY(fx->operation->hasImage());
+    QCOMPARE(fx->operation->shownImage().size(), QSize(700, 500));
+    QCOMPARE(plan->scene()->sceneRect(), QRectF(-350, -250, 700, 500));
     const QString diff = differs(picture(), before);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QCOMPARE(fx->rowChecks(), (QList<bool>{ true, true, true, false }));
     // The image is back for good: a tool works on it.
     LineItem *more = fx->drawLine({ 100, -200 }, { 200, -200 });
-    QVERIFY(od->finished.contains(more));
+    QVERIFY(plan->elements().contains(more));
 
     // Cleared again, a new image starts a new history.
     fx->button("m_btnClear_MenuBar");
@@ -445,11 +446,11 @@ void tst_Undo::undoClearThenOpen()
     TestSupport::answerNextFileDialog(dir.filePath("other.png"));
     fx->button("m_btnOpen_MenuBar");
     QVERIFY(TestSupport::takePendingAnswer());
-    QCOMPARE(od->scene->sceneRect(), QRectF(-150, -100, 300, 200));
+    QCOMPARE(plan->scene()->sceneRect(), QRectF(-150, -100, 300, 200));
     QCOMPARE(stack->count(), 0);
     fx->operation->undo();
     QCOMPARE(fx->status(), QString("没有可撤销的操作！"));
-    QCOMPARE(od->imagePath, dir.filePath("other.png"));
+    QCOMPARE(fx->operation->imagePath(), dir.filePath("other.png"));
 }
 
 void tst_Undo::nothingToUndo()
@@ -479,8 +480,8 @@ void tst_Undo::deleteKey()
     QCOMPARE(deleted.first().first().value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(ruler));
     QCOMPARE(fx->status(), QString("删除比例尺成功！"));
     QCOMPARE(fx->rowTexts(), (QStringList{ "辅助线", "圆点直线", "夹角" }));
-    QVERIFY(!od->elements.contains(ruler));
-    QVERIFY(!fx->property->d_func()->current);
+    QVERIFY(!plan->items().contains(ruler));
+    QVERIFY(!fx->property->shownElement());
     // Backspace too; with nothing shown it does nothing.
     fx->key(Qt::Key_Backspace);
     QCOMPARE(deleted.count(), 1);
@@ -488,16 +489,16 @@ void tst_Undo::deleteKey()
     const Picture before = picture();
     fx->key(Qt::Key_Backspace);
     QCOMPARE(fx->status(), QString("删除直线成功！"));
-    QVERIFY(od->groups.isEmpty());
-    QCOMPARE(od->elements.size(), 2);
+    QVERIFY(plan->groups().isEmpty());
+    QCOMPARE(plan->items().size(), 2);
     // Undo brings the circle-point line back with both circles and its row
     // in the middle of the record.
     undoKey();
-    QCOMPARE(od->groups.size(), 1);
-    QCOMPARE(od->groups.first()->line(), cpLine);
+    QCOMPARE(plan->groups().size(), 1);
+    QCOMPARE(plan->groups().first()->line(), cpLine);
     QCOMPARE(fx->rowTexts(), (QStringList{ "辅助线", "圆点直线", "夹角" }));
-    QCOMPARE(od->finished.at(1), static_cast<IItemQGraphics *>(cpLine));
-    QCOMPARE(fx->property->d_func()->current, static_cast<IItemQGraphics *>(cpLine));
+    QCOMPARE(plan->elements().at(1), static_cast<IItemQGraphics *>(cpLine));
+    QCOMPARE(fx->property->shownElement(), static_cast<IItemQGraphics *>(cpLine));
     QCOMPARE(fx->highlightedRow(), 1);
     const QString diff = differs(picture(), before);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -510,27 +511,27 @@ void tst_Undo::escapeCancelsHalfMadeLine()
     fx->click({ 200, 100 });
     fx->doubleClick({ 200, 100 });
     fx->click({ 250, 150 });
-    QCOMPARE(od->circlePointTool->pending.size(), 2);
+    QCOMPARE(plan->pendingCircles().size(), 2);
     const int count = stack->count();
     // Keys other than Esc wait for the line to be finished or cancelled.
     undoKey();
     QCOMPARE(stack->index(), count);
     fx->key(Qt::Key_1);
-    QCOMPARE(od->activeType, int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
 
     fx->key(Qt::Key_Escape);
     QCOMPARE(fx->status(), QString("已取消当前操作！"));
-    QVERIFY(od->circlePointTool->pending.isEmpty());
-    QCOMPARE(od->elements.size(), 6);
-    for (QGraphicsItem *item : od->scene->items())
-        QVERIFY(od->elements.contains(static_cast<IItemQGraphics *>(item)) || item == od->backImage);
+    QVERIFY(plan->pendingCircles().isEmpty());
+    QCOMPARE(plan->items().size(), 6);
+    for (QGraphicsItem *item : plan->scene()->items())
+        QVERIFY(plan->items().contains(static_cast<IItemQGraphics *>(item)) || dynamic_cast<BackImageQGraphics *>(item));
     QCOMPARE(stack->count(), count);
     // Every tool can be chosen again.
     fx->button("m_btnAngle_MenuBar");
-    QCOMPARE(od->activeType, int(ElementType::Angle));
+    QCOMPARE(fx->operation->activeTool(), int(ElementType::Angle));
     // Esc also drops a chosen, unused tool and the menu bar's highlight.
     fx->key(Qt::Key_Escape);
-    QCOMPARE(od->activeType, int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
     for (QPushButton *b : fx->window->findChildren<QPushButton *>())
         QVERIFY2(!b->property("IsSelected").toBool(), qPrintable(b->objectName()));
 }
@@ -558,7 +559,7 @@ void tst_Undo::toolKeys()
     QFETCH(QString, tip);
     auto *chosen = fx->window->findChild<QPushButton *>(button);
     fx->key(Qt::Key(key));
-    QCOMPARE(od->activeType, type);
+    QCOMPARE(fx->operation->activeTool(), type);
     QCOMPARE(fx->status(), tip);
     QVERIFY(chosen->property("IsSelected").toBool());
 
@@ -566,7 +567,7 @@ void tst_Undo::toolKeys()
     fx->key(Qt::Key_Escape);
     fx->button("m_btnClear_MenuBar");
     fx->key(Qt::Key(key));
-    QCOMPARE(od->activeType, int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
     QCOMPARE(fx->status(), QString("请载入医学影像后再做操作！"));
 }
 
@@ -585,17 +586,17 @@ void tst_Undo::keysInAnEditorStayThere()
     QTest::keyClick(spin, Qt::Key_Z, Qt::ControlModifier);
     // Nothing reached the window's actions: the angle is still there, no
     // tool was chosen, nothing was undone.
-    QVERIFY(od->elements.contains(angle));
-    QCOMPARE(od->activeType, int(ElementType::None));
+    QVERIFY(plan->items().contains(angle));
+    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
     QCOMPARE(stack->index(), stack->count());
-    QCOMPARE(od->finished.size(), 4);
+    QCOMPARE(plan->elements().size(), 4);
 }
 
 void tst_Undo::noUndoDuringAGesture()
 {
     drawPlan();
     QWidget *vp = fx->view->viewport();
-    const QPointF c = od->circlesOf(cpLine).at(1)->pos();
+    const QPointF c = plan->circlesOf(cpLine).at(1)->pos();
     TestSupport::move(vp, fx->at(c));
     TestSupport::press(vp, fx->at(c));
     TestSupport::move(vp, fx->at(c + QPointF(10, 10)));
@@ -604,7 +605,7 @@ void tst_Undo::noUndoDuringAGesture()
     fx->key(Qt::Key_Z, Qt::ControlModifier);
     fx->key(Qt::Key_Delete);
     QCOMPARE(stack->index(), index);
-    QVERIFY(od->elements.contains(cpLine));
+    QVERIFY(plan->items().contains(cpLine));
     TestSupport::release(vp, fx->at(c + QPointF(10, 10)));
     QCOMPARE(stack->count(), index + 1);
     QCOMPARE(stack->undoText(), QString("移动"));
@@ -618,10 +619,10 @@ void tst_Undo::hiddenStepButtonsUndoAndRedo()
     QVERIFY(!previous->isVisible() && !next->isVisible());
     previous->click();
     QCOMPARE(fx->status(), QString("已撤销：添加角度"));
-    QCOMPARE(od->finished.size(), 3);
+    QCOMPARE(plan->elements().size(), 3);
     next->click();
     QCOMPARE(fx->status(), QString("已重做：添加角度"));
-    QCOMPARE(od->finished.size(), 4);
+    QCOMPARE(plan->elements().size(), 4);
 }
 
 void tst_Undo::finishedElementIsSelectedEverywhere_data()
@@ -642,10 +643,10 @@ void tst_Undo::finishedElementIsSelectedEverywhere()
     fx->click(QPointF(-250, 210));
     QCOMPARE(other->lineColor(), kSelected);
     perform(Edit(edit));
-    IItemQGraphics *made = od->finished.last();
-    QCOMPARE(fx->property->d_func()->current, made);
-    QCOMPARE(fx->highlightedRow(), od->finished.size() - 1);
-    for (IItemQGraphics *e : od->elements) {
+    IItemQGraphics *made = plan->elements().last();
+    QCOMPARE(fx->property->shownElement(), made);
+    QCOMPARE(fx->highlightedRow(), plan->elements().size() - 1);
+    for (IItemQGraphics *e : plan->items()) {
         QColor colour;
         switch (e->elementType()) {
         case ElementType::Line:
@@ -660,7 +661,7 @@ void tst_Undo::finishedElementIsSelectedEverywhere()
         default:
             colour = static_cast<SelectCircleItem *>(e)->circleColor();
         }
-        const bool isMade = e == made || (od->groupOf(e) && od->groupOf(e) == od->groupOf(made));
+        const bool isMade = e == made || (plan->groupOf(e) && plan->groupOf(e) == plan->groupOf(made));
         QCOMPARE(colour, isMade ? kSelected : kNormal);
     }
 }

@@ -12,8 +12,9 @@
 #include "operation/opertaionframe.h"
 #include "canvas/backimageqgraphics.h"
 #include "plan/circlepointline.h"
-#include "operation/circlepointlinetool.h"
-#include "operation/opertaionframe_p.h"
+#include "imaging/displaywindow.h"
+#include "plan/circlepointline.h"
+#include "plan/plan.h"
 #include "support/framefixture.h"
 #include "support/testsupport.h"
 #include "support/screencolours.h"
@@ -72,28 +73,15 @@ private Q_SLOTS:
     void finishedLinesAreAnnouncedOnce();
 
 private:
-    // Mouse input at scene points, through the view's viewport.
-    QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
-    void press(const QPointF &p) { TestSupport::press(view->viewport(), at(p)); }
-    void move(const QPointF &p) { TestSupport::move(view->viewport(), at(p)); }
-    void release(const QPointF &p) { TestSupport::release(view->viewport(), at(p)); }
-    void click(const QPointF &p) { TestSupport::click(view->viewport(), at(p)); }
-    void drag(const QPointF &a, const QPointF &b, int steps = 4)
-    {
-        TestSupport::drag(view->viewport(), at(a), at(b), steps);
-    }
-    void doubleClick(const QPointF &p) { TestSupport::doubleClick(view->viewport(), at(p)); }
-    QPointF snapped(const QPointF &p) const { return view->mapToScene(at(p)); }
-
-    LineItem *drawLine(const QPointF &a, const QPointF &b);
-    ScaleLineItem *drawScaleLine(const QPointF &a, const QPointF &b);
-    LineItem *drawCirclePointLine(const QPointF &a, const QPointF &b);
     QStringList tipTexts() const;
+    // After a typed ratio, a circle dragged by hand tells its line's
+    // crossing again, as before the ratio.
+    void crossingsFollowACircleDrag();
 
     QTemporaryDir dir;
     FrameFixture *fixture = nullptr;
     OpertaionFrame *frame = nullptr;
-    OpertaionFramePrivate *d = nullptr;
+    Plan *plan = nullptr;
     ElementsGraphicsView *view = nullptr;
     QSignalSpy *tips = nullptr;
     QSignalSpy *selected = nullptr;
@@ -110,8 +98,8 @@ void tst_Workflows::init()
 {
     fixture = new FrameFixture(dir.filePath("image.png"));
     QVERIFY(fixture->ready());
-    frame = fixture->frame;
-    d = fixture->d;
+    frame = fixture->operation;
+    plan = fixture->plan;
     view = fixture->view;
     tips = new QSignalSpy(frame, &OpertaionFrame::signal_OnTipChanged);
     selected = new QSignalSpy(frame, &OpertaionFrame::signal_OnElementSelected);
@@ -136,90 +124,79 @@ QStringList tst_Workflows::tipTexts() const
     return texts;
 }
 
-LineItem *tst_Workflows::drawLine(const QPointF &a, const QPointF &b)
+void tst_Workflows::crossingsFollowACircleDrag()
 {
-    frame->slot_OnAddItem(ElementType::Line);
-    drag(a, b);
-    return d->lines.isEmpty() ? nullptr : d->lines.last();
-}
-
-ScaleLineItem *tst_Workflows::drawScaleLine(const QPointF &a, const QPointF &b)
-{
-    frame->slot_OnAddItem(ElementType::ScaleLine);
-    drag(a, b);
-    return d->scaleLines.isEmpty() ? nullptr : d->scaleLines.last();
-}
-
-LineItem *tst_Workflows::drawCirclePointLine(const QPointF &a, const QPointF &b)
-{
-    frame->slot_OnAddItem(ElementType::Circle);
-    click(a);
-    doubleClick(a);
-    click(b);
-    doubleClick(b);
-    return d->lines.isEmpty() ? nullptr : d->lines.last();
+    QVERIFY(!plan->groups().isEmpty());
+    CirclePointLine *group = plan->groups().last();
+    QSignalSpy crossings(frame, &OpertaionFrame::signal_OnLineCrossingChanged);
+    const QPointF c = group->second()->pos();
+    fixture->drag(c, c + QPointF(3, 0), 2);
+    bool told = false;
+    for (const auto &args : crossings)
+        told = told || args.at(0).value<IItemQGraphics *>() == static_cast<IItemQGraphics *>(group->line());
+    QVERIFY(told);
 }
 
 void tst_Workflows::auxiliaryLine()
 {
     frame->slot_OnAddItem(ElementType::Line);
     tips->clear();
-    press(QPointF(0, 0));
-    QCOMPARE(d->lines.size(), 1);
-    LineItem *line = d->lines.first();
+    fixture->press(QPointF(0, 0));
+    QCOMPARE(plan->lines().size(), 1);
+    LineItem *line = plan->lines().first();
     // Shown selected from the press on.
     QCOMPARE(line->lineColor(), kSelected);
     QCOMPARE(selected->count(), 1);
     QCOMPARE(selected->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
     QCOMPARE(completed->count(), 0);
     for (int i = 1; i <= 4; ++i)
-        move(QPointF(30, 40) * (i / 4.0));
+        fixture->move(QPointF(30, 40) * (i / 4.0));
     QCOMPARE(tips->count(), 0);
-    release(QPointF(30, 40));
+    fixture->release(QPointF(30, 40));
     QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
     QCOMPARE(completed->count(), 1);
 
-    const QPointF A = snapped(QPointF(0, 0)), B = snapped(QPointF(30, 40));
+    const QPointF A = fixture->snapped(QPointF(0, 0)), B = fixture->snapped(QPointF(30, 40));
     QVERIFY(std::fabs(line->bodyRect().height() - pointDistance(A, B)) < 1e-6);
     QVERIFY(std::fabs(line->bodyRect().height() - 50) < 1.5);
     QVERIFY(near(line->pos(), (A + B) / 2 - QPointF(0, pointDistance(A, B) / 2), 1e-6));
     QCOMPARE(line->rotationAngle(), 90.0 - directionAngle(A, B));
-    QCOMPARE(d->activeType, 100);
+    QCOMPARE(frame->activeTool(), 100);
     // The tool is off: another drag draws nothing.
-    drag(QPointF(-100, -100), QPointF(-50, -50));
-    QCOMPARE(d->lines.size(), 1);
-    QCOMPARE(d->elements.size(), 1);
+    fixture->drag(QPointF(-100, -100), QPointF(-50, -50));
+    QCOMPARE(plan->lines().size(), 1);
+    QCOMPARE(plan->items().size(), 1);
 }
 
 void tst_Workflows::clickWithoutDragStillMakesALine()
 {
     frame->slot_OnAddItem(ElementType::Line);
     tips->clear();
-    click(QPointF(20, 20));
-    QCOMPARE(d->lines.size(), 1);
-    QCOMPARE(d->lines.first()->bodyRect().height(), 0.0);
+    fixture->click(QPointF(20, 20));
+    QCOMPARE(plan->lines().size(), 1);
+    QCOMPARE(plan->lines().first()->bodyRect().height(), 0.0);
     QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
     QCOMPARE(completed->count(), 1);
-    QCOMPARE(d->activeType, 100);
+    QCOMPARE(frame->activeTool(), 100);
 }
 
 void tst_Workflows::angleOnPress()
 {
     frame->slot_OnAddItem(ElementType::Angle);
     tips->clear();
-    press(QPointF(40, 30));
+    fixture->press(QPointF(40, 30));
     QCOMPARE(tipTexts(), QStringList("添加角度完成！"));
     QCOMPARE(completed->count(), 1);
     auto *angle = dynamic_cast<AngleItem *>(completed->at(0).at(0).value<IItemQGraphics *>());
     QVERIFY(angle);
-    const QPointF click = snapped(QPointF(40, 30));
+    const QPointF click = fixture->snapped(QPointF(40, 30));
     QCOMPARE(angle->pos(), click - QPointF(80, 0));
     QCOMPARE(angle->mapToScene(angle->vertex()), click);
     // The same press reaches the new angle, which selects itself.
     QCOMPARE(angle->angleColor(), kSelected);
-    release(QPointF(40, 30));
-    QCOMPARE(d->activeType, 100);
-    QCOMPARE(d->elements.size(), 1);
+    fixture->release(QPointF(40, 30));
+    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(plan->items().size(), 1);
 }
 
 void tst_Workflows::circlePointLine()
@@ -227,32 +204,32 @@ void tst_Workflows::circlePointLine()
     frame->slot_OnAddItem(ElementType::Circle);
     tips->clear();
     const QPointF a(-100, -60), b(120, 80);
-    click(a);
-    QCOMPARE(d->circlePointTool->pending.size(), 1);
-    QCOMPARE(d->activeType, 100);
+    fixture->click(a);
+    QCOMPARE(plan->pendingCircles().size(), 1);
+    QCOMPARE(frame->activeTool(), 100);
     // Clicks elsewhere create nothing until the circle is confirmed.
-    click(QPointF(200, -100));
-    QCOMPARE(d->elements.size(), 1);
-    doubleClick(a);
+    fixture->click(QPointF(200, -100));
+    QCOMPARE(plan->items().size(), 1);
+    fixture->doubleClick(a);
     QCOMPARE(tipTexts(), QStringList("请继续添加第二个顶点圆，双击圆内后确定！"));
-    QCOMPARE(d->activeType, 103);
-    click(b);
-    QCOMPARE(d->circlePointTool->pending.size(), 2);
-    QCOMPARE(d->activeType, 100);
+    QCOMPARE(frame->activeTool(), 103);
+    fixture->click(b);
+    QCOMPARE(plan->pendingCircles().size(), 2);
+    QCOMPARE(frame->activeTool(), 100);
     QCOMPARE(completed->count(), 0);
     tips->clear();
     selected->clear();
-    doubleClick(b);
+    fixture->doubleClick(b);
     QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
     QCOMPARE(completed->count(), 1);
-    QCOMPARE(d->lines.size(), 1);
-    LineItem *line = d->lines.first();
+    QCOMPARE(plan->lines().size(), 1);
+    LineItem *line = plan->lines().first();
     QCOMPARE(completed->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
-    QVERIFY(d->circlePointTool->pending.isEmpty());
-    const QList<SelectCircleItem *> circles = d->circlesOf(line);
+    QVERIFY(plan->pendingCircles().isEmpty());
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     QCOMPARE(circles.size(), 2);
-    QCOMPARE(d->lineOf(circles.at(0)), line);
-    QCOMPARE(d->lineOf(circles.at(1)), line);
+    QCOMPARE(plan->lineOf(circles.at(0)), line);
+    QCOMPARE(plan->lineOf(circles.at(1)), line);
     // The line lies exactly between the centres.
     const auto ends = endsOf(line, line->outline());
     QVERIFY(near(ends.first, circles.at(0)->pos(), 1e-3));
@@ -263,7 +240,7 @@ void tst_Workflows::circlePointLine()
     QCOMPARE(line->lineColor(), kSelected);
     QCOMPARE(circles.at(0)->circleColor(), kSelected);
     QCOMPARE(circles.at(1)->circleColor(), kSelected);
-    QCOMPARE(d->elements, (QList<IItemQGraphics *>{ circles.at(0), circles.at(1), line }));
+    QCOMPARE(plan->items(), (QList<IItemQGraphics *>{ circles.at(0), circles.at(1), line }));
 }
 
 void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
@@ -271,32 +248,32 @@ void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
     frame->slot_OnAddItem(ElementType::Circle);
     // Choosing it twice before the first circle is fine.
     frame->slot_OnAddItem(ElementType::Circle);
-    click(QPointF(0, 0));
+    fixture->click(QPointF(0, 0));
     tips->clear();
     frame->slot_OnAddItem(ElementType::Angle);
     QCOMPARE(tips->count(), 2);
     QCOMPARE(tips->at(0).at(1).toString(), QString("单击后添加角度！"));
     QCOMPARE(tips->at(1).at(0).toInt(), 0);
     QCOMPARE(tips->at(1).at(1).toString(), QString("请添加直线完成后再进行其他操作！"));
-    QCOMPARE(d->activeType, 100);
-    click(QPointF(50, 50));
-    QCOMPARE(d->elements.size(), 1);
+    QCOMPARE(frame->activeTool(), 100);
+    fixture->click(QPointF(50, 50));
+    QCOMPARE(plan->items().size(), 1);
 }
 
 void tst_Workflows::draggingCircles()
 {
     // A pending circle moves alone.
     frame->slot_OnAddItem(ElementType::Circle);
-    click(QPointF(-150, 0));
-    SelectCircleItem *pending = d->circlePointTool->pending.first();
-    drag(QPointF(-150, 0), QPointF(-150, 40));
-    QVERIFY(near(pending->pos(), snapped(QPointF(-150, 40)), 1.0));
-    QCOMPARE(d->elements.size(), 1);
-    doubleClick(pending->pos());
-    click(QPointF(100, 0));
-    doubleClick(QPointF(100, 0));
-    LineItem *line = d->lines.first();
-    SelectCircleItem *second = d->circlesOf(line).at(1);
+    fixture->click(QPointF(-150, 0));
+    SelectCircleItem *pending = plan->pendingCircles().first();
+    fixture->drag(QPointF(-150, 0), QPointF(-150, 40));
+    QVERIFY(near(pending->pos(), fixture->snapped(QPointF(-150, 40)), 1.0));
+    QCOMPARE(plan->items().size(), 1);
+    fixture->doubleClick(pending->pos());
+    fixture->click(QPointF(100, 0));
+    fixture->doubleClick(QPointF(100, 0));
+    LineItem *line = plan->lines().first();
+    SelectCircleItem *second = plan->circlesOf(line).at(1);
 
     // A confirmed circle re-lays its line at every step.
     int steps = 0;
@@ -307,14 +284,14 @@ void tst_Workflows::draggingCircles()
         ++steps;
     });
     const QPointF start = second->pos();
-    drag(start, start + QPointF(30, 60), 5);
+    fixture->drag(start, start + QPointF(30, 60), 5);
     QCOMPARE(steps, 5);
     QVERIFY(near(second->pos(), start + QPointF(30, 60), 1.0));
 }
 
 void tst_Workflows::scaleLineEndDragKeepsOtherEnd()
 {
-    ScaleLineItem *scale = drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
+    ScaleLineItem *scale = fixture->drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
     QVERIFY(scale);
     const auto original = endsOf(scale, scale->outline());
     // Hover the first end square (at B), then drag it.
@@ -328,22 +305,21 @@ void tst_Workflows::scaleLineEndDragKeepsOtherEnd()
             fixed = now;
         QVERIFY(near(now, fixed, 1e-3));
     });
-    move(grip + QPointF(1, 0));
-    move(grip);
+    fixture->move(grip + QPointF(1, 0));
+    fixture->move(grip);
     QCOMPARE(scale->hoverZone(), 8);
-    drag(grip, grip + QPointF(-60, 50), 5);
+    fixture->drag(grip, grip + QPointF(-60, 50), 5);
     QCOMPARE(steps, 6);
     const auto ends = endsOf(scale, scale->outline());
     QVERIFY(near(ends.first, fixed, 1e-3));
     QVERIFY(near(ends.first, original.first, 1e-3));
-    QVERIFY(near(ends.second, snapped(grip + QPointF(-60, 50)), 1.5));
-    QVERIFY(!d->scaleEndDragging);
+    QVERIFY(near(ends.second, fixture->snapped(grip + QPointF(-60, 50)), 1.5));
     // Dragged again and again, the fixed end does not creep.
     for (int i = 0; i < 5; ++i) {
         const QPointF at = endsOf(scale, scale->outline()).second - QPointF(2, 2);
-        move(at + QPointF(1, 0));
-        move(at);
-        drag(at, at + QPointF(i % 2 ? 30 : -30, 20), 3);
+        fixture->move(at + QPointF(1, 0));
+        fixture->move(at);
+        fixture->drag(at, at + QPointF(i % 2 ? 30 : -30, 20), 3);
     }
     QVERIFY(near(endsOf(scale, scale->outline()).first, original.first, 1e-3));
 }
@@ -352,28 +328,28 @@ void tst_Workflows::scaleLineEndDragKeepsOtherEnd()
 // where it was let go, whatever the ruler does with the same press.
 void tst_Workflows::lineStartedOnARulerEnd()
 {
-    ScaleLineItem *scale = drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
+    ScaleLineItem *scale = fixture->drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
     const QPointF grip = endsOf(scale, scale->outline()).second - QPointF(2, 2);
-    move(grip + QPointF(1, 0));
-    move(grip);
-    LineItem *line = drawLine(grip, grip + QPointF(-40, 90));
+    fixture->move(grip + QPointF(1, 0));
+    fixture->move(grip);
+    LineItem *line = fixture->drawLine(grip, grip + QPointF(-40, 90));
     QVERIFY(line);
     const auto ends = endsOf(line, line->outline());
-    QVERIFY(near(ends.first, snapped(grip), 1e-3));
-    QVERIFY(near(ends.second, snapped(grip + QPointF(-40, 90)), 1e-3));
+    QVERIFY(near(ends.first, fixture->snapped(grip), 1e-3));
+    QVERIFY(near(ends.second, fixture->snapped(grip + QPointF(-40, 90)), 1e-3));
 }
 
 void tst_Workflows::selectionColours()
 {
-    LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
-    ScaleLineItem *scale = drawScaleLine(QPointF(100, -150), QPointF(200, -50));
+    LineItem *line = fixture->drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    ScaleLineItem *scale = fixture->drawScaleLine(QPointF(100, -150), QPointF(200, -50));
     frame->slot_OnAddItem(ElementType::Angle);
-    click(QPointF(-150, 50));
-    auto *angle = static_cast<AngleItem *>(d->elements.last());
-    LineItem *cpLine = drawCirclePointLine(QPointF(100, 50), QPointF(200, 120));
+    fixture->click(QPointF(-150, 50));
+    auto *angle = static_cast<AngleItem *>(plan->items().last());
+    LineItem *cpLine = fixture->drawCirclePointLine(QPointF(100, 50), QPointF(200, 120));
     frame->slot_OnAddItem(ElementType::Circle);
-    click(QPointF(0, 150));
-    SelectCircleItem *pending = d->circlePointTool->pending.first();
+    fixture->click(QPointF(0, 150));
+    SelectCircleItem *pending = plan->pendingCircles().first();
     QCOMPARE(pending->circleColor(), QColor(Qt::red));
 
     selected->clear();
@@ -384,18 +360,18 @@ void tst_Workflows::selectionColours()
     QCOMPARE(line->lineColor(), kNormal);
     QCOMPARE(scale->scaleLineColor(), kNormal);
     QCOMPARE(cpLine->lineColor(), kNormal);
-    for (SelectCircleItem *c : d->circlesOf(cpLine))
+    for (SelectCircleItem *c : plan->circlesOf(cpLine))
         QCOMPARE(c->circleColor(), kNormal);
     // A pending circle keeps its colour.
     QCOMPARE(pending->circleColor(), QColor(Qt::red));
 
     // Pressing a confirmed circle selects its group and announces the line.
     selected->clear();
-    SelectCircleItem *first = d->circlesOf(cpLine).first();
-    click(first->pos());
+    SelectCircleItem *first = plan->circlesOf(cpLine).first();
+    fixture->click(first->pos());
     QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(cpLine));
     QCOMPARE(cpLine->lineColor(), kSelected);
-    for (SelectCircleItem *c : d->circlesOf(cpLine))
+    for (SelectCircleItem *c : plan->circlesOf(cpLine))
         QCOMPARE(c->circleColor(), kSelected);
     QCOMPARE(angle->angleColor(), kNormal);
 
@@ -409,11 +385,11 @@ void tst_Workflows::selectionColours()
     // The colours are what the view paints.
     frame->slot_OnElementSelected(line);
     const QImage image = view->viewport()->grab().toImage();
-    const QColor drawn = image.pixelColor(at(QPointF(-150, -100)));
+    const QColor drawn = image.pixelColor(fixture->at(QPointF(-150, -100)));
     QVERIFY2(drawn.red() > 150 && drawn.green() < 120, "the selected line is not drawn red");
     // Between two of the ruler's white division dots.
     const auto rulerEnds = endsOf(scale, scale->outline());
-    const QColor other = image.pixelColor(at(rulerEnds.first + (rulerEnds.second - rulerEnds.first) * 0.15));
+    const QColor other = image.pixelColor(fixture->at(rulerEnds.first + (rulerEnds.second - rulerEnds.first) * 0.15));
     QVERIFY2(other.green() > 150 && other.red() < 150, "the other line is not drawn green");
 }
 
@@ -434,30 +410,30 @@ void tst_Workflows::deletion()
     IItemQGraphics *victim = nullptr;
     switch (kind) {
     case ElementType::Line:
-        victim = drawLine(QPointF(-50, -50), QPointF(50, 50));
+        victim = fixture->drawLine(QPointF(-50, -50), QPointF(50, 50));
         break;
     case ElementType::Circle:
-        victim = drawCirclePointLine(QPointF(-50, -50), QPointF(50, 50));
+        victim = fixture->drawCirclePointLine(QPointF(-50, -50), QPointF(50, 50));
         break;
     case ElementType::ScaleLine:
-        victim = drawScaleLine(QPointF(-50, -50), QPointF(50, 50));
+        victim = fixture->drawScaleLine(QPointF(-50, -50), QPointF(50, 50));
         break;
     default:
         frame->slot_OnAddItem(ElementType::Angle);
-        click(QPointF(0, 0));
-        victim = d->elements.last();
+        fixture->click(QPointF(0, 0));
+        victim = plan->items().last();
     }
     // One more element that must survive.
-    LineItem *keep = drawLine(QPointF(-200, 100), QPointF(-100, 150));
+    LineItem *keep = fixture->drawLine(QPointF(-200, 100), QPointF(-100, 150));
     tips->clear();
     frame->slot_OnDeleteItem(victim);
     QCOMPARE(tipTexts(), QStringList(tip));
-    QCOMPARE(d->elements, QList<IItemQGraphics *>{ keep });
-    QCOMPARE(d->lines, QList<LineItem *>{ keep });
-    QVERIFY(d->scaleLines.isEmpty());
-    QVERIFY(d->groups.isEmpty());
+    QCOMPARE(plan->items(), QList<IItemQGraphics *>{ keep });
+    QCOMPARE(plan->lines(), QList<LineItem *>{ keep });
+    QVERIFY(plan->rulers().isEmpty());
+    QVERIFY(plan->groups().isEmpty());
     // Nothing of it is left in the scene: only the image and the kept line.
-    QCOMPARE(d->scene->items().size(), 2);
+    QCOMPARE(plan->scene()->items().size(), 2);
     // Deleting it again is ignored.
     tips->clear();
     frame->slot_OnDeleteItem(victim);
@@ -466,17 +442,17 @@ void tst_Workflows::deletion()
 
 void tst_Workflows::crossingRatio()
 {
-    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    fixture->drawScaleLine(QPointF(0, 50), QPointF(100, 50));
     ratios->clear();
-    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
     QVERIFY(!ratios->isEmpty());
     QCOMPARE(ratios->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
     QVERIFY2(std::fabs(ratios->last().at(1).toDouble() - 0.5) < 0.01,
              qPrintable(QString::number(ratios->last().at(1).toDouble())));
     // Dragging a circle reports again.
     ratios->clear();
-    SelectCircleItem *second = d->circlesOf(line).at(1);
-    drag(second->pos(), second->pos() + QPointF(-40, 0), 2);
+    SelectCircleItem *second = plan->circlesOf(line).at(1);
+    fixture->drag(second->pos(), second->pos() + QPointF(-40, 0), 2);
     QVERIFY(!ratios->isEmpty());
     // Now from (0, 0) to (60, 100): crossing the ruler at (30, 50).
     QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.3) < 0.01);
@@ -485,9 +461,9 @@ void tst_Workflows::crossingRatio()
 void tst_Workflows::crossingAlongTheDrawnScaleLine()
 {
     // Drawn from lower left to upper right.
-    drawScaleLine(QPointF(0, 100), QPointF(100, 0));
+    fixture->drawScaleLine(QPointF(0, 100), QPointF(100, 0));
     ratios->clear();
-    drawCirclePointLine(QPointF(-20, 20), QPointF(120, 20));
+    fixture->drawCirclePointLine(QPointF(-20, 20), QPointF(120, 20));
     QVERIFY(!ratios->isEmpty());
     // It crosses the drawn ruler at (80, 20): 80 % of the way from its left end.
     QVERIFY2(std::fabs(ratios->last().at(1).toDouble() - 0.8) < 0.01,
@@ -510,9 +486,9 @@ void tst_Workflows::settingRatioMovesOneCircle()
     QFETCH(int, fixedEnd);
     QFETCH(QPointF, firstAfter);
     QFETCH(QPointF, secondAfter);
-    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
-    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QList<SelectCircleItem *> circles = d->circlesOf(line);
+    fixture->drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     ratios->clear();
     frame->slot_OnScaleValueChanged(line, 0.25, fixedEnd);
     QVERIFY2(near(circles.at(0)->pos(), firstAfter, 2.0),
@@ -522,11 +498,12 @@ void tst_Workflows::settingRatioMovesOneCircle()
     const auto ends = endsOf(line, line->outline());
     QVERIFY(near(ends.first, circles.at(0)->pos(), 1e-3));
     QVERIFY(near(ends.second, circles.at(1)->pos(), 1e-3));
-    QVERIFY(!d->scalePropagating);
     // Reported back once, after the move: the line now crosses at a quarter.
     QCOMPARE(ratios->count(), 1);
     QCOMPARE(ratios->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
     QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.25) < 1e-4);
+    // The circles' crossings are told again when they move afterwards.
+    crossingsFollowACircleDrag();
 }
 
 void tst_Workflows::typedRatioThatCannotBeDrawnMovesNothing_data()
@@ -551,9 +528,9 @@ void tst_Workflows::typedRatioThatCannotBeDrawnMovesNothing()
     QFETCH(double, height);
     QFETCH(int, fixedEnd);
     QFETCH(QString, tip);
-    ScaleLineItem *ruler = drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
-    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QList<SelectCircleItem *> circles = d->circlesOf(line);
+    ScaleLineItem *ruler = fixture->drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
     const QPolygonF o = ruler->outline();
     const double top = ruler->mapToScene((o.at(2) + o.at(3)) / 2).y();
@@ -571,21 +548,22 @@ void tst_Workflows::typedRatioThatCannotBeDrawnMovesNothing()
     QVERIFY(std::fabs(crossings.last().at(2).toDouble() - 0.633) < 0.01);
     QCOMPARE(crossings.last().at(3).toBool(), true);
     QCOMPARE(ratios->count(), 1);
-    QVERIFY(!d->scalePropagating);
+    // The circles' crossings are told again when they move afterwards.
+    crossingsFollowACircleDrag();
 }
 
 void tst_Workflows::hiddenRulerMeasuresNothing()
 {
-    ScaleLineItem *ruler = drawScaleLine(QPointF(0, 50), QPointF(100, 50));
-    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    LineItem *aux = drawLine(QPointF(0, 100), QPointF(100, 0));
+    ScaleLineItem *ruler = fixture->drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    LineItem *aux = fixture->drawLine(QPointF(0, 100), QPointF(100, 0));
     QSignalSpy crossings(frame, &OpertaionFrame::signal_OnLineCrossingChanged);
     frame->slot_OnElementVisibleChanged(ruler, false);
     // Every line hears that it crosses nothing now.
     QCOMPARE(crossings.count(), 2);
     for (const auto &args : crossings)
         QCOMPARE(args.at(1).toBool(), false);
-    const QList<SelectCircleItem *> circles = d->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     const QPointF second = circles.at(1)->pos();
     frame->slot_OnScaleValueChanged(line, 0.25, 0);
     QCOMPARE(circles.at(1)->pos(), second);
@@ -604,27 +582,27 @@ void tst_Workflows::hiddenRulerMeasuresNothing()
 void tst_Workflows::deletingPendingCircleEndsWorkflow()
 {
     frame->slot_OnAddItem(ElementType::Circle);
-    click(QPointF(0, 0));
-    doubleClick(QPointF(0, 0));
-    QCOMPARE(d->activeType, 103);
-    SelectCircleItem *pending = d->circlePointTool->pending.first();
+    fixture->click(QPointF(0, 0));
+    fixture->doubleClick(QPointF(0, 0));
+    QCOMPARE(frame->activeTool(), 103);
+    SelectCircleItem *pending = plan->pendingCircles().first();
     tips->clear();
     frame->slot_OnDeleteItem(pending);
     QCOMPARE(tipTexts(), QStringList("删除顶点圆成功！"));
-    QVERIFY(d->circlePointTool->pending.isEmpty());
-    QVERIFY(d->elements.isEmpty());
-    QCOMPARE(d->activeType, 100);
+    QVERIFY(plan->pendingCircles().isEmpty());
+    QVERIFY(plan->items().isEmpty());
+    QCOMPARE(frame->activeTool(), 100);
     // Other tools can be chosen again, and a new circle-point line works.
     tips->clear();
     frame->slot_OnAddItem(ElementType::Line);
     QCOMPARE(tipTexts(), QStringList("单击拖拽添加辅助线！"));
-    QVERIFY(drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0)));
-    QCOMPARE(d->elements.size(), 3);
+    QVERIFY(fixture->drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0)));
+    QCOMPARE(plan->items().size(), 3);
 }
 
 void tst_Workflows::staleAndForeignPointersIgnored()
 {
-    LineItem *line = drawLine(QPointF(0, 0), QPointF(50, 50));
+    LineItem *line = fixture->drawLine(QPointF(0, 0), QPointF(50, 50));
     frame->slot_OnDeleteItem(line);
     tips->clear();
     selected->clear();
@@ -645,88 +623,93 @@ void tst_Workflows::staleAndForeignPointersIgnored()
 
 void tst_Workflows::auxiliaryLineRatioDoesNothing()
 {
-    drawScaleLine(QPointF(0, 50), QPointF(100, 50));
-    LineItem *line = drawLine(QPointF(0, 0), QPointF(100, 100));
+    fixture->drawScaleLine(QPointF(0, 50), QPointF(100, 50));
+    LineItem *line = fixture->drawLine(QPointF(0, 0), QPointF(100, 100));
     const QPointF pos = line->pos();
     const QPolygonF outline = line->outline();
     frame->slot_OnScaleValueChanged(line, 0.25, 0);
     QCOMPARE(line->pos(), pos);
     QCOMPARE(line->outline(), outline);
-    QVERIFY(!d->scalePropagating);
 }
 
 void tst_Workflows::zeroLengthScaleLineReportsNothing()
 {
     frame->slot_OnAddItem(ElementType::ScaleLine);
-    click(QPointF(50, 50));
-    QCOMPARE(d->scaleLines.size(), 1);
+    fixture->click(QPointF(50, 50));
+    QCOMPARE(plan->rulers().size(), 1);
     ratios->clear();
-    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
     for (const auto &args : *ratios)
         QVERIFY(std::isfinite(args.at(1).toDouble()));
     frame->slot_OnScaleValueChanged(line, 0.5, 0);
-    for (SelectCircleItem *c : d->circlesOf(line))
+    for (SelectCircleItem *c : plan->circlesOf(line))
         QVERIFY(std::isfinite(c->pos().x()) && std::isfinite(c->pos().y()));
 }
 
 void tst_Workflows::pressWhileAnotherButtonIsHeld()
 {
     frame->slot_OnAddItem(ElementType::Circle);
-    click(QPointF(-50, 0));
-    doubleClick(QPointF(-50, 0));
+    fixture->click(QPointF(-50, 0));
+    fixture->doubleClick(QPointF(-50, 0));
     // The second circle is placed with the left button held; a right press
     // meanwhile must not place a third one that nothing could confirm.
-    TestSupport::press(view->viewport(), at(QPointF(50, 0)));
-    QCOMPARE(d->circlePointTool->pending.size(), 2);
-    TestSupport::press(view->viewport(), at(QPointF(80, 40)), Qt::RightButton);
-    TestSupport::release(view->viewport(), at(QPointF(80, 40)), Qt::RightButton);
-    TestSupport::release(view->viewport(), at(QPointF(50, 0)));
-    QCOMPARE(d->circlePointTool->pending.size(), 2);
-    QCOMPARE(d->elements.size(), 2);
+    TestSupport::press(view->viewport(), fixture->at(QPointF(50, 0)));
+    QCOMPARE(plan->pendingCircles().size(), 2);
+    TestSupport::press(view->viewport(), fixture->at(QPointF(80, 40)), Qt::RightButton);
+    TestSupport::release(view->viewport(), fixture->at(QPointF(80, 40)), Qt::RightButton);
+    TestSupport::release(view->viewport(), fixture->at(QPointF(50, 0)));
+    QCOMPARE(plan->pendingCircles().size(), 2);
+    QCOMPARE(plan->items().size(), 2);
     // (The held left button dragged the new circle along to the right press.)
-    doubleClick(d->circlePointTool->pending.at(1)->pos());
-    QCOMPARE(d->lines.size(), 1);
-    QVERIFY(d->circlePointTool->pending.isEmpty());
+    fixture->doubleClick(plan->pendingCircles().at(1)->pos());
+    QCOMPARE(plan->lines().size(), 1);
+    QVERIFY(plan->pendingCircles().isEmpty());
 
     // The same for a line being drawn.
     frame->slot_OnAddItem(ElementType::Line);
-    TestSupport::press(view->viewport(), at(QPointF(-100, -100)));
-    TestSupport::press(view->viewport(), at(QPointF(-60, -60)), Qt::RightButton);
-    TestSupport::release(view->viewport(), at(QPointF(-60, -60)), Qt::RightButton);
-    QCOMPARE(d->lines.size(), 2);
+    TestSupport::press(view->viewport(), fixture->at(QPointF(-100, -100)));
+    TestSupport::press(view->viewport(), fixture->at(QPointF(-60, -60)), Qt::RightButton);
+    TestSupport::release(view->viewport(), fixture->at(QPointF(-60, -60)), Qt::RightButton);
+    QCOMPARE(plan->lines().size(), 2);
 }
 
 void tst_Workflows::finishedLinesAreAnnouncedOnce()
 {
-    LineItem *line = drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0));
     QVERIFY(line);
-    drawLine(QPointF(-100, -100), QPointF(-50, -50));
+    fixture->drawLine(QPointF(-100, -100), QPointF(-50, -50));
     completed->clear();
-    // A release that no press of the line tool started announces nothing.
-    d->activeType = ElementType::Line;
-    d->mousePressed = true;
-    d->onMouseReleased(QPointF());
-    d->activeType = ElementType::ScaleLine;
-    d->mousePressed = true;
-    d->onMouseReleased(QPointF());
-    QCOMPARE(completed->count(), 0);
+    // A press and a release that the view reports with no tool chosen, or a
+    // second release of the drawn line's gesture, announce nothing.
+    const QPointF p = fixture->at(QPointF(100, 100));
+    for (int type : { int(ElementType::Line), int(ElementType::ScaleLine) }) {
+        frame->slot_OnAddItem(type);
+        Q_EMIT view->singal_OnMousePressed(p);
+        Q_EMIT view->singal_OnMouseReleased(p);
+        QCOMPARE(completed->count(), 1);
+        Q_EMIT view->singal_OnMouseReleased(p);
+        Q_EMIT view->singal_OnMousePressed(p);
+        Q_EMIT view->singal_OnMouseReleased(p);
+        QCOMPARE(completed->count(), 1);
+        completed->clear();
+    }
 }
 
 // Where a line crosses several rulers, the ruler drawn first counts, for
 // the number shown and for the number typed.
 void tst_Workflows::firstDrawnRulerCounts()
 {
-    drawScaleLine(QPointF(-20, 30), QPointF(180, 30));
-    drawScaleLine(QPointF(0, 70), QPointF(100, 70));
+    fixture->drawScaleLine(QPointF(-20, 30), QPointF(180, 30));
+    fixture->drawScaleLine(QPointF(0, 70), QPointF(100, 70));
     ratios->clear();
-    LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
+    LineItem *line = fixture->drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
     QVERIFY(!ratios->isEmpty());
     // (30, 30) on the first ruler, 25 % from its left end; (70, 70) would be 70 % of the second.
     QVERIFY2(std::fabs(ratios->last().at(1).toDouble() - 0.25) < 0.01, qPrintable(QString::number(ratios->last().at(1).toDouble())));
     ratios->clear();
     frame->slot_OnScaleValueChanged(line, 0.5, 0);
     // The line now passes through (80, 30): the second circle slid to (266.7, 100).
-    const QList<SelectCircleItem *> circles = d->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     QVERIFY(near(circles.at(1)->pos(), QPointF(800.0 / 3, 100), 1.0));
     QVERIFY(std::fabs(ratios->last().at(1).toDouble() - 0.5) < 1e-3);
 }
@@ -736,12 +719,12 @@ void tst_Workflows::firstDrawnRulerCounts()
 // resetWindow() (the key R) brings back the first window exactly.
 void tst_Workflows::rightDragSetsTheWindow()
 {
-    drawLine(QPointF(-100, -50), QPointF(100, 50));
+    fixture->drawLine(QPointF(-100, -50), QPointF(100, 50));
     selected->clear();
     completed->clear();
-    const QImage first = d->backImage->image();
+    const QImage first = frame->shownImage();
     QWidget *vp = view->viewport();
-    const QPoint from = at(QPointF(0, 100));
+    const QPoint from = fixture->at(QPointF(0, 100));
     TestSupport::press(vp, from, Qt::RightButton);
     // Moves pile up faster than they are shown: one re-windowing waits.
     for (int i = 1; i <= 5; ++i) {
@@ -749,31 +732,33 @@ void tst_Workflows::rightDragSetsTheWindow()
                          Qt::NoModifier);
         QApplication::sendEvent(vp, &move);
     }
-    QVERIFY(d->windowScheduled);
-    QTRY_VERIFY(!d->windowScheduled);
+    // Nothing shown yet: the one re-windowing waits for the event loop.
+    QCOMPARE(frame->shownImage(), first);
+    QCOMPARE(frame->displayWindow(), DisplayWindow());
+    QTRY_VERIFY(frame->shownImage() != first);
     TestSupport::release(vp, from + QPoint(60, -30), Qt::RightButton);
-    const QImage changed = d->backImage->image();
+    const QImage changed = frame->shownImage();
     QVERIFY(changed != first);
     // The last place the mouse reached: 60 right, 30 up.
     const double step = 255.0 / 256.0;
-    QCOMPARE(d->window, DisplayWindow().moved(-30 * step, 60 * step));
-    QCOMPARE(d->elements.size(), 1);
+    QCOMPARE(frame->displayWindow(), DisplayWindow().moved(-30 * step, 60 * step));
+    QCOMPARE(plan->items().size(), 1);
     QCOMPARE(selected->count(), 0);
     QCOMPARE(completed->count(), 0);
-    QCOMPARE(d->activeType, 100);
+    QCOMPARE(frame->activeTool(), 100);
 
     frame->resetWindow();
-    QVERIFY(d->window.isIdentity());
-    QCOMPARE(d->backImage->image(), first);
+    QVERIFY(frame->displayWindow().isIdentity());
+    QCOMPARE(frame->shownImage(), first);
     // Again, then a right double click.
     TestSupport::press(vp, from, Qt::RightButton);
     TestSupport::move(vp, from + QPoint(-40, 20));
     TestSupport::release(vp, from + QPoint(-40, 20), Qt::RightButton);
-    QTRY_VERIFY(!d->window.isIdentity());
+    QTRY_VERIFY(!frame->displayWindow().isIdentity());
     QTest::mouseDClick(vp->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, vp->mapTo(vp->window(), from));
-    QTRY_VERIFY(d->window.isIdentity());
-    QCOMPARE(d->backImage->image(), first);
-    QCOMPARE(d->elements.size(), 1);
+    QTRY_VERIFY(frame->displayWindow().isIdentity());
+    QCOMPARE(frame->shownImage(), first);
+    QCOMPARE(plan->items().size(), 1);
 }
 
 // While a tool is at work the right button does what it always did: here it
@@ -782,12 +767,12 @@ void tst_Workflows::rightButtonWithAToolKeepsItsMeaning()
 {
     frame->slot_OnAddItem(ElementType::Line);
     QWidget *vp = view->viewport();
-    TestSupport::press(vp, at(QPointF(-50, 0)), Qt::RightButton);
-    TestSupport::move(vp, at(QPointF(50, 40)));
-    TestSupport::release(vp, at(QPointF(50, 40)), Qt::RightButton);
+    TestSupport::press(vp, fixture->at(QPointF(-50, 0)), Qt::RightButton);
+    TestSupport::move(vp, fixture->at(QPointF(50, 40)));
+    TestSupport::release(vp, fixture->at(QPointF(50, 40)), Qt::RightButton);
     QApplication::processEvents();
-    QCOMPARE(d->lines.size(), 1);
-    QVERIFY(d->window.isIdentity());
+    QCOMPARE(plan->lines().size(), 1);
+    QVERIFY(frame->displayWindow().isIdentity());
 }
 
 QTEST_MAIN(tst_Workflows)

@@ -17,14 +17,14 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
 #include "panels/historyitem.h"
@@ -96,8 +96,8 @@ private:
     // Empty when the ratio editor shows what the canvas shows for the line
     // that the panel shows, else what differs.
     QString editorAgreesWithCanvas() const;
-    void clickRow(int i) { TestSupport::click(history->d_func()->rows.at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
-    ScalePropertyItem *editor() const { return property->d_func()->scaleEditors.first(); }
+    void clickRow(int i) { TestSupport::click(history->rows().at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
+    ScalePropertyItem *editor() const { return property->findChild<ScalePropertyItem *>(); }
     QDoubleSpinBox *ratioBox() const { return prop<QDoubleSpinBox>("m_qsScale_ScaleProperty"); }
 
     QTemporaryDir dir;
@@ -106,7 +106,7 @@ private:
     WindowFixture *fx = nullptr;
     MainGuide *window = nullptr;
     OpertaionFrame *operation = nullptr;
-    OpertaionFramePrivate *od = nullptr;
+    Plan *plan = nullptr;
     ElementsGraphicsView *view = nullptr;
     HistoryFrame *history = nullptr;
     ItemPropertyFrame *property = nullptr;
@@ -124,7 +124,7 @@ void tst_Panels::init()
     QVERIFY(fx->ready());
     window = fx->window;
     operation = fx->operation;
-    od = fx->od;
+    plan = fx->plan;
     view = fx->view;
     history = fx->history;
     property = fx->property;
@@ -155,15 +155,15 @@ QLineF rulerEnds(const ScaleLineItem *ruler)
 
 QString tst_Panels::editorAgreesWithCanvas() const
 {
-    IItemQGraphics *shown = property->d_func()->current;
+    IItemQGraphics *shown = property->shownElement();
     if (!shown || shown->elementType() != ElementType::Line)
         return "the panel shows no line";
     auto *line = static_cast<LineItem *>(shown);
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     const QLineF ends = circles.size() == 2 ? QLineF(circles.at(0)->pos(), circles.at(1)->pos()) : auxEnds.value(line);
     // Every crossing with a visible ruler, in percent.
     QList<double> crossings;
-    for (ScaleLineItem *ruler : od->scaleLines) {
+    for (ScaleLineItem *ruler : plan->rulers()) {
         if (!ruler->isVisible())
             continue;
         const QLineF r = rulerEnds(ruler);
@@ -240,7 +240,7 @@ void tst_Panels::historyRowTexts()
                                                             : static_cast<IItemQGraphics *>(&back);
     panel.slot_OnAddElementCompleted(item);
     panel.slot_OnAddElementCompleted(nullptr);
-    const auto &rows = panel.d_func()->rows;
+    const QList<HistoryItem *> rows = panel.rows();
     if (text.isEmpty()) {
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows.first()->property("IsPressed").toBool());
@@ -263,7 +263,7 @@ void tst_Panels::historyRowsInOrder()
     QCOMPARE(rowTexts(), QStringList({ "辅助线", "比例尺", "夹角", "圆点直线" }));
     QCOMPARE(highlightedRow(), 3);
     // Stacked from the top in order of addition.
-    const auto &rows = history->d_func()->rows;
+    const auto &rows = history->rows();
     for (int i = 1; i < rows.size(); ++i)
         QVERIFY(rows.at(i)->y() > rows.at(i - 1)->y());
     QVERIFY(rows.first()->y() < 60);
@@ -302,7 +302,7 @@ void tst_Panels::rowPressSelectsOnCanvas()
     AngleItem *angle = drawAngle(QPointF(50, 50));
     QCOMPARE(line->lineColor(), kNormal);
     QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
-    HistoryItem *first = history->d_func()->rows.first();
+    HistoryItem *first = history->rows().first();
     auto *label = first->findChild<QLabel *>();
     TestSupport::click(label, QPoint(5, 5), Qt::MouseButton(button));
     QCOMPARE(selected.count(), 1);
@@ -318,7 +318,7 @@ void tst_Panels::checkBoxHidesWithoutSelecting()
     AngleItem *angle = drawAngle(QPointF(50, 50));
     QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
     QSignalSpy visible(history, &HistoryFrame::signal_OnElementVisibleChanged);
-    auto *check = history->d_func()->rows.first()->findChild<QCheckBox *>();
+    auto *check = history->rows().first()->findChild<QCheckBox *>();
     TestSupport::click(check, QPoint(9, 9));
     QCOMPARE(visible.count(), 1);
     QCOMPARE(visible.at(0).at(1).toBool(), false);
@@ -350,11 +350,13 @@ void tst_Panels::canvasSelectionMovesHighlight()
 
 void tst_Panels::clearLeavesOnlyTitle()
 {
-    drawLine(QPointF(-200, -150), QPointF(-100, -50));
-    drawAngle(QPointF(50, 50));
+    LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
+    AngleItem *angle = drawAngle(QPointF(50, 50));
     tool("m_btnClear_MenuBar");
-    QVERIFY(history->d_func()->rows.isEmpty());
-    QVERIFY(history->d_func()->elementToRow.isEmpty());
+    QVERIFY(history->rows().isEmpty());
+    // Nothing of the cleared plan is known to the record any more.
+    QVERIFY(!history->rowOf(line));
+    QVERIFY(!history->rowOf(angle));
     QCOMPARE(history->findChildren<HistoryItem *>().size(), 0);
     QVERIFY(visibleSections().isEmpty());
     // A fresh list afterwards.
@@ -397,8 +399,8 @@ void tst_Panels::vertexCircleKeepsPreviousLook()
     drawAngle(QPointF(-150, -100));
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(150, 100));
-    SelectCircleItem *pending = od->circlePointTool->pending.first();
-    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(pending));
+    SelectCircleItem *pending = plan->pendingCircles().first();
+    QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(pending));
     // The angle's sections stay, but the title says what is shown.
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--顶点圆"));
     QCOMPARE(visibleSections(), QStringList({ "angle", "width", "delete" }));
@@ -465,7 +467,7 @@ void tst_Panels::angleBeyond180ShowsWhatIsMeasured()
 void tst_Panels::equalSidedSwitch()
 {
     AngleItem *angle = drawAngle(QPointF(0, -100));
-    auto *sw = property->d_func()->equalSwitch;
+    auto *sw = property->findChild<SwitchButton *>();
     TestSupport::click(sw, QPoint(5, 5));
     QVERIFY(angle->isEqualSided());
     // Another angle shown: the switch shows that angle's own state, silently.
@@ -495,12 +497,12 @@ void tst_Panels::crossingRatioInAndOut()
 {
     drawScaleLine(QPointF(0, 50), QPointF(100, 50));
     LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    ScalePropertyItem *editor = property->d_func()->scaleEditors.first();
+    ScalePropertyItem *editor = property->findChild<ScalePropertyItem *>();
     QVERIFY(std::fabs(editor->scaleValue() - 50) < 1.0);
     QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
     auto *stop = editor->findChild<QRadioButton *>("m_qrStop_ScaleProperty");
     QTest::mouseClick(stop, Qt::LeftButton, {}, QPoint(5, stop->height() / 2));
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
     editor->findChild<QDoubleSpinBox *>()->setValue(25);
     QCOMPARE(scale.count(), 1);
@@ -514,8 +516,8 @@ void tst_Panels::crossingRatioInAndOut()
     const QString broken = editorAgreesWithCanvas();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     // A ratio for another element does not reach the editor.
-    property->slot_OnLinesScaleChanged(od->scaleLines.first(), 0.9);
-    property->slot_OnLineCrossingChanged(od->scaleLines.first(), false, 0, false);
+    property->slot_OnLinesScaleChanged(plan->rulers().first(), 0.9);
+    property->slot_OnLineCrossingChanged(plan->rulers().first(), false, 0, false);
     QVERIFY(std::fabs(editor->scaleValue() - 25.0) <= 0.01);
     QVERIFY(editor->hasCrossing());
 }
@@ -546,8 +548,8 @@ void tst_Panels::crossingFollowsTheCanvas()
     QFETCH(int, action);
     ScaleLineItem *ruler = drawScaleLine(QPointF(-120, -80), QPointF(120, 80));
     LineItem *line = drawCirclePointLine(QPointF(-20, -120), QPointF(20, 120));
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
-    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(line));
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
+    QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(line));
     QString broken = editorAgreesWithCanvas();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY(std::fabs(ratioBox()->value() - 50.0) < 0.5);
@@ -569,7 +571,7 @@ void tst_Panels::crossingFollowsTheCanvas()
     switch (action) {
     case CircleDragAfterRuler:
         clickRow(0);
-        QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(ruler));
+        QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(ruler));
         drag(circles.at(0)->pos(), circles.at(0)->pos() + QPointF(-60, 0));
         break;
     case RulerBodyDrag:
@@ -584,7 +586,7 @@ void tst_Panels::crossingFollowsTheCanvas()
         clickRow(1);
         break;
     case HiddenRulerCircleDrag: {
-        auto *check = history->d_func()->rows.at(0)->findChild<QCheckBox *>();
+        auto *check = history->rows().at(0)->findChild<QCheckBox *>();
         TestSupport::click(check, QPoint(9, 9));
         QVERIFY(!ruler->isVisible());
         broken = editorAgreesWithCanvas();
@@ -603,7 +605,7 @@ void tst_Panels::crossingFollowsTheCanvas()
         break;
     case LineCrossingNothing: {
         LineItem *other = drawCirclePointLine(QPointF(180, -200), QPointF(260, -150));
-        QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(other));
+        QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(other));
         broken = editorAgreesWithCanvas();
         QVERIFY2(broken.isEmpty(), qPrintable(broken));
         QVERIFY(!ratioBox()->isEnabled());
@@ -617,8 +619,8 @@ void tst_Panels::crossingFollowsTheCanvas()
         QVERIFY(!ratioBox()->isEnabled());
         break;
     }
-    QVERIFY(property->d_func()->current);
-    QCOMPARE(property->d_func()->current->elementType(), int(ElementType::Line));
+    QVERIFY(property->shownElement());
+    QCOMPARE(property->shownElement()->elementType(), int(ElementType::Line));
     broken = editorAgreesWithCanvas();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
@@ -629,7 +631,7 @@ void tst_Panels::typedRatioOffTheImageMovesNothing()
     // fixed end's height, a small change of ratio throws the other end far.
     ScaleLineItem *ruler = drawScaleLine(QPointF(-100, -81), QPointF(200, 189));
     LineItem *line = drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     const QPointF first = circles.at(0)->pos(), second = circles.at(1)->pos();
     const double before = ratioBox()->value();
     QVERIFY(ratioBox()->isEnabled());
@@ -679,7 +681,7 @@ void tst_Panels::wheelEditsOnlyAFocusedControl()
         drawAngle(QPointF(-150, -100));
     auto *widget = prop<QWidget>(qPrintable(control));
     QVERIFY(widget->isVisible() && widget->isEnabled());
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     const QPointF second = circles.at(1)->pos();
     QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
     QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
@@ -738,7 +740,7 @@ void tst_Panels::longRecordScrolls()
     auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
     QVERIFY(status->isVisible());
     QVERIFY(QRect(QPoint(), window->size()).contains(QRect(status->mapTo(window, QPoint()), status->size())));
-    const auto &rows = history->d_func()->rows;
+    const auto &rows = history->rows();
     QCOMPARE(rows.size(), 40);
     auto *scroll = history->findChild<QScrollArea *>();
     QVERIFY(scroll);
@@ -827,7 +829,7 @@ void tst_Panels::calibrateAndRead()
     operation->slot_OnElementSelected(reference);
     QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
     QVERIFY(!prop<QWidget>("m_qfLength_ItemProperty")->isVisible());
-    operation->slot_OnElementSelected(od->lines.first());
+    operation->slot_OnElementSelected(plan->lines().first());
     QCOMPARE(length->text(), QString("75.0 毫米"));
 
     // A clear drops it: the next image reads pixels again.
@@ -845,7 +847,7 @@ void tst_Panels::circlePointLineLengthFollows()
 {
     drawScaleLine(QPointF(-150, 0), QPointF(150, 0));
     LineItem *line = drawCirclePointLine(QPointF(-40, -90), QPointF(40, 90));
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
+    const QList<SelectCircleItem *> circles = plan->circlesOf(line);
     auto *length = prop<QLabel>("m_qlLengthValue_ItemProperty");
     auto centres = [&] { return QLineF(circles.at(0)->pos(), circles.at(1)->pos()).length(); };
     QCOMPARE(length->text(), QString("%1 像素").arg(centres(), 0, 'f', 1));
@@ -870,10 +872,10 @@ void tst_Panels::vertexCircleShowsNoLength()
     QVERIFY(visibleSections().contains("length"));
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(150, 100));
-    QCOMPARE(property->d_func()->current, static_cast<IItemQGraphics *>(od->circlePointTool->pending.first()));
+    QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(plan->pendingCircles().first()));
     QCOMPARE(visibleSections(), QStringList({ "scale", "width", "delete" }));
     QSignalSpy tips(operation, &OpertaionFrame::signal_OnTipChanged);
-    operation->slot_OnCalibrate(od->circlePointTool->pending.first(), 25.0);
+    operation->slot_OnCalibrate(plan->pendingCircles().first(), 25.0);
     QCOMPARE(tips.count(), 0);
     QVERIFY(!operation->calibration()->isSet());
 }
@@ -889,15 +891,15 @@ void tst_Panels::deleteThroughThePanel()
     QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(rowTexts(), QStringList({ "辅助线", "比例尺" }));
-    QCOMPARE(od->elements.size(), 2);
-    QVERIFY(od->elements.contains(keep));
+    QCOMPARE(plan->items().size(), 2);
+    QVERIFY(plan->items().contains(keep));
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性"));
     QVERIFY(visibleSections().isEmpty());
-    QCOMPARE(property->d_func()->current, nullptr);
+    QCOMPARE(property->shownElement(), nullptr);
     // Nothing can reach the deleted element any more.
     prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(6);
     QCOMPARE(widths.count(), 0);
-    property->d_func()->onDeleteClicked();
+    property->deleteCurrent();
     QCOMPARE(deleted.count(), 1);
     auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
     QCOMPARE(status->text(), QString("删除角度成功！"));
@@ -907,10 +909,10 @@ void tst_Panels::deletingPendingCircle()
 {
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(0, 0));
-    QCOMPARE(od->circlePointTool->pending.size(), 1);
+    QCOMPARE(plan->pendingCircles().size(), 1);
     QTest::mouseClick(prop<QPushButton>("m_btnDelete_ItemProperty"), Qt::LeftButton);
-    QVERIFY(od->circlePointTool->pending.isEmpty());
-    QVERIFY(od->elements.isEmpty());
+    QVERIFY(plan->pendingCircles().isEmpty());
+    QVERIFY(plan->items().isEmpty());
     // The workflow is over: other tools work again.
     AngleItem *angle = drawAngle(QPointF(50, 50));
     QVERIFY(angle);
@@ -925,10 +927,10 @@ void tst_Panels::clearResetsProperty()
     QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
     QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
     tool("m_btnClear_MenuBar");
-    QCOMPARE(property->d_func()->current, nullptr);
+    QCOMPARE(property->shownElement(), nullptr);
     QVERIFY(visibleSections().isEmpty());
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), title);
-    ScalePropertyItem *editor = property->d_func()->scaleEditors.first();
+    ScalePropertyItem *editor = property->findChild<ScalePropertyItem *>();
     QCOMPARE(editor->findChild<QDoubleSpinBox *>()->text(), QString("0.00%"));
     prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(1);
     editor->findChild<QDoubleSpinBox *>()->setValue(30);

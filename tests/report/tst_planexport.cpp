@@ -12,19 +12,21 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "report/measurementtable.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
+#include "imaging/displaywindow.h"
+#include "plan/plan.h"
 #include "report/planimage.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
@@ -75,12 +77,12 @@ private:
     QString canvasState() const;
     QRgb shownPixel(int x, int y) const
     {
-        return od->backImage->image().convertToFormat(QImage::Format_RGB32).pixel(x, y);
+        return fx->operation->shownImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
     }
 
     QTemporaryDir dir;
     WindowFixture *fx = nullptr;
-    OpertaionFramePrivate *od = nullptr;
+    Plan *plan = nullptr;
     LineItem *line = nullptr;
     ScaleLineItem *ruler = nullptr;
     AngleItem *angle = nullptr;
@@ -97,7 +99,7 @@ void tst_PlanExport::init()
 {
     fx = new WindowFixture(dir.filePath("image.png"));
     QVERIFY(fx->ready());
-    od = fx->od;
+    plan = fx->plan;
 }
 
 void tst_PlanExport::cleanup()
@@ -111,10 +113,10 @@ void tst_PlanExport::drawPlan()
     line = fx->drawLine({ -300, -200 }, { -150, -120 });
     ruler = fx->drawScaleLine({ -100, 0 }, { 100, 0 });
     // The ruler, 200 pixels long, is 50 mm: 0.25 mm a pixel.
-    TestSupport::click(fx->history->d_func()->rows.at(1)->findChild<QLabel *>(), QPoint(5, 5));
+    TestSupport::click(fx->history->rows().at(1)->findChild<QLabel *>(), QPoint(5, 5));
     fx->property->findChild<QDoubleSpinBox *>("m_qsRealLength_ItemProperty")->setValue(50);
     fx->property->findChild<QPushButton *>("m_btnCalibrate_ItemProperty")->click();
-    QCOMPARE(od->calibration->millimetresPerPixel(), 0.25);
+    QCOMPARE(fx->operation->calibration()->millimetresPerPixel(), 0.25);
     angle = fx->drawAngle({ 200, -200 });
     // Crosses the ruler a quarter of the way from its left end.
     cpLine = fx->drawCirclePointLine({ -50, -100 }, { -50, 100 });
@@ -124,8 +126,8 @@ QString tst_PlanExport::canvasState() const
 {
     QString s;
     QDebug(&s) << fx->view->transform() << fx->view->horizontalScrollBar()->value()
-               << fx->view->verticalScrollBar()->value() << od->history->count();
-    for (IItemQGraphics *e : od->elements) {
+               << fx->view->verticalScrollBar()->value() << fx->operation->undoStack()->count();
+    for (IItemQGraphics *e : plan->items()) {
         const ElementState st = e->state();
         QDebug(&s) << e << st.pos << st.size << st.visible << st.width << st.body << st.vertex << st.first
                    << st.second << e->viewScale();
@@ -152,7 +154,7 @@ void tst_PlanExport::copiedImage()
     QFETCH(int, zoom);
     LineItem *shown = fx->drawLine({ -200, -100 }, { 200, -100 });
     LineItem *hidden = fx->drawLine({ -200, 150 }, { 200, 150 });
-    fx->history->d_func()->rows.at(1)->findChild<QCheckBox *>()->click();
+    fx->history->rows().at(1)->findChild<QCheckBox *>()->click();
     QVERIFY(!hidden->isVisible());
     AngleItem *a = fx->drawAngle({ 250, -200 });
     // The angle is the current element, drawn red on the canvas.
@@ -204,19 +206,20 @@ void tst_PlanExport::copyFollowsTheDisplayWindow()
     TestSupport::press(vp, QPoint(300, 300), Qt::RightButton);
     TestSupport::move(vp, QPoint(200, 320));
     TestSupport::release(vp, QPoint(200, 320), Qt::RightButton);
-    QTRY_VERIFY(!(od->window == od->defaultWindow));
+    QTRY_VERIFY(!(fx->operation->displayWindow() == fx->operation->firstDisplayWindow()));
     fx->operation->copyPlanImage();
     const QImage copy = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = od->backImage->image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = fx->operation->shownImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copy, shown);
-    QVERIFY(copy != od->source.convertToFormat(QImage::Format_RGB32));
+    // ... which is no longer the picture the file holds.
+    QVERIFY(copy != QImage(dir.filePath("image.png")).convertToFormat(QImage::Format_RGB32));
 }
 
 void tst_PlanExport::measurementTable()
 {
     drawPlan();
     // The angle hidden: the table says so.
-    fx->history->d_func()->rows.at(2)->findChild<QCheckBox *>()->click();
+    fx->history->rows().at(2)->findChild<QCheckBox *>()->click();
     fx->key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(fx->status(), QString("测量数据已复制到剪贴板！"));
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -233,7 +236,7 @@ void tst_PlanExport::measurementTable()
     QVERIFY(html.contains("<th>交点占比（%）</th>"));
     QVERIFY(html.contains("<td>25.00</td>"));
     // Before calibration the lengths are in pixels.
-    od->calibration->clear();
+    fx->operation->calibration()->clear();
     QCOMPARE(fx->operation->measurementTable().header().at(2), QString("长度（像素）"));
     QCOMPARE(fx->operation->measurementTable().cells().at(0).at(2), QString("170.0"));
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
@@ -23,15 +24,14 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
-#include "items/calibration.h"
+#include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "plan/circlepointline.h"
-#include "operation/circlepointlinetool.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 #include "panels/historyframe.h"
 #include "panels/historyframe_p.h"
 #include "panels/historyitem.h"
@@ -160,7 +160,7 @@ SoakDriver::~SoakDriver()
     // Let go of a held button: the window system's button state outlives
     // this window and would confuse the next one.
     if (held != Qt::NoButton)
-        TestSupport::release(operation->d_func()->view->viewport(), heldAt, held);
+        TestSupport::release(operation->view()->viewport(), heldAt, held);
     TestSupport::takePendingAnswer();
     delete window;
 }
@@ -178,7 +178,7 @@ void SoakDriver::open(const QString &path)
 
 QPointF SoakDriver::nearItem(int index, const QPointF &offset) const
 {
-    const auto &elements = operation->d_func()->elements;
+    const auto &elements = operation->plan()->items();
     if (elements.isEmpty())
         return offset;
     IItemQGraphics *e = elements.at(index % elements.size());
@@ -208,16 +208,15 @@ QPointF SoakDriver::nearItem(int index, const QPointF &offset) const
 
 void SoakDriver::perform(const SoakAction &act)
 {
-    OpertaionFramePrivate *od = operation->d_func();
-    QWidget *vp = od->view->viewport();
+    QWidget *vp = operation->view()->viewport();
     // Points stay on the canvas, where a user's mouse would be.
     auto at = [&](const QPointF &p) {
-        const QPoint v = od->view->mapFromScene(p);
+        const QPoint v = operation->view()->mapFromScene(p);
         return QPoint(qBound(0, v.x(), vp->width() - 1), qBound(0, v.y(), vp->height() - 1));
     };
     ItemPropertyFrame *property = window->findChild<ItemPropertyFrame *>();
     HistoryFrame *history = window->findChild<HistoryFrame *>();
-    const auto &rows = history->d_func()->rows;
+    const auto &rows = history->rows();
 
     // The edit keys may come while a button is held: they must do nothing then.
     const bool onCanvas = (act.kind >= SoakAction::Press && act.kind <= SoakAction::DragItem)
@@ -281,7 +280,7 @@ void SoakDriver::perform(const SoakAction &act)
         if (!rows.isEmpty()) {
             HistoryItem *row = rows.at(act.n % rows.size());
             // A user scrolls a long record to the row first.
-            history->d_func()->listScroll->ensureWidgetVisible(row, 0, 0);
+            history->findChild<QScrollArea *>()->ensureWidgetVisible(row, 0, 0);
             TestSupport::click(row->findChild<QLabel *>(), QPoint(5, 5),
                                act.n % 4 == 0 ? Qt::RightButton : Qt::LeftButton);
         }
@@ -289,7 +288,7 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::RowCheck:
         if (!rows.isEmpty()) {
             HistoryItem *row = rows.at(act.n % rows.size());
-            history->d_func()->listScroll->ensureWidgetVisible(row, 0, 0);
+            history->findChild<QScrollArea *>()->ensureWidgetVisible(row, 0, 0);
             TestSupport::click(row->findChild<QCheckBox *>(), QPoint(9, 9));
         }
         break;
@@ -319,7 +318,7 @@ void SoakDriver::perform(const SoakAction &act)
         break;
     }
     case SoakAction::EqualSides: {
-        SwitchButton *sw = property->d_func()->equalSwitch;
+        SwitchButton *sw = property->findChild<SwitchButton *>();
         if (sw->isVisible())
             TestSupport::click(sw, QPoint(5, 5));
         break;
@@ -356,7 +355,7 @@ void SoakDriver::perform(const SoakAction &act)
         break;
     case SoakAction::Pan: {
         // A pan, whatever tool is active, makes nothing.
-        const int before = od->elements.size();
+        const int before = operation->plan()->items().size();
         const bool middle = act.n % 2;
         if (!middle)
             QTest::keyPress(window, Qt::Key_Space);
@@ -367,20 +366,20 @@ void SoakDriver::perform(const SoakAction &act)
         TestSupport::release(vp, at(act.b), button);
         if (!middle)
             QTest::keyRelease(window, Qt::Key_Space);
-        if (od->elements.size() != before)
+        if (operation->plan()->items().size() != before)
             hitProblem = "a pan made an element";
         break;
     }
     case SoakAction::WindowDrag: {
         // With no tool at work it sets brightness and contrast and makes or
         // selects nothing; with one, the right button keeps its meaning.
-        const bool free = od->activeType == ElementType::None && od->circlePointTool->pending.isEmpty();
-        const int before = od->elements.size(), selectedBefore = selections;
+        const bool free = operation->activeTool() == ElementType::None && operation->plan()->pendingCircles().isEmpty();
+        const int before = operation->plan()->items().size(), selectedBefore = selections;
         TestSupport::press(vp, at(act.a), Qt::RightButton);
         TestSupport::move(vp, at((act.a + act.b) / 2));
         TestSupport::move(vp, at(act.b));
         TestSupport::release(vp, at(act.b), Qt::RightButton);
-        if (free && (od->elements.size() != before || selections != selectedBefore))
+        if (free && (operation->plan()->items().size() != before || selections != selectedBefore))
             hitProblem = "a right drag for brightness and contrast made or selected an element";
         break;
     }
@@ -401,11 +400,11 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::DeleteKey:
     case SoakAction::Escape:
     case SoakAction::ToolKey: {
-        const int index = od->history->index();
-        const int count = od->elements.size();
+        const int index = operation->undoStack()->index();
+        const int count = operation->plan()->items().size();
         // Held on the canvas itself, not on the large tip that covers it
         // without an image.
-        const bool holding = held != Qt::NoButton && od->view->isButtonHeld();
+        const bool holding = held != Qt::NoButton && operation->view()->isButtonHeld();
         if (act.kind == SoakAction::Undo)
             QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
         else if (act.kind == SoakAction::Redo)
@@ -418,7 +417,7 @@ void SoakDriver::perform(const SoakAction &act)
         else
             QTest::keyClick(window, Qt::Key(Qt::Key_1 + act.n % 4));
         if (holding && act.kind != SoakAction::Escape
-            && (od->history->index() != index || od->elements.size() != count) && hitProblem.isEmpty())
+            && (operation->undoStack()->index() != index || operation->plan()->items().size() != count) && hitProblem.isEmpty())
             hitProblem = "an edit key acted while a button was held on the canvas";
         break;
     }
@@ -428,9 +427,9 @@ void SoakDriver::perform(const SoakAction &act)
         // they are.
         auto fingerprint = [&] {
             QList<ElementState> states;
-            for (IItemQGraphics *e : od->elements)
+            for (IItemQGraphics *e : operation->plan()->items())
                 states << e->state();
-            return qMakePair(states, qMakePair(od->view->transform(), od->history->count()));
+            return qMakePair(states, qMakePair(operation->view()->transform(), operation->undoStack()->count()));
         };
         const auto before = fingerprint();
         QApplication::clipboard()->clear();
@@ -441,10 +440,10 @@ void SoakDriver::perform(const SoakAction &act)
             hitProblem = "a copy to the clipboard changed the canvas";
         QWidget *focus = QApplication::focusWidget();
         const bool editing = qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QLineEdit *>(focus);
-        if (od->backImage && !editing) {
+        if (operation->hasImage() && !editing) {
             const bool copied = act.kind == SoakAction::CopyImage
-                ? QApplication::clipboard()->image().size() == od->backImage->image().size()
-                : QApplication::clipboard()->text().count(QStringLiteral("\r\n")) == od->finished.size() + 1;
+                ? QApplication::clipboard()->image().size() == operation->shownImage().size()
+                : QApplication::clipboard()->text().count(QStringLiteral("\r\n")) == operation->plan()->elements().size() + 1;
             if (!copied && hitProblem.isEmpty())
                 hitProblem = "the clipboard does not hold the plan";
         }
@@ -459,8 +458,8 @@ void SoakDriver::perform(const SoakAction &act)
     }
     case SoakAction::ZoomKey: {
         QTest::keyClick(window, act.n % 2 ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
-        const double scale = od->view->zoomScale();
-        if ((!(scale > 0) || scale > 16.0 + 1e-9 || od->view->transform().m11() != scale) && hitProblem.isEmpty())
+        const double scale = operation->view()->zoomScale();
+        if ((!(scale > 0) || scale > 16.0 + 1e-9 || operation->view()->transform().m11() != scale) && hitProblem.isEmpty())
             hitProblem = QString("the zoom keys left the view at scale %1").arg(scale);
         break;
     }
@@ -509,16 +508,14 @@ void SoakDriver::perform(const SoakAction &act)
 void SoakDriver::pruneCompleted()
 {
     // Finished elements that are gone are no longer expected in the record.
-    const OpertaionFramePrivate *od = operation->d_func();
     for (auto it = completed.begin(); it != completed.end();)
-        it = od->elements.contains(*it) ? std::next(it) : completed.erase(it);
+        it = operation->plan()->items().contains(*it) ? std::next(it) : completed.erase(it);
 }
 
 IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
 {
-    const OpertaionFramePrivate *od = operation->d_func();
     if (element && element->elementType() == ElementType::Circle) {
-        LineItem *line = od->lineOf(static_cast<SelectCircleItem *>(element));
+        LineItem *line = operation->plan()->lineOf(static_cast<SelectCircleItem *>(element));
         if (line)
             return line;
     }
@@ -527,8 +524,7 @@ IItemQGraphics *SoakDriver::announced(IItemQGraphics *element) const
 
 QString SoakDriver::roundTrip()
 {
-    OpertaionFramePrivate *od = operation->d_func();
-    if (od->isBusy())
+    if (operation->isBusy())
         return QString();
     struct Plan
     {
@@ -546,25 +542,25 @@ QString SoakDriver::roundTrip()
     HistoryFrame *history = window->findChild<HistoryFrame *>();
     auto take = [&] {
         Plan p;
-        p.elements = od->elements;
-        for (IItemQGraphics *e : od->elements)
+        p.elements = operation->plan()->items();
+        for (IItemQGraphics *e : operation->plan()->items())
             p.states << e->state();
-        p.stacking = od->scene->items(Qt::AscendingOrder);
-        for (HistoryItem *row : history->d_func()->rows)
-            p.rows << history->d_func()->rowToElement.value(row);
-        p.image = od->imagePath;
+        p.stacking = operation->plan()->scene()->items(Qt::AscendingOrder);
+        for (HistoryItem *row : history->rows())
+            p.rows << history->elementOf(row);
+        p.image = operation->imagePath();
         return p;
     };
     const Plan before = take();
-    const int index = od->history->index();
-    while (od->history->canUndo()) {
+    const int index = operation->undoStack()->index();
+    while (operation->undoStack()->canUndo()) {
         operation->undo();
         pruneCompleted();
         const QString problem = check();
         if (!problem.isEmpty())
             return "while undoing: " + problem;
     }
-    while (od->history->canRedo()) {
+    while (operation->undoStack()->canRedo()) {
         operation->redo();
         pruneCompleted();
         const QString problem = check();
@@ -572,7 +568,7 @@ QString SoakDriver::roundTrip()
             return "while redoing: " + problem;
     }
     // Back where it was, when it was not at the end of the history.
-    while (od->history->index() > index)
+    while (operation->undoStack()->index() > index)
         operation->undo();
     pruneCompleted();
     if (!(take() == before))
@@ -666,21 +662,20 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
 
 void SoakDriver::clickJudged(const QPointF &target)
 {
-    OpertaionFramePrivate *od = operation->d_func();
-    QWidget *vp = od->view->viewport();
-    const QPoint pixel = od->view->mapFromScene(target);
+    QWidget *vp = operation->view()->viewport();
+    const QPoint pixel = operation->view()->mapFromScene(target);
     if (!vp->rect().contains(pixel))
         return;
-    const double scale = od->view->transform().m11();
+    const double scale = operation->view()->transform().m11();
     // The point a press stands for, and a pixel's worth of doubt around it.
-    const QPointF at = od->view->mapToScene(pixel) + QPointF(0.5, 0.5) / scale;
+    const QPointF at = operation->view()->mapToScene(pixel) + QPointF(0.5, 0.5) / scale;
     const double slack = 1.0 + 1.0 / scale;
     const double band = qMax(8.0, 4.0 / scale);
     // Judged only where nothing is being made: a tool or a pending circle
     // gives a click other meanings.
-    bool judged = od->activeType == ElementType::None && od->circlePointTool->pending.isEmpty();
+    bool judged = operation->activeTool() == ElementType::None && operation->plan()->pendingCircles().isEmpty();
     IItemQGraphics *expected = nullptr;
-    for (QGraphicsItem *item : od->scene->items(Qt::DescendingOrder)) {
+    for (QGraphicsItem *item : operation->plan()->scene()->items(Qt::DescendingOrder)) {
         auto *e = dynamic_cast<IItemQGraphics *>(item);
         if (!judged || !e || e->elementType() == ElementType::BackImage)
             continue;
@@ -708,10 +703,9 @@ void SoakDriver::clickJudged(const QPointF &target)
 
 void SoakDriver::clickStroke(const SoakAction &act)
 {
-    OpertaionFramePrivate *od = operation->d_func();
-    if (od->elements.isEmpty())
+    if (operation->plan()->items().isEmpty())
         return;
-    IItemQGraphics *e = od->elements.at(act.n % od->elements.size());
+    IItemQGraphics *e = operation->plan()->items().at(act.n % operation->plan()->items().size());
     // A point on what the element draws, with a small offset across.
     const double t = 0.1 + (act.n % 80) / 100.0;
     const QPointF offset = act.a / 40.0;
@@ -763,12 +757,11 @@ QString SoakDriver::check() const
 {
     if (!hitProblem.isEmpty())
         return hitProblem;
-    const OpertaionFramePrivate *od = operation->d_func();
-    const auto &elements = od->elements;
+    const auto &elements = operation->plan()->items();
 
     // Every measurement item in the scene is in `elements` exactly once.
     QSet<IItemQGraphics *> inScene;
-    for (QGraphicsItem *item : od->scene->items()) {
+    for (QGraphicsItem *item : operation->plan()->scene()->items()) {
         auto *base = dynamic_cast<IItemQGraphics *>(item);
         if (!base)
             return "a scene item that is not an element item";
@@ -785,9 +778,9 @@ QString SoakDriver::check() const
         const int type = e->elementType();
         if (type < ElementType::Line || type > ElementType::Angle)
             return QString("element of type %1").arg(type);
-        if (type == ElementType::Line && od->lines.count(static_cast<LineItem *>(e)) != 1)
+        if (type == ElementType::Line && operation->plan()->lines().count(static_cast<LineItem *>(e)) != 1)
             return "a line element missing from lines";
-        if (type == ElementType::ScaleLine && od->scaleLines.count(static_cast<ScaleLineItem *>(e)) != 1)
+        if (type == ElementType::ScaleLine && operation->plan()->rulers().count(static_cast<ScaleLineItem *>(e)) != 1)
             return "a scale line element missing from scale lines";
         if (!finite(e->pos()) || !finite(e->boundingRect()))
             return QString("element of type %1 has a non-finite geometry").arg(type);
@@ -798,70 +791,64 @@ QString SoakDriver::check() const
                 return "an angle shows " + angle->angleText();
         }
     }
-    for (LineItem *line : od->lines)
+    for (LineItem *line : operation->plan()->lines())
         if (!elements.contains(line))
             return "lines hold something that is not an element";
-    for (ScaleLineItem *ruler : od->scaleLines)
+    for (ScaleLineItem *ruler : operation->plan()->rulers())
         if (!elements.contains(ruler))
             return "scale lines hold something that is not an element";
 
-    for (CirclePointLine *group : od->groups) {
-        if (!od->lines.contains(group->line()) || !elements.contains(group->first())
+    for (CirclePointLine *group : operation->plan()->groups()) {
+        if (!operation->plan()->lines().contains(group->line()) || !elements.contains(group->first())
             || !elements.contains(group->second()) || group->first() == group->second())
             return "a circle-point line refers to something gone";
-        if (od->groups.count(group) != 1 || !od->finished.contains(group->line()))
+        if (operation->plan()->groups().count(group) != 1 || !operation->plan()->elements().contains(group->line()))
             return "a circle-point line kept twice or not finished";
     }
-    for (IItemQGraphics *e : od->finished)
+    for (IItemQGraphics *e : operation->plan()->elements())
         if (!elements.contains(e))
             return "the record order holds something that is not an element";
-    if (od->circlePointTool->pending.size() > 2)
+    if (operation->plan()->pendingCircles().size() > 2)
         return "more than two pending circles";
-    for (SelectCircleItem *c : od->circlePointTool->pending)
-        if (!elements.contains(c) || od->groupOf(c))
+    for (SelectCircleItem *c : operation->plan()->pendingCircles())
+        if (!elements.contains(c) || operation->plan()->groupOf(c))
             return "a pending circle is gone or already confirmed";
     for (IItemQGraphics *e : elements)
         if (e->elementType() == ElementType::Circle) {
             auto *c = static_cast<SelectCircleItem *>(e);
-            if (!od->circlePointTool->pending.contains(c) && !od->groupOf(c))
+            if (!operation->plan()->pendingCircles().contains(c) && !operation->plan()->groupOf(c))
                 return "a circle that is neither pending nor confirmed";
         }
     const QList<int> tools = { ElementType::None, ElementType::Line, ElementType::Circle, ElementType::ScaleLine, ElementType::Angle };
-    if (!tools.contains(od->activeType))
-        return QString("active tool %1").arg(od->activeType);
+    if (!tools.contains(operation->activeTool()))
+        return QString("active tool %1").arg(operation->activeTool());
 
     // The record: one row per finished element still present.
-    const HistoryFramePrivate *hd = window->findChild<HistoryFrame *>()->d_func();
-    if (hd->rows.size() != hd->rowToElement.size() || hd->rows.size() != hd->elementToRow.size()) {
-        QString detail;
-        for (HistoryItem *row : hd->rows) {
-            IItemQGraphics *e = hd->rowToElement.value(row);
-            detail += QString(" [%1 %2 type %3]").arg(quintptr(row), 0, 16).arg(quintptr(e), 0, 16).arg(elements.contains(e) ? e->elementType() : -1);
-        }
-        return QString("record maps out of step: %1 rows, %2, %3;%4").arg(hd->rows.size()).arg(hd->rowToElement.size()).arg(hd->elementToRow.size()).arg(detail);
-    }
+    const HistoryFrame *record = window->findChild<HistoryFrame *>();
     QSet<IItemQGraphics *> rowElements;
-    for (HistoryItem *row : hd->rows) {
-        IItemQGraphics *e = hd->rowToElement.value(row);
+    for (HistoryItem *row : record->rows()) {
+        IItemQGraphics *e = record->elementOf(row);
         if (!elements.contains(e))
             return "a record row for an element that is gone";
+        if (record->rowOf(e) != row)
+            return "a record row whose element names another row";
         rowElements.insert(e);
     }
     if (rowElements != completed)
         return QString("%1 rows for %2 finished elements").arg(rowElements.size()).arg(completed.size());
 
     // The property panel never holds a pointer to something gone.
-    const ItemPropertyFramePrivate *pd = window->findChild<ItemPropertyFrame *>()->d_func();
-    if (pd->current && !elements.contains(pd->current))
+    IItemQGraphics *shown = window->findChild<ItemPropertyFrame *>()->shownElement();
+    if (shown && !elements.contains(shown))
         return "the property panel holds a deleted element";
     auto *angleBox = window->findChild<QDoubleSpinBox *>("m_qsAngle_ItemProperty");
     auto *ratioBox = window->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
     if (!std::isfinite(angleBox->value()) || !std::isfinite(ratioBox->value()))
         return "a panel shows a non-finite number";
-    const QString length = lengthShown(pd->current);
+    const QString length = lengthShown(shown);
     if (!length.isEmpty())
         return length;
-    return crossingShown(pd->current);
+    return crossingShown(shown);
 }
 
 QString SoakDriver::lengthShown(IItemQGraphics *shown) const
@@ -874,9 +861,8 @@ QString SoakDriver::lengthShown(IItemQGraphics *shown) const
     const int type = shown->elementType();
     if (type != ElementType::Line && type != ElementType::ScaleLine)
         return "a length is shown for something that is not a line";
-    const OpertaionFramePrivate *od = operation->d_func();
     const QLineF ends = type == ElementType::Line
-        ? userEnds(static_cast<LineItem *>(shown), od->circlesOf(static_cast<LineItem *>(shown)))
+        ? userEnds(static_cast<LineItem *>(shown), operation->plan()->circlesOf(static_cast<LineItem *>(shown)))
         : drawnAxis(shown, static_cast<ScaleLineItem *>(shown)->outline(), static_cast<ScaleLineItem *>(shown)->bodyRect().width() / 2);
     const Calibration *calibration = operation->calibration();
     const QString unit = calibration->isSet() ? QStringLiteral("毫米") : QStringLiteral("像素");
@@ -901,9 +887,8 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
             return "the ratio editor takes a number for something that is not a line";
         return QString();
     }
-    const OpertaionFramePrivate *od = operation->d_func();
     auto *line = static_cast<LineItem *>(shown);
-    const QList<SelectCircleItem *> circles = od->circlesOf(line);
+    const QList<SelectCircleItem *> circles = operation->plan()->circlesOf(line);
     // The ends as the user put them: the circles' centres, or the drawn axis
     // less half the 0.2-wide body that stands right of it.
     const QLineF ends = userEnds(line, circles);
@@ -913,7 +898,7 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
     QList<double> certain, touching;
     bool anything = false; // a line lying along a ruler may cross it anywhere
     const double eps = 0.01;
-    for (ScaleLineItem *ruler : od->scaleLines) {
+    for (ScaleLineItem *ruler : operation->plan()->rulers()) {
         if (!ruler->isVisible())
             continue;
         QLineF r = drawnAxis(ruler, ruler->outline(), ruler->bodyRect().width() / 2);

@@ -8,10 +8,9 @@
 #include "canvas/elementsgraphicsview.h"
 #include "operation/opertaionframe.h"
 #include "plan/circlepointline.h"
-#include "operation/circlepointlinetool.h"
-#include "operation/opertaionframe_p.h"
+#include "plan/plan.h"
 #include "panels/historyframe.h"
-#include "panels/historyframe_p.h"
+#include "support/canvasfixture.h"
 #include "support/testsupport.h"
 
 // 200 rounds of open, one element of each kind, clear. Under LeakSanitizer
@@ -35,11 +34,11 @@ void tst_LeakCycles::cycles()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *operation = window.findChild<OpertaionFrame *>();
-    OpertaionFramePrivate *od = operation->d_func();
-    QWidget *vp = od->view->viewport();
-    auto at = [&](const QPointF &p) { return od->view->mapFromScene(p); };
+    Plan *plan = operation->plan();
+    QWidget *vp = operation->view()->viewport();
+    auto at = [&](const QPointF &p) { return operation->view()->mapFromScene(p); };
     auto button = [&](const char *name) { return window.findChild<QPushButton *>(name); };
-    const HistoryFramePrivate *hd = window.findChild<HistoryFrame *>()->d_func();
+    const HistoryFrame *record = window.findChild<HistoryFrame *>();
 
     for (int round = 0; round < 200; ++round) {
         TestSupport::answerNextFileDialog(image);
@@ -53,17 +52,17 @@ void tst_LeakCycles::cycles()
         TestSupport::click(vp, at({ 120, -100 }));
         QTest::mouseClick(button("m_btnCircleLine_MenuBar"), Qt::LeftButton);
         TestSupport::click(vp, at({ 0, 0 }));
-        od->onCircleDoubleClicked(od->circlePointTool->pending.first(), QPointF());
+        CanvasFixture::confirm(plan->pendingCircles().first());
         TestSupport::click(vp, at({ 40, 100 }));
-        od->onCircleDoubleClicked(od->circlePointTool->pending.first(), QPointF());
-        QCOMPARE(od->elements.size(), 6);
-        QCOMPARE(hd->rows.size(), 4);
+        CanvasFixture::confirm(plan->pendingCircles().first());
+        QCOMPARE(plan->items().size(), 6);
+        QCOMPARE(record->rows().size(), 4);
         QApplication::processEvents();
         QTest::mouseClick(button("m_btnClear_MenuBar"), Qt::LeftButton);
-        QVERIFY(od->scene->items().isEmpty());
-        QVERIFY(od->elements.isEmpty() && od->lines.isEmpty() && od->scaleLines.isEmpty());
-        QVERIFY(od->groups.isEmpty() && od->circlePointTool->pending.isEmpty());
-        QVERIFY(hd->rows.isEmpty() && hd->rowToElement.isEmpty());
+        QVERIFY(plan->scene()->items().isEmpty());
+        QVERIFY(plan->items().isEmpty() && plan->lines().isEmpty() && plan->rulers().isEmpty());
+        QVERIFY(plan->groups().isEmpty() && plan->pendingCircles().isEmpty());
+        QVERIFY(record->rows().isEmpty());
     }
 }
 

@@ -2,25 +2,30 @@
 
 #include <QTest>
 
+#include "canvas/elementsgraphicsview.h"
 #include "operation/opertaionframe.h"
-#include "operation/opertaionframe_p.h"
 #include "support/testsupport.h"
 
 FrameFixture::FrameFixture(const QString &imagePath, const QSize &size)
-    : frame(new OpertaionFrame)
-    , d(frame->d_func())
-    , view(d->view)
 {
-    frame->resize(size);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame))
+    operation = new OpertaionFrame;
+    plan = operation->plan();
+    view = operation->view();
+    operation->resize(size);
+    operation->show();
+    if (!QTest::qWaitForWindowExposed(operation))
         return;
     TestSupport::answerNextFileDialog(imagePath);
-    frame->slot_OnOpenImage(false);
-    m_ready = !d->imagePath.isEmpty();
+    operation->slot_OnOpenImage(false);
+    m_ready = !operation->imagePath().isEmpty();
 }
 
 FrameFixture::~FrameFixture()
 {
-    delete frame;
+    delete operation;
+}
+
+void FrameFixture::chooseTool(int type)
+{
+    operation->slot_OnAddItem(type);
 }

@@ -4,24 +4,20 @@
 #include <QSize>
 #include <QString>
 
-class ElementsGraphicsView;
-class OpertaionFrame;
-class OpertaionFramePrivate;
+#include "support/canvasfixture.h"
 
 // An operation frame on screen with an image opened through its own slot and
-// file dialog: where the workflow and selection tests start.
-class FrameFixture
+// file dialog: where the workflow and selection tests start. Tools are chosen
+// through the frame's slot, as the menu bar would.
+class FrameFixture : public CanvasFixture
 {
 public:
     explicit FrameFixture(const QString &imagePath, const QSize &size = QSize(900, 700));
-    ~FrameFixture();
+    ~FrameFixture() override;
 
     // Shown, and the image open.
     bool ready() const { return m_ready; }
-
-    OpertaionFrame *frame;
-    OpertaionFramePrivate *d;
-    ElementsGraphicsView *view;
+    void chooseTool(int type) override;
 
 private:
     bool m_ready = false;

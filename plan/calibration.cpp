@@ -1,4 +1,4 @@
-#include "items/calibration.h"
+#include "plan/calibration.h"
 
 #include <cmath>
 

@@ -1,0 +1,396 @@
+#include "plan/plan.h"
+
+#include <QGraphicsScene>
+#include <QUndoStack>
+#include <algorithm>
+
+#include "canvas/iitemqgraphics.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "plan/calibration.h"
+#include "plan/circlepointline.h"
+#include "plan/elementscommand.h"
+#include "plan/statecommand.h"
+
+Plan::Plan(QGraphicsScene *scene, QObject *parent)
+    : QObject(parent)
+    , m_scene(scene)
+    , m_calibration(new Calibration(this))
+    , m_history(new QUndoStack(this))
+{
+}
+
+Plan::~Plan()
+{
+    // The history first: it deletes what it holds outside the scene. The
+    // scene deletes what is on it.
+    delete m_history;
+    qDeleteAll(m_groups);
+}
+
+// ---------------------------------------------------------------- reading
+
+int Plan::indexOf(const IItemQGraphics *item) const
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).item == item)
+            return i;
+    }
+    return -1;
+}
+
+void Plan::derive() const
+{
+    if (m_derived)
+        return;
+    m_items.clear();
+    m_lines.clear();
+    m_rulers.clear();
+    for (const Entry &e : m_entries) {
+        m_items << e.item;
+        if (auto *line = dynamic_cast<LineItem *>(e.item))
+            m_lines << line;
+        else if (auto *ruler = dynamic_cast<ScaleLineItem *>(e.item))
+            m_rulers << ruler;
+    }
+    m_derived = true;
+}
+
+const QList<IItemQGraphics *> &Plan::items() const
+{
+    derive();
+    return m_items;
+}
+
+const QList<LineItem *> &Plan::lines() const
+{
+    derive();
+    return m_lines;
+}
+
+const QList<ScaleLineItem *> &Plan::rulers() const
+{
+    derive();
+    return m_rulers;
+}
+
+QList<IItemQGraphics *> Plan::elements() const
+{
+    QList<IItemQGraphics *> finished;
+    for (const Entry &e : m_entries) {
+        if (e.role == Finished)
+            finished << e.item;
+    }
+    return finished;
+}
+
+QList<IItemQGraphics *> Plan::finishedItems() const
+{
+    QList<IItemQGraphics *> finished;
+    for (const Entry &e : m_entries) {
+        if (e.role == Finished || e.role == Joined)
+            finished << e.item;
+    }
+    return finished;
+}
+
+bool Plan::holds(const IItemQGraphics *item) const
+{
+    return item && indexOf(item) >= 0;
+}
+
+bool Plan::isFinished(const IItemQGraphics *item) const
+{
+    const int i = indexOf(item);
+    return i >= 0 && m_entries.at(i).role == Finished;
+}
+
+int Plan::rowOf(const IItemQGraphics *element) const
+{
+    int row = 0;
+    for (const Entry &e : m_entries) {
+        if (e.item == element)
+            return e.role == Finished ? row : -1;
+        if (e.role == Finished)
+            ++row;
+    }
+    return -1;
+}
+
+CirclePointLine *Plan::groupOf(const IItemQGraphics *item) const
+{
+    for (CirclePointLine *group : m_groups) {
+        if (group->contains(item))
+            return group;
+    }
+    return nullptr;
+}
+
+QList<SelectCircleItem *> Plan::circlesOf(const IItemQGraphics *line) const
+{
+    CirclePointLine *group = groupOf(line);
+    return group && group->line() == line ? group->circles() : QList<SelectCircleItem *>();
+}
+
+LineItem *Plan::lineOf(const IItemQGraphics *circle) const
+{
+    CirclePointLine *group = groupOf(circle);
+    return group ? group->line() : nullptr;
+}
+
+QList<SelectCircleItem *> Plan::pendingCircles() const
+{
+    QList<SelectCircleItem *> pending;
+    for (const Entry &e : m_entries) {
+        if (e.role == Pending)
+            pending << static_cast<SelectCircleItem *>(e.item);
+    }
+    return pending;
+}
+
+bool Plan::isPending(const IItemQGraphics *item) const
+{
+    const int i = indexOf(item);
+    return i >= 0 && m_entries.at(i).role == Pending;
+}
+
+QLineF Plan::endsOf(const IItemQGraphics *element) const
+{
+    const QList<SelectCircleItem *> circles = circlesOf(element);
+    if (circles.size() == 2)
+        return QLineF(circles.at(0)->pos(), circles.at(1)->pos());
+    return element ? element->laidEnds() : QLineF();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Plan::add(IItemQGraphics *item, bool pending)
+{
+    m_scene->addItem(item);
+    m_entries.append({ item, pending ? Pending : Drawn });
+    changed();
+}
+
+CirclePointLine *Plan::join(LineItem *line)
+{
+    const QList<SelectCircleItem *> circles = pendingCircles();
+    if (circles.size() != 2 || !holds(line))
+        return nullptr;
+    for (Entry &e : m_entries) {
+        if (e.role == Pending)
+            e.role = Joined;
+    }
+    auto *group = new CirclePointLine(line, circles.at(0), circles.at(1));
+    m_groups.append(group);
+    changed();
+    return group;
+}
+
+void Plan::finish(IItemQGraphics *element, const QString &name)
+{
+    const int i = indexOf(element);
+    if (i < 0 || m_entries.at(i).role == Finished)
+        return;
+    commit(tr("移动"));
+    m_entries[i].role = Finished;
+    changed();
+    rememberStates();
+    m_history->push(new ElementsCommand(this, name, element));
+}
+
+void Plan::discard(IItemQGraphics *item, bool announce)
+{
+    const int i = indexOf(item);
+    if (i < 0 || m_entries.at(i).role == Finished || m_entries.at(i).role == Joined)
+        return;
+    const bool pending = m_entries.at(i).role == Pending;
+    m_entries.removeAt(i);
+    changed();
+    if (item->scene())
+        m_scene->removeItem(item);
+    // No panel may keep showing it.
+    if (pending && announce)
+        Q_EMIT pendingDiscarded(item);
+    delete item;
+}
+
+void Plan::remove(IItemQGraphics *element, const QString &name)
+{
+    const int i = indexOf(element);
+    if (i < 0)
+        return;
+    if (m_entries.at(i).role == Pending) {
+        discard(element, false);
+        return;
+    }
+    commit(tr("移动"));
+    const bool finished = m_entries.at(i).role == Finished;
+    const DetachedElement held = takeOut(element, false);
+    if (finished)
+        m_history->push(new ElementsCommand(this, name, held));
+    else
+        destroy(held);
+}
+
+// ---------------------------------------------------------------- history
+
+void Plan::rememberStates()
+{
+    m_known.clear();
+    for (const Entry &e : qAsConst(m_entries)) {
+        if (e.role == Finished || e.role == Joined)
+            m_known.insert(e.item, e.item->state());
+    }
+}
+
+const ElementState *Plan::rememberedState(const IItemQGraphics *item) const
+{
+    const auto it = m_known.constFind(const_cast<IItemQGraphics *>(item));
+    return it == m_known.constEnd() ? nullptr : &it.value();
+}
+
+bool Plan::commit(const QString &name, int mergeId)
+{
+    QVector<StateChange> changes;
+    for (auto it = m_known.begin(); it != m_known.end(); ++it) {
+        const ElementState now = it.key()->state();
+        if (now != it.value()) {
+            changes.append({ it.key(), it.value(), now });
+            it.value() = now;
+        }
+    }
+    if (changes.isEmpty())
+        return false;
+    // The same order every time, whatever the hash's.
+    std::sort(changes.begin(), changes.end(), [this](const StateChange &x, const StateChange &y) {
+        return indexOf(x.element) < indexOf(y.element);
+    });
+    m_history->push(new StateCommand(this, name, changes, changes.size() == 1 ? mergeId : -1));
+    return true;
+}
+
+void Plan::applyStates(const QVector<StateChange> &changes, bool after)
+{
+    IItemQGraphics *focus = nullptr;
+    for (const StateChange &change : changes) {
+        const ElementState &state = after ? change.after : change.before;
+        const bool shownBefore = change.element->isVisible();
+        change.element->setState(state);
+        if (shownBefore != state.visible)
+            Q_EMIT elementShown(change.element, state.visible);
+        if (!focus)
+            focus = change.element;
+    }
+    rememberStates();
+    Q_EMIT settled(focus);
+}
+
+DetachedElement Plan::takeOut(IItemQGraphics *element, bool announce)
+{
+    DetachedElement held;
+    held.element = element;
+    held.group = groupOf(element);
+    QList<IItemQGraphics *> items;
+    if (held.group) {
+        for (SelectCircleItem *c : held.group->circles())
+            items << c;
+        m_groups.removeOne(held.group);
+    }
+    items << element;
+    held.order = indexOf(items.first());
+    for (IItemQGraphics *item : qAsConst(items)) {
+        if (item->scene())
+            m_scene->removeItem(item);
+        const int i = indexOf(item);
+        if (i >= 0)
+            m_entries.removeAt(i);
+        m_known.remove(item);
+    }
+    changed();
+    if (announce)
+        Q_EMIT elementRemoved(element);
+    return held;
+}
+
+void Plan::stackAt(IItemQGraphics *item, int index)
+{
+    // Back at its place in the stacking order, not on top of everything.
+    m_scene->addItem(item);
+    for (int i = index; i < m_entries.size(); ++i) {
+        IItemQGraphics *above = m_entries.at(i).item;
+        if (above->scene() == m_scene && !above->parentItem()) {
+            item->stackBefore(above);
+            break;
+        }
+    }
+}
+
+void Plan::putBack(const DetachedElement &held, bool settle)
+{
+    int at = qBound(0, held.order, int(m_entries.size()));
+    if (held.group) {
+        for (SelectCircleItem *c : held.group->circles()) {
+            stackAt(c, at);
+            m_entries.insert(at++, { c, Joined });
+        }
+        m_groups.append(held.group);
+    }
+    stackAt(held.element, at);
+    m_entries.insert(at, { held.element, Finished });
+    changed();
+    Q_EMIT elementRestored(held.element, rowOf(held.element));
+    if (!settle)
+        return;
+    rememberStates();
+    Q_EMIT settled(held.element);
+}
+
+void Plan::destroy(const DetachedElement &held)
+{
+    if (held.group) {
+        delete held.group->first();
+        delete held.group->second();
+        delete held.group;
+    }
+    delete held.element;
+}
+
+Plan::Cleared Plan::takeAll(bool announce)
+{
+    Cleared cleared;
+    // Last first, so that every element's places are those it had with all
+    // the earlier ones present; brought back first to last.
+    for (QList<IItemQGraphics *> finished = elements(); !finished.isEmpty(); finished.removeLast())
+        cleared.elements.prepend(takeOut(finished.last(), false));
+    // Told afterwards: the crossings of what is left need no telling.
+    if (announce) {
+        for (const DetachedElement &e : qAsConst(cleared.elements))
+            Q_EMIT elementRemoved(e.element);
+    }
+    // Anything else left on the canvas is half made and has no way back.
+    const QList<Entry> rest = m_entries;
+    m_entries.clear();
+    changed();
+    for (const Entry &e : rest) {
+        m_scene->removeItem(e.item);
+        delete e.item;
+    }
+    m_known.clear();
+    // The scale belonged to the image.
+    cleared.calibrated = m_calibration->isSet();
+    cleared.millimetresPerPixel = m_calibration->millimetresPerPixel();
+    m_calibration->clear();
+    return cleared;
+}
+
+void Plan::putAllBack(const Cleared &cleared)
+{
+    if (cleared.calibrated)
+        m_calibration->set(cleared.millimetresPerPixel);
+    for (const DetachedElement &e : cleared.elements)
+        putBack(e, false);
+    rememberStates();
+    const QList<IItemQGraphics *> finished = elements();
+    Q_EMIT settled(finished.isEmpty() ? nullptr : finished.last());
+}

@@ -1,0 +1,159 @@
+#ifndef PLAN_H
+#define PLAN_H
+
+#include <QHash>
+#include <QLineF>
+#include <QList>
+#include <QObject>
+#include <QVector>
+
+#include "canvas/elementstate.h"
+#include "plan/detachedelement.h"
+#include "plan/statechange.h"
+
+class QGraphicsScene;
+class QUndoStack;
+class Calibration;
+class CirclePointLine;
+class IItemQGraphics;
+class LineItem;
+class ScaleLineItem;
+class SelectCircleItem;
+
+// The plan the user draws on the open image: every element on the canvas,
+// the circle-point lines' groups, the vertex circles still being placed, the
+// image's scale and the history of edits. The only code that puts elements
+// on the canvas, takes them off and puts them back; everything else reads it
+// and hears of changes through its signals.
+//
+// One list holds every item in the order it was put on the canvas (which is
+// also the order things lie on each other); the record, the lines and the
+// rulers are read off it.
+class Plan : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Plan(QGraphicsScene *scene, QObject *parent = nullptr);
+    ~Plan() override;
+
+    QGraphicsScene *scene() const { return m_scene; }
+    Calibration *calibration() const { return m_calibration; }
+    QUndoStack *history() const { return m_history; }
+
+    // ---- Reading
+    // The finished elements, in the order of the record.
+    QList<IItemQGraphics *> elements() const;
+    // Every item of the plan on the canvas, lowest first: finished elements
+    // with their circles, an element being drawn, circles being placed.
+    const QList<IItemQGraphics *> &items() const;
+    // The finished elements with the circles of circle-point lines, lowest
+    // first: what a picture of the plan shows.
+    QList<IItemQGraphics *> finishedItems() const;
+    bool holds(const IItemQGraphics *item) const;
+    bool isFinished(const IItemQGraphics *item) const;
+    // The element's row in the record; -1 for what is not finished.
+    int rowOf(const IItemQGraphics *element) const;
+    // Every line and ruler on the canvas, finished or being drawn.
+    const QList<LineItem *> &lines() const;
+    const QList<ScaleLineItem *> &rulers() const;
+    const QList<CirclePointLine *> &groups() const { return m_groups; }
+    CirclePointLine *groupOf(const IItemQGraphics *item) const;
+    // The circles of a circle-point line (none for anything else), and the
+    // line of a joined circle (null for one still being placed).
+    QList<SelectCircleItem *> circlesOf(const IItemQGraphics *line) const;
+    LineItem *lineOf(const IItemQGraphics *circle) const;
+    // The vertex circles put down for a circle-point line not yet made.
+    QList<SelectCircleItem *> pendingCircles() const;
+    bool isPending(const IItemQGraphics *item) const;
+    // The ends a length is measured between: the circles' centres of a
+    // circle-point line, else the ends the element was laid between.
+    QLineF endsOf(const IItemQGraphics *element) const;
+
+    // ---- Drawing
+    // Onto the canvas, above everything of the plan: an element the user
+    // begins to draw, or a vertex circle being placed (`pending`).
+    void add(IItemQGraphics *item, bool pending = false);
+    // The two circles being placed and `line` (already added) become one
+    // circle-point line.
+    CirclePointLine *join(LineItem *line);
+    // Into the record, as one undoable edit named `name`. An edit in place
+    // made before and not yet committed becomes an edit of its own first.
+    void finish(IItemQGraphics *element, const QString &name);
+    // Off the canvas and deleted: a circle being placed, or an element whose
+    // drawing was abandoned. `announce`: the panels hear that a circle went
+    // (the delete button's own flow needs no telling).
+    void discard(IItemQGraphics *item, bool announce);
+    // The user's delete: out of the plan as one undoable edit, or simply
+    // gone if it was never finished.
+    void remove(IItemQGraphics *element, const QString &name);
+
+    // ---- The history
+    // An edit made in place is found as the change of every finished
+    // element's state since the states were last remembered. False when
+    // nothing changed. Commands with the same `mergeId` on one element
+    // merge (-1 never).
+    bool commit(const QString &name, int mergeId = -1);
+    void rememberStates();
+    const ElementState *rememberedState(const IItemQGraphics *item) const;
+    void applyStates(const QVector<StateChange> &changes, bool after);
+    // Out of the plan and the canvas, and back exactly where it was (its row
+    // and what lies above and below it). `announce`: tell the panels.
+    DetachedElement takeOut(IItemQGraphics *element, bool announce);
+    // `settle`: the plan is whole again; a plan brought back element by
+    // element settles once, after the last.
+    void putBack(const DetachedElement &held, bool settle = true);
+    static void destroy(const DetachedElement &held);
+    // "清除": every element and the scale out of the plan; anything half
+    // made is deleted. Brought back by putAllBack().
+    struct Cleared
+    {
+        QList<DetachedElement> elements;
+        bool calibrated = false;
+        double millimetresPerPixel = 1.0;
+    };
+    Cleared takeAll(bool announce);
+    void putAllBack(const Cleared &cleared);
+
+Q_SIGNALS:
+    // A finished element left the plan (undo, redo, a clear being redone).
+    void elementRemoved(IItemQGraphics *element);
+    // ... came back at this row of the record.
+    void elementRestored(IItemQGraphics *element, int row);
+    // A circle being placed was deleted with its unfinished line.
+    void pendingDiscarded(IItemQGraphics *circle);
+    // Undo or redo showed or hid it.
+    void elementShown(IItemQGraphics *element, bool visible);
+    // Undo or redo changed the plan; `focus` becomes the current element
+    // (none when null).
+    void settled(IItemQGraphics *focus);
+
+private:
+    // What an item is to the plan: being drawn, a circle being placed, a
+    // finished element, or a circle of a finished circle-point line.
+    enum Role { Drawn, Pending, Finished, Joined };
+    struct Entry
+    {
+        IItemQGraphics *item;
+        Role role;
+    };
+    int indexOf(const IItemQGraphics *item) const;
+    // The derived lists are read off the entries again when next asked.
+    void changed() { m_derived = false; }
+    void derive() const;
+    // Puts `item` on the scene below whatever of the plan lies above `index`.
+    void stackAt(IItemQGraphics *item, int index);
+
+    QGraphicsScene *const m_scene;
+    Calibration *const m_calibration;
+    QUndoStack *const m_history;
+    QList<Entry> m_entries;
+    QList<CirclePointLine *> m_groups;
+    // Every finished element's state (and its circles') as last remembered.
+    QHash<IItemQGraphics *, ElementState> m_known;
+    mutable bool m_derived = false;
+    mutable QList<IItemQGraphics *> m_items;
+    mutable QList<LineItem *> m_lines;
+    mutable QList<ScaleLineItem *> m_rulers;
+};
+
+#endif // PLAN_H

@@ -1,11 +1,9 @@
 #ifndef HELDIMAGE_H
 #define HELDIMAGE_H
 
-#include <QImage>
 #include <QRectF>
-#include <QString>
 
-#include "imaging/displaywindow.h"
+#include "imaging/openimage.h"
 
 class BackImageQGraphics;
 
@@ -14,10 +12,7 @@ class BackImageQGraphics;
 struct HeldImage
 {
     BackImageQGraphics *item = nullptr;
-    QImage source;
-    DisplayWindow window;
-    DisplayWindow defaultWindow;
-    QString path;
+    OpenImage image;
     QRectF sceneRect;
 };
 

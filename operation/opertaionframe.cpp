@@ -19,7 +19,6 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
 #include "imaging/displaywindow.h"
-#include "imaging/imageloader.h"
 #include "items/scalelineitem.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/drawingtool.h"
@@ -58,8 +57,9 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
     d->view->setWindowDragAllowed([this] { return d->backImage && !d->current && !d->isHalfMade(); });
-    connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d, &OpertaionFramePrivate::onWindowDragStarted);
-    connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, d, &OpertaionFramePrivate::onWindowDragged);
+    connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d,
+            [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });
+    connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, &d->windowDrag, &WindowDrag::moveTo);
     connect(d->view, &ElementsGraphicsView::singal_OnWindowReset, this, &OpertaionFrame::resetWindow);
 }
 
@@ -95,7 +95,7 @@ bool OpertaionFrame::hasImage() const
 
 QString OpertaionFrame::imagePath() const
 {
-    return d->imagePath;
+    return d->image.path();
 }
 
 QImage OpertaionFrame::shownImage() const
@@ -105,12 +105,12 @@ QImage OpertaionFrame::shownImage() const
 
 DisplayWindow OpertaionFrame::displayWindow() const
 {
-    return d->window;
+    return d->image.window();
 }
 
 DisplayWindow OpertaionFrame::firstDisplayWindow() const
 {
-    return d->defaultWindow;
+    return d->image.firstWindow();
 }
 
 void OpertaionFrame::resizeEvent(QResizeEvent *event)
@@ -136,7 +136,7 @@ bool OpertaionFrame::refuseWithoutImage()
 
 bool OpertaionFrame::refuseWhileLoaded()
 {
-    if (d->imagePath.isEmpty())
+    if (!d->image.isOpen())
         return false;
     const QString text = tr("当前有设计数据，请清除数据后操作！");
     Q_EMIT signal_OnShowImportantInfo(text);
@@ -186,7 +186,7 @@ void OpertaionFrame::setSpaceHeld(bool held)
 
 void OpertaionFrame::resetWindow()
 {
-    d->showWindow(d->defaultWindow);
+    d->showWindow(d->image.firstWindow());
 }
 
 Calibration *OpertaionFrame::calibration() const
@@ -226,39 +226,22 @@ void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
 
 void OpertaionFrame::loadImage(const QString &path)
 {
-    QImage image;
-    switch (ImageLoader::load(path, &image)) {
-    case ImageLoader::Loaded:
+    switch (d->image.open(path)) {
+    case OpenImage::Opened:
         break;
-    case ImageLoader::TooLarge:
+    case OpenImage::TooLarge:
         Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法载入！"));
         return;
-    case ImageLoader::Unreadable:
+    case OpenImage::Unreadable:
         Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
         return;
     }
-
-    // A 16-bit export is shown through a window over its own values; any
-    // other image is shown as it is, without a copy.
-    const DisplayWindow window = DisplayWindow::defaultFor(image);
-    const QImage shown = window.apply(image);
-    if (shown.isNull()) {
-        Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
-        return;
-    }
-
     // A new image starts a new history; what the old one held goes with it.
     undoStack()->clear();
-    d->imagePath = path;
+    const QImage &shown = d->image.shown();
     const int w = shown.width();
     const int h = shown.height();
     d->scene->setSceneRect(-(w / 2), -(h / 2), w, h);
-
-    // Kept for brightness and contrast; an 8-bit image shares its pixels with
-    // what is shown until the window first changes.
-    d->source = std::move(image);
-    d->window = window;
-    d->defaultWindow = window;
     d->backImage = new BackImageQGraphics;
     d->backImage->setImage(shown);
     d->backImage->setSize(w, h);
@@ -277,7 +260,7 @@ void OpertaionFrame::loadImage(const QString &path)
 
 void OpertaionFrame::slot_OnClearData(bool)
 {
-    if (d->imagePath.isEmpty())
+    if (!d->image.isOpen())
         return;
     // Kept whole in the history: undo brings the image and the plan back.
     d->clearAll();
@@ -286,7 +269,7 @@ void OpertaionFrame::slot_OnClearData(bool)
 
 void OpertaionFrame::slot_OnAddItem(int type)
 {
-    if (d->imagePath.isEmpty()) {
+    if (!d->image.isOpen()) {
         Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
         return;
     }
@@ -382,7 +365,7 @@ QImage OpertaionFrame::renderPlan(double viewScale) const
     // What is finished, with the circles of circle-point lines: nothing half
     // made goes into the record.
     return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), d->m_plan->finishedItems(),
-                             OpertaionFramePrivate::kNormal, d->view->renderHints(), viewScale);
+                             Selection::kNormal, d->view->renderHints(), viewScale);
 }
 
 MeasurementTable OpertaionFrame::measurementTable() const
@@ -449,30 +432,18 @@ void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
 {
     // The keystrokes of one typed number are one edit; a committed value
     // closes it.
-    if (!d->m_plan->holds(graphic))
-        return;
-    if (d->typedElement.edit != d->typedEdit || d->typedElement.element != graphic) {
-        // The first keystroke of this number: how the element was before it.
-        const ElementState *before = d->m_plan->rememberedState(graphic);
-        d->typedElement = { graphic, before ? *before : graphic->state(), d->typedEdit };
-    }
-    d->m_plan->commit(tr("修改角度"), 1 + d->typedEdit);
+    if (d->m_plan->holds(graphic))
+        d->m_plan->commitTyping(graphic, tr("修改角度"));
 }
 
 void OpertaionFrame::slot_OnEditCommitted()
 {
-    ++d->typedEdit;
+    d->m_plan->closeTyping();
 }
 
 void OpertaionFrame::slot_OnEditAbandoned()
 {
-    if (d->typedElement.edit != d->typedEdit || !d->m_plan->holds(d->typedElement.element))
-        return;
-    // Put back exactly as it was (the typed value going back through the
-    // geometry would leave it a rounding away), and the step merges to
-    // nothing.
-    d->typedElement.element->setState(d->typedElement.before);
-    d->m_plan->commit(tr("修改角度"), 1 + d->typedEdit);
+    d->m_plan->abandonTyping(tr("修改角度"));
     d->repaint();
 }
 

@@ -25,9 +25,6 @@ public:
     explicit OpertaionFrame(QWidget *parent = nullptr);
     ~OpertaionFrame() override;
 
-    // The controller's state, for tests and benchmarks that check it.
-    OpertaionFramePrivate *d_func() const { return d; }
-
     // The plan drawn on the open image, and the view that shows it.
     Plan *plan() const;
     ElementsGraphicsView *view() const;

@@ -52,6 +52,7 @@ void OpertaionFramePrivate::build()
     connect(m_plan, &Plan::elementRestored, q, &OpertaionFrame::signal_OnElementRestored);
     connect(m_plan, &Plan::elementShown, q, &OpertaionFrame::signal_OnElementShown);
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
+    connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
 }
 
 // ---------------------------------------------------------------- tool host
@@ -112,7 +113,7 @@ void OpertaionFramePrivate::complete(IItemQGraphics *element)
 {
     // The finished element is the current one on the canvas too, as it is
     // in the record and the property panel.
-    paintSelection(element);
+    Selection::paint(*m_plan, element);
     repaint();
     Q_EMIT q->signal_OnAddElementCompleted(element);
     if (element->features() & IItemQGraphics::CrossesRulers)
@@ -124,30 +125,25 @@ void OpertaionFramePrivate::complete(IItemQGraphics *element)
 
 HeldImage OpertaionFramePrivate::takeImage()
 {
-    HeldImage image{ backImage, source, window, defaultWindow, imagePath, scene->sceneRect() };
+    const HeldImage held{ backImage, image, scene->sceneRect() };
     if (backImage)
         scene->removeItem(backImage);
     backImage = nullptr;
-    source = QImage();
-    window = defaultWindow = DisplayWindow();
-    imagePath.clear();
+    image.close();
     // The empty canvas needs no scroll bars.
     scene->setSceneRect(QRectF(0, 0, 1, 1));
     current = nullptr;
     view->resetZoomFloor();
     largeTipLabel->show();
     repaint();
-    return image;
+    return held;
 }
 
-void OpertaionFramePrivate::putImageBack(const HeldImage &image)
+void OpertaionFramePrivate::putImageBack(const HeldImage &held)
 {
-    imagePath = image.path;
-    source = image.source;
-    window = image.window;
-    defaultWindow = image.defaultWindow;
-    scene->setSceneRect(image.sceneRect);
-    backImage = image.item;
+    image = held.image;
+    scene->setSceneRect(held.sceneRect);
+    backImage = held.item;
     if (backImage) {
         scene->addItem(backImage);
         // Beneath every element, as when it was opened first.
@@ -229,15 +225,10 @@ void OpertaionFramePrivate::cancelTools()
 void OpertaionFramePrivate::onReshaped(IItemQGraphics *element)
 {
     // A vertex circle dragged: its line follows, between the two centres.
-    if (CirclePointLine *group = m_plan->groupOf(element)) {
-        if (element == group->line())
-            return;
-        LineItem *line = group->line();
-        layBetween(line, group->first()->pos(), group->second()->pos());
+    if (LineItem *line = m_plan->relay(element)) {
         placed(line);
         repaint();
-        if (!scalePropagating)
-            announceCrossing(line);
+        announceCrossing(line);
         return;
     }
     // A ruler dragged by its body or turned by its handle changes the
@@ -249,47 +240,17 @@ void OpertaionFramePrivate::onReshaped(IItemQGraphics *element)
 void OpertaionFramePrivate::onRulerEndDragged(IItemQGraphics *item, int end, QPointF pt, bool dragging)
 {
     auto *ruler = dynamic_cast<ScaleLineItem *>(item);
-    if ((end != ScaleLineItem::FirstEnd && end != ScaleLineItem::SecondEnd) || !ruler || !m_plan->holds(item))
+    if (!ruler || !m_plan->holds(item) || !rulerEndDrag.step(ruler, end, pt, dragging))
         return;
-    if (!dragging) {
-        scaleEndDragging = false;
-    } else if (!scaleEndDragging) {
-        // The fixed end is captured once, at the start of the drag, where the
-        // user put it (not at a corner of the body, a fraction of a pixel off).
-        if (ruler->outline().size() < 5)
-            return;
-        const QLineF ends = placedEnds(ruler);
-        scaleEndFixed = end == ScaleLineItem::FirstEnd ? ends.p1() : ends.p2();
-        scaleEndDragging = true;
-    }
-    const QPointF P = ruler->mapToScene(pt);
-    if (end == ScaleLineItem::FirstEnd)
-        layBetween(ruler, scaleEndFixed, P);
-    else
-        layBetween(ruler, P, scaleEndFixed);
     placed(ruler);
     announceAllCrossings();
 }
 
 // ---------------------------------------------------------------- selection
 
-IItemQGraphics *OpertaionFramePrivate::paintSelection(IItemQGraphics *element)
-{
-    CirclePointLine *chosenGroup = m_plan->groupOf(element);
-    for (IItemQGraphics *e : m_plan->items()) {
-        // A circle being placed keeps its colour.
-        if (m_plan->isPending(e))
-            continue;
-        CirclePointLine *group = m_plan->groupOf(e);
-        const bool on = group ? group == chosenGroup : e == element;
-        e->setElementColor(on ? kSelected : kNormal);
-    }
-    return chosenGroup ? chosenGroup->line() : element;
-}
-
 void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
 {
-    IItemQGraphics *shown = paintSelection(element);
+    IItemQGraphics *shown = Selection::paint(*m_plan, element);
     if (shown)
         emitSelected(shown);
     repaint();
@@ -377,67 +338,29 @@ void OpertaionFramePrivate::announceAllCrossings()
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd)
 {
-    const QList<SelectCircleItem *> circles = m_plan->circlesOf(line);
-    QLineF ruler;
-    double now = 0.0;
-    // An auxiliary line has no circle to move, and a line that crosses no
-    // visible ruler has no ratio to set: the panel is put right again.
-    if (circles.size() != 2 || !std::isfinite(ratio) || !Measurements::countingCrossing(*m_plan, line, &now, &ruler)) {
+    switch (m_plan->moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
+    case Plan::Moved:
+        placed(line);
         announceCrossing(line);
+        m_plan->commit(OpertaionFrame::tr("设置比例"));
         return;
-    }
-    SelectCircleItem *fixed = circles.at(fixedEnd == 0 ? 0 : 1);
-    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
-    QPointF target;
-    if (!Measurements::ratioTarget(ruler, ratio, fixed->pos(), moved->pos(), &target)) {
+    case Plan::Unreachable:
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！"));
-        announceCrossing(line);
-        return;
-    }
-    if (!scene->sceneRect().contains(target)) {
+        break;
+    case Plan::OutOfBounds:
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("比例超出影像范围，未移动顶点圆！"));
-        announceCrossing(line);
-        return;
+        break;
+    case Plan::NotAdjustable:
+        break;
     }
-    scalePropagating = true;
-    moved->setPos(target);
-    onReshaped(moved);
-    scalePropagating = false;
-    repaint();
+    // Nothing moved: the panel is put right again.
     announceCrossing(line);
-    m_plan->commit(OpertaionFrame::tr("设置比例"));
 }
 
 // ---------------------------------------------------------------- brightness and contrast
 
-void OpertaionFramePrivate::onWindowDragStarted()
+void OpertaionFramePrivate::showWindow(const DisplayWindow &window)
 {
-    windowAtDragStart = window;
-}
-
-void OpertaionFramePrivate::onWindowDragged(QPoint offset)
-{
-    // A screen pixel moves the window by 1/256 of the default window's width:
-    // right widens it (less contrast), down raises its centre (darker).
-    const double step = qMax(1.0, defaultWindow.width()) / 256.0;
-    pendingWindow = windowAtDragStart.moved(offset.y() * step, offset.x() * step);
-    if (windowScheduled)
-        return;
-    windowScheduled = true;
-    QMetaObject::invokeMethod(this, &OpertaionFramePrivate::applyPendingWindow, Qt::QueuedConnection);
-}
-
-void OpertaionFramePrivate::applyPendingWindow()
-{
-    windowScheduled = false;
-    showWindow(pendingWindow);
-}
-
-void OpertaionFramePrivate::showWindow(const DisplayWindow &w)
-{
-    if (!backImage || source.isNull() || w == window)
-        return;
-    window = w;
-    // The decoded image is converted once per change; repaints draw the result.
-    backImage->setImage(window.apply(source));
+    if (backImage && image.setWindow(window))
+        backImage->setImage(image.shown());
 }

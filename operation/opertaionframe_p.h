@@ -8,9 +8,12 @@
 #include <QPointF>
 #include <QString>
 
-#include "canvas/elementstate.h"
 #include "imaging/displaywindow.h"
+#include "imaging/openimage.h"
+#include "operation/rulerenddrag.h"
+#include "operation/selection.h"
 #include "operation/toolhost.h"
+#include "operation/windowdrag.h"
 #include "plan/imageholder.h"
 
 class QGraphicsScene;
@@ -41,7 +44,7 @@ public:
     QPointF toScene(const QPointF &viewportPos) const override;
     QPointF snapped(const QPointF &scenePoint) const override;
     double zoom() const override;
-    QColor normalColour() const override { return kNormal; }
+    QColor normalColour() const override { return Selection::kNormal; }
     void tip(int level, const QString &text) override;
     void repaint() override;
     void watch(IItemQGraphics *element) override;
@@ -78,7 +81,6 @@ public:
     // the normal colour, and tells the panels; a circle of a circle-point
     // line stands for its line.
     void selectElement(IItemQGraphics *element);
-    IItemQGraphics *paintSelection(IItemQGraphics *element);
     void deleteElement(IItemQGraphics *element);
     void clearAll();
 
@@ -95,17 +97,8 @@ public:
     // the panel shows the line first and reads the crossing after.
     void emitSelected(IItemQGraphics *element);
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
-
-    // Brightness and contrast: a right drag with no tool at work moves the
-    // display window; moves are gathered, so at most one re-windowing waits.
-    void onWindowDragStarted();
-    void onWindowDragged(QPoint offset);
-    void applyPendingWindow();
+    // The open image shown through another display window.
     void showWindow(const DisplayWindow &window);
-
-    // A finished element at rest, and the current one.
-    static inline const QColor kNormal = QColor(65, 205, 82);
-    static inline const QColor kSelected = QColor(215, 55, 39);
 
     OpertaionFrame *const q;
     QGraphicsScene *scene = nullptr;
@@ -120,35 +113,16 @@ public:
     CirclePointLineTool *circleTool = nullptr;
     DrawingTool *current = nullptr;
     bool mousePressed = false;
-    // A typed ratio is moving a circle: its crossing is told once, after.
-    bool scalePropagating = false;
-    // The end that stays while the other end of a ruler is dragged.
-    bool scaleEndDragging = false;
-    QPointF scaleEndFixed;
+    RulerEndDrag rulerEndDrag;
 
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
-    // Counts the values committed in the property panel's boxes: typed
-    // steps merge only within one of them.
-    int typedEdit = 0;
-    // The element a number is being typed for, as it was before the first
-    // keystroke, so that Esc can put it back.
-    struct TypedElement
-    {
-        IItemQGraphics *element = nullptr;
-        ElementState before;
-        int edit = -1;
-    } typedElement;
 
-    // The open image: decoded, kept while its window may change, and shown.
+    // The open image, the item that shows it under the plan, and the right
+    // drag that sets its brightness and contrast.
+    OpenImage image;
     BackImageQGraphics *backImage = nullptr;
-    QString imagePath;
-    QImage source;
-    DisplayWindow window;
-    DisplayWindow defaultWindow;
-    DisplayWindow windowAtDragStart;
-    DisplayWindow pendingWindow;
-    bool windowScheduled = false;
+    WindowDrag windowDrag;
 };
 
 #endif // OPERTAIONFRAME_P_H

@@ -3,14 +3,17 @@
 #include <QGraphicsScene>
 #include <QUndoStack>
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/iitemqgraphics.h"
 #include "items/lineitem.h"
+#include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
 #include "plan/circlepointline.h"
 #include "plan/elementscommand.h"
+#include "plan/measurements.h"
 #include "plan/statecommand.h"
 
 Plan::Plan(QGraphicsScene *scene, QObject *parent)
@@ -233,7 +236,63 @@ void Plan::remove(IItemQGraphics *element, const QString &name)
         destroy(held);
 }
 
+LineItem *Plan::relay(const IItemQGraphics *circle)
+{
+    CirclePointLine *group = groupOf(circle);
+    if (!group || circle == group->line())
+        return nullptr;
+    layBetween(group->line(), group->first()->pos(), group->second()->pos());
+    return group->line();
+}
+
+Plan::RatioMove Plan::moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds)
+{
+    const QList<SelectCircleItem *> circles = circlesOf(line);
+    QLineF ruler;
+    double now = 0.0;
+    // An auxiliary line has no circle to move, and a line that crosses no
+    // visible ruler has no ratio to set.
+    if (circles.size() != 2 || !std::isfinite(ratio) || !Measurements::countingCrossing(*this, line, &now, &ruler))
+        return NotAdjustable;
+    SelectCircleItem *fixed = circles.at(fixedEnd == 0 ? 0 : 1);
+    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
+    QPointF target;
+    if (!Measurements::ratioTarget(ruler, ratio, fixed->pos(), moved->pos(), &target))
+        return Unreachable;
+    if (!bounds.contains(target))
+        return OutOfBounds;
+    moved->setPos(target);
+    relay(moved);
+    return Moved;
+}
+
 // ---------------------------------------------------------------- history
+
+void Plan::commitTyping(IItemQGraphics *element, const QString &name)
+{
+    if (m_typed.typing != m_typing || m_typed.element != element) {
+        // The first keystroke of this number: how the element was before it.
+        const auto known = m_known.constFind(element);
+        m_typed = { element, known != m_known.constEnd() ? known.value() : element->state(), m_typing };
+    }
+    commit(name, 1 + m_typing);
+}
+
+void Plan::closeTyping()
+{
+    ++m_typing;
+}
+
+void Plan::abandonTyping(const QString &name)
+{
+    if (m_typed.typing != m_typing || !holds(m_typed.element))
+        return;
+    // Put back exactly as it was (the typed value going back through the
+    // geometry would leave it a rounding away), and the step merges to
+    // nothing.
+    m_typed.element->setState(m_typed.before);
+    commit(name, 1 + m_typing);
+}
 
 void Plan::rememberStates()
 {
@@ -242,12 +301,6 @@ void Plan::rememberStates()
         if (e.role == Finished || e.role == Joined)
             m_known.insert(e.item, e.item->state());
     }
-}
-
-const ElementState *Plan::rememberedState(const IItemQGraphics *item) const
-{
-    const auto it = m_known.constFind(const_cast<IItemQGraphics *>(item));
-    return it == m_known.constEnd() ? nullptr : &it.value();
 }
 
 bool Plan::commit(const QString &name, int mergeId)

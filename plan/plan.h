@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QVector>
 
 #include "canvas/elementstate.h"
@@ -86,6 +87,14 @@ public:
     // The user's delete: out of the plan as one undoable edit, or simply
     // gone if it was never finished.
     void remove(IItemQGraphics *element, const QString &name);
+    // A vertex circle moved: its circle-point line is laid again between the
+    // two centres. The line, or null for a circle of no finished line.
+    LineItem *relay(const IItemQGraphics *circle);
+    // A typed crossing ratio: one circle of the circle-point line moves
+    // sideways (the `fixedEnd` one, 0 or 1, stays) so that the line crosses
+    // its counting ruler there, within `bounds`.
+    enum RatioMove { Moved, NotAdjustable, Unreachable, OutOfBounds };
+    RatioMove moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds);
 
     // ---- The history
     // An edit made in place is found as the change of every finished
@@ -94,7 +103,12 @@ public:
     // merge (-1 never).
     bool commit(const QString &name, int mergeId = -1);
     void rememberStates();
-    const ElementState *rememberedState(const IItemQGraphics *item) const;
+    // A number typed into a box for `element`, keystroke by keystroke: one
+    // undo step until the value is committed (closeTyping()); Esc puts the
+    // element back exactly as it was and leaves no step (abandonTyping()).
+    void commitTyping(IItemQGraphics *element, const QString &name);
+    void closeTyping();
+    void abandonTyping(const QString &name);
     void applyStates(const QVector<StateChange> &changes, bool after);
     // Out of the plan and the canvas, and back exactly where it was (its row
     // and what lies above and below it). `announce`: tell the panels.
@@ -150,6 +164,14 @@ private:
     QList<CirclePointLine *> m_groups;
     // Every finished element's state (and its circles') as last remembered.
     QHash<IItemQGraphics *, ElementState> m_known;
+    // Counts the typed values committed; the keystrokes of one merge.
+    int m_typing = 0;
+    struct Typed
+    {
+        IItemQGraphics *element = nullptr;
+        ElementState before;
+        int typing = -1;
+    } m_typed;
     mutable bool m_derived = false;
     mutable QList<IItemQGraphics *> m_items;
     mutable QList<LineItem *> m_lines;

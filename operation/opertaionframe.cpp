@@ -34,11 +34,10 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     : QFrame(parent)
     , d(new OpertaionFramePrivate(this))
 {
-    d->build();
-    d->layout = new QHBoxLayout(this);
-    d->layout->setSpacing(0);
-    d->layout->setContentsMargins(0, 0, 0, 0);
-    d->layout->addWidget(d->view);
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d->view);
     d->view->setScene(d->scene);
     // A file dropped on the canvas is for the main window to open, not for
     // the scene, which has nothing that takes drops.
@@ -50,13 +49,13 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     const QFontMetrics metrics(d->largeTipLabel->font());
     d->largeTipLabel->resize(metrics.horizontalAdvance(d->largeTipLabel->text()), metrics.height());
 
-    connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, &OpertaionFramePrivate::onMousePressed);
-    connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, &OpertaionFramePrivate::onMouseMoved);
-    connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, &OpertaionFramePrivate::onMouseReleased);
+    connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, [this](QPointF pos) { d->tools.press(pos); });
+    connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, [this](QPointF pos) { d->tools.move(pos); });
+    connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, [this](QPointF) { d->tools.release(); });
     connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
-    d->view->setWindowDragAllowed([this] { return d->backImage && !d->current && !d->isHalfMade(); });
+    d->view->setWindowDragAllowed([this] { return d->backImage && !d->tools.chosen() && !d->tools.isHalfMade(); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d,
             [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, &d->windowDrag, &WindowDrag::moveTo);
@@ -69,7 +68,6 @@ OpertaionFrame::~OpertaionFrame()
     // scene then takes its items with it; the view is told it is gone.
     d->m_plan->history()->clear();
     delete d->scene;
-    d->scene = nullptr;
     delete d;
 }
 
@@ -85,7 +83,7 @@ ElementsGraphicsView *OpertaionFrame::view() const
 
 int OpertaionFrame::activeTool() const
 {
-    return d->chosenType();
+    return d->tools.chosenType();
 }
 
 bool OpertaionFrame::hasImage() const
@@ -219,7 +217,7 @@ void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
         return;
     ruler->setReversed(!ruler->isReversed());
     d->repaint();
-    d->announceAllCrossings();
+    d->announce.allCrossings();
     d->m_plan->commit(tr("反向"));
     Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
@@ -273,13 +271,13 @@ void OpertaionFrame::slot_OnAddItem(int type)
         Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
         return;
     }
-    if (DrawingTool *tool = d->tools.value(type, nullptr))
+    if (DrawingTool *tool = d->tools.tool(type))
         Q_EMIT signal_OnTipChanged(1, tool->chosenTip());
-    if (d->isHalfMade()) {
+    if (d->tools.isHalfMade()) {
         Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
         return;
     }
-    d->choose(type);
+    d->tools.choose(type);
 }
 
 void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
@@ -310,7 +308,7 @@ bool OpertaionFrame::isBusy() const
 
 bool OpertaionFrame::refuseWhileLineHalfMade()
 {
-    if (!d->isHalfMade() || d->mousePressed || d->view->isButtonHeld() || d->widthSliderHeld)
+    if (!d->tools.isHalfMade() || d->tools.isPressed() || d->view->isButtonHeld() || d->widthSliderHeld)
         return false;
     Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
     return true;
@@ -346,10 +344,9 @@ void OpertaionFrame::redo()
 
 void OpertaionFrame::cancelCurrent()
 {
-    if (d->mousePressed || d->view->isButtonHeld())
+    if (d->tools.isPressed() || d->view->isButtonHeld())
         return;
-    d->circleTool->cancel();
-    d->current = nullptr;
+    d->tools.cancel();
     Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
 }
 
@@ -472,7 +469,7 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
     graphic->setVisible(b);
     // A ruler shown or hidden starts or stops counting for the lines on it.
     if (graphic->features() & IItemQGraphics::CountsRatios)
-        d->announceAllCrossings();
+        d->announce.allCrossings();
     d->m_plan->commit(tr("显示/隐藏"));
 }
 

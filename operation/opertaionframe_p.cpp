@@ -2,7 +2,6 @@
 #include "operation/opertaionframe.h"
 
 #include <QGraphicsScene>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QUndoStack>
 #include <cmath>
@@ -10,43 +9,20 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/lineitem.h"
-#include "items/lineplacement.h"
 #include "items/scalelineitem.h"
-#include "items/selectcircleitem.h"
-#include "operation/angletool.h"
-#include "operation/circlepointlinetool.h"
-#include "operation/linetool.h"
-#include "operation/scalelinetool.h"
-#include "plan/calibration.h"
-#include "plan/circlepointline.h"
 #include "plan/clearcommand.h"
 #include "plan/elementkinds.h"
-#include "plan/measurements.h"
 #include "plan/plan.h"
 
 OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     : QObject(nullptr)
     , q(frame)
+    , scene(new QGraphicsScene)
+    , view(new ElementsGraphicsView(frame))
+    , m_plan(new Plan(scene, this))
+    , announce(frame, m_plan)
+    , tools(this)
 {
-}
-
-OpertaionFramePrivate::~OpertaionFramePrivate()
-{
-    qDeleteAll(tools);
-}
-
-void OpertaionFramePrivate::build()
-{
-    scene = new QGraphicsScene;
-    view = new ElementsGraphicsView(q);
-    m_plan = new Plan(scene, this);
-    circleTool = new CirclePointLineTool(this);
-    tools = { { ElementType::Line, new LineTool(this) },
-              { ElementType::Circle, circleTool },
-              { ElementType::ScaleLine, new ScaleLineTool(this) },
-              { ElementType::Angle, new AngleTool(this) } };
-    for (DrawingTool *tool : qAsConst(tools))
-        connect(tool, &DrawingTool::wantsNextPress, this, [this](DrawingTool *t) { current = t; });
     connect(m_plan, &Plan::elementRemoved, this, &OpertaionFramePrivate::onElementRemoved);
     connect(m_plan, &Plan::pendingDiscarded, q, &OpertaionFrame::signal_OnElementRemoved);
     connect(m_plan, &Plan::elementRestored, q, &OpertaionFrame::signal_OnElementRestored);
@@ -54,6 +30,8 @@ void OpertaionFramePrivate::build()
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
     connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
 }
+
+OpertaionFramePrivate::~OpertaionFramePrivate() = default;
 
 // ---------------------------------------------------------------- tool host
 
@@ -98,15 +76,7 @@ void OpertaionFramePrivate::watch(IItemQGraphics *element)
 void OpertaionFramePrivate::placed(IItemQGraphics *element)
 {
     repaint();
-    announceLength(element);
-}
-
-void OpertaionFramePrivate::crossingsChanged(IItemQGraphics *element)
-{
-    if (element->features() & IItemQGraphics::CountsRatios)
-        announceAllCrossings();
-    else if (element->features() & IItemQGraphics::CrossesRulers)
-        announceCrossing(element);
+    announce.length(element);
 }
 
 void OpertaionFramePrivate::complete(IItemQGraphics *element)
@@ -115,10 +85,7 @@ void OpertaionFramePrivate::complete(IItemQGraphics *element)
     // in the record and the property panel.
     Selection::paint(*m_plan, element);
     repaint();
-    Q_EMIT q->signal_OnAddElementCompleted(element);
-    if (element->features() & IItemQGraphics::CrossesRulers)
-        announceCrossing(element);
-    announceLength(element);
+    announce.completed(element);
 }
 
 // ---------------------------------------------------------------- the image
@@ -132,7 +99,7 @@ HeldImage OpertaionFramePrivate::takeImage()
     image.close();
     // The empty canvas needs no scroll bars.
     scene->setSceneRect(QRectF(0, 0, 1, 1));
-    current = nullptr;
+    tools.choose(ElementType::None);
     view->resetZoomFloor();
     largeTipLabel->show();
     repaint();
@@ -153,74 +120,26 @@ void OpertaionFramePrivate::putImageBack(const HeldImage &held)
     largeTipLabel->hide();
 }
 
-// ---------------------------------------------------------------- mouse
-
-void OpertaionFramePrivate::onMousePressed(QPointF pos)
+void OpertaionFramePrivate::showWindow(const DisplayWindow &window)
 {
-    // Another button pressed while one is still held starts nothing: it would
-    // leave a half-made element behind, or a third vertex circle that no
-    // double click can ever confirm.
-    if (mousePressed)
-        return;
-    if (current)
-        current->press(pos);
-    mousePressed = true;
+    if (backImage && image.setWindow(window))
+        backImage->setImage(image.shown());
 }
 
-void OpertaionFramePrivate::onMouseMoved(QPointF pos)
-{
-    if (mousePressed && current)
-        current->move(pos);
-}
-
-void OpertaionFramePrivate::onMouseReleased(QPointF)
-{
-    // A tool makes one element a press. The circle-point tool is chosen
-    // again by the double click that confirms its first circle, whose
-    // release follows no press of ours.
-    if (mousePressed && current) {
-        current->release();
-        current = nullptr;
-    }
-    mousePressed = false;
-}
+// ---------------------------------------------------------------- the mouse
 
 void OpertaionFramePrivate::onGestureEnded()
 {
-    // A drag of anything finished (a circle, a radius, a ruler's end or body,
-    // an angle's handles or body) is one edit from press to release.
+    // Whatever the press began (a circle, a radius, a ruler's end or body,
+    // an angle's handles or body) ended with the release.
     if (backImage)
         m_plan->commit(OpertaionFrame::tr("移动"));
 }
 
-void OpertaionFramePrivate::choose(int type)
-{
-    current = tools.value(type, nullptr);
-}
-
-int OpertaionFramePrivate::chosenType() const
-{
-    return current ? tools.key(current) : int(ElementType::None);
-}
-
-bool OpertaionFramePrivate::isHalfMade() const
-{
-    return circleTool->isHalfMade();
-}
-
 bool OpertaionFramePrivate::isBusy() const
 {
-    return mousePressed || view->isButtonHeld() || widthSliderHeld || isHalfMade();
+    return tools.isPressed() || view->isButtonHeld() || widthSliderHeld || tools.isHalfMade();
 }
-
-void OpertaionFramePrivate::cancelTools()
-{
-    for (DrawingTool *tool : qAsConst(tools))
-        tool->cancel();
-    current = nullptr;
-}
-
-// ---------------------------------------------------------------- what elements report
 
 void OpertaionFramePrivate::onReshaped(IItemQGraphics *element)
 {
@@ -228,13 +147,13 @@ void OpertaionFramePrivate::onReshaped(IItemQGraphics *element)
     if (LineItem *line = m_plan->relay(element)) {
         placed(line);
         repaint();
-        announceCrossing(line);
+        announce.crossing(line);
         return;
     }
     // A ruler dragged by its body or turned by its handle changes the
     // crossings of the lines on it.
     if (element->features() & IItemQGraphics::CountsRatios)
-        announceAllCrossings();
+        announce.allCrossings();
 }
 
 void OpertaionFramePrivate::onRulerEndDragged(IItemQGraphics *item, int end, QPointF pt, bool dragging)
@@ -243,28 +162,18 @@ void OpertaionFramePrivate::onRulerEndDragged(IItemQGraphics *item, int end, QPo
     if (!ruler || !m_plan->holds(item) || !rulerEndDrag.step(ruler, end, pt, dragging))
         return;
     placed(ruler);
-    announceAllCrossings();
+    announce.allCrossings();
 }
 
-// ---------------------------------------------------------------- selection
+// ---------------------------------------------------------------- edits
 
 void OpertaionFramePrivate::selectElement(IItemQGraphics *element)
 {
     IItemQGraphics *shown = Selection::paint(*m_plan, element);
     if (shown)
-        emitSelected(shown);
+        announce.selected(shown);
     repaint();
 }
-
-void OpertaionFramePrivate::emitSelected(IItemQGraphics *element)
-{
-    Q_EMIT q->signal_OnElementSelected(element);
-    if (element && (element->features() & IItemQGraphics::CrossesRulers) && m_plan->holds(element))
-        announceCrossing(element);
-    announceLength(element);
-}
-
-// ---------------------------------------------------------------- deletion
 
 void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
 {
@@ -274,66 +183,24 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
         element = line;
     const QString tip = ElementKinds::deletedTip(element);
     const bool ruler = element->features() & IItemQGraphics::CountsRatios;
-    for (DrawingTool *tool : qAsConst(tools))
-        tool->forget(element);
+    tools.forget(element);
     m_plan->remove(element, OpertaionFrame::tr("删除"));
     // A circle being placed leaves the unfinished line with it; once none is
     // left the workflow is over.
-    if (pending && !isHalfMade() && current == circleTool)
-        current = nullptr;
+    if (pending && !tools.isHalfMade() && tools.chosenType() == ElementType::Circle)
+        tools.choose(ElementType::None);
     Q_EMIT q->signal_OnTipChanged(1, tip);
     repaint();
     if (ruler)
-        announceAllCrossings();
+        announce.allCrossings();
 }
 
 void OpertaionFramePrivate::clearAll()
 {
-    cancelTools();
+    tools.cancel();
     const Plan::Cleared cleared = m_plan->takeAll(false);
-    const HeldImage image = takeImage();
-    m_plan->history()->push(new ClearCommand(m_plan, this, cleared, image));
-}
-
-// ---------------------------------------------------------------- undo and redo
-
-void OpertaionFramePrivate::onElementRemoved(IItemQGraphics *element)
-{
-    Q_EMIT q->signal_OnElementRemoved(element);
-    repaint();
-    if (element->features() & IItemQGraphics::CountsRatios)
-        announceAllCrossings();
-}
-
-void OpertaionFramePrivate::onSettled(IItemQGraphics *focus)
-{
-    repaint();
-    announceAllCrossings();
-    if (focus)
-        selectElement(focus);
-}
-
-// ---------------------------------------------------------------- crossings and lengths
-
-void OpertaionFramePrivate::announceLength(IItemQGraphics *element)
-{
-    if (element && m_plan->holds(element) && (element->features() & IItemQGraphics::Measured))
-        Q_EMIT q->signal_OnElementLengthChanged(element, Measurements::length(*m_plan, element));
-}
-
-void OpertaionFramePrivate::announceCrossing(IItemQGraphics *line)
-{
-    double ratio = 0.0;
-    const bool crosses = Measurements::countingCrossing(*m_plan, line, &ratio);
-    if (crosses)
-        Q_EMIT q->signal_OnLinesScaleChanged(line, ratio);
-    Q_EMIT q->signal_OnLineCrossingChanged(line, crosses, crosses ? ratio : 0.0, m_plan->circlesOf(line).size() == 2);
-}
-
-void OpertaionFramePrivate::announceAllCrossings()
-{
-    for (LineItem *line : m_plan->lines())
-        announceCrossing(line);
+    const HeldImage held = takeImage();
+    m_plan->history()->push(new ClearCommand(m_plan, this, cleared, held));
 }
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd)
@@ -341,7 +208,7 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
     switch (m_plan->moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
     case Plan::Moved:
         placed(line);
-        announceCrossing(line);
+        announce.crossing(line);
         m_plan->commit(OpertaionFrame::tr("设置比例"));
         return;
     case Plan::Unreachable:
@@ -354,13 +221,23 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
         break;
     }
     // Nothing moved: the panel is put right again.
-    announceCrossing(line);
+    announce.crossing(line);
 }
 
-// ---------------------------------------------------------------- brightness and contrast
+// ---------------------------------------------------------------- undo and redo
 
-void OpertaionFramePrivate::showWindow(const DisplayWindow &window)
+void OpertaionFramePrivate::onElementRemoved(IItemQGraphics *element)
 {
-    if (backImage && image.setWindow(window))
-        backImage->setImage(image.shown());
+    Q_EMIT q->signal_OnElementRemoved(element);
+    repaint();
+    if (element->features() & IItemQGraphics::CountsRatios)
+        announce.allCrossings();
+}
+
+void OpertaionFramePrivate::onSettled(IItemQGraphics *focus)
+{
+    repaint();
+    announce.allCrossings();
+    if (focus)
+        selectElement(focus);
 }

@@ -1,27 +1,22 @@
 #ifndef OPERTAIONFRAME_P_H
 #define OPERTAIONFRAME_P_H
 
-#include <QColor>
-#include <QImage>
-#include <QMap>
 #include <QObject>
 #include <QPointF>
 #include <QString>
 
-#include "imaging/displaywindow.h"
 #include "imaging/openimage.h"
+#include "operation/announcer.h"
 #include "operation/rulerenddrag.h"
 #include "operation/selection.h"
+#include "operation/toolbox.h"
 #include "operation/toolhost.h"
 #include "operation/windowdrag.h"
 #include "plan/imageholder.h"
 
 class QGraphicsScene;
-class QHBoxLayout;
 class QLabel;
 class BackImageQGraphics;
-class CirclePointLineTool;
-class DrawingTool;
 class ElementsGraphicsView;
 class IItemQGraphics;
 class OpertaionFrame;
@@ -36,8 +31,6 @@ class OpertaionFramePrivate : public QObject, public ToolHost, public ImageHolde
 public:
     explicit OpertaionFramePrivate(OpertaionFrame *frame);
     ~OpertaionFramePrivate() override;
-    // The view, the plan and the tools, once the frame exists.
-    void build();
 
     // ToolHost
     Plan *plan() const override { return m_plan; }
@@ -50,28 +43,18 @@ public:
     void watch(IItemQGraphics *element) override;
     void select(IItemQGraphics *element) override { selectElement(element); }
     void placed(IItemQGraphics *element) override;
-    void crossingsChanged(IItemQGraphics *element) override;
+    void crossingsChanged(IItemQGraphics *element) override { announce.crossingsOf(element); }
     void complete(IItemQGraphics *element) override;
 
     // ImageHolder
     HeldImage takeImage() override;
     void putImageBack(const HeldImage &image) override;
 
-    // Mouse gestures from the view, in viewport pixels; each goes to the
-    // chosen tool. The gesture ends once the scene has had the release.
-    void onMousePressed(QPointF pos);
-    void onMouseMoved(QPointF pos);
-    void onMouseReleased(QPointF pos);
+    // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
-    // A tool chosen by the user (none for 100).
-    void choose(int type);
-    int chosenType() const;
-    bool isHalfMade() const;
     // No undo, redo or key while a button is held on the canvas or on the
     // width slider, or a circle-point line is half made.
     bool isBusy() const;
-    // Esc: the circles being placed go, and no tool stays chosen.
-    void cancelTools();
 
     // What the elements report while the user works on them.
     void onReshaped(IItemQGraphics *element);
@@ -83,38 +66,23 @@ public:
     void selectElement(IItemQGraphics *element);
     void deleteElement(IItemQGraphics *element);
     void clearAll();
+    void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
     // What undo and redo changed in the plan, told to the panels.
     void onElementRemoved(IItemQGraphics *element);
     void onSettled(IItemQGraphics *focus);
 
-    // Tells the panels where the line crosses now (both crossing signals).
-    void announceCrossing(IItemQGraphics *line);
-    // After a ruler changed: every line's crossing may have changed.
-    void announceAllCrossings();
-    void announceLength(IItemQGraphics *element);
-    // Emits the selected or finished element, then, for a line, its crossing:
-    // the panel shows the line first and reads the crossing after.
-    void emitSelected(IItemQGraphics *element);
-    void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
     // The open image shown through another display window.
     void showWindow(const DisplayWindow &window);
 
     OpertaionFrame *const q;
-    QGraphicsScene *scene = nullptr;
-    ElementsGraphicsView *view = nullptr;
-    QHBoxLayout *layout = nullptr;
-    QLabel *largeTipLabel = nullptr;
-    Plan *m_plan = nullptr;
-
-    // The tools by the type code the menu bar chooses them with, and the
-    // one the mouse goes to now.
-    QMap<int, DrawingTool *> tools;
-    CirclePointLineTool *circleTool = nullptr;
-    DrawingTool *current = nullptr;
-    bool mousePressed = false;
+    QGraphicsScene *const scene;
+    ElementsGraphicsView *const view;
+    Plan *const m_plan;
+    const Announcer announce;
+    ToolBox tools;
     RulerEndDrag rulerEndDrag;
-
+    QLabel *largeTipLabel = nullptr;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QGraphicsScene>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <cmath>
 
 #include "canvas/elementsgraphicsview.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void toolRefusedWhileCirclePointLineUnfinished();
     void draggingCircles();
     void scaleLineEndDragKeepsOtherEnd();
+    void clickOnARulerEndMovesNothing();
     void lineStartedOnARulerEnd();
     void selectionColours();
     void deletion_data();
@@ -287,6 +289,23 @@ void tst_Workflows::draggingCircles()
     fixture->drag(start, start + QPointF(30, 60), 5);
     QCOMPARE(steps, 5);
     QVERIFY(near(second->pos(), start + QPointF(30, 60), 1.0));
+}
+
+// A press and a release on an end square without a move drag nothing: the
+// ruler stays exactly where it was, and no edit is recorded.
+void tst_Workflows::clickOnARulerEndMovesNothing()
+{
+    ScaleLineItem *scale = fixture->drawScaleLine(QPointF(-100, -80), QPointF(100, 80));
+    QVERIFY(scale);
+    const ElementState before = scale->state();
+    const int steps = frame->undoStack()->count();
+    const QPointF grip = endsOf(scale, scale->outline()).second - QPointF(2, 2);
+    fixture->move(grip + QPointF(1, 0));
+    fixture->move(grip);
+    QCOMPARE(scale->hoverZone(), 8);
+    fixture->click(grip);
+    QCOMPARE(scale->state(), before);
+    QCOMPARE(frame->undoStack()->count(), steps);
 }
 
 void tst_Workflows::scaleLineEndDragKeepsOtherEnd()

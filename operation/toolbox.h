@@ -1,0 +1,47 @@
+#ifndef TOOLBOX_H
+#define TOOLBOX_H
+
+#include <QMap>
+#include <QPointF>
+
+class CirclePointLineTool;
+class DrawingTool;
+class IItemQGraphics;
+class ToolHost;
+
+// The drawing tools by the type code the menu bar chooses them with, and
+// the one the mouse goes to now. A tool makes one element a press: it is let
+// go after the release, unless it asks for the next press itself (the
+// circle-point tool, once its first circle is confirmed).
+class ToolBox
+{
+public:
+    explicit ToolBox(ToolHost *host);
+    ~ToolBox();
+
+    // The tool chosen for the next press (none for a code without a tool),
+    // and its code (100 for none).
+    void choose(int type);
+    int chosenType() const;
+    DrawingTool *chosen() const { return m_current; }
+    DrawingTool *tool(int type) const { return m_tools.value(type, nullptr); }
+    // Mouse gestures on the canvas, in viewport pixels.
+    void press(QPointF pos);
+    void move(QPointF pos);
+    void release();
+    bool isPressed() const { return m_pressed; }
+    // A circle-point line is half made: no other tool may start.
+    bool isHalfMade() const;
+    // Drops whatever is half made; no tool stays chosen.
+    void cancel();
+    // The element went while a tool worked on it.
+    void forget(IItemQGraphics *element);
+
+private:
+    QMap<int, DrawingTool *> m_tools;
+    CirclePointLineTool *m_circles;
+    DrawingTool *m_current = nullptr;
+    bool m_pressed = false;
+};
+
+#endif // TOOLBOX_H

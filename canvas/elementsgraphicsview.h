@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     void singal_OnMousePressed(QPointF pos);
     void singal_OnMouseMoved(QPointF pos);
+    // A press and a drag with Ctrl held: part of the view's face; nothing in
+    // the program listens to them.
     void singal_OnMouseControlPressed(QPointF pos);
     void singal_OnMouseControlMoved(QPointF pos);
     void singal_OnMouseReleased(QPointF pos);

@@ -35,7 +35,6 @@ void IItemQGraphics::setSize(const QSizeF &size)
     // Subclasses derive their bounding rectangle from the size.
     prepareGeometryChange();
     d->size = size;
-    d->localRect = QRectF(QPointF(0, 0), size);
     update();
 }
 
@@ -74,6 +73,14 @@ qreal IItemQGraphics::strokeWidth(qreal width) const
     // Anywhere but 1:1 a stroke keeps its chosen width on screen: zoomed in
     // it would cover the landmark it marks, zoomed out it would vanish.
     return atUnitScale() ? width : qMax(width, 1.5) / d->viewScale;
+}
+
+void IItemQGraphics::repaintScene()
+{
+    if (scene())
+        scene()->update();
+    else
+        update();
 }
 
 void IItemQGraphics::viewScaleChanged()

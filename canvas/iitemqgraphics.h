@@ -105,6 +105,9 @@ public:
     bool atUnitScale() const;
 
 protected:
+    // Repaints the whole scene, not only the item: the hover rings and the
+    // text reach beyond what the item last told the view it covers.
+    void repaintScene();
     // After the view scale changed; the geometry change is already prepared.
     virtual void viewScaleChanged();
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

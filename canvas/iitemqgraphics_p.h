@@ -9,7 +9,6 @@ class IItemQGraphicsPrivate
 {
 public:
     QSizeF size;
-    QRectF localRect;
     int elementType = 0;
     qreal viewScale = 1.0;
 };

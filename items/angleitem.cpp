@@ -14,12 +14,7 @@
 #include "items/hitshape.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 
-QPolygonF squareAround(const QPointF &p)
-{
-    return QPolygonF(QRectF(p.x() - 5, p.y() - 5, 10, 10));
-}
 
 QRectF boxOf(const QPointF &a, const QPointF &b, const QPointF &c)
 {
@@ -40,9 +35,9 @@ void AngleItemPrivate::updateGeometry()
     hitsValid = false;
     const QRectF b = boxOf(V, P1, P2);
     itemRect = QRectF(b.x() - 5, b.y() - 5, b.width() + 10, b.height() + 10);
-    vertexSquare = squareAround(V);
-    firstEndSquare = squareAround(P1);
-    secondEndSquare = squareAround(P2);
+    vertexSquare = HitShape::square(V);
+    firstEndSquare = HitShape::square(P1);
+    secondEndSquare = HitShape::square(P2);
     refreshBounds();
 }
 
@@ -116,14 +111,6 @@ QRectF AngleItemPrivate::textExtent() const
     return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k);
 }
 
-void AngleItemPrivate::updateScene()
-{
-    if (q->scene())
-        q->scene()->update();
-    else
-        q->update();
-}
-
 AngleItem::AngleItem()
     : QObject(nullptr)
     , d(new AngleItemPrivate(this))
@@ -163,7 +150,7 @@ void AngleItem::setAngle(double value)
     d->rebase();
     d->updateGeometry();
     d->angle = d->measuredAngle();
-    d->updateScene();
+    repaintScene();
 }
 
 void AngleItem::setEqualSided(bool equal)
@@ -304,14 +291,14 @@ void AngleItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
         setCursor(Qt::DragMoveCursor);
     else
         setCursor(d->bodyHover ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    d->updateScene();
+    repaintScene();
 }
 
 void AngleItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 {
     d->hoverZone = NoZone;
     setCursor(Qt::ArrowCursor);
-    d->updateScene();
+    repaintScene();
 }
 
 void AngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -340,7 +327,7 @@ void AngleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         d->P1 += delta;
         d->P2 += delta;
         d->updateGeometry();
-        d->updateScene();
+        repaintScene();
         return;
     }
 
@@ -372,7 +359,7 @@ void AngleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     d->lastMousePos = event->pos();
     d->angle = d->measuredAngle();
     d->updateGeometry();
-    d->updateScene();
+    repaintScene();
     Q_EMIT signal_OnItemAngleChaned(this, d->angle);
 }
 
@@ -385,7 +372,7 @@ void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
     if (d->handlePress && changed) {
         d->rebase();
         d->updateGeometry();
-        d->updateScene();
+        repaintScene();
     } else if (d->bodyHover) {
         // The body drag moved the points; turn it into a move of the item.
         const QPointF delta = d->itemRect.topLeft() - d->rectAtPress.topLeft();
@@ -395,11 +382,11 @@ void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
         d->V -= delta;
         d->P1 -= delta;
         d->P2 -= delta;
-        d->vertexSquare = squareAround(d->V);
-        d->firstEndSquare = squareAround(d->P1);
-        d->secondEndSquare = squareAround(d->P2);
+        d->vertexSquare = HitShape::square(d->V);
+        d->firstEndSquare = HitShape::square(d->P1);
+        d->secondEndSquare = HitShape::square(d->P2);
         d->refreshBounds();
-        d->updateScene();
+        repaintScene();
     }
     d->handlePress = false;
 }
@@ -424,7 +411,7 @@ void AngleItem::setState(const ElementState &state)
     d->angle = state.angle;
     d->equalSided = state.equalSided;
     d->updateGeometry();
-    d->updateScene();
+    repaintScene();
 }
 
 QString AngleItem::kindName() const

@@ -36,7 +36,6 @@ public:
     const QPointF *pointOfZone(int zone) const;
     // Inside the triangle of the vertex and the arms' ends.
     bool insideFigure(const QPointF &p) const;
-    void updateScene();
     // Where the degree text is drawn: right of and above the vertex, at its
     // zoom-1 size on screen whatever the view's scale.
     QRectF textBox() const;

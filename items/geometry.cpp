@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 
 double clampUnit(double v)
 {

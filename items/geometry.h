@@ -3,6 +3,9 @@
 
 #include <QPointF>
 
+// pi, as every angle of the program is converted with it.
+constexpr double kPi = 3.141592653589793;
+
 // Geometry of the measurement model. Direction angles are in degrees as seen
 // on screen (0 right, 90 up, 180 left, 270 down); y grows downward.
 

@@ -36,3 +36,8 @@ QPolygonF band(const QPointF &a, const QPointF &b, qreal halfWidth)
 }
 
 } // namespace HitShape
+
+QPolygonF HitShape::square(const QPointF &p)
+{
+    return QPolygonF(QRectF(p.x() - 5, p.y() - 5, 10, 10));
+}

@@ -12,6 +12,8 @@ namespace HitShape {
 
 // Adds a closed zone, turned to run clockwise on screen if it does not.
 void add(QPainterPath *path, const QPolygonF &zone);
+// The 10 x 10 square a handle or an end takes presses in, centred on p.
+QPolygonF square(const QPointF &p);
 // The band `halfWidth` to each side of the segment a-b, no longer than it.
 QPolygonF band(const QPointF &a, const QPointF &b, qreal halfWidth);
 

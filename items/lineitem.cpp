@@ -56,7 +56,7 @@ QString LineItem::kindName() const
 
 QRectF LineItem::boundingRect() const
 {
-    return d->body.extent(strokeWidth(d->lineWidth));
+    return d->body.extent(strokeWidth(lineWidth()));
 }
 
 QPainterPath LineItem::shape() const
@@ -72,8 +72,8 @@ void LineItem::viewScaleChanged()
 void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << d->body.outline << d->color << d->lineWidth << viewScale();
-    const double margin = strokeWidth(d->lineWidth) + 1;
+    state << d->body.outline << d->color << lineWidth() << viewScale();
+    const double margin = strokeWidth(lineWidth()) + 1;
     d->picture.paint(painter, d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin),
                      state.bytes(), [this](QPainter *p) { draw(p); });
 }
@@ -84,7 +84,7 @@ void LineItem::draw(QPainter *painter) const
     // joins), filled from its precomputed merged shape.
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->color));
-    painter->drawPath(d->body.outlineStroke(bodyPenWidth(d->lineWidth)));
+    painter->drawPath(d->body.outlineStroke(bodyPenWidth(lineWidth())));
 }
 
 void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -101,7 +101,7 @@ void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     }
     if (event->button() == Qt::RightButton) {
         event->accept();
-        if (d->body.inStrips(d->pressPos))
+        if (d->body.inStrips(event->pos()))
             Q_EMIT signal_OnItemRightButtonSelected(this);
         return;
     }
@@ -135,33 +135,6 @@ void LineItem::hoverMoveEvent(QGraphicsSceneHoverEvent *)
 
 void LineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 {
-}
-
-void LineItem::setLineWidth(int width)
-{
-    // The pen's caps reach beyond the bounding rectangle's corners.
-    prepareGeometryChange();
-    d->lineWidth = width;
-}
-
-int LineItem::lineWidth() const
-{
-    return d->lineWidth;
-}
-
-ElementState LineItem::state() const
-{
-    ElementState s = IItemQGraphics::state();
-    d->body.store(&s);
-    return s;
-}
-
-void LineItem::setState(const ElementState &state)
-{
-    IItemQGraphics::setState(state);
-    setRotationAngle(state.turn, state.centre);
-    setBodyRect(state.body, false);
-    update();
 }
 
 IItemQGraphics::Features LineItem::features() const

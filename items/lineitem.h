@@ -39,8 +39,6 @@ protected:
     void viewScaleChanged() override;
 
 public:
-    void setLineWidth(int width) override;
-    int lineWidth() const override;
     QString kindName() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
@@ -48,11 +46,11 @@ public:
     IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;
-    ElementState state() const override;
-    void setState(const ElementState &state) override;
 
 Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);
+    // A right press on the band. Part of the line's face; nothing in the
+    // program listens to it.
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
 
 private:

@@ -10,7 +10,6 @@
 class LineItemPrivate
 {
 public:
-    int lineWidth = 3;
     QColor color = QColor(0, 0, 170);
     TurnedBody body;
     QPointF pressPos;

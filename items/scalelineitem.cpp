@@ -8,20 +8,16 @@
 #include <QPainter>
 #include <cmath>
 
+#include "items/geometry.h"
 #include "items/hitshape.h"
 #include "items/lineplacement.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 // The "0" mark: its centre this far beyond the end, and half its box, in
 // screen pixels.
 constexpr double kZeroMarkDistance = 16.0;
 constexpr double kZeroMarkHalf = 12.0;
 
-QPolygonF squareAround(const QPointF &p)
-{
-    return QPolygonF(QRectF(p.x() - 5, p.y() - 5, 10, 10));
-}
 } // namespace
 
 void ScaleLineItemPrivate::rebuildEndSquares()
@@ -30,8 +26,8 @@ void ScaleLineItemPrivate::rebuildEndSquares()
     const QPolygonF &o = body.outline;
     if (o.size() < 2)
         return;
-    firstEndSquare = squareAround(o.at(0));
-    secondEndSquare = squareAround(o.at(o.size() - 2));
+    firstEndSquare = HitShape::square(o.at(0));
+    secondEndSquare = HitShape::square(o.at(o.size() - 2));
 }
 
 QRectF ScaleLineItemPrivate::ringAround(const QPolygonF &square) const
@@ -58,14 +54,6 @@ QRectF ScaleLineItemPrivate::zeroMarkRect() const
     const double half = kZeroMarkHalf / q->viewScale();
     const QPointF c = zeroMarkCentre();
     return QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half);
-}
-
-void ScaleLineItemPrivate::updateScene()
-{
-    if (q->scene())
-        q->scene()->update();
-    else
-        q->update();
 }
 
 ScaleLineItem::ScaleLineItem()
@@ -166,7 +154,7 @@ int ScaleLineItem::hoverZone() const
 
 QRectF ScaleLineItem::boundingRect() const
 {
-    return d->body.extent(strokeWidth(d->lineWidth))
+    return d->body.extent(strokeWidth(lineWidth()))
         .united(d->ringAround(d->firstEndSquare))
         .united(d->ringAround(d->secondEndSquare))
         .united(d->zeroMarkRect());
@@ -192,10 +180,10 @@ void ScaleLineItem::viewScaleChanged()
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << d->body.outline << d->lineColor << d->markColor << d->lineWidth << d->endHover << d->zone
+    state << d->body.outline << d->lineColor << d->markColor << lineWidth() << d->endHover << d->zone
           << viewScale() << d->reversed;
     // The hover ring reaches 10 px beyond the end it marks.
-    const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
+    const double margin = qMax(strokeWidth(lineWidth()) + 1.0, 12.0 + strokeWidth(1.0));
     d->picture.paint(painter,
                      d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin).united(d->zeroMarkRect()),
                      state.bytes(), [this](QPainter *p) { draw(p); });
@@ -208,11 +196,11 @@ void ScaleLineItem::draw(QPainter *painter) const
     // merged shape (see LineItem::paint).
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->lineColor));
-    painter->drawPath(d->body.outlineStroke(bodyPenWidth(d->lineWidth)));
+    painter->drawPath(d->body.outlineStroke(bodyPenWidth(lineWidth())));
     painter->setBrush(Qt::NoBrush);
 
     if (o.size() >= 2) {
-        painter->setPen(QPen(QBrush(d->markColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap,
+        painter->setPen(QPen(QBrush(d->markColor), strokeWidth(lineWidth()), Qt::SolidLine, Qt::SquareCap,
                              Qt::BevelJoin));
         const QPointF a = o.at(0);
         const QPointF b = o.at(o.size() - 2);
@@ -266,7 +254,7 @@ void ScaleLineItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     d->zone = d->endZoneAt(event->pos());
     d->endHover = d->zone != TurnedBody::NoZone;
     setCursor(d->endHover ? Qt::DragMoveCursor : Qt::ArrowCursor);
-    d->updateScene();
+    repaintScene();
 }
 
 void ScaleLineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
@@ -274,7 +262,7 @@ void ScaleLineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
     d->endHover = false;
     setCursor(Qt::ArrowCursor);
     d->zone = 0;
-    d->updateScene();
+    repaintScene();
 }
 
 void ScaleLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -295,7 +283,7 @@ void ScaleLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     if (event->button() == Qt::RightButton) {
-        if (d->body.inStrips(d->pressPos))
+        if (d->body.inStrips(event->pos()))
             Q_EMIT signal_OnItemRightButtonSelected(this);
         return;
     }
@@ -321,7 +309,7 @@ void ScaleLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             setBodyRect(d->body.body, true);
             Q_EMIT signal_OnItemMoved(this, pos() - d->posAtPress);
             d->posAtPress = pos();
-            d->updateScene();
+            repaintScene();
         }
         break;
     case FirstEnd:
@@ -346,33 +334,17 @@ void ScaleLineItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsItem::mouseReleaseEvent(event);
 }
 
-void ScaleLineItem::setLineWidth(int width)
-{
-    // The pen's caps reach beyond the bounding rectangle's corners.
-    prepareGeometryChange();
-    d->lineWidth = width;
-}
-
-int ScaleLineItem::lineWidth() const
-{
-    return d->lineWidth;
-}
-
 ElementState ScaleLineItem::state() const
 {
-    ElementState s = IItemQGraphics::state();
-    d->body.store(&s);
+    ElementState s = TurnedBodyItem::state();
     s.reversed = d->reversed;
     return s;
 }
 
 void ScaleLineItem::setState(const ElementState &state)
 {
-    IItemQGraphics::setState(state);
-    setRotationAngle(state.turn, state.centre);
-    setBodyRect(state.body, false);
+    TurnedBodyItem::setState(state);
     setReversed(state.reversed);
-    update();
 }
 
 QString ScaleLineItem::kindName() const

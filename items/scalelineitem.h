@@ -47,8 +47,6 @@ protected:
     void bodyRectChanged() override;
 
 public:
-    void setLineWidth(int width) override;
-    int lineWidth() const override;
     QString kindName() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
@@ -63,6 +61,8 @@ Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);
     void signal_OnItemMoved(IItemQGraphics *item, QPointF pt);
     void signal_OnItemChanged(IItemQGraphics *item, int type, QPointF pt, bool dragging);
+    // A right press on the band. Part of the ruler's face; nothing in the
+    // program listens to it.
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
     // After each step of a turn by the handle.
     void signal_OnItemTurned(IItemQGraphics *item);

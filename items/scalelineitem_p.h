@@ -25,7 +25,6 @@ public:
     int endZoneAt(const QPointF &p) const;
     // The hover ring's circle around an end square.
     QRectF ringAround(const QPolygonF &square) const;
-    void updateScene();
     // Where the "0" beside the counting end is drawn, in item coordinates;
     // its size is constant on screen.
     QRectF zeroMarkRect() const;
@@ -35,7 +34,6 @@ public:
     TurnedBody body;
     QPointF pressPos;
     QPointF posAtPress;
-    int lineWidth = 3;
     QColor lineColor = QColor(0, 0, 170);
     QColor markColor = Qt::white;
     QPolygonF firstEndSquare;

@@ -51,10 +51,12 @@ protected:
 
 Q_SIGNALS:
     void signal_OnItemMoved(SelectCircleItem *item);
+    // The step of a move, a press and a right press: part of the circle's
+    // face; nothing in the program listens to them.
     void signal_OnItemMove(SelectCircleItem *item, QPointF step);
-    void signal_OnItemSelected(SelectCircleItem *item);
     void signal_OnItemPressed(void *item);
     void signal_OnItemRightButtonSelected(void *item);
+    void signal_OnItemSelected(SelectCircleItem *item);
     void signal_OnItemDoubleClicked(SelectCircleItem *item, QPointF pt);
 
 private:

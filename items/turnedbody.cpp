@@ -3,10 +3,10 @@
 #include <QPainterPathStroker>
 #include <cmath>
 
+#include "items/geometry.h"
 #include "items/hitshape.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 } // namespace
 
 void TurnedBody::setRotationAngle(double a, const QPointF &c)

@@ -45,3 +45,30 @@ QPolygonF TurnedBodyItem::outline() const
 {
     return m_body->outline;
 }
+
+void TurnedBodyItem::setLineWidth(int width)
+{
+    // The pen's caps reach beyond the bounding rectangle's corners.
+    prepareGeometryChange();
+    m_lineWidth = width;
+}
+
+int TurnedBodyItem::lineWidth() const
+{
+    return m_lineWidth;
+}
+
+ElementState TurnedBodyItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    m_body->store(&s);
+    return s;
+}
+
+void TurnedBodyItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    setRotationAngle(state.turn, state.centre);
+    setBodyRect(state.body, false);
+    update();
+}

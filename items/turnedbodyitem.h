@@ -24,6 +24,12 @@ public:
     // on screen as its stroke width says.
     qreal bodyPenWidth(int width) const;
 
+    void setLineWidth(int width) override;
+    int lineWidth() const override;
+    // The element's state with its turned body: angle, centre and rectangle.
+    ElementState state() const override;
+    void setState(const ElementState &state) override;
+
 protected:
     explicit TurnedBodyItem(TurnedBody *body);
     // After setBodyRect() rebuilt the body: what the element draws around it.
@@ -31,6 +37,7 @@ protected:
 
 private:
     TurnedBody *const m_body;
+    int m_lineWidth = 3;
 };
 
 #endif // TURNEDBODYITEM_H

@@ -316,30 +316,29 @@ bool OpertaionFrame::refuseWhileLineHalfMade()
 
 void OpertaionFrame::undo()
 {
-    if (d->isBusy())
-        return;
-    QUndoStack *history = undoStack();
-    if (!history->canUndo()) {
-        Q_EMIT signal_OnTipChanged(0, tr("没有可撤销的操作！"));
-        return;
-    }
-    const QString name = history->undoText();
-    history->undo();
-    Q_EMIT signal_OnTipChanged(1, tr("已撤销：%1").arg(name));
+    stepHistory(false);
 }
 
 void OpertaionFrame::redo()
 {
+    stepHistory(true);
+}
+
+void OpertaionFrame::stepHistory(bool forward)
+{
     if (d->isBusy())
         return;
     QUndoStack *history = undoStack();
-    if (!history->canRedo()) {
-        Q_EMIT signal_OnTipChanged(0, tr("没有可重做的操作！"));
+    if (!(forward ? history->canRedo() : history->canUndo())) {
+        Q_EMIT signal_OnTipChanged(0, forward ? tr("没有可重做的操作！") : tr("没有可撤销的操作！"));
         return;
     }
-    const QString name = history->redoText();
-    history->redo();
-    Q_EMIT signal_OnTipChanged(1, tr("已重做：%1").arg(name));
+    const QString name = forward ? history->redoText() : history->undoText();
+    if (forward)
+        history->redo();
+    else
+        history->undo();
+    Q_EMIT signal_OnTipChanged(1, (forward ? tr("已重做：%1") : tr("已撤销：%1")).arg(name));
 }
 
 void OpertaionFrame::cancelCurrent()

@@ -139,6 +139,8 @@ private:
     // The tip for an action that needs an image, when there is none.
     bool refuseWithoutImage();
     void loadImage(const QString &path);
+    // One step back (undo) or forward (redo), said in the status line.
+    void stepHistory(bool forward);
     // The plan picture with strokes and texts drawn as a view of this scale
     // would (1 for the clipboard, finer for paper).
     QImage renderPlan(double viewScale) const;

@@ -4,9 +4,70 @@
 # libraries beside them (windeployqt), packed by NSIS.
 # Linux: the freedesktop layout under the prefix (/usr in the Debian
 # package): the program in bin/, the manual in share/doc/calivern/, where
-# the Help button also looks, the menu entry and the hicolor icons.
+# the Help button also looks, with the changelog and the copyright; the
+# manual pages in English and Chinese, the menu entry, the hicolor icons
+# and the AppStream metadata that software centres read.
 
 set(CALIVERN_PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(CALIVERN_MAINTAINER "Morvessa <support@morvessa.invalid>" CACHE STRING
+    "Who answers for the installer packages (Debian's Maintainer field, the changelog's signature)")
+# The day the version in project() was released: the newest changelog
+# entry, the manual pages and the AppStream release carry it. It changes
+# with the version, and a new version gets a new top entry in changelog.in
+# and a new release in the metainfo, where the ones before it are then
+# written out with their own versions and dates.
+set(CALIVERN_RELEASE_DATE "2026-12-14")
+
+# The texts of the Debian package made from templates in packaging/ with the
+# version, the release date and the maintainer put in (configure_file), in
+# ${CALIVERN_TEXTS}: the changelog and the manual pages compressed as Debian
+# wants them (gzip -9n: no name, no time stamp, so the same sources give the
+# same bytes), the AppStream metadata as it is. Made at configure time; a
+# changed template makes CMake run again.
+function(calivern_debian_texts)
+    find_program(CALIVERN_GZIP gzip)
+    if(NOT CALIVERN_GZIP)
+        message(FATAL_ERROR "gzip not found: the package's changelog and manual pages are compressed with it")
+    endif()
+    # The changelog's date in the form of RFC 5322, its weekday worked out
+    # (Zeller's congruence) so that the date is written only once.
+    string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _iso "${CALIVERN_RELEASE_DATE}")
+    if(NOT _iso)
+        message(FATAL_ERROR "CALIVERN_RELEASE_DATE is not YYYY-MM-DD: ${CALIVERN_RELEASE_DATE}")
+    endif()
+    set(_year "${CMAKE_MATCH_1}")
+    set(_dd "${CMAKE_MATCH_3}")
+    string(REGEX REPLACE "^0" "" _month "${CMAKE_MATCH_2}")
+    string(REGEX REPLACE "^0" "" _day "${_dd}")
+    set(_y ${_year})
+    set(_m ${_month})
+    if(_m LESS 3)
+        math(EXPR _m "${_m} + 12")
+        math(EXPR _y "${_y} - 1")
+    endif()
+    math(EXPR _weekday "(${_day} + (13 * (${_m} + 1)) / 5 + ${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400) % 7")
+    set(_weekdays Sat Sun Mon Tue Wed Thu Fri)
+    set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    list(GET _weekdays ${_weekday} _wd)
+    math(EXPR _mi "${_month} - 1")
+    list(GET _months ${_mi} _mn)
+    set(CALIVERN_RELEASE_DATE_RFC5322 "${_wd}, ${_dd} ${_mn} ${_year} 12:00:00 +0000")
+
+    set(texts "${CMAKE_CURRENT_BINARY_DIR}/packaging")
+    configure_file("${CALIVERN_PACKAGING_DIR}/changelog.in" "${texts}/changelog" @ONLY)
+    configure_file("${CALIVERN_PACKAGING_DIR}/man/calivern.1.in" "${texts}/man/calivern.1" @ONLY)
+    configure_file("${CALIVERN_PACKAGING_DIR}/man/calivern.zh_CN.1.in" "${texts}/man/zh_CN/calivern.1" @ONLY)
+    configure_file("${CALIVERN_PACKAGING_DIR}/org.morvessa.calivern.metainfo.xml.in"
+        "${texts}/org.morvessa.calivern.metainfo.xml" @ONLY)
+    foreach(text changelog man/calivern.1 man/zh_CN/calivern.1)
+        execute_process(COMMAND "${CALIVERN_GZIP}" -9n -c "${texts}/${text}"
+            OUTPUT_FILE "${texts}/${text}.gz" RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "gzip -9n ${texts}/${text} failed: ${rc}")
+        endif()
+    endforeach()
+    set(CALIVERN_TEXTS "${texts}" PARENT_SCOPE)
+endfunction()
 
 if(WIN32)
     # The executable's icon and version resource.
@@ -36,10 +97,27 @@ if(WIN32)
 else()
     include(GNUInstallDirs)
     install(TARGETS calivern RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES "${CALIVERN_MANUAL}" "${CALIVERN_PACKAGING_DIR}/copyright"
+    # Stripped (CPack's CPACK_STRIP_FILES) as Debian's own packages are:
+    # without the compilers' version notes either, which plain strip keeps.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/calivern\" RESULT_VARIABLE _rc)
+        if(NOT _rc EQUAL 0)
+            message(FATAL_ERROR \"strip failed: \${_rc}\")
+        endif()
+    endif()")
+    calivern_debian_texts()
+    install(FILES "${CALIVERN_MANUAL}" "${CALIVERN_PACKAGING_DIR}/copyright" "${CALIVERN_TEXTS}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calivern)
+    # The manual registered with doc-base, so that documentation browsers
+    # list it (named <package>.<document> as Debian's helpers name them).
+    install(FILES "${CALIVERN_PACKAGING_DIR}/calivern.doc-base" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+        RENAME calivern.calivern-manual)
+    install(FILES "${CALIVERN_TEXTS}/man/calivern.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES "${CALIVERN_TEXTS}/man/zh_CN/calivern.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
     install(FILES "${CALIVERN_PACKAGING_DIR}/calivern.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(DIRECTORY "${CALIVERN_PACKAGING_DIR}/icons/hicolor" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+    install(FILES "${CALIVERN_TEXTS}/org.morvessa.calivern.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 set(CPACK_PACKAGE_NAME "calivern")
@@ -53,16 +131,15 @@ and printed. The interface is in Chinese.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Calivern")
 set(CPACK_PACKAGE_EXECUTABLES "calivern" "Calivern")
 set(CPACK_STRIP_FILES ON)
-set(CALIVERN_MAINTAINER "Morvessa <support@morvessa.invalid>" CACHE STRING
-    "Who answers for the installer packages (Debian's Maintainer field)")
 
 # Debian: the Qt libraries come from the shared-library dependencies that
-# dpkg-shlibdeps finds; the Chinese font is named, nothing links to it.
+# dpkg-shlibdeps finds; the Chinese font and Qt's own Chinese translations
+# (its dialogs' buttons) are named, nothing links to them.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CALIVERN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qttranslations5-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 

@@ -6,10 +6,12 @@ set -euo pipefail
 PACKAGES=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5gui5 libqt5widgets5 libqt5printsupport5
+    qttranslations5-l10n  # Qt's own texts in Chinese, which the program loads
     xvfb xauth openbox xdotool x11-utils
     fonts-wqy-microhei fontconfig
     poppler-utils
     dpkg-dev file desktop-file-utils  # the package and its test: shlibdeps, menu entry check
+    lintian appstream man-db          # the package's test: Debian's checks, software centres' metadata, manual pages
 )
 
 missing=()

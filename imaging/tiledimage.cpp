@@ -118,6 +118,8 @@ QRectF TiledImage::reachablePart(const QPainter *painter, const QRectF &area)
     return wanted;
 }
 
+// Longer than most: the tile loop, the edges snapped to whole device pixels
+// and the three ways a tile is drawn read best together.
 void TiledImage::paint(QPainter *painter, const QRectF &target, const QRectF &exposed)
 {
     if (isNull() || target.isEmpty())

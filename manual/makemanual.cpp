@@ -65,7 +65,7 @@ QGraphicsScene *newScene()
 {
     auto *scene = new QGraphicsScene(-kFigure.width() / 2, -kFigure.height() / 2, kFigure.width(), kFigure.height());
     auto *back = new BackImageQGraphics;
-    back->setPixmap(backdrop());
+    back->setImage(backdrop().toImage());
     back->setSize(kFigure.width(), kFigure.height());
     back->setPos(-kFigure.width() / 2, -kFigure.height() / 2);
     scene->addItem(back);
@@ -190,7 +190,7 @@ QImage zoomedFigure()
     const QSize big(int(kFigure.width() / scale), int(kFigure.height() / scale));
     QGraphicsScene scene(-big.width() / 2, -big.height() / 2, big.width(), big.height());
     auto *back = new BackImageQGraphics;
-    back->setPixmap(backdrop().scaled(big, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    back->setImage(backdrop().scaled(big, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage());
     back->setSize(big.width(), big.height());
     back->setPos(-big.width() / 2, -big.height() / 2);
     scene.addItem(back);
@@ -285,6 +285,67 @@ QImage grab(QWidget *w, const QSize &size)
     return image;
 }
 
+// The figures drawn from scenes of the program's own items.
+void addSceneFigures(QTextDocument *doc)
+{
+    const QList<QPair<const char *, QImage (*)()>> figures = {
+        { "line", lineFigure },         { "circleline", circleLineFigure },   { "scaleline", scaleLineFigure },
+        { "angle", angleFigure },       { "zoomed", zoomedFigure },           { "window", windowFigure },
+        { "calibration", calibrationFigure }, { "undo", undoFigure },          { "plancopy", planCopyFigure },
+        { "rulerzero", rulerZeroFigure },
+    };
+    for (const auto &figure : figures)
+        doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + QLatin1String(figure.first)),
+                         figure.second());
+}
+
+void addFigure(QTextDocument *doc, const char *name, const QImage &image)
+{
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + QLatin1String(name)), image);
+}
+
+// The figures of the program's own panels, in the states the text tells of.
+void addPanelFigures(QTextDocument *doc)
+{
+    MenuBarFrame menu;
+    addFigure(doc, "menubar", grab(&menu, QSize(520, 84)));
+
+    LineItem l1, l2;
+    l2.setCirclePointLine(true);
+    ScaleLineItem s;
+    AngleItem a;
+    HistoryFrame history;
+    for (IItemQGraphics *e : std::initializer_list<IItemQGraphics *>{ &l1, &s, &a, &l2 })
+        history.slot_OnAddElementCompleted(e);
+    history.slot_OnElementSelected(&a);
+    addFigure(doc, "history", grab(&history, QSize(220, 240)));
+
+    ItemPropertyFrame property;
+    property.slot_OnAddElementCompleted(&l2);
+    property.slot_OnLineCrossingChanged(&l2, true, 0.5, true);
+    property.slot_OnElementLengthChanged(&l2, 356.2);
+    addFigure(doc, "property", grab(&property, QSize(320, 470)));
+    property.slot_OnLineCrossingChanged(&l2, false, 0, true);
+    addFigure(doc, "nocrossing", grab(&property, QSize(320, 470)).copy(0, 0, 320, 150));
+    // A ruler's panel: which end counts as 0 %, and its length.
+    ItemPropertyFrame rulerPanel;
+    rulerPanel.slot_OnAddElementCompleted(&s);
+    rulerPanel.slot_OnElementLengthChanged(&s, 200.0);
+    addFigure(doc, "rulerpanel", grab(&rulerPanel, QSize(320, 400)));
+    // The length section of a line after calibration: 182.4 px at 0.25 mm a pixel.
+    Calibration calibration;
+    calibration.set(0.25);
+    ItemPropertyFrame lengths;
+    lengths.setCalibration(&calibration);
+    lengths.slot_OnAddElementCompleted(&l1);
+    lengths.slot_OnElementLengthChanged(&l1, 182.4);
+    lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true);
+    addFigure(doc, "lengthpanel", grab(&lengths, QSize(320, 400)));
+
+    AboutFrame about;
+    addFigure(doc, "about", grab(&about, QSize(428, 306)));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -310,57 +371,8 @@ int main(int argc, char *argv[])
     doc.setDefaultFont(font);
     doc.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 22pt; } h2 { font-size: 15pt; color: #0c4a8a; } "
                                             "h3 { font-size: 12pt; } li { line-height: 130%; }"));
-
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:line"), lineFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:circleline"), circleLineFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:scaleline"), scaleLineFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:angle"), angleFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:zoomed"), zoomedFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:window"), windowFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:calibration"), calibrationFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:undo"), undoFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:plancopy"), planCopyFigure());
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:rulerzero"), rulerZeroFigure());
-
-    MenuBarFrame menu;
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:menubar"), grab(&menu, QSize(520, 84)));
-
-    LineItem l1, l2;
-    l2.setCirclePointLine(true);
-    ScaleLineItem s;
-    AngleItem a;
-    HistoryFrame history;
-    history.slot_OnAddElementCompleted(&l1);
-    history.slot_OnAddElementCompleted(&s);
-    history.slot_OnAddElementCompleted(&a);
-    history.slot_OnAddElementCompleted(&l2);
-    history.slot_OnElementSelected(&a);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:history"), grab(&history, QSize(220, 240)));
-
-    ItemPropertyFrame property;
-    property.slot_OnAddElementCompleted(&l2);
-    property.slot_OnLineCrossingChanged(&l2, true, 0.5, true);
-    property.slot_OnElementLengthChanged(&l2, 356.2);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:property"), grab(&property, QSize(320, 470)));
-    property.slot_OnLineCrossingChanged(&l2, false, 0, true);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:nocrossing"), grab(&property, QSize(320, 470)).copy(0, 0, 320, 150));
-    // A ruler's panel: which end counts as 0 %, and its length.
-    ItemPropertyFrame rulerPanel;
-    rulerPanel.slot_OnAddElementCompleted(&s);
-    rulerPanel.slot_OnElementLengthChanged(&s, 200.0);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:rulerpanel"), grab(&rulerPanel, QSize(320, 400)));
-    // The length section of a line after calibration: 182.4 px at 0.25 mm a pixel.
-    Calibration calibration;
-    calibration.set(0.25);
-    ItemPropertyFrame lengths;
-    lengths.setCalibration(&calibration);
-    lengths.slot_OnAddElementCompleted(&l1);
-    lengths.slot_OnElementLengthChanged(&l1, 182.4);
-    lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true);
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:lengthpanel"), grab(&lengths, QSize(320, 400)));
-
-    AboutFrame about;
-    doc.addResource(QTextDocument::ImageResource, QUrl("figure:about"), grab(&about, QSize(428, 306)));
+    addSceneFigures(&doc);
+    addPanelFigures(&doc);
 
     // Line breaks in the source would show as spaces inside Chinese sentences;
     // the version is the build's, as in the About window.

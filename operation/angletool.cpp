@@ -5,8 +5,8 @@
 #include "operation/toolhost.h"
 #include "plan/plan.h"
 
-AngleTool::AngleTool(ToolHost *host)
-    : DrawingTool(host, OpertaionFrame::tr("单击后添加角度！"))
+AngleTool::AngleTool(ToolHost *toolHost)
+    : DrawingTool(toolHost, OpertaionFrame::tr("单击后添加角度！"))
 {
 }
 

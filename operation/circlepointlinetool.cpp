@@ -7,8 +7,8 @@
 #include "operation/toolhost.h"
 #include "plan/plan.h"
 
-CirclePointLineTool::CirclePointLineTool(ToolHost *host)
-    : DrawingTool(host, OpertaionFrame::tr("单击后添加第一个顶点圆，双击圆内后确定！"))
+CirclePointLineTool::CirclePointLineTool(ToolHost *toolHost)
+    : DrawingTool(toolHost, OpertaionFrame::tr("单击后添加第一个顶点圆，双击圆内后确定！"))
 {
 }
 

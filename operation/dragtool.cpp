@@ -5,8 +5,8 @@
 #include "operation/toolhost.h"
 #include "plan/plan.h"
 
-DragTool::DragTool(ToolHost *host, const QString &chosenTip, const QString &doneTip, const QString &name)
-    : DrawingTool(host, chosenTip)
+DragTool::DragTool(ToolHost *toolHost, const QString &chosenTip, const QString &doneTip, const QString &name)
+    : DrawingTool(toolHost, chosenTip)
     , m_doneTip(doneTip)
     , m_name(name)
 {

@@ -1,7 +1,7 @@
 #include "operation/drawingtool.h"
 
-DrawingTool::DrawingTool(ToolHost *host, const QString &chosenTip)
-    : host(host)
+DrawingTool::DrawingTool(ToolHost *toolHost, const QString &chosenTip)
+    : host(toolHost)
     , m_chosenTip(chosenTip)
 {
 }

@@ -4,8 +4,8 @@
 #include "operation/opertaionframe.h"
 #include "operation/toolhost.h"
 
-LineTool::LineTool(ToolHost *host)
-    : DragTool(host, OpertaionFrame::tr("单击拖拽添加辅助线！"), OpertaionFrame::tr("添加直线完成！"),
+LineTool::LineTool(ToolHost *toolHost)
+    : DragTool(toolHost, OpertaionFrame::tr("单击拖拽添加辅助线！"), OpertaionFrame::tr("添加直线完成！"),
                OpertaionFrame::tr("添加辅助线"))
 {
 }

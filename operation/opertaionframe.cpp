@@ -387,10 +387,10 @@ void OpertaionFrame::copyMeasurements()
     if (refuseWithoutImage())
         return;
     const MeasurementTable table = measurementTable();
-    auto *data = new QMimeData;
-    data->setText(table.toText());
-    data->setHtml(table.toHtml());
-    QApplication::clipboard()->setMimeData(data);
+    auto *mime = new QMimeData;
+    mime->setText(table.toText());
+    mime->setHtml(table.toHtml());
+    QApplication::clipboard()->setMimeData(mime);
     Q_EMIT signal_OnTipChanged(1, tr("测量数据已复制到剪贴板！"));
 }
 

@@ -3,8 +3,8 @@
 #include "items/scalelineitem.h"
 #include "operation/opertaionframe.h"
 
-ScaleLineTool::ScaleLineTool(ToolHost *host)
-    : DragTool(host, OpertaionFrame::tr("单击拖拽添加比例尺！"), OpertaionFrame::tr("添加比例尺完成！"),
+ScaleLineTool::ScaleLineTool(ToolHost *toolHost)
+    : DragTool(toolHost, OpertaionFrame::tr("单击拖拽添加比例尺！"), OpertaionFrame::tr("添加比例尺完成！"),
                OpertaionFrame::tr("添加比例尺"))
 {
 }

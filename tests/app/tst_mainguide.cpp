@@ -584,7 +584,6 @@ void tst_MainGuide::spaceAfterAButtonClick()
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto *operation = window->findChild<OpertaionFrame *>();
-    Plan *plan = operation->plan();
     auto space = [&] {
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(focus, Qt::Key_Space);
@@ -619,7 +618,6 @@ void tst_MainGuide::keyRRestoresTheWindow()
     QVERIFY(deep.save(dir.filePath("deep.png")));
     openThroughDialog(dir.filePath("deep.png"));
     OpertaionFrame *operation = window->findChild<OpertaionFrame *>();
-    Plan *plan = operation->plan();
     const DisplayWindow first = operation->displayWindow();
     const QImage shown = operation->shownImage();
     QVERIFY(!first.isIdentity());

@@ -112,12 +112,12 @@ void tst_Hits::clickNearALine()
     QFETCH(double, offset);
     QFETCH(int, zoomSteps);
     QFETCH(bool, selects);
-    const QPointF dir(std::cos(angle * kPi / 180), -std::sin(angle * kPi / 180));
+    const QPointF way(std::cos(angle * kPi / 180), -std::sin(angle * kPi / 180));
     zoom(zoomSteps);
-    LineItem *line = fixture->drawLine(-100 * dir, 100 * dir);
+    LineItem *line = fixture->drawLine(-100 * way, 100 * way);
     // The ends as laid, through whole viewport pixels.
-    const QPointF middle = (view->mapToScene(at(-100 * dir)) + view->mapToScene(at(100 * dir))) / 2;
-    const QPointF across(-dir.y(), dir.x());
+    const QPointF middle = (view->mapToScene(at(-100 * way)) + view->mapToScene(at(100 * way))) / 2;
+    const QPointF across(-way.y(), way.x());
     for (double side : { 1.0, -1.0 }) {
         IItemQGraphics *hit = selectedByClick(middle + side * offset * across);
         if (selects)

@@ -526,14 +526,14 @@ QString SoakDriver::roundTrip()
 {
     if (operation->isBusy())
         return QString();
-    struct Plan
+    struct Snapshot
     {
         QList<IItemQGraphics *> elements;
         QList<ElementState> states;
         QList<QGraphicsItem *> stacking;
         QList<IItemQGraphics *> rows;
         QString image;
-        bool operator==(const Plan &o) const
+        bool operator==(const Snapshot &o) const
         {
             return elements == o.elements && states == o.states && stacking == o.stacking && rows == o.rows
                 && image == o.image;
@@ -541,7 +541,7 @@ QString SoakDriver::roundTrip()
     };
     HistoryFrame *history = window->findChild<HistoryFrame *>();
     auto take = [&] {
-        Plan p;
+        Snapshot p;
         p.elements = operation->plan()->items();
         for (IItemQGraphics *e : operation->plan()->items())
             p.states << e->state();
@@ -551,7 +551,7 @@ QString SoakDriver::roundTrip()
         p.image = operation->imagePath();
         return p;
     };
-    const Plan before = take();
+    const Snapshot before = take();
     const int index = operation->undoStack()->index();
     while (operation->undoStack()->canUndo()) {
         operation->undo();

@@ -11,20 +11,6 @@
 #include "app/logoprefetch.h"
 #include "app/mainguide.h"
 
-static void registerDarkStyleResources()
-{
-    Q_INIT_RESOURCE(darkstyle);
-}
-
-void Application::initResources()
-{
-    static bool done = false;
-    if (!done) {
-        registerDarkStyleResources();
-        done = true;
-    }
-}
-
 void Application::installLocaleCodec()
 {
 #ifdef Q_OS_WIN
@@ -58,7 +44,7 @@ bool Application::installQtTranslations()
 
 MainGuide *Application::createMainWindow()
 {
-    initResources();
+    DarkStyle::initResources();
     // The logo decodes on a worker thread while the style and the window are made.
     LogoPrefetch::start();
     QApplication::setStyle(new DarkStyle);

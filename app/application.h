@@ -18,8 +18,6 @@ public:
     // Chinese, like the rest of the program; false when no translation of
     // Qt was found. Needs the application.
     static bool installQtTranslations();
-    // The compiled-in resources of the static library, registered once.
-    static void initResources();
 };
 
 #endif // APPLICATION_H

@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QStyleFactory>
 
-#include "app/application.h"
+static void registerDarkStyleResources()
+{
+    Q_INIT_RESOURCE(darkstyle);
+}
 
 namespace {
 QString g_sheetPath = QStringLiteral(":/darkstyle/darkstyle.css");
@@ -21,7 +24,16 @@ DarkStyle::DarkStyle()
 DarkStyle::DarkStyle(QStyle *style)
     : QProxyStyle(style)
 {
-    Application::initResources();
+    initResources();
+}
+
+void DarkStyle::initResources()
+{
+    static bool done = false;
+    if (!done) {
+        registerDarkStyleResources();
+        done = true;
+    }
 }
 
 QStyle *DarkStyle::styleBase()

@@ -16,6 +16,9 @@ public:
     void polish(QApplication *app) override;
     using QProxyStyle::polish;
 
+    // The compiled-in resources of the static library (the sheet and its
+    // images), registered once.
+    static void initResources();
     // Where the sheet is read from; tests point it elsewhere.
     static QString styleSheetPath();
     static void setStyleSheetPath(const QString &path);

@@ -21,7 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/application.h"
+#include "app/darkstyle.h"
 #include "app/logoprefetch.h"
 #include "app/menubarframe.h"
 #include "app/productinfo.h"
@@ -300,7 +300,7 @@ MainGuide::MainGuide(QWidget *parent)
     , ui(new MainGuideForm)
     , d(new MainGuidePrivate(this))
 {
-    Application::initResources();
+    DarkStyle::initResources();
     ui->build(this);
     d->ui = ui;
 

@@ -72,7 +72,7 @@ void report(double ms)
 // style on, as the program runs it.
 OpertaionFrame *programFrame()
 {
-    Application::initResources();
+    DarkStyle::initResources();
     QApplication::setStyle(new DarkStyle);
     auto *frame = new OpertaionFrame;
     frame->resize(kView);
@@ -357,7 +357,7 @@ int copyProbe(const QString &image, bool bare, int repeats)
 // The main window with its record and property panel, the image open.
 MainGuide *programWindow(const QString &image)
 {
-    Application::initResources();
+    DarkStyle::initResources();
     QApplication::setStyle(new DarkStyle);
     auto *window = new MainGuide;
     window->resize(kView);

@@ -356,7 +356,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s manual.html output.pdf\n", argv[0]);
         return 2;
     }
-    Application::initResources();
+    DarkStyle::initResources();
     QApplication::setStyle(new DarkStyle);
 
     QFile source(QString::fromLocal8Bit(argv[1]));

@@ -1,12 +1,12 @@
 #include "operation/angletool.h"
 
 #include "items/angleitem.h"
-#include "operation/opertaionframe.h"
 #include "operation/toolhost.h"
 #include "plan/plan.h"
+#include "plan/planeditor.h"
 
 AngleTool::AngleTool(ToolHost *toolHost)
-    : DrawingTool(toolHost, OpertaionFrame::tr("单击后添加角度！"))
+    : DrawingTool(toolHost, frameText("单击后添加角度！"))
 {
 }
 
@@ -21,6 +21,6 @@ void AngleTool::press(QPointF pos)
     host->plan()->add(angle);
     host->watch(angle);
     host->complete(angle);
-    host->tip(1, OpertaionFrame::tr("添加角度完成！"));
-    host->plan()->finish(angle, OpertaionFrame::tr("添加角度"));
+    host->tip(1, frameText("添加角度完成！"));
+    host->editor()->finish(angle, frameText("添加角度"));
 }

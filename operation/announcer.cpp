@@ -1,19 +1,17 @@
 #include "operation/announcer.h"
 
 #include "items/lineitem.h"
-#include "operation/opertaionframe.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
 
-Announcer::Announcer(OpertaionFrame *frame, const Plan *plan)
-    : q(frame)
-    , m_plan(plan)
+Announcer::Announcer(const Plan *plan)
+    : m_plan(plan)
 {
 }
 
 void Announcer::selected(IItemQGraphics *element) const
 {
-    Q_EMIT q->signal_OnElementSelected(element);
+    Q_EMIT elementSelected(element);
     if (element && (element->features() & IItemQGraphics::CrossesRulers) && m_plan->holds(element))
         crossing(element);
     length(element);
@@ -21,7 +19,7 @@ void Announcer::selected(IItemQGraphics *element) const
 
 void Announcer::completed(IItemQGraphics *element) const
 {
-    Q_EMIT q->signal_OnAddElementCompleted(element);
+    Q_EMIT elementCompleted(element);
     if (element->features() & IItemQGraphics::CrossesRulers)
         crossing(element);
     length(element);
@@ -30,7 +28,7 @@ void Announcer::completed(IItemQGraphics *element) const
 void Announcer::length(IItemQGraphics *element) const
 {
     if (element && m_plan->holds(element) && (element->features() & IItemQGraphics::Measured))
-        Q_EMIT q->signal_OnElementLengthChanged(element, Measurements::length(*m_plan, element));
+        Q_EMIT lengthChanged(element, Measurements::length(*m_plan, element));
 }
 
 void Announcer::crossing(IItemQGraphics *line) const
@@ -38,8 +36,8 @@ void Announcer::crossing(IItemQGraphics *line) const
     double ratio = 0.0;
     const bool crosses = Measurements::countingCrossing(*m_plan, line, &ratio);
     if (crosses)
-        Q_EMIT q->signal_OnLinesScaleChanged(line, ratio);
-    Q_EMIT q->signal_OnLineCrossingChanged(line, crosses, crosses ? ratio : 0.0, m_plan->circlesOf(line).size() == 2);
+        Q_EMIT crossesAt(line, ratio);
+    Q_EMIT crossingChanged(line, crosses, crosses ? ratio : 0.0, m_plan->circlesOf(line).size() == 2);
 }
 
 void Announcer::allCrossings() const

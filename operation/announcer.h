@@ -1,18 +1,20 @@
 #ifndef ANNOUNCER_H
 #define ANNOUNCER_H
 
+#include <QObject>
+
 class IItemQGraphics;
-class OpertaionFrame;
 class Plan;
 
-// Tells the panels, through the operation frame's signals, what the plan
-// shows now: the element selected or finished, a length, where lines cross
-// the rulers. The order is the panels' own: an element is shown first, its
-// crossing and its length are read after.
-class Announcer
+// Tells the panels what the plan shows now: the element selected or
+// finished, a length, where lines cross the rulers. The operation frame
+// hands these on as its own signals. The order is the panels' own: an
+// element is shown first, its crossing and its length are read after.
+class Announcer : public QObject
 {
+    Q_OBJECT
 public:
-    Announcer(OpertaionFrame *frame, const Plan *plan);
+    explicit Announcer(const Plan *plan);
 
     void selected(IItemQGraphics *element) const;
     void completed(IItemQGraphics *element) const;
@@ -26,8 +28,14 @@ public:
     // or every line's when a ruler moved.
     void crossingsOf(IItemQGraphics *element) const;
 
+Q_SIGNALS:
+    void elementSelected(IItemQGraphics *element) const;
+    void elementCompleted(IItemQGraphics *element) const;
+    void lengthChanged(IItemQGraphics *element, double pixels) const;
+    void crossesAt(IItemQGraphics *line, double ratio) const;
+    void crossingChanged(IItemQGraphics *line, bool crosses, double ratio, bool adjustable) const;
+
 private:
-    OpertaionFrame *const q;
     const Plan *const m_plan;
 };
 

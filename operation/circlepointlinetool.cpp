@@ -3,12 +3,12 @@
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
 #include "items/selectcircleitem.h"
-#include "operation/opertaionframe.h"
 #include "operation/toolhost.h"
 #include "plan/plan.h"
+#include "plan/planeditor.h"
 
 CirclePointLineTool::CirclePointLineTool(ToolHost *toolHost)
-    : DrawingTool(toolHost, OpertaionFrame::tr("单击后添加第一个顶点圆，双击圆内后确定！"))
+    : DrawingTool(toolHost, frameText("单击后添加第一个顶点圆，双击圆内后确定！"))
 {
 }
 
@@ -32,7 +32,7 @@ void CirclePointLineTool::confirm()
     const QList<SelectCircleItem *> pending = plan->pendingCircles();
     if (pending.size() == 1) {
         Q_EMIT wantsNextPress(this);
-        host->tip(1, OpertaionFrame::tr("请继续添加第二个顶点圆，双击圆内后确定！"));
+        host->tip(1, frameText("请继续添加第二个顶点圆，双击圆内后确定！"));
         return;
     }
     if (pending.size() != 2)
@@ -56,12 +56,12 @@ void CirclePointLineTool::confirm()
     // the presses on its band, and one that selected nothing would be lost.
     host->watch(line);
     host->complete(line);
-    host->tip(1, OpertaionFrame::tr("添加直线完成！"));
+    host->tip(1, frameText("添加直线完成！"));
     layBetween(line, first->pos(), second->pos());
     host->placed(line);
     host->repaint();
     host->crossingsChanged(line);
-    plan->finish(line, OpertaionFrame::tr("添加顶点圆直线"));
+    host->editor()->finish(line, frameText("添加顶点圆直线"));
 }
 
 void CirclePointLineTool::cancel()

@@ -4,6 +4,7 @@
 #include "items/turnedbodyitem.h"
 #include "operation/toolhost.h"
 #include "plan/plan.h"
+#include "plan/planeditor.h"
 
 DragTool::DragTool(ToolHost *toolHost, const QString &chosenTip, const QString &doneTip, const QString &name)
     : DrawingTool(toolHost, chosenTip)
@@ -55,7 +56,7 @@ void DragTool::release()
     host->watch(finished);
     host->complete(finished);
     host->tip(1, m_doneTip);
-    host->plan()->finish(finished, m_name);
+    host->editor()->finish(finished, m_name);
 }
 
 void DragTool::cancel()

@@ -1,5 +1,7 @@
 #include "operation/drawingtool.h"
 
+#include <QCoreApplication>
+
 DrawingTool::DrawingTool(ToolHost *toolHost, const QString &chosenTip)
     : host(toolHost)
     , m_chosenTip(chosenTip)
@@ -27,4 +29,9 @@ void DrawingTool::forget(IItemQGraphics *)
 bool DrawingTool::isHalfMade() const
 {
     return false;
+}
+
+QString DrawingTool::frameText(const char *text)
+{
+    return QCoreApplication::translate("OpertaionFrame", text);
 }

@@ -37,6 +37,10 @@ Q_SIGNALS:
     void wantsNextPress(DrawingTool *tool);
 
 protected:
+    // The status line's and the history's words, which are the operation
+    // frame's.
+    static QString frameText(const char *text);
+
     ToolHost *const host;
 
 private:

@@ -1,12 +1,11 @@
 #include "operation/linetool.h"
 
 #include "items/lineitem.h"
-#include "operation/opertaionframe.h"
 #include "operation/toolhost.h"
 
 LineTool::LineTool(ToolHost *toolHost)
-    : DragTool(toolHost, OpertaionFrame::tr("单击拖拽添加辅助线！"), OpertaionFrame::tr("添加直线完成！"),
-               OpertaionFrame::tr("添加辅助线"))
+    : DragTool(toolHost, frameText("单击拖拽添加辅助线！"), frameText("添加直线完成！"),
+               frameText("添加辅助线"))
 {
 }
 

@@ -23,7 +23,6 @@
 #include "operation/circlepointlinetool.h"
 #include "operation/drawingtool.h"
 #include "plan/calibration.h"
-#include "plan/calibrationcommand.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
 #include "report/measurementtable.h"
@@ -201,13 +200,9 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
         Q_EMIT signal_OnTipChanged(0, tr("线段长度为零，无法标定！"));
         return;
     }
-    Calibration *scale = calibration();
-    const bool wasSet = scale->isSet();
-    const double before = scale->millimetresPerPixel();
-    scale->set(millimetres / pixels);
-    undoStack()->push(new CalibrationCommand(scale, wasSet, before, scale->millimetresPerPixel()));
+    d->edits.calibrate(millimetres / pixels);
     Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
-                                      .arg(QString::number(scale->millimetresPerPixel(), 'g', 4)));
+                                      .arg(QString::number(calibration()->millimetresPerPixel(), 'g', 4)));
 }
 
 void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
@@ -218,7 +213,7 @@ void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
     ruler->setReversed(!ruler->isReversed());
     d->repaint();
     d->announce.allCrossings();
-    d->m_plan->commit(tr("反向"));
+    d->edits.commit(tr("反向"));
     Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
@@ -421,7 +416,7 @@ void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)
 {
     d->widthSliderHeld = held;
     if (!held)
-        d->m_plan->commit(tr("线条宽度"));
+        d->edits.commit(tr("线条宽度"));
 }
 
 void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
@@ -429,17 +424,17 @@ void OpertaionFrame::slot_OnAngleEdited(IItemQGraphics *graphic)
     // The keystrokes of one typed number are one edit; a committed value
     // closes it.
     if (d->m_plan->holds(graphic))
-        d->m_plan->commitTyping(graphic, tr("修改角度"));
+        d->edits.commitTyping(graphic, tr("修改角度"));
 }
 
 void OpertaionFrame::slot_OnEditCommitted()
 {
-    d->m_plan->closeTyping();
+    d->edits.closeTyping();
 }
 
 void OpertaionFrame::slot_OnEditAbandoned()
 {
-    d->m_plan->abandonTyping(tr("修改角度"));
+    d->edits.abandonTyping(tr("修改角度"));
     d->repaint();
 }
 
@@ -451,7 +446,7 @@ void OpertaionFrame::takeKeyboard()
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)
 {
     if (d->m_plan->holds(graphic))
-        d->m_plan->commit(tr("等边"));
+        d->edits.commit(tr("等边"));
 }
 
 void OpertaionFrame::slot_OnElementSelected(IItemQGraphics *graphic)
@@ -469,7 +464,7 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
     // A ruler shown or hidden starts or stops counting for the lines on it.
     if (graphic->features() & IItemQGraphics::CountsRatios)
         d->announce.allCrossings();
-    d->m_plan->commit(tr("显示/隐藏"));
+    d->edits.commit(tr("显示/隐藏"));
 }
 
 void OpertaionFrame::slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type)
@@ -486,5 +481,5 @@ void OpertaionFrame::slot_OnLineWidthChanged(IItemQGraphics *graphic, int width)
     graphic->setLineWidth(width);
     d->repaint();
     if (!d->widthSliderHeld)
-        d->m_plan->commit(tr("线条宽度"));
+        d->edits.commit(tr("线条宽度"));
 }

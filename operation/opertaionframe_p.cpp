@@ -10,7 +10,6 @@
 #include "canvas/elementsgraphicsview.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
-#include "plan/clearcommand.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
 
@@ -20,9 +19,16 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , scene(new QGraphicsScene)
     , view(new ElementsGraphicsView(frame))
     , m_plan(new Plan(scene, this))
-    , announce(frame, m_plan)
+    , edits(m_plan)
+    , announce(m_plan)
     , tools(this)
 {
+    // What the panels are told is the frame's to say.
+    connect(&announce, &Announcer::elementSelected, q, &OpertaionFrame::signal_OnElementSelected);
+    connect(&announce, &Announcer::elementCompleted, q, &OpertaionFrame::signal_OnAddElementCompleted);
+    connect(&announce, &Announcer::lengthChanged, q, &OpertaionFrame::signal_OnElementLengthChanged);
+    connect(&announce, &Announcer::crossesAt, q, &OpertaionFrame::signal_OnLinesScaleChanged);
+    connect(&announce, &Announcer::crossingChanged, q, &OpertaionFrame::signal_OnLineCrossingChanged);
     connect(m_plan, &Plan::elementRemoved, this, &OpertaionFramePrivate::onElementRemoved);
     connect(m_plan, &Plan::pendingDiscarded, q, &OpertaionFrame::signal_OnElementRemoved);
     connect(m_plan, &Plan::elementRestored, q, &OpertaionFrame::signal_OnElementRestored);
@@ -133,7 +139,7 @@ void OpertaionFramePrivate::onGestureEnded()
     // Whatever the press began (a circle, a radius, a ruler's end or body,
     // an angle's handles or body) ended with the release.
     if (backImage)
-        m_plan->commit(OpertaionFrame::tr("移动"));
+        edits.commit(OpertaionFrame::tr("移动"));
 }
 
 bool OpertaionFramePrivate::isBusy() const
@@ -184,7 +190,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     const QString tip = ElementKinds::deletedTip(element);
     const bool ruler = element->features() & IItemQGraphics::CountsRatios;
     tools.forget(element);
-    m_plan->remove(element, OpertaionFrame::tr("删除"));
+    edits.remove(element, OpertaionFrame::tr("删除"));
     // A circle being placed leaves the unfinished line with it; once none is
     // left the workflow is over.
     if (pending && !tools.isHalfMade() && tools.chosenType() == ElementType::Circle)
@@ -198,26 +204,23 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
 void OpertaionFramePrivate::clearAll()
 {
     tools.cancel();
-    const Plan::Cleared cleared = m_plan->takeAll(false);
-    const HeldImage held = takeImage();
-    m_plan->history()->push(new ClearCommand(m_plan, this, cleared, held));
+    edits.clear(this);
 }
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd)
 {
-    switch (m_plan->moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
-    case Plan::Moved:
+    switch (edits.moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
+    case PlanEditor::Moved:
         placed(line);
         announce.crossing(line);
-        m_plan->commit(OpertaionFrame::tr("设置比例"));
         return;
-    case Plan::Unreachable:
+    case PlanEditor::Unreachable:
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！"));
         break;
-    case Plan::OutOfBounds:
+    case PlanEditor::OutOfBounds:
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("比例超出影像范围，未移动顶点圆！"));
         break;
-    case Plan::NotAdjustable:
+    case PlanEditor::NotAdjustable:
         break;
     }
     // Nothing moved: the panel is put right again.

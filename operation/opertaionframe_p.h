@@ -13,6 +13,7 @@
 #include "operation/toolhost.h"
 #include "operation/windowdrag.h"
 #include "plan/imageholder.h"
+#include "plan/planeditor.h"
 
 class QGraphicsScene;
 class QLabel;
@@ -34,6 +35,7 @@ public:
 
     // ToolHost
     Plan *plan() const override { return m_plan; }
+    PlanEditor *editor() override { return &edits; }
     QPointF toScene(const QPointF &viewportPos) const override;
     QPointF snapped(const QPointF &scenePoint) const override;
     double zoom() const override;
@@ -79,6 +81,7 @@ public:
     QGraphicsScene *const scene;
     ElementsGraphicsView *const view;
     Plan *const m_plan;
+    PlanEditor edits;
     const Announcer announce;
     ToolBox tools;
     RulerEndDrag rulerEndDrag;

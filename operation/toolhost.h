@@ -7,6 +7,7 @@
 
 class IItemQGraphics;
 class Plan;
+class PlanEditor;
 
 // What a drawing tool may ask of the canvas that hosts it: where a press
 // lies in the scene, the colours and zoom, and telling the user and the
@@ -18,6 +19,8 @@ public:
     virtual ~ToolHost() = default;
 
     virtual Plan *plan() const = 0;
+    // The plan's history: a finished element is one step of it.
+    virtual PlanEditor *editor() = 0;
     // Scene point of a viewport position, rounded to whole viewport pixels.
     virtual QPointF toScene(const QPointF &viewportPos) const = 0;
     // The scene point a press at `scenePoint`'s place on screen would give.

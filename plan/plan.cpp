@@ -3,7 +3,6 @@
 #include <QGraphicsScene>
 #include <QUndoStack>
 #include <algorithm>
-#include <cmath>
 
 #include "canvas/iitemqgraphics.h"
 #include "items/lineitem.h"
@@ -12,9 +11,6 @@
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
 #include "plan/circlepointline.h"
-#include "plan/elementscommand.h"
-#include "plan/measurements.h"
-#include "plan/statecommand.h"
 
 Plan::Plan(QGraphicsScene *scene, QObject *parent)
     : QObject(parent)
@@ -190,16 +186,14 @@ CirclePointLine *Plan::join(LineItem *line)
     return group;
 }
 
-void Plan::finish(IItemQGraphics *element, const QString &name)
+void Plan::markFinished(IItemQGraphics *element)
 {
     const int i = indexOf(element);
     if (i < 0 || m_entries.at(i).role == Finished)
         return;
-    commit(tr("移动"));
     m_entries[i].role = Finished;
     changed();
     rememberStates();
-    m_history->push(new ElementsCommand(this, name, element));
 }
 
 void Plan::discard(IItemQGraphics *item, bool announce)
@@ -218,24 +212,6 @@ void Plan::discard(IItemQGraphics *item, bool announce)
     delete item;
 }
 
-void Plan::remove(IItemQGraphics *element, const QString &name)
-{
-    const int i = indexOf(element);
-    if (i < 0)
-        return;
-    if (m_entries.at(i).role == Pending) {
-        discard(element, false);
-        return;
-    }
-    commit(tr("移动"));
-    const bool finished = m_entries.at(i).role == Finished;
-    const DetachedElement held = takeOut(element, false);
-    if (finished)
-        m_history->push(new ElementsCommand(this, name, held));
-    else
-        destroy(held);
-}
-
 LineItem *Plan::relay(const IItemQGraphics *circle)
 {
     CirclePointLine *group = groupOf(circle);
@@ -245,54 +221,7 @@ LineItem *Plan::relay(const IItemQGraphics *circle)
     return group->line();
 }
 
-Plan::RatioMove Plan::moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds)
-{
-    const QList<SelectCircleItem *> circles = circlesOf(line);
-    QLineF ruler;
-    double now = 0.0;
-    // An auxiliary line has no circle to move, and a line that crosses no
-    // visible ruler has no ratio to set.
-    if (circles.size() != 2 || !std::isfinite(ratio) || !Measurements::countingCrossing(*this, line, &now, &ruler))
-        return NotAdjustable;
-    SelectCircleItem *fixed = circles.at(fixedEnd == 0 ? 0 : 1);
-    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
-    QPointF target;
-    if (!Measurements::ratioTarget(ruler, ratio, fixed->pos(), moved->pos(), &target))
-        return Unreachable;
-    if (!bounds.contains(target))
-        return OutOfBounds;
-    moved->setPos(target);
-    relay(moved);
-    return Moved;
-}
-
 // ---------------------------------------------------------------- history
-
-void Plan::commitTyping(IItemQGraphics *element, const QString &name)
-{
-    if (m_typed.typing != m_typing || m_typed.element != element) {
-        // The first keystroke of this number: how the element was before it.
-        const auto known = m_known.constFind(element);
-        m_typed = { element, known != m_known.constEnd() ? known.value() : element->state(), m_typing };
-    }
-    commit(name, 1 + m_typing);
-}
-
-void Plan::closeTyping()
-{
-    ++m_typing;
-}
-
-void Plan::abandonTyping(const QString &name)
-{
-    if (m_typed.typing != m_typing || !holds(m_typed.element))
-        return;
-    // Put back exactly as it was (the typed value going back through the
-    // geometry would leave it a rounding away), and the step merges to
-    // nothing.
-    m_typed.element->setState(m_typed.before);
-    commit(name, 1 + m_typing);
-}
 
 void Plan::rememberStates()
 {
@@ -303,7 +232,12 @@ void Plan::rememberStates()
     }
 }
 
-bool Plan::commit(const QString &name, int mergeId)
+ElementState Plan::rememberedState(IItemQGraphics *item) const
+{
+    return m_known.value(item, item->state());
+}
+
+QVector<StateChange> Plan::takeChanges()
 {
     QVector<StateChange> changes;
     for (auto it = m_known.begin(); it != m_known.end(); ++it) {
@@ -313,14 +247,11 @@ bool Plan::commit(const QString &name, int mergeId)
             it.value() = now;
         }
     }
-    if (changes.isEmpty())
-        return false;
     // The same order every time, whatever the hash's.
     std::sort(changes.begin(), changes.end(), [this](const StateChange &x, const StateChange &y) {
         return indexOf(x.element) < indexOf(y.element);
     });
-    m_history->push(new StateCommand(this, name, changes, changes.size() == 1 ? mergeId : -1));
-    return true;
+    return changes;
 }
 
 void Plan::applyStates(const QVector<StateChange> &changes, bool after)

@@ -5,7 +5,6 @@
 #include <QLineF>
 #include <QList>
 #include <QObject>
-#include <QRectF>
 #include <QVector>
 
 #include "canvas/elementstate.h"
@@ -77,38 +76,24 @@ public:
     // The two circles being placed and `line` (already added) become one
     // circle-point line.
     CirclePointLine *join(LineItem *line);
-    // Into the record, as one undoable edit named `name`. An edit in place
-    // made before and not yet committed becomes an edit of its own first.
-    void finish(IItemQGraphics *element, const QString &name);
+    // Into the record: the element is finished (the history's step is the
+    // editor's).
+    void markFinished(IItemQGraphics *element);
     // Off the canvas and deleted: a circle being placed, or an element whose
     // drawing was abandoned. `announce`: the panels hear that a circle went
     // (the delete button's own flow needs no telling).
     void discard(IItemQGraphics *item, bool announce);
-    // The user's delete: out of the plan as one undoable edit, or simply
-    // gone if it was never finished.
-    void remove(IItemQGraphics *element, const QString &name);
     // A vertex circle moved: its circle-point line is laid again between the
     // two centres. The line, or null for a circle of no finished line.
     LineItem *relay(const IItemQGraphics *circle);
-    // A typed crossing ratio: one circle of the circle-point line moves
-    // sideways (the `fixedEnd` one, 0 or 1, stays) so that the line crosses
-    // its counting ruler there, within `bounds`.
-    enum RatioMove { Moved, NotAdjustable, Unreachable, OutOfBounds };
-    RatioMove moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds);
 
-    // ---- The history
-    // An edit made in place is found as the change of every finished
-    // element's state since the states were last remembered. False when
-    // nothing changed. Commands with the same `mergeId` on one element
-    // merge (-1 never).
-    bool commit(const QString &name, int mergeId = -1);
+    // ---- For the history
+    // Every finished element's state (and its circles') is remembered; an
+    // edit made in place is then found as the states changed since, which
+    // takeChanges() returns, in the order the items lie, and remembers anew.
     void rememberStates();
-    // A number typed into a box for `element`, keystroke by keystroke: one
-    // undo step until the value is committed (closeTyping()); Esc puts the
-    // element back exactly as it was and leaves no step (abandonTyping()).
-    void commitTyping(IItemQGraphics *element, const QString &name);
-    void closeTyping();
-    void abandonTyping(const QString &name);
+    QVector<StateChange> takeChanges();
+    ElementState rememberedState(IItemQGraphics *item) const;
     void applyStates(const QVector<StateChange> &changes, bool after);
     // Out of the plan and the canvas, and back exactly where it was (its row
     // and what lies above and below it). `announce`: tell the panels.
@@ -164,14 +149,6 @@ private:
     QList<CirclePointLine *> m_groups;
     // Every finished element's state (and its circles') as last remembered.
     QHash<IItemQGraphics *, ElementState> m_known;
-    // Counts the typed values committed; the keystrokes of one merge.
-    int m_typing = 0;
-    struct Typed
-    {
-        IItemQGraphics *element = nullptr;
-        ElementState before;
-        int typing = -1;
-    } m_typed;
     mutable bool m_derived = false;
     mutable QList<IItemQGraphics *> m_items;
     mutable QList<LineItem *> m_lines;

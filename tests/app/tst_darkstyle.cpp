@@ -30,7 +30,7 @@ private Q_SLOTS:
 
 void tst_DarkStyle::initTestCase()
 {
-    Application::initResources();
+    DarkStyle::initResources();
 }
 
 void tst_DarkStyle::palette_data()

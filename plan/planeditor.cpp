@@ -1,0 +1,126 @@
+#include "plan/planeditor.h"
+
+#include <QCoreApplication>
+#include <QUndoStack>
+#include <cmath>
+
+#include "canvas/iitemqgraphics.h"
+#include "items/lineitem.h"
+#include "items/selectcircleitem.h"
+#include "plan/calibration.h"
+#include "plan/calibrationcommand.h"
+#include "plan/clearcommand.h"
+#include "plan/elementscommand.h"
+#include "plan/imageholder.h"
+#include "plan/measurements.h"
+#include "plan/plan.h"
+#include "plan/statecommand.h"
+
+namespace {
+QString moveName()
+{
+    return QCoreApplication::translate("OpertaionFrame", "移动");
+}
+} // namespace
+
+PlanEditor::PlanEditor(Plan *plan)
+    : m_plan(plan)
+{
+}
+
+void PlanEditor::finish(IItemQGraphics *element, const QString &name)
+{
+    if (!m_plan->holds(element) || m_plan->isFinished(element))
+        return;
+    commit(moveName());
+    m_plan->markFinished(element);
+    m_plan->history()->push(new ElementsCommand(m_plan, name, element));
+}
+
+void PlanEditor::remove(IItemQGraphics *element, const QString &name)
+{
+    if (!m_plan->holds(element))
+        return;
+    if (m_plan->isPending(element)) {
+        m_plan->discard(element, false);
+        return;
+    }
+    commit(moveName());
+    const bool finished = m_plan->isFinished(element);
+    const DetachedElement held = m_plan->takeOut(element, false);
+    if (finished)
+        m_plan->history()->push(new ElementsCommand(m_plan, name, held));
+    else
+        Plan::destroy(held);
+}
+
+void PlanEditor::clear(ImageHolder *holder)
+{
+    const Plan::Cleared cleared = m_plan->takeAll(false);
+    const HeldImage held = holder->takeImage();
+    m_plan->history()->push(new ClearCommand(m_plan, holder, cleared, held));
+}
+
+void PlanEditor::calibrate(double millimetresPerPixel)
+{
+    Calibration *scale = m_plan->calibration();
+    const bool wasSet = scale->isSet();
+    const double before = scale->millimetresPerPixel();
+    scale->set(millimetresPerPixel);
+    m_plan->history()->push(new CalibrationCommand(scale, wasSet, before, scale->millimetresPerPixel()));
+}
+
+bool PlanEditor::commit(const QString &name, int mergeId)
+{
+    const QVector<StateChange> changes = m_plan->takeChanges();
+    if (changes.isEmpty())
+        return false;
+    m_plan->history()->push(new StateCommand(m_plan, name, changes, changes.size() == 1 ? mergeId : -1));
+    return true;
+}
+
+void PlanEditor::commitTyping(IItemQGraphics *element, const QString &name)
+{
+    // The first keystroke of this number: how the element was before it.
+    if (m_typed.typing != m_typing || m_typed.element != element)
+        m_typed = { element, m_plan->rememberedState(element), m_typing };
+    commit(name, 1 + m_typing);
+}
+
+void PlanEditor::closeTyping()
+{
+    ++m_typing;
+}
+
+void PlanEditor::abandonTyping(const QString &name)
+{
+    if (m_typed.typing != m_typing || !m_plan->holds(m_typed.element))
+        return;
+    // Put back exactly as it was (the typed value going back through the
+    // geometry would leave it a rounding away), and the step merges to
+    // nothing.
+    m_typed.element->setState(m_typed.before);
+    commit(name, 1 + m_typing);
+}
+
+PlanEditor::RatioMove PlanEditor::moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds)
+{
+    const QList<SelectCircleItem *> circles = m_plan->circlesOf(line);
+    QLineF ruler;
+    double now = 0.0;
+    // An auxiliary line has no circle to move, and a line that crosses no
+    // visible ruler has no ratio to set.
+    if (circles.size() != 2 || !std::isfinite(ratio) || !Measurements::countingCrossing(*m_plan, line, &now, &ruler))
+        return NotAdjustable;
+    SelectCircleItem *fixed = circles.at(fixedEnd == 0 ? 0 : 1);
+    SelectCircleItem *moved = circles.at(fixedEnd == 0 ? 1 : 0);
+    QPointF target;
+    if (!Measurements::ratioTarget(ruler, ratio, fixed->pos(), moved->pos(), &target))
+        return Unreachable;
+    if (!bounds.contains(target))
+        return OutOfBounds;
+    moved->setPos(target);
+    m_plan->relay(moved);
+    commit(QCoreApplication::translate("OpertaionFrame", "设置比例"));
+    return Moved;
+}

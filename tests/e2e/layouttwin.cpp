@@ -9,7 +9,6 @@
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "panels/historyframe.h"
-#include "panels/historyframe_p.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
 

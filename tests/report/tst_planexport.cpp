@@ -29,7 +29,6 @@
 #include "plan/plan.h"
 #include "report/planimage.h"
 #include "panels/historyframe.h"
-#include "panels/historyframe_p.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
 #include "support/testsupport.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTranslator>
@@ -42,6 +43,18 @@ bool Application::installQtTranslations()
     return false;
 }
 
+void Application::keepQtSettingsInMemory()
+{
+    // A folder inside the program's own file can never be made, so Qt's
+    // settings files are never written; where settings are native (the
+    // registry on Windows) this changes nothing.
+    const QString nowhere = QCoreApplication::applicationFilePath() + QStringLiteral("/settings");
+    for (QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat }) {
+        QSettings::setPath(format, QSettings::UserScope, nowhere);
+        QSettings::setPath(format, QSettings::SystemScope, nowhere);
+    }
+}
+
 MainGuide *Application::createMainWindow()
 {
     DarkStyle::initResources();
@@ -58,6 +71,7 @@ int Application::run(int argc, char *argv[])
 
     QApplication app(argc, argv);
     installQtTranslations();
+    keepQtSettingsInMemory();
     MainGuide *window = createMainWindow();
     window->showMaximized();
     // `calivern PATH` opens PATH as the open button would; nothing else on

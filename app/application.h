@@ -18,6 +18,10 @@ public:
     // Chinese, like the rest of the program; false when no translation of
     // Qt was found. Needs the application.
     static bool installQtTranslations();
+    // Qt's own settings (the file dialog's history of folders, whose names
+    // may carry a patient's) are kept in memory only: the program writes no
+    // file of its own. Needs the application.
+    static void keepQtSettingsInMemory();
 };
 
 #endif // APPLICATION_H

@@ -1,9 +1,24 @@
 #include "imaging/openimage.h"
 
+#include <QFile>
+#include <QImageReader>
+
+#include "imaging/dicomdecoder.h"
 #include "imaging/imageloader.h"
 
 OpenImage::Result OpenImage::open(const QString &path)
 {
+    m_detail.clear();
+    // DICOM by its content, not its name: the marker after the preamble, or
+    // a file that is no picture Qt knows (archives name files IM000001).
+    if (DicomLoader::hasMarker(path) || !QImageReader(path).canRead()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Unreadable;
+        if (file.size() > DicomLoader::kMaxFileBytes)
+            return TooLarge;
+        return openDicom(path, file.readAll());
+    }
     QImage image;
     switch (ImageLoader::load(path, &image)) {
     case ImageLoader::Loaded:
@@ -19,12 +34,51 @@ OpenImage::Result OpenImage::open(const QString &path)
     QImage shown = window.apply(image);
     if (shown.isNull())
         return Unreadable;
+    *this = OpenImage();
     m_path = path;
     // Kept for brightness and contrast; an 8-bit image shares its pixels
     // with what is shown until the window first changes.
     m_source = std::move(image);
     m_shown = std::move(shown);
     m_window = m_firstWindow = window;
+    return Opened;
+}
+
+OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &bytes)
+{
+    DicomImage dicom;
+    QString detail;
+    switch (DicomDecoder::decode(bytes, &dicom, &detail)) {
+    case DicomLoader::Loaded:
+        break;
+    case DicomLoader::TooLarge:
+        return TooLarge;
+    case DicomLoader::NoImage:
+        return DicomNoImage;
+    case DicomLoader::Incomplete:
+        return DicomIncomplete;
+    case DicomLoader::Unsupported:
+        m_detail = detail;
+        return DicomUnsupported;
+    case DicomLoader::NotDicom:
+    case DicomLoader::Unreadable:
+        return Unreadable;
+    }
+    const DisplayWindow window = dicom.hasWindow ? DisplayWindow(dicom.windowLow, dicom.windowHigh)
+                                                 : DisplayWindow::defaultFor(dicom.pixels);
+    QImage shown = window.apply(dicom.pixels);
+    if (shown.isNull())
+        return Unreadable;
+    *this = OpenImage();
+    m_path = path;
+    m_source = dicom.pixels;
+    m_shown = std::move(shown);
+    m_window = m_firstWindow = window;
+    m_dicom = true;
+    m_patient = dicom.patient;
+    m_frames = dicom.frames;
+    m_fileScale = dicom.millimetresPerPixel;
+    m_fileScaleSource = dicom.scaleSource;
     return Opened;
 }
 

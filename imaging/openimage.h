@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include "imaging/dicomimage.h"
 #include "imaging/displaywindow.h"
 
 // The image a plan is drawn on: where it came from, its decoded pixels (kept
@@ -14,13 +15,20 @@ class OpenImage
 public:
     enum Result {
         Opened,
-        Unreadable, // missing, not an image, truncated, or nothing to show
-        TooLarge    // the header declares more pixels than we can hold
+        Unreadable,      // missing, not an image, truncated, or nothing to show
+        TooLarge,        // the header declares more pixels than we can hold
+        DicomNoImage,    // a DICOM file without an image (a report, a DICOMDIR, ...)
+        DicomIncomplete, // DICOM pixel data shorter than promised, or its codec failed
+        DicomUnsupported // a DICOM encoding that cannot be decoded (detail() says which)
     };
 
-    // Reads the file; on success the image is shown through its first
-    // window. A failed open leaves the image as it was.
+    // Reads the file, a PNG, a JPEG or a DICOM file recognised by its
+    // content; on success the image is shown through its first window: the
+    // file's own, else one over its values. A failed open leaves the image
+    // as it was.
     Result open(const QString &path);
+    // What the last failed open said about the file (a DICOM encoding).
+    const QString &detail() const { return m_detail; }
     bool isOpen() const { return !m_path.isEmpty(); }
     void close() { *this = OpenImage(); }
 
@@ -33,8 +41,25 @@ public:
     // Shows the image through `window`; false when that changes nothing.
     bool setWindow(const DisplayWindow &window);
 
+    // What a DICOM file says of itself (empty for PNG and JPEG): whose
+    // image it is, how many frames it holds (the first is shown) and its
+    // millimetres a pixel, with where they come from.
+    bool isDicom() const { return m_dicom; }
+    const DicomPatient &patient() const { return m_patient; }
+    int frames() const { return m_frames; }
+    double fileMillimetresPerPixel() const { return m_fileScale; }
+    ScaleSource fileScaleSource() const { return m_fileScaleSource; }
+
 private:
+    Result openDicom(const QString &path, const QByteArray &bytes);
+
     QString m_path;
+    QString m_detail;
+    bool m_dicom = false;
+    DicomPatient m_patient;
+    int m_frames = 1;
+    double m_fileScale = 0.0;
+    ScaleSource m_fileScaleSource = ScaleSource::None;
     QImage m_source;
     QImage m_shown;
     DisplayWindow m_window;

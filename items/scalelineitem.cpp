@@ -139,8 +139,11 @@ QLineF ScaleLineItem::countingEnds() const
     const QLineF ends = placedEnds(this);
     QPointF a = ends.p1();
     QPointF b = ends.p2();
+    // Upright within rounding (the body's corners are turned in single
+    // precision), the upper end counts first.
     const double dx = b.x() - a.x();
-    if (dx < -1e-9 || (std::fabs(dx) <= 1e-9 && b.y() < a.y()))
+    const double upright = 1e-6 * QLineF(a, b).length();
+    if (dx < -upright || (std::fabs(dx) <= upright && b.y() < a.y()))
         std::swap(a, b);
     if (d->reversed)
         std::swap(a, b);

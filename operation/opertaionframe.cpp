@@ -228,6 +228,15 @@ void OpertaionFrame::loadImage(const QString &path)
     case OpenImage::Unreadable:
         Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
         return;
+    case OpenImage::DicomNoImage:
+        Q_EMIT signal_OnTipChanged(0, tr("该 DICOM 文件不含影像！"));
+        return;
+    case OpenImage::DicomIncomplete:
+        Q_EMIT signal_OnTipChanged(0, tr("DICOM 像素数据不完整！"));
+        return;
+    case OpenImage::DicomUnsupported:
+        Q_EMIT signal_OnTipChanged(0, tr("不支持的 DICOM 编码：%1").arg(d->image.detail()));
+        return;
     }
     // A new image starts a new history; what the old one held goes with it.
     undoStack()->clear();

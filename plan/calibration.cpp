@@ -7,13 +7,29 @@ Calibration::Calibration(QObject *parent)
 {
 }
 
-void Calibration::set(double millimetresPerPixel)
+void Calibration::set(double millimetresPerPixel, ScaleSource source)
 {
-    if (!std::isfinite(millimetresPerPixel) || millimetresPerPixel <= 0)
+    if (!std::isfinite(millimetresPerPixel) || millimetresPerPixel <= 0 || source == ScaleSource::None)
         return;
     m_set = true;
     m_factor = millimetresPerPixel;
+    m_source = source;
     Q_EMIT changed();
+}
+
+QString Calibration::sourceText() const
+{
+    switch (source()) {
+    case ScaleSource::FileSpacing:
+        return tr("影像像素间距");
+    case ScaleSource::Detector:
+        return tr("探测器像素间距，未校正放大");
+    case ScaleSource::User:
+        return tr("用户标定");
+    case ScaleSource::None:
+        break;
+    }
+    return QString();
 }
 
 void Calibration::clear()
@@ -22,6 +38,7 @@ void Calibration::clear()
         return;
     m_set = false;
     m_factor = 1.0;
+    m_source = ScaleSource::None;
     Q_EMIT changed();
 }
 

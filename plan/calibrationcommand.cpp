@@ -4,19 +4,21 @@
 
 #include "plan/calibration.h"
 
-CalibrationCommand::CalibrationCommand(Calibration *calibration, bool wasSet, double before, double after)
+CalibrationCommand::CalibrationCommand(Calibration *calibration, double before, ScaleSource beforeSource,
+                                       double after)
     : PlanEdit(QCoreApplication::translate("OpertaionFrame", "标定"))
     , m_calibration(calibration)
-    , m_wasSet(wasSet)
     , m_before(before)
+    , m_beforeSource(beforeSource)
     , m_after(after)
 {
 }
 
 void CalibrationCommand::undo()
 {
-    if (m_wasSet)
-        m_calibration->set(m_before);
+    // The file's scale comes back if the user's replaced it.
+    if (m_beforeSource != ScaleSource::None)
+        m_calibration->set(m_before, m_beforeSource);
     else
         m_calibration->clear();
 }

@@ -1,6 +1,7 @@
 #ifndef CALIBRATIONCOMMAND_H
 #define CALIBRATIONCOMMAND_H
 
+#include "imaging/scalesource.h"
 #include "plan/planedit.h"
 
 class Calibration;
@@ -9,7 +10,8 @@ class Calibration;
 class CalibrationCommand : public PlanEdit
 {
 public:
-    CalibrationCommand(Calibration *calibration, bool wasSet, double before, double after);
+    // The scale before (none when `before` is 0) and after.
+    CalibrationCommand(Calibration *calibration, double before, ScaleSource beforeSource, double after);
 
     void undo() override;
 
@@ -18,8 +20,8 @@ protected:
 
 private:
     Calibration *m_calibration;
-    bool m_wasSet;
     double m_before;
+    ScaleSource m_beforeSource;
     double m_after;
 };
 

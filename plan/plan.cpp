@@ -362,7 +362,7 @@ Plan::Cleared Plan::takeAll(bool announce)
     }
     m_known.clear();
     // The scale belonged to the image.
-    cleared.calibrated = m_calibration->isSet();
+    cleared.source = m_calibration->source();
     cleared.millimetresPerPixel = m_calibration->millimetresPerPixel();
     m_calibration->clear();
     return cleared;
@@ -370,8 +370,8 @@ Plan::Cleared Plan::takeAll(bool announce)
 
 void Plan::putAllBack(const Cleared &cleared)
 {
-    if (cleared.calibrated)
-        m_calibration->set(cleared.millimetresPerPixel);
+    if (cleared.source != ScaleSource::None)
+        m_calibration->set(cleared.millimetresPerPixel, cleared.source);
     for (const DetachedElement &e : cleared.elements)
         putBack(e, false);
     rememberStates();

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "canvas/elementstate.h"
+#include "imaging/scalesource.h"
 #include "plan/detachedelement.h"
 #include "plan/statechange.h"
 
@@ -107,8 +108,8 @@ public:
     struct Cleared
     {
         QList<DetachedElement> elements;
-        bool calibrated = false;
         double millimetresPerPixel = 1.0;
+        ScaleSource source = ScaleSource::None;
     };
     Cleared takeAll(bool announce);
     void putAllBack(const Cleared &cleared);

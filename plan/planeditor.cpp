@@ -64,10 +64,10 @@ void PlanEditor::clear(ImageHolder *holder)
 void PlanEditor::calibrate(double millimetresPerPixel)
 {
     Calibration *scale = m_plan->calibration();
-    const bool wasSet = scale->isSet();
     const double before = scale->millimetresPerPixel();
-    scale->set(millimetresPerPixel);
-    m_plan->history()->push(new CalibrationCommand(scale, wasSet, before, scale->millimetresPerPixel()));
+    const ScaleSource beforeSource = scale->source();
+    scale->set(millimetresPerPixel, ScaleSource::User);
+    m_plan->history()->push(new CalibrationCommand(scale, before, beforeSource, scale->millimetresPerPixel()));
 }
 
 bool PlanEditor::commit(const QString &name, int mergeId)

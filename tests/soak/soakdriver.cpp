@@ -660,6 +660,9 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
 
 void SoakDriver::clickJudged(const QPointF &target)
 {
+    // The view as the user sees it: scroll bars that come or go with a new
+    // scene rectangle are laid out by the event loop.
+    QApplication::processEvents();
     QWidget *vp = operation->view()->viewport();
     const QPoint pixel = operation->view()->mapFromScene(target);
     if (!vp->rect().contains(pixel))
@@ -900,6 +903,8 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
         if (!ruler->isVisible())
             continue;
         QLineF r = drawnAxis(ruler, ruler->outline(), ruler->bodyRect().width() / 2);
+        // A ruler standing upright within rounding may count from either end.
+        const bool upright = std::fabs(r.dx()) <= 1e-5 * r.length();
         if (r.p2().x() < r.p1().x() || (r.p2().x() == r.p1().x() && r.p2().y() < r.p1().y()))
             r = QLineF(r.p2(), r.p1());
         // Reversed, the ratio counts from the right (or lower) end.
@@ -932,6 +937,8 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
             certain << percent;
         else if (t > -et && t < 1 + et && u > -eu && u < 1 + eu)
             touching << qBound(0.0, percent, 100.0);
+        if (upright && t > -et && t < 1 + et && u > -eu && u < 1 + eu)
+            touching << qBound(0.0, 100.0 - percent, 100.0);
     }
     const double shownValue = editor->scaleValue();
     if (!editor->hasCrossing()) {
@@ -942,7 +949,7 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
     if (anything)
         return QString();
     for (double c : certain + touching)
-        if (std::fabs(qBound(0.1, c, 100.0) - shownValue) <= 0.011)
+        if (std::fabs(qBound(0.0, c, 100.0) - shownValue) <= 0.011)
             return editor->isEditable() == (circles.size() == 2)
                 ? QString()
                 : QString("the ratio editor is %1 for a line with %2 circles").arg(editor->isEditable() ? "editable" : "read-only").arg(circles.size());

@@ -1,0 +1,576 @@
+#include "imaging/dicomloader.h"
+
+#include <QFile>
+#include <QTextCodec>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <vector>
+
+#include <gdcmDataSet.h>
+#include <gdcmFile.h>
+#include <gdcmImage.h>
+#include <gdcmImageReader.h>
+#include <gdcmMediaStorage.h>
+#include <gdcmReader.h>
+#include <gdcmSequenceOfFragments.h>
+#include <gdcmSequenceOfItems.h>
+#include <gdcmTag.h>
+#include <gdcmTransferSyntax.h>
+
+#include "imaging/dicomtext.h"
+
+namespace {
+
+// A read-only stream over bytes already in memory, so that GDCM never opens
+// the file itself (a Chinese path would not survive its narrow file names)
+// and nothing is copied.
+class MemoryBuffer : public std::streambuf
+{
+public:
+    MemoryBuffer(const char *begin, std::size_t size)
+    {
+        char *b = const_cast<char *>(begin);
+        setg(b, b, b + size);
+    }
+
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+    {
+        char *target = dir == std::ios_base::beg ? eback() + off : dir == std::ios_base::cur ? gptr() + off : egptr() + off;
+        if (target < eback() || target > egptr())
+            return pos_type(off_type(-1));
+        setg(eback(), target, egptr());
+        return pos_type(target - eback());
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode mode) override
+    {
+        return seekoff(off_type(pos), std::ios_base::beg, mode);
+    }
+};
+
+// The raw bytes of an element of the top-level dataset, trailing padding
+// (spaces, NULs) dropped; empty when it is absent.
+QByteArray bytesOf(const gdcm::DataSet &ds, uint16_t group, uint16_t element)
+{
+    const gdcm::Tag tag(group, element);
+    if (!ds.FindDataElement(tag))
+        return QByteArray();
+    const gdcm::ByteValue *value = ds.GetDataElement(tag).GetByteValue();
+    if (!value || !value->GetPointer())
+        return QByteArray();
+    QByteArray bytes(value->GetPointer(), int(std::min<uint32_t>(value->GetLength(), 1u << 20)));
+    while (!bytes.isEmpty() && (bytes.endsWith(' ') || bytes.endsWith('\0')))
+        bytes.chop(1);
+    return bytes;
+}
+
+// The `index`th of a multi-valued decimal string, or `fallback`.
+double decimalOf(const gdcm::DataSet &ds, uint16_t group, uint16_t element, int index, double fallback)
+{
+    const QList<QByteArray> values = bytesOf(ds, group, element).split('\\');
+    if (index >= values.size())
+        return fallback;
+    bool ok = false;
+    const double value = values.at(index).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
+}
+
+// A 16-bit unsigned value of a US element (a LUT descriptor's entries), in
+// the dataset's byte order as GDCM read it.
+bool ushortsOf(const gdcm::DataSet &ds, const gdcm::Tag &tag, std::vector<uint16_t> *out)
+{
+    if (!ds.FindDataElement(tag))
+        return false;
+    const gdcm::ByteValue *value = ds.GetDataElement(tag).GetByteValue();
+    if (!value || !value->GetPointer())
+        return false;
+    out->resize(value->GetLength() / 2);
+    std::memcpy(out->data(), value->GetPointer(), out->size() * 2);
+    return true;
+}
+
+struct Layout
+{
+    int columns = 0;
+    int rows = 0;
+    int frames = 1;
+    int samples = 1;
+    int bitsAllocated = 0;
+    int bitsStored = 0;
+    bool isSigned = false;
+    int planar = 0;
+    gdcm::PhotometricInterpretation::PIType photometric = gdcm::PhotometricInterpretation::UNKNOWN;
+
+    qint64 frameBytes() const { return qint64(columns) * rows * samples * (bitsAllocated / 8); }
+};
+
+DicomLoader::Result checkedLayout(const gdcm::Image &image, Layout *layout, QString *detail)
+{
+    layout->columns = int(std::min<unsigned>(image.GetColumns(), unsigned(INT_MAX)));
+    layout->rows = int(std::min<unsigned>(image.GetRows(), unsigned(INT_MAX)));
+    layout->frames = image.GetNumberOfDimensions() >= 3 ? int(std::min<unsigned>(image.GetDimension(2), 1u << 30)) : 1;
+    const gdcm::PixelFormat &format = image.GetPixelFormat();
+    layout->samples = format.GetSamplesPerPixel();
+    layout->bitsAllocated = format.GetBitsAllocated();
+    layout->bitsStored = format.GetBitsStored();
+    layout->isSigned = format.GetPixelRepresentation() == 1;
+    layout->planar = int(image.GetPlanarConfiguration());
+    layout->photometric = image.GetPhotometricInterpretation().GetType();
+    if (layout->columns <= 0 || layout->rows <= 0 || layout->frames <= 0)
+        return DicomLoader::Unreadable;
+    // From the header, before anything is allocated.
+    if (layout->columns > DicomLoader::kMaxSide || layout->rows > DicomLoader::kMaxSide
+        || qint64(layout->columns) * layout->rows * layout->frames > DicomLoader::kMaxPixels)
+        return DicomLoader::TooLarge;
+    if ((layout->samples != 1 && layout->samples != 3) || (layout->bitsAllocated != 8 && layout->bitsAllocated != 16)
+        || layout->bitsStored < 1 || layout->bitsStored > layout->bitsAllocated) {
+        if (detail)
+            *detail = QStringLiteral("%1 位 × %2").arg(layout->bitsAllocated).arg(layout->samples);
+        return DicomLoader::Unsupported;
+    }
+    return DicomLoader::Loaded;
+}
+
+// How many bytes the file really holds after the start of its (last, top
+// level) Pixel Data value: GDCM reads a value cut short as if it were whole.
+qint64 bytesAfterPixelData(const QByteArray &file)
+{
+    static const QByteArray little("\xE0\x7F\x10\x00", 4);
+    static const QByteArray big("\x7F\xE0\x00\x10", 4);
+    const int at = qMax(file.lastIndexOf(little), file.lastIndexOf(big));
+    if (at < 0)
+        return -1;
+    // Explicit VR: the tag, the VR, two reserved bytes and a 4-byte length;
+    // implicit VR: the tag and a 4-byte length.
+    const QByteArray vr = file.mid(at + 4, 2);
+    const bool explicitVr = vr == "OB" || vr == "OW" || vr == "OD" || vr == "OF" || vr == "UN" || vr == "OL"
+        || vr == "OV";
+    return file.size() - (at + (explicitVr ? 12 : 8));
+}
+
+// Pixel data shorter than the header promises is refused, whatever GDCM
+// makes of it: it fills what is missing with values of its own.
+bool pixelDataComplete(const gdcm::DataSet &ds, const gdcm::TransferSyntax &syntax, const Layout &layout,
+                       const QByteArray &file)
+{
+    const gdcm::Tag pixelData(0x7fe0, 0x0010);
+    if (!ds.FindDataElement(pixelData))
+        return false;
+    const gdcm::DataElement &element = ds.GetDataElement(pixelData);
+    if (syntax.IsEncapsulated()) {
+        const gdcm::SequenceOfFragments *fragments = element.GetSequenceOfFragments();
+        return fragments && fragments->GetNumberOfFragments() > 0 && fragments->ComputeByteLength() > 0;
+    }
+    const gdcm::ByteValue *value = element.GetByteValue();
+    qint64 wanted = layout.frameBytes() * layout.frames;
+    // YBR_FULL_422 keeps one pair of colour samples for two pixels.
+    if (layout.photometric == gdcm::PhotometricInterpretation::YBR_FULL_422)
+        wanted = wanted * 2 / 3;
+    if (!value || qint64(value->GetLength()) < wanted)
+        return false;
+    // A deflated file's bytes are not the dataset's: GDCM inflated them and
+    // would have failed on a stream cut short.
+    return syntax == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian || bytesAfterPixelData(file) >= wanted;
+}
+
+} // namespace
+
+bool DicomLoader::hasMarker(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(132);
+    return head.size() == 132 && head.mid(128, 4) == "DICM";
+}
+
+DicomLoader::Result DicomLoader::load(const QString &path, DicomImage *image, QString *detail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Unreadable;
+    if (file.size() > kMaxFileBytes)
+        return TooLarge;
+    return loadBytes(file.readAll(), image, detail);
+}
+
+namespace {
+
+// The pixel values of the first frame as unsigned 16-bit numbers and the
+// line from them to the modality's values.
+struct Grey
+{
+    QImage image;
+    double slope = 1.0;
+    double intercept = 0.0;
+};
+
+// One sample of the decoded buffer, masked to the bits stored and signed as
+// the file says. GDCM hands the samples over in the machine's byte order.
+inline int sampleAt(const char *data, qint64 index, const Layout &layout)
+{
+    uint32_t raw = layout.bitsAllocated == 8 ? uint8_t(data[index]) : reinterpret_cast<const uint16_t *>(data)[index];
+    const uint32_t mask = layout.bitsStored >= 32 ? 0xffffffffu : ((1u << layout.bitsStored) - 1);
+    raw &= mask;
+    if (layout.isSigned && (raw & (1u << (layout.bitsStored - 1))))
+        return int(raw) - int(1u << layout.bitsStored);
+    return int(raw);
+}
+
+Grey greyOf(const char *data, const Layout &layout, const gdcm::DataSet &ds)
+{
+    Grey grey;
+    const qint64 count = qint64(layout.columns) * layout.rows;
+    const bool inverted = layout.photometric == gdcm::PhotometricInterpretation::MONOCHROME1;
+    double slope = decimalOf(ds, 0x0028, 0x1053, 0, 1.0);
+    if (slope == 0.0)
+        slope = 1.0;
+    double intercept = decimalOf(ds, 0x0028, 0x1052, 0, 0.0);
+
+    // A Modality LUT in place of the rescale: its outputs are the values.
+    std::vector<uint16_t> descriptor, table;
+    const gdcm::SequenceOfItems *lutSequence = nullptr;
+    const gdcm::Tag modalityLut(0x0028, 0x3000);
+    if (ds.FindDataElement(modalityLut))
+        lutSequence = ds.GetDataElement(modalityLut).GetValueAsSQ().GetPointer();
+    bool useLut = false;
+    if (lutSequence && lutSequence->GetNumberOfItems() >= 1) {
+        const gdcm::DataSet &item = lutSequence->GetItem(1).GetNestedDataSet();
+        useLut = ushortsOf(item, gdcm::Tag(0x0028, 0x3002), &descriptor) && descriptor.size() >= 3
+            && ushortsOf(item, gdcm::Tag(0x0028, 0x3006), &table) && !table.empty();
+    }
+
+    // 8-bit unsigned grey stays one byte a pixel.
+    const bool narrow = layout.bitsAllocated == 8 && !layout.isSigned && !useLut;
+    const int top = narrow ? 255 : 65535;
+    const int offset = layout.isSigned && !useLut ? 32768 : 0;
+    grey.image = QImage(layout.columns, layout.rows, narrow ? QImage::Format_Grayscale8 : QImage::Format_Grayscale16);
+    if (grey.image.isNull())
+        return grey;
+    for (int y = 0; y < layout.rows; ++y) {
+        uchar *line8 = grey.image.scanLine(y);
+        auto *line16 = reinterpret_cast<quint16 *>(line8);
+        for (int x = 0; x < layout.columns; ++x) {
+            int v = sampleAt(data, qint64(y) * layout.columns + x, layout);
+            if (useLut) {
+                const int first = descriptor[1];
+                const int index = qBound(0, v - first, int(table.size()) - 1);
+                v = table[std::size_t(index)];
+            } else {
+                v += offset;
+            }
+            v = qBound(0, v, top);
+            if (inverted)
+                v = top - v;
+            if (narrow)
+                line8[x] = uchar(v);
+            else
+                line16[x] = quint16(v);
+        }
+    }
+    Q_UNUSED(count)
+    if (useLut) {
+        slope = 1.0;
+        intercept = 0.0;
+    }
+    // modality = slope * (stored) + intercept, stored = v - offset, or
+    // top - v once inverted.
+    grey.slope = inverted ? -slope : slope;
+    grey.intercept = inverted ? slope * (top - offset) + intercept : intercept - slope * offset;
+    return grey;
+}
+
+inline QRgb ybrToRgb(int y, int cb, int cr)
+{
+    const double r = y + 1.402 * (cr - 128);
+    const double g = y - 0.344136 * (cb - 128) - 0.714136 * (cr - 128);
+    const double b = y + 1.772 * (cb - 128);
+    return qRgb(qBound(0, int(std::lround(r)), 255), qBound(0, int(std::lround(g)), 255),
+                qBound(0, int(std::lround(b)), 255));
+}
+
+QImage colourOf(const char *data, const Layout &layout)
+{
+    QImage image(layout.columns, layout.rows, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const qint64 count = qint64(layout.columns) * layout.rows;
+    const int shift = qMax(0, layout.bitsStored - 8);
+    auto sample = [&](qint64 pixel, int channel) {
+        const qint64 index = layout.planar ? channel * count + pixel : pixel * 3 + channel;
+        return sampleAt(data, index, layout) >> shift;
+    };
+    const bool ybr = layout.photometric == gdcm::PhotometricInterpretation::YBR_FULL
+        || layout.photometric == gdcm::PhotometricInterpretation::YBR_FULL_422;
+    for (int y = 0; y < layout.rows; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < layout.columns; ++x) {
+            const qint64 p = qint64(y) * layout.columns + x;
+            const int a = sample(p, 0), b = sample(p, 1), c = sample(p, 2);
+            line[x] = ybr ? ybrToRgb(a, b, c) : qRgb(a, b, c);
+        }
+    }
+    return image;
+}
+
+// PALETTE COLOR: each stored value picks its colour from the file's three
+// tables.
+QImage paletteOf(const char *data, const Layout &layout, const gdcm::DataSet &ds)
+{
+    std::vector<uint16_t> descriptor[3], table[3];
+    for (int c = 0; c < 3; ++c) {
+        if (!ushortsOf(ds, gdcm::Tag(0x0028, uint16_t(0x1101 + c)), &descriptor[c]) || descriptor[c].size() < 3
+            || !ushortsOf(ds, gdcm::Tag(0x0028, uint16_t(0x1201 + c)), &table[c]) || table[c].empty())
+            return QImage();
+    }
+    QImage image(layout.columns, layout.rows, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    auto entry = [&](int c, int v) {
+        const int index = qBound(0, v - int(descriptor[c][1]), int(table[c].size()) - 1);
+        const int value = table[c][std::size_t(index)];
+        // Entries of 16 bits, or of 8 bits in 16-bit words.
+        return descriptor[c][2] == 8 ? value & 0xff : value >> 8;
+    };
+    for (int y = 0; y < layout.rows; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < layout.columns; ++x) {
+            const int v = sampleAt(data, qint64(y) * layout.columns + x, layout);
+            line[x] = qRgb(entry(0, v), entry(1, v), entry(2, v));
+        }
+    }
+    return image;
+}
+
+// The file's first window (or its VOI LUT's range), in the pixels' values.
+void windowOf(const gdcm::DataSet &ds, const Grey &grey, DicomImage *out)
+{
+    double low = 0, high = 0;
+    const double centre = decimalOf(ds, 0x0028, 0x1050, 0, qQNaN());
+    const double width = decimalOf(ds, 0x0028, 0x1051, 0, qQNaN());
+    if (std::isfinite(centre) && std::isfinite(width) && width >= 1.0) {
+        low = centre - 0.5 - (width - 1) / 2;
+        high = centre - 0.5 + (width - 1) / 2;
+    } else {
+        const gdcm::Tag voiLut(0x0028, 0x3010);
+        if (!ds.FindDataElement(voiLut))
+            return;
+        const gdcm::SequenceOfItems *items = ds.GetDataElement(voiLut).GetValueAsSQ().GetPointer();
+        std::vector<uint16_t> descriptor;
+        if (!items || items->GetNumberOfItems() < 1
+            || !ushortsOf(items->GetItem(1).GetNestedDataSet(), gdcm::Tag(0x0028, 0x3002), &descriptor)
+            || descriptor.size() < 3 || descriptor[0] == 0)
+            return;
+        low = descriptor[1];
+        high = double(descriptor[1]) + descriptor[0] - 1;
+    }
+    if (!(high > low))
+        return;
+    double a = (low - grey.intercept) / grey.slope;
+    double b = (high - grey.intercept) / grey.slope;
+    if (a > b)
+        std::swap(a, b);
+    out->hasWindow = true;
+    out->windowLow = a;
+    out->windowHigh = b;
+}
+
+// Where the millimetres come from: the pixel spacing, else for projection
+// radiographs the detector's, corrected by the estimated magnification when
+// the file gives it. Row spacing first (between rows), then column spacing.
+void spacingOf(const gdcm::DataSet &ds, double *row, double *column, ScaleSource *source)
+{
+    *row = decimalOf(ds, 0x0028, 0x0030, 0, 0);
+    *column = decimalOf(ds, 0x0028, 0x0030, 1, 0);
+    if (*row > 0 && *column > 0) {
+        *source = ScaleSource::FileSpacing;
+        return;
+    }
+    static const QList<QByteArray> projection = { "CR", "DX", "MG", "IO", "RF", "XA" };
+    if (!projection.contains(bytesOf(ds, 0x0008, 0x0060).trimmed()))
+        return;
+    *row = decimalOf(ds, 0x0018, 0x1164, 0, 0);
+    *column = decimalOf(ds, 0x0018, 0x1164, 1, 0);
+    if (!(*row > 0 && *column > 0))
+        return;
+    const double magnification = decimalOf(ds, 0x0018, 0x1114, 0, 0);
+    if (magnification > 0) {
+        *row /= magnification;
+        *column /= magnification;
+        *source = ScaleSource::FileSpacing;
+    } else {
+        *source = ScaleSource::Detector;
+    }
+}
+
+// Pixels that are not square are stretched along their longer side, so that
+// a screen pixel is square in millimetres: angles and lengths are then true.
+QImage squared(const QImage &image, double row, double column, double *spacing)
+{
+    *spacing = std::min(row, column);
+    if (std::fabs(row - column) <= 0.005 * std::max(row, column)) {
+        *spacing = column;
+        return image;
+    }
+    const double sx = column / *spacing, sy = row / *spacing;
+    const qint64 w = qint64(std::lround(image.width() * sx)), h = qint64(std::lround(image.height() * sy));
+    if (w > DicomLoader::kMaxSide || h > DicomLoader::kMaxSide || w * h > DicomLoader::kMaxPixels)
+        return QImage();
+    QImage out(int(w), int(h), image.format());
+    if (out.isNull())
+        return out;
+    const int bytes = image.depth() / 8;
+    // Nearest neighbour along the stretched side: a pixel is repeated, never
+    // blended with its neighbour into a value the detector did not measure.
+    for (int y = 0; y < out.height(); ++y) {
+        const int sy0 = qMin(image.height() - 1, int(y / sy));
+        const uchar *src = image.constScanLine(sy0);
+        uchar *dst = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x) {
+            const int sx0 = qMin(image.width() - 1, int(x / sx));
+            std::memcpy(dst + x * bytes, src + sx0 * bytes, std::size_t(bytes));
+        }
+    }
+    return out;
+}
+
+bool decodable(const gdcm::TransferSyntax &syntax)
+{
+    switch (gdcm::TransferSyntax::TSType(syntax)) {
+    case gdcm::TransferSyntax::ImplicitVRLittleEndian:
+    case gdcm::TransferSyntax::ExplicitVRLittleEndian:
+    case gdcm::TransferSyntax::ExplicitVRBigEndian:
+    case gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian:
+    case gdcm::TransferSyntax::JPEGBaselineProcess1:
+    case gdcm::TransferSyntax::JPEGExtendedProcess2_4:
+    case gdcm::TransferSyntax::JPEGLosslessProcess14:
+    case gdcm::TransferSyntax::JPEGLosslessProcess14_1:
+    case gdcm::TransferSyntax::JPEGLSLossless:
+    case gdcm::TransferSyntax::JPEGLSNearLossless:
+    case gdcm::TransferSyntax::JPEG2000Lossless:
+    case gdcm::TransferSyntax::JPEG2000:
+    case gdcm::TransferSyntax::RLELossless:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *detail)
+{
+    MemoryBuffer buffer(bytes.constData(), std::size_t(bytes.size()));
+    std::istream in(&buffer);
+    gdcm::ImageReader reader;
+    reader.SetStream(in);
+    const bool read = reader.Read();
+    const gdcm::File &file = reader.GetFile();
+    const gdcm::DataSet &ds = file.GetDataSet();
+    const QByteArray syntaxUid = bytesOf(file.GetHeader(), 0x0002, 0x0010);
+    if (!read) {
+        // A dataset without an image (a report, a DICOMDIR) still reads.
+        in.clear();
+        in.seekg(0);
+        gdcm::Reader plain;
+        plain.SetStream(in);
+        if (!plain.Read() || plain.GetFile().GetDataSet().IsEmpty())
+            return DicomLoader::NotDicom;
+        if (!plain.GetFile().GetDataSet().FindDataElement(gdcm::Tag(0x7fe0, 0x0010)))
+            return DicomLoader::NoImage;
+        // Pixel data in a syntax we cannot decode, or an image module too
+        // broken to read.
+        const QByteArray uid = bytesOf(plain.GetFile().GetHeader(), 0x0002, 0x0010);
+        if (uid.isEmpty() || decodable(gdcm::TransferSyntax(gdcm::TransferSyntax::GetTSType(uid.constData()))))
+            return DicomLoader::Unreadable;
+        if (detail)
+            *detail = QString::fromLatin1(uid);
+        return DicomLoader::Unsupported;
+    }
+    if (!ds.FindDataElement(gdcm::Tag(0x7fe0, 0x0010)))
+        return DicomLoader::NoImage;
+    const gdcm::Image &image = reader.GetImage();
+    const gdcm::TransferSyntax &syntax = image.GetTransferSyntax();
+    if (detail)
+        *detail = QString::fromLatin1(syntaxUid.isEmpty() ? QByteArray(syntax.GetString()) : syntaxUid);
+    if (!decodable(syntax))
+        return DicomLoader::Unsupported;
+
+    Layout layout;
+    const DicomLoader::Result shape = checkedLayout(image, &layout, detail);
+    if (shape != DicomLoader::Loaded)
+        return shape;
+    if (!pixelDataComplete(ds, syntax, layout, bytes))
+        return DicomLoader::Incomplete;
+    const qint64 length = qint64(image.GetBufferLength());
+    if (length != layout.frameBytes() * layout.frames)
+        return DicomLoader::Unsupported;
+    std::vector<char> pixels(static_cast<std::size_t>(length));
+    if (!image.GetBuffer(pixels.data()))
+        return DicomLoader::Incomplete;
+
+    using PI = gdcm::PhotometricInterpretation;
+    Grey grey;
+    QImage picture;
+    switch (layout.photometric) {
+    case PI::MONOCHROME1:
+    case PI::MONOCHROME2:
+        if (layout.samples != 1)
+            return DicomLoader::Unsupported;
+        grey = greyOf(pixels.data(), layout, ds);
+        picture = grey.image;
+        break;
+    case PI::PALETTE_COLOR:
+        if (layout.samples != 1)
+            return DicomLoader::Unsupported;
+        picture = paletteOf(pixels.data(), layout, ds);
+        break;
+    case PI::RGB:
+    case PI::YBR_FULL:
+    case PI::YBR_FULL_422:
+    // JPEG 2000's colour transforms are undone by its decoder.
+    case PI::YBR_RCT:
+    case PI::YBR_ICT:
+        if (layout.samples != 3)
+            return DicomLoader::Unsupported;
+        picture = colourOf(pixels.data(), layout);
+        break;
+    default:
+        return DicomLoader::Unsupported;
+    }
+    if (picture.isNull())
+        return DicomLoader::Unreadable;
+
+    DicomImage result;
+    result.transferSyntax = detail ? *detail : QString();
+    result.frames = layout.frames;
+    result.valueSlope = grey.slope;
+    result.valueIntercept = grey.intercept;
+    if (!grey.image.isNull())
+        windowOf(ds, grey, &result);
+    double row = 0, column = 0;
+    spacingOf(ds, &row, &column, &result.scaleSource);
+    if (result.scaleSource != ScaleSource::None) {
+        picture = squared(picture, row, column, &result.millimetresPerPixel);
+        if (picture.isNull())
+            return DicomLoader::TooLarge;
+    }
+    result.pixels = picture;
+    result.patient = DicomText::patientOf(ds);
+    *out = result;
+    return DicomLoader::Loaded;
+}
+
+} // namespace
+
+DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail)
+{
+    // Whatever GDCM throws stays here: nothing of a half-read file gets out.
+    try {
+        return decode(bytes, image, detail);
+    } catch (...) {
+        return Unreadable;
+    }
+}

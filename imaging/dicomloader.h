@@ -1,0 +1,38 @@
+#ifndef DICOMLOADER_H
+#define DICOMLOADER_H
+
+#include <QByteArray>
+#include <QString>
+
+#include "imaging/dicomimage.h"
+
+// Reads a DICOM file without trusting it, through GDCM: the declared size is
+// checked before any pixel is decoded, pixel data shorter than the header
+// promises is refused whatever GDCM says, and nothing GDCM throws gets out.
+class DicomLoader
+{
+public:
+    enum Result {
+        Loaded,
+        NotDicom,    // not a DICOM file at all
+        NoImage,     // a report, a key object, a presentation state, a DICOMDIR
+        Unsupported, // a transfer syntax that cannot be decoded (`detail` is its UID)
+        Incomplete,  // pixel data shorter than promised, or a codec failed part-way
+        TooLarge,    // more pixels than we can hold
+        Unreadable   // broken in some other way
+    };
+
+    // The limits PNG and JPEG have too; every frame of the file counts.
+    static constexpr qint64 kMaxPixels = qint64(1) << 28;
+    static constexpr int kMaxSide = 32767;
+    // The largest file read into memory.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+    // A DICOM file by its content: the "DICM" marker after the preamble.
+    static bool hasMarker(const QString &path);
+    static Result load(const QString &path, DicomImage *image, QString *detail = nullptr);
+    // The same from the file's bytes (the fuzz target feeds these).
+    static Result loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail = nullptr);
+};
+
+#endif // DICOMLOADER_H

@@ -1,0 +1,116 @@
+#include "imaging/dicomtext.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextCodec>
+
+#include <gdcmDataSet.h>
+#include <gdcmTag.h>
+
+namespace {
+
+QByteArray rawOf(const gdcm::DataSet &ds, uint16_t group, uint16_t element)
+{
+    const gdcm::Tag tag(group, element);
+    if (!ds.FindDataElement(tag))
+        return QByteArray();
+    const gdcm::ByteValue *value = ds.GetDataElement(tag).GetByteValue();
+    if (!value || !value->GetPointer())
+        return QByteArray();
+    // Names and dates are short: a longer value is not one.
+    QByteArray bytes(value->GetPointer(), int(std::min<uint32_t>(value->GetLength(), 1024u)));
+    while (!bytes.isEmpty() && (bytes.endsWith(' ') || bytes.endsWith('\0')))
+        bytes.chop(1);
+    return bytes;
+}
+
+QTextCodec *codecFor(const QByteArray &characterSet)
+{
+    // The first value names the set; the others switch by ISO 2022 escapes,
+    // which the sets read here do not use.
+    const QByteArray first = characterSet.split('\\').value(0).trimmed().toUpper();
+    if (first == "ISO_IR 192")
+        return QTextCodec::codecForName("UTF-8");
+    if (first == "GB18030")
+        return QTextCodec::codecForName("GB18030");
+    if (first == "GBK")
+        return QTextCodec::codecForName("GBK");
+    if (first == "ISO_IR 100")
+        return QTextCodec::codecForName("ISO-8859-1");
+    return nullptr;
+}
+
+// A group of a person name (alphabetic, ideographic or phonetic): its parts
+// (family, given, middle, prefix, suffix) joined, without a space between
+// ideographs.
+QString joinedParts(const QString &group)
+{
+    QStringList parts;
+    for (const QString &part : group.split(QLatin1Char('^'))) {
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    }
+    QString joined;
+    for (const QString &part : qAsConst(parts)) {
+        const bool ideographic = !joined.isEmpty() && part.at(0).unicode() >= 0x2e80 && joined.back().unicode() >= 0x2e80;
+        if (!joined.isEmpty() && !ideographic)
+            joined += QLatin1Char(' ');
+        joined += part;
+    }
+    return joined;
+}
+
+QString dateOf(const QByteArray &raw)
+{
+    // YYYYMMDD, shown as 2026-12-14.
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    const QString text = QString::fromLatin1(raw).trimmed();
+    const QRegularExpressionMatch m = form.match(text);
+    return m.hasMatch() ? QStringLiteral("%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3)) : text;
+}
+
+} // namespace
+
+QString DicomText::decode(const QByteArray &raw, const QByteArray &characterSet)
+{
+    if (QTextCodec *codec = codecFor(characterSet))
+        return codec->toUnicode(raw).trimmed();
+    // The default repertoire is ASCII; anything else is shown as Latin-1
+    // rather than dropped.
+    return QString::fromLatin1(raw).trimmed();
+}
+
+QString DicomText::personName(const QByteArray &raw, const QByteArray &characterSet)
+{
+    const QStringList groups = decode(raw, characterSet).split(QLatin1Char('='));
+    const QString alphabetic = joinedParts(groups.value(0));
+    const QString ideographic = joinedParts(groups.value(1));
+    if (ideographic.isEmpty())
+        return alphabetic;
+    if (alphabetic.isEmpty())
+        return ideographic;
+    return QStringLiteral("%1 (%2)").arg(ideographic, alphabetic);
+}
+
+DicomPatient DicomText::patientOf(const gdcm::DataSet &ds)
+{
+    const QByteArray charset = rawOf(ds, 0x0008, 0x0005);
+    auto text = [&](uint16_t group, uint16_t element) { return decode(rawOf(ds, group, element), charset); };
+    DicomPatient patient;
+    patient.name = personName(rawOf(ds, 0x0010, 0x0010), charset);
+    patient.id = text(0x0010, 0x0020);
+    patient.sex = text(0x0010, 0x0040);
+    patient.age = text(0x0010, 0x1010);
+    patient.studyDate = dateOf(rawOf(ds, 0x0008, 0x0020));
+    patient.modality = text(0x0008, 0x0060);
+    patient.bodyPart = text(0x0018, 0x0015);
+    const QStringList orientation = text(0x0020, 0x0020).split(QLatin1Char('\\'));
+    static const QRegularExpression letters(QStringLiteral("^[RLAPHF]{1,3}$"));
+    if (orientation.size() == 2 && letters.match(orientation.at(0)).hasMatch()
+        && letters.match(orientation.at(1)).hasMatch()) {
+        patient.rowDirection = orientation.at(0);
+        patient.columnDirection = orientation.at(1);
+    }
+    patient.laterality = text(0x0020, 0x0062);
+    return patient;
+}

@@ -1,0 +1,28 @@
+#ifndef DICOMTEXT_H
+#define DICOMTEXT_H
+
+#include <QByteArray>
+#include <QString>
+
+#include "imaging/dicomimage.h"
+
+namespace gdcm {
+class DataSet;
+}
+
+// The words of a DICOM file as a reader sees them: text in the file's own
+// character set, person names with their parts joined.
+namespace DicomText {
+
+// Text in the character set that (0008,0005) names: ISO_IR 192 (UTF-8),
+// GB18030, GBK, ISO_IR 100 (Latin-1), or the default repertoire.
+QString decode(const QByteArray &raw, const QByteArray &characterSet);
+// A person name: its parts joined with spaces, the ideographic form first
+// when there is one: "张三 (ZHANG SAN)".
+QString personName(const QByteArray &raw, const QByteArray &characterSet);
+// Whose image it is and how it lies.
+DicomPatient patientOf(const gdcm::DataSet &ds);
+
+} // namespace DicomText
+
+#endif // DICOMTEXT_H

@@ -1,0 +1,23 @@
+#ifndef DICOMWIRE_H
+#define DICOMWIRE_H
+
+#include <QByteArray>
+#include <QString>
+
+#include "imaging/dicomimage.h"
+#include "imaging/dicomloader.h"
+
+class QIODevice;
+
+// What the DICOM decoder process hands back: the result, its detail and the
+// decoded image, in a form the program reads back strictly (a decoder that
+// died half-way, or anything that is not its answer, is refused).
+namespace DicomWire {
+
+QByteArray write(DicomLoader::Result result, const QString &detail, const DicomImage &image);
+// False when `bytes` is not a whole, sound answer.
+bool read(const QByteArray &bytes, DicomLoader::Result *result, QString *detail, DicomImage *image);
+
+} // namespace DicomWire
+
+#endif // DICOMWIRE_H

@@ -39,6 +39,13 @@ QRect changedArea(const QImage &a, const QImage &b, const QRect &area)
     return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A text cursor blinks by itself: a change no wider than one is no repaint
+// still going on.
+bool stillButForACursor(const QRect &changed)
+{
+    return changed.isEmpty() || (changed.width() <= 2 && changed.height() <= 40);
+}
+
 QString describe(const QRect &r)
 {
     return QString("%1x%2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
@@ -332,15 +339,13 @@ QImage X11Session::waitForSettledScreen(const std::function<bool(const QImage &)
     bool settled = false;
     do {
         shot = screenshot();
-        if (!shot.isNull()) {
-            if (!previous.isNull()) {
-                changed = changedArea(previous, shot, area.isEmpty() ? shot.rect() : area);
-                settled = changed.isEmpty();
-                if (settled && ready(shot))
-                    return shot;
-            }
-            previous = shot;
+        if (!shot.isNull() && !previous.isNull()) {
+            changed = changedArea(previous, shot, area.isEmpty() ? shot.rect() : area);
+            settled = stillButForACursor(changed);
+            if (settled && ready(shot))
+                return shot;
         }
+        previous = shot;
         if (programEnded())
             break;
         QThread::msleep(kPollMs);
@@ -480,6 +485,9 @@ bool X11Session::answerFileDialog(const QString &title, const QString &path)
                 return true;
             QThread::msleep(kPollMs);
         } while (timer.elapsed() < 20000);
+        // Seen on a slow program: Qt's dialog, still listing a folder named
+        // on the way, opens that folder on Return and stays.
+        qWarning("the file dialog was still shown 20 s after the path was typed; typing it again");
     }
     qWarning("the file dialog was still shown after the path was typed three times");
     return false;

@@ -37,8 +37,9 @@ public:
     // Takes screenshots until `ready` holds for one (or the time is up).
     QImage waitForScreen(const std::function<bool(const QImage &)> &ready, int timeoutMs = 20000);
     // Takes screenshots until `ready` holds for one that is the same as the
-    // one before it within `area` (the whole screen when empty): a picture of
-    // a screen that has finished repainting. Null when the time is up.
+    // one before it within `area` (the whole screen when empty), but for a
+    // blinking text cursor: a picture of a screen that has finished
+    // repainting. Null when the time is up.
     QImage waitForSettledScreen(const std::function<bool(const QImage &)> &ready, const QRect &area = QRect(),
                                 int timeoutMs = 20000);
     QImage settledScreen(const QRect &area = QRect(), int timeoutMs = 20000);

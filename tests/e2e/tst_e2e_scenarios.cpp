@@ -39,7 +39,6 @@ private Q_SLOTS:
 
 private:
     QPoint sceneToScreen(const QPointF &p) const { return origin + p.toPoint(); }
-    QImage screen() { return session.screenshot(); }
     int statusCount(const QImage &s, const QColor &c) const { return count(s, statusLine(s), c, 40); }
     bool waitForStatus(const QColor &c)
     {
@@ -59,6 +58,9 @@ private:
     // the click that placed it, not so soon that the two would pair up.
     void confirm()
     {
+        // Only paces the input: the X server stamps each click when it takes
+        // it, and the earlier click has been taken once xdotool returned, so
+        // this wait keeps the stamps a double-click interval apart.
         QThread::msleep(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 150);
         session.run("xdotool", { "click", "--repeat", "2", "--delay", "80", "1" });
     }
@@ -79,8 +81,9 @@ void tst_E2eScenarios::initTestCase()
     QVERIFY(image.save(dir.filePath("film.png")));
     QVERIFY2(session.start(kScreen.width(), kScreen.height()), qPrintable(session.error()));
     QVERIFY2(session.launch(CALIVERN_EXE, "Calivern"), qPrintable(session.error()));
-    toolShot = session.waitForScreen([&](const QImage &s) { return statusCount(s, kGreenTip) > 20; });
-    QVERIFY(!toolShot.isNull());
+    // The tools are found on this picture: it must be painted through.
+    toolShot = session.waitForSettledScreen([&](const QImage &s) { return statusCount(s, kGreenTip) > 20; });
+    QVERIFY2(!toolShot.isNull(), "the window was not shown with its green tip");
     twin.reset(new LayoutTwin(kScreen));
     // Scene (0, 0) is the middle of the canvas while the image fits in it.
     origin = twin->rectOf("m_qfOperation_MainGuide").center();
@@ -124,9 +127,11 @@ void tst_E2eScenarios::toolRefusedBeforeImage()
 {
     chooseTool(0);
     QVERIFY2(waitForStatus(kOrangeTip), "no orange-red refusal");
-    // No tool is active: a drag on the canvas draws nothing.
+    // No tool is active: a drag on the canvas draws nothing, on a screen
+    // looked at once it is still.
     session.drag(sceneToScreen({ -100, -100 }), sceneToScreen({ 100, 100 }));
-    const QImage s = screen();
+    const QImage s = session.settledScreen();
+    QVERIFY2(!s.isNull(), "the screen did not settle after the drag");
     QCOMPARE(count(s, canvas(s), kSelected, 30), 0);
     QCOMPARE(rowsShown(s), 0);
 }
@@ -134,7 +139,7 @@ void tst_E2eScenarios::toolRefusedBeforeImage()
 void tst_E2eScenarios::openThroughDialog()
 {
     openImage(dir.filePath("film.png"));
-    const QImage s = session.waitForScreen([&](const QImage &shot) {
+    const QImage s = session.waitForSettledScreen([&](const QImage &shot) {
         return near(shot.pixelColor(origin), kImage, 3) && count(shot, canvas(shot), Qt::white, 10) == 0
             && statusCount(shot, kGreenTip) > 20;
     });
@@ -160,7 +165,8 @@ void tst_E2eScenarios::drawEveryElement()
     session.click(sceneToScreen({ 150, 250 }));
     confirm();
 
-    const QImage s = session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 4; });
+    // Everything below is read from one picture: a settled one.
+    const QImage s = session.waitForSettledScreen([&](const QImage &shot) { return rowsShown(shot) == 4; });
     QVERIFY2(!s.isNull(), "the record does not show four rows");
     // The newest element is selected (red), the others green.
     QVERIFY(shows(s, { 75, 100 }, kSelected));
@@ -181,7 +187,8 @@ void tst_E2eScenarios::selectHideRestyleAndEdit()
 {
     // Select the angle on the canvas (inside its arms) and type 90 degrees.
     session.click(sceneToScreen({ -250, 140 }));
-    QImage s = session.waitForScreen([&](const QImage &shot) { return shows(shot, { -250 + 46, 50 + 80 }, kSelected); });
+    QImage s = session.waitForSettledScreen(
+        [&](const QImage &shot) { return shows(shot, { -250 + 46, 50 + 80 }, kSelected); });
     QVERIFY2(!s.isNull(), "the angle was not selected");
     QCOMPARE(s.pixelColor(twin->rowRect(2, 4).center() + QPoint(60, 0)), kPressedRow);
     twin->showAngle();
@@ -194,7 +201,9 @@ void tst_E2eScenarios::selectHideRestyleAndEdit()
 
     // Select the auxiliary line through the record.
     session.click(twin->rowRect(0, 4).center() + QPoint(40, 0));
-    s = session.waitForScreen([&](const QImage &shot) { return shows(shot, { -225, -150 }, kSelected); });
+    // The other arm's colour and the line's width before the slider are
+    // read from this picture: a settled one.
+    s = session.waitForSettledScreen([&](const QImage &shot) { return shows(shot, { -225, -150 }, kSelected); });
     QVERIFY2(!s.isNull(), "the record did not select the line");
     QVERIFY(shows(s, { -250 - 80, 50 + 46 }, kNormal));
 
@@ -215,7 +224,7 @@ void tst_E2eScenarios::selectHideRestyleAndEdit()
     // The box itself sits at the left end of the check box widget.
     const QPoint box = twin->rowCheckRect(0, 4).topLeft() + QPoint(9, 9);
     session.click(box);
-    s = session.waitForScreen([&](const QImage &shot) { return !shows(shot, { -225, -150 }, kSelected, 4); });
+    s = session.waitForSettledScreen([&](const QImage &shot) { return !shows(shot, { -225, -150 }, kSelected, 4); });
     QVERIFY2(!s.isNull(), "the check box did not hide the line");
     QVERIFY(shows(s, { -225, -150 }, kImage, 2, 3));
     session.click(box);
@@ -240,7 +249,7 @@ void tst_E2eScenarios::deleteAnElement()
                  .isNull());
     twin->showAngle();
     session.click(centreOf("m_btnDelete_ItemProperty"));
-    const QImage s = session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
+    const QImage s = session.waitForSettledScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
     QVERIFY2(!s.isNull(), "the row did not go");
     QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kSelected));
     QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kNormal));
@@ -260,13 +269,13 @@ void tst_E2eScenarios::undoAndRedoFromTheKeyboard()
     QVERIFY(waitForStatus(kGreenTip));
     // Ctrl+Y deletes it again; the Delete key deletes the current element.
     session.key("ctrl+y");
-    s = session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
+    s = session.waitForSettledScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
     QVERIFY2(!s.isNull(), "redo did not delete the angle again");
     QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kSelected));
     session.key("ctrl+z");
     QVERIFY(!session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 4; }).isNull());
     session.key("Delete");
-    s = session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
+    s = session.waitForSettledScreen([&](const QImage &shot) { return rowsShown(shot) == 3; });
     QVERIFY2(!s.isNull(), "the Delete key did not delete the current element");
     QVERIFY(!shows(s, { -250 - 80, 50 + 46 }, kNormal));
 }
@@ -286,8 +295,9 @@ void tst_E2eScenarios::clearZoomAndOpenAgain()
         session.run("xdotool", { "click", "4" });
     session.run("xdotool", { "keyup", "ctrl" });
     openImage(dir.filePath("film.png"));
-    // The zoom carried over: the image is wider than 800 px on screen now.
-    s = session.waitForScreen([&](const QImage &shot) {
+    // The zoom carried over: the image is wider than 800 px on screen now
+    // (and, on the settled picture, not wider than the zoom makes it).
+    s = session.waitForSettledScreen([&](const QImage &shot) {
         return near(shot.pixelColor(origin + QPoint(-450, 0)), kImage, 3)
             && near(shot.pixelColor(origin + QPoint(450, 0)), kImage, 3);
     });
@@ -300,9 +310,12 @@ void tst_E2eScenarios::secondOpenShowsInformationWindow()
     QVERIFY(session.otherWindows().isEmpty());
     session.click(openButton());
     // (The window manager may list a frame window of the same size too.)
-    QTRY_VERIFY_WITH_TIMEOUT(!session.otherWindows().isEmpty(), 20000);
-    const QString info = session.otherWindows().first();
+    QStringList others;
+    QTRY_VERIFY2_WITH_TIMEOUT(!(others = session.otherWindows()).isEmpty(), "no information window was shown", 20000);
+    const QString info = others.first();
     QVERIFY(waitForStatus(kGreenTip));
+    // Its place is read once it is painted where it stays.
+    QVERIFY2(!session.settledScreen().isNull(), "the screen did not settle with the information window");
     // Its close button sits at the right end of its own title bar.
     const QString geometry = session.run("xdotool", { "getwindowgeometry", "--shell", info });
     QRegularExpression re("X=(\\d+)\\s+Y=(\\d+)\\s+WIDTH=(\\d+)");
@@ -310,7 +323,8 @@ void tst_E2eScenarios::secondOpenShowsInformationWindow()
     QVERIFY2(m.hasMatch(), qPrintable(geometry));
     const QRect frame(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), 60);
     session.click(QPoint(frame.right() - 15 - 1 - 19, frame.top() + 15 + 1 + 14));
-    QTRY_VERIFY_WITH_TIMEOUT(session.otherWindows().isEmpty(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(session.otherWindows().isEmpty(), "the close button did not close the information window",
+                              20000);
 }
 
 void tst_E2eScenarios::toolRefusedWhileCirclePointLineUnfinished()
@@ -320,7 +334,8 @@ void tst_E2eScenarios::toolRefusedWhileCirclePointLineUnfinished()
     chooseTool(2);
     QVERIFY2(waitForStatus(kOrangeTip), "the tool was not refused");
     session.click(sceneToScreen({ 200, -200 }));
-    const QImage s = screen();
+    const QImage s = session.settledScreen();
+    QVERIFY2(!s.isNull(), "the screen did not settle after the click");
     // No angle appeared where the refused tool would have put one.
     QVERIFY(!shows(s, { 200 + 40, -200 + 70 }, kSelected));
     QVERIFY(!shows(s, { 200 + 40, -200 + 70 }, kNormal));
@@ -363,15 +378,22 @@ void tst_E2eScenarios::longPlanStaysOnScreen()
     session.click(clearButton());
     QVERIFY(!session.waitForScreen([&](const QImage &shot) { return rowsShown(shot) == 0; }).isNull());
     openImage(dir.filePath("film.png"));
+    const auto angleAt = [&](int i) { return origin + QPoint(-400 + (i % 6) * 140, -300 + (i / 6) * 130); };
     for (int i = 0; i < 30; ++i) {
         chooseTool(2);
-        session.click(origin + QPoint(-400 + (i % 6) * 140, -300 + (i / 6) * 130));
+        session.click(angleAt(i));
     }
+    // The thirtieth angle drawn as the current element (red, on the middle
+    // of its right arm) tells that the program has taken every click.
+    const QPoint lastArm = angleAt(29) + QPoint(23, 40);
+    const QRect nearLastArm(lastArm - QPoint(3, 3), QSize(7, 7));
     int pressed = -1;
-    QImage s = session.waitForScreen([&](const QImage &shot) {
-        return statusCount(shot, kGreenTip) > 20 && rowBands(shot, &pressed).size() >= 10 && pressed >= 0;
+    QImage s = session.waitForSettledScreen([&](const QImage &shot) {
+        return count(shot, nearLastArm, kSelected, 40) > 0 && statusCount(shot, kGreenTip) > 20
+            && rowBands(shot, &pressed).size() >= 10 && pressed >= 0;
     });
-    QVERIFY2(!s.isNull(), "the record does not show its highlighted newest row");
+    QVERIFY2(!s.isNull(), "the thirtieth angle is not the current one, or the record does not show its highlighted "
+                          "newest row");
     const QRect window = session.windowGeometry();
     QVERIFY2(window.bottom() < kScreen.height() && window.height() <= kScreen.height(),
              qPrintable(QString("the window is %1 px high at y %2").arg(window.height()).arg(window.y())));
@@ -380,9 +402,11 @@ void tst_E2eScenarios::longPlanStaysOnScreen()
     QCOMPARE(pressed, bands.size() - 1);
     QVERIFY(bands.last().first + bands.last().second <= history(s).bottom());
 
-    // The row above it is reached and clicked: the highlight moves up.
+    // The row above it is reached and clicked: the highlight moves up. The
+    // canvas is compared below with this picture, so it must be settled:
+    // the new selection is drawn after the highlight may already show.
     session.click(QPoint(history(s).left() + 120, bands.at(pressed - 1).first + bands.at(pressed - 1).second / 2));
-    s = session.waitForScreen([&](const QImage &shot) {
+    s = session.waitForSettledScreen([&](const QImage &shot) {
         int now = -1;
         rowBands(shot, &now);
         return now == pressed - 1;
@@ -397,8 +421,8 @@ void tst_E2eScenarios::longPlanStaysOnScreen()
     session.moveTo(box.center());
     for (int i = 0; i < 3; ++i)
         session.run("xdotool", { "click", "4" });
-    QThread::msleep(300);
-    s = screen();
+    s = session.settledScreen();
+    QVERIFY2(!s.isNull(), "the screen did not settle after the wheel");
     QVERIFY2(s.copy(canvas(s)) == canvasBefore, "a wheel over the unfocused angle box changed the canvas");
     // ...until the box is clicked into.
     session.click(box.center());

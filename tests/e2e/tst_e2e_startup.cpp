@@ -30,14 +30,12 @@ void tst_E2eStartup::initTestCase()
 {
     QVERIFY2(session.start(1920, 1080), qPrintable(session.error()));
     QVERIFY2(session.launch(CALIVERN_EXE, "Calivern"), qPrintable(session.error()));
-    // The window is shown; wait for the maximized frame to be painted.
+    // The window is shown; wait for the maximized frame to be painted, and
+    // painted through, as the checks below read the whole of it.
     QTRY_VERIFY_WITH_TIMEOUT(session.windowGeometry().size() == QSize(1920, 1080), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            shot = session.screenshot();
-            return !shot.isNull() && near(shot.pixelColor(1000, 1075), QColor(0x36, 0x36, 0x36));
-        }(),
-        20000);
+    shot = session.waitForSettledScreen(
+        [&](const QImage &s) { return near(s.pixelColor(1000, 1075), QColor(0x36, 0x36, 0x36)); });
+    QVERIFY2(!shot.isNull(), "the maximized window was not painted");
 }
 
 void tst_E2eStartup::cleanupTestCase()
@@ -94,21 +92,16 @@ void tst_E2eStartup::startWithAPath()
     QVERIFY2(session.launch(CALIVERN_EXE, "Calivern", { dir.filePath(name) }), qPrintable(session.error()));
     const QColor tip = opens ? QColor(0x1C, 0xD6, 0x6C) : QColor(0xFF, 0x46, 0x00);
     const QColor image(90, 90, 90);
-    QImage s;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            s = session.screenshot();
-            if (s.isNull())
-                return false;
-            int tipPixels = 0;
-            for (int y = 1048; y < 1080; ++y)
-                for (int x = 0; x < 400; ++x)
-                    tipPixels += near(s.pixelColor(x, y), tip, 40) ? 1 : 0;
-            // The canvas is the middle column: its centre shows the image or not.
-            const QPoint centre(220 + (1920 - 220 - 320) / 2, 134 + (1080 - 134 - 32) / 2);
-            return tipPixels > 20 && near(s.pixelColor(centre + QPoint(0, 150)), image, 3) == opens;
-        }(),
-        20000);
+    const QImage s = session.waitForScreen([&](const QImage &shot) {
+        int tipPixels = 0;
+        for (int y = 1048; y < 1080; ++y)
+            for (int x = 0; x < 400; ++x)
+                tipPixels += near(shot.pixelColor(x, y), tip, 40) ? 1 : 0;
+        // The canvas is the middle column: its centre shows the image or not.
+        const QPoint centre(220 + (1920 - 220 - 320) / 2, 134 + (1080 - 134 - 32) / 2);
+        return tipPixels > 20 && near(shot.pixelColor(centre + QPoint(0, 150)), image, 3) == opens;
+    });
+    QVERIFY2(!s.isNull(), opens ? "the image was not shown with a green tip" : "no orange tip, or an image was shown");
 }
 
 // A long-leg view named on the command line, then F: hip and ankle are both
@@ -133,13 +126,16 @@ void tst_E2eStartup::longImageFittedWhole()
                 n += near(s.pixelColor(x, y), QColor(grey, grey, grey), 3) ? 1 : 0;
         return n;
     };
-    // Opened 1:1 and centred: the middle only.
-    QImage s;
-    QTRY_VERIFY_WITH_TIMEOUT((s = session.screenshot(), !s.isNull() && count(s, 140) > 1000), 20000);
+    // Opened 1:1 and centred: the middle only, on a canvas painted through.
+    QImage s = session.waitForSettledScreen([&](const QImage &shot) { return count(shot, 140) > 1000; });
+    QVERIFY2(!s.isNull(), "the image's middle was not shown");
     QCOMPARE(count(s, 200), 0);
     QCOMPARE(count(s, 80), 0);
+    // The key goes to the window with the focus.
+    QVERIFY2(session.waitForActive(session.windowId()), "the main window did not get the focus");
     session.key("f");
-    QTRY_VERIFY_WITH_TIMEOUT((s = session.screenshot(), !s.isNull() && count(s, 200) > 100 && count(s, 80) > 100), 20000);
+    s = session.waitForScreen([&](const QImage &shot) { return count(shot, 200) > 100 && count(shot, 80) > 100; });
+    QVERIFY2(!s.isNull(), "F did not bring hip and ankle on screen");
 }
 
 QTEST_GUILESS_MAIN(tst_E2eStartup)

@@ -45,7 +45,8 @@ void tst_E2eWorkflow::openImageThroughDialog()
     session.click(openButton());
     QVERIFY2(session.answerFileDialog("选择医学影像", dir.filePath("film.png")), "the file dialog was not answered");
     // The image (grey 90) fills the middle of the canvas and the hint is gone.
-    shot = session.waitForScreen([](const QImage &s) {
+    // The next step finds the tools on this picture: it must be painted through.
+    shot = session.waitForSettledScreen([](const QImage &s) {
         const QRect c = canvas(s);
         return near(s.pixelColor(c.center()), QColor(90, 90, 90), 3)
             && count(s, c, Qt::white, 10) == 0;
@@ -62,8 +63,9 @@ void tst_E2eWorkflow::drawAuxiliaryLine()
     const QPoint c = canvas(shot).center();
     session.drag(c + QPoint(-150, -100), c + QPoint(150, 100), 10);
     // The new line is drawn red (selected), a row appears in the record, and
-    // the property panel shows the line-width slider.
-    shot = session.waitForScreen([&](const QImage &s) {
+    // the property panel shows the line-width slider; the tip is read from
+    // the same, settled, picture.
+    shot = session.waitForSettledScreen([&](const QImage &s) {
         return count(s, QRect(c - QPoint(20, 20), QSize(40, 40)), kSelected, 30) > 5
             && count(s, history(s), kPressedRow, 4) > 100 && count(s, history(s), kRowText, 40) > 10
             && count(s, properties(s), kSliderHandle, 6) > 10;

@@ -6,10 +6,60 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
+#include <cstdio>
 
 #ifndef CALIVERN_SCREENGRAB
 #define CALIVERN_SCREENGRAB "calivern_screengrab"
 #endif
+
+namespace {
+// Pause between two looks at the screen or the window list.
+const int kPollMs = 100;
+
+// The smallest rectangle within `area` holding every pixel in which the two
+// pictures differ; empty when they are the same there.
+QRect changedArea(const QImage &a, const QImage &b, const QRect &area)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area.intersected(x.rect()).intersected(y.rect());
+    int left = r.right() + 1, right = r.left() - 1, top = r.bottom() + 1, bottom = r.top() - 1;
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = r.left(); col <= r.right(); ++col) {
+            if (p[col] != q[col]) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        }
+    }
+    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A text cursor blinks by itself: a change no wider than one is no repaint
+// still going on.
+bool stillButForACursor(const QRect &changed)
+{
+    return changed.isEmpty() || (changed.width() <= 2 && changed.height() <= 40);
+}
+
+QString describe(const QRect &r)
+{
+    return QString("%1x%2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Keeps what the screen showed when a wait ran out: CALIVERN_E2E_SHOTS=folder.
+void keepForALook(const QImage &shot)
+{
+    if (!qEnvironmentVariableIsSet("CALIVERN_E2E_SHOTS") || shot.isNull())
+        return;
+    static int failures = 0;
+    shot.save(QString("%1/timeout-%2.png").arg(qEnvironmentVariable("CALIVERN_E2E_SHOTS")).arg(++failures));
+}
+} // namespace
 
 X11Session::X11Session() = default;
 
@@ -78,43 +128,137 @@ bool X11Session::start(int width, int height)
 
 bool X11Session::launch(const QString &program, const QString &windowName, const QStringList &args)
 {
+    m_window.clear();
+    m_error.clear();
+    if (!m_logs.isValid()) {
+        m_error = "no folder for the program's output";
+        return false;
+    }
     m_program.setProcessEnvironment(environment());
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Into a file, not a pipe: nothing would read a pipe while a test waits,
+    // and a full one would stall the program.
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    m_program.setStandardOutputFile(m_logs.filePath("program.log"));
     m_program.start(program, args);
     if (!m_program.waitForStarted(10000)) {
         m_error = "program did not start: " + m_program.errorString();
         return false;
     }
-    // xdotool waits (--sync) until a visible window of that name exists.
-    const QString ids = run("xdotool", { "search", "--sync", "--onlyvisible", "--name", windowName }, 60000);
-    m_window = ids.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
-    if (m_window.isEmpty()) {
-        m_error = "the window never appeared";
-        return false;
-    }
-    return true;
+    m_launched = true;
+    m_endReported = false;
+    const QString pid = QString::number(m_program.processId());
+    const int timeoutMs = 60000;
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        // This program's window (--all: its pid and its name, not either):
+        // the window of one launched before may not be gone yet. Any answer
+        // naming a window will do; an empty one only means "not yet".
+        QStringList ids;
+        searchWindows({ "--all", "--onlyvisible", "--pid", pid, "--name", windowName }, &ids);
+        if (!ids.isEmpty()) {
+            m_window = ids.first();
+            return true;
+        }
+        m_program.waitForFinished(0);
+        if (m_program.state() == QProcess::NotRunning) {
+            m_endReported = true;
+            m_error = QString("the program ended (%1) before its window \"%2\" appeared; its output:\n%3")
+                          .arg(howItEnded(), windowName, programOutput());
+            return false;
+        }
+        QThread::msleep(kPollMs);
+    } while (timer.elapsed() < timeoutMs);
+    m_error = QString("the window \"%1\" did not appear within %2 s although the program runs; its output so far:\n%3")
+                  .arg(windowName)
+                  .arg(timeoutMs / 1000)
+                  .arg(programOutput());
+    return false;
 }
 
 void X11Session::stopProgram()
 {
-    if (m_program.state() == QProcess::NotRunning)
-        return;
-    m_program.terminate();
-    if (!m_program.waitForFinished(10000))
-        m_program.kill();
-    m_program.waitForFinished(5000);
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000))
+            m_program.kill();
+        m_program.waitForFinished(5000);
+    }
+    // What the program printed is passed on, as if it had written to the
+    // test's own output.
+    if (m_launched && !m_endReported) {
+        const QString out = programOutput();
+        if (!out.isEmpty())
+            std::fputs(qPrintable("-- the program's output --\n" + out + (out.endsWith('\n') ? "" : "\n")), stderr);
+    }
+    m_launched = false;
 }
 
-QString X11Session::run(const QString &tool, const QStringList &args, int timeoutMs)
+QString X11Session::programOutput() const
+{
+    QFile log(m_logs.filePath("program.log"));
+    if (!m_launched || !log.open(QIODevice::ReadOnly))
+        return QString();
+    // The end tells what happened; a long run's beginning is left out.
+    const qint64 keep = 16000;
+    QByteArray text = log.readAll();
+    if (text.size() > keep)
+        text = "[...]\n" + text.right(keep);
+    return QString::fromLocal8Bit(text);
+}
+
+QString X11Session::howItEnded()
+{
+    if (m_program.exitStatus() == QProcess::CrashExit)
+        return "it crashed: " + m_program.errorString();
+    return QString("exit code %1").arg(m_program.exitCode());
+}
+
+bool X11Session::programEnded()
+{
+    if (!m_launched)
+        return false;
+    m_program.waitForFinished(0);
+    if (m_program.state() != QProcess::NotRunning)
+        return false;
+    if (!m_endReported) {
+        m_endReported = true;
+        qWarning("the program is no longer running (%s); its output:\n%s", qPrintable(howItEnded()),
+                 qPrintable(programOutput()));
+    }
+    return true;
+}
+
+X11Session::ToolRun X11Session::runTool(const QString &tool, const QStringList &args, int timeoutMs)
 {
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start(tool, args);
-    if (!p.waitForFinished(timeoutMs)) {
+    ToolRun r;
+    const bool finished = p.waitForFinished(timeoutMs);
+    if (!finished) {
         p.kill();
         p.waitForFinished(1000);
     }
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    // ("Defaulting to search window name, ..." on stderr is no failure.)
+    r.clean = finished && p.exitStatus() == QProcess::NormalExit
+        && !p.readAllStandardError().contains("Error");
+    return r;
+}
+
+QString X11Session::run(const QString &tool, const QStringList &args, int timeoutMs)
+{
+    return runTool(tool, args, timeoutMs).out;
+}
+
+bool X11Session::searchWindows(const QStringList &criteria, QStringList *ids)
+{
+    const ToolRun r = runTool("xdotool", QStringList("search") + criteria, 10000);
+    ids->clear();
+    for (const QString &id : r.out.split('\n', Qt::SkipEmptyParts))
+        *ids << id.trimmed();
+    return r.clean;
 }
 
 QImage X11Session::screenshot()
@@ -133,24 +277,39 @@ QImage X11Session::screenshot()
 
 QRect X11Session::windowGeometry()
 {
-    // "X=0\nY=0\nWIDTH=1920\nHEIGHT=1080" from --shell output.
-    const QString out = run("xdotool", { "getwindowgeometry", "--shell", m_window });
-    QRect r;
+    return windowGeometry(m_window);
+}
+
+QRect X11Session::windowGeometry(const QString &window)
+{
+    // "X=0\nY=0\nWIDTH=1920\nHEIGHT=1080" from --shell output; asked again
+    // when the answer is not whole.
     const QRegularExpression re("(X|Y|WIDTH|HEIGHT)=(-?\\d+)");
-    auto it = re.globalMatch(out);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const int v = m.captured(2).toInt();
-        if (m.captured(1) == "X")
-            r.moveLeft(v);
-        else if (m.captured(1) == "Y")
-            r.moveTop(v);
-        else if (m.captured(1) == "WIDTH")
-            r.setWidth(v);
-        else
-            r.setHeight(v);
-    }
-    return r;
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        const QString out = run("xdotool", { "getwindowgeometry", "--shell", window });
+        QRect r;
+        int found = 0;
+        auto it = re.globalMatch(out);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const int v = m.captured(2).toInt();
+            if (m.captured(1) == "X")
+                r.moveLeft(v);
+            else if (m.captured(1) == "Y")
+                r.moveTop(v);
+            else if (m.captured(1) == "WIDTH")
+                r.setWidth(v);
+            else
+                r.setHeight(v);
+            ++found;
+        }
+        if (found == 4)
+            return r;
+        QThread::msleep(kPollMs);
+    } while (timer.elapsed() < 10000);
+    return QRect();
 }
 
 QImage X11Session::waitForScreen(const std::function<bool(const QImage &)> &ready, int timeoutMs)
@@ -162,14 +321,46 @@ QImage X11Session::waitForScreen(const std::function<bool(const QImage &)> &read
         shot = screenshot();
         if (!shot.isNull() && ready(shot))
             return shot;
-        QThread::msleep(100);
+        if (programEnded())
+            break;
+        QThread::msleep(kPollMs);
     } while (timer.elapsed() < timeoutMs);
-    // Keep what the screen showed when asked: CALIVERN_E2E_SHOTS=folder.
-    if (qEnvironmentVariableIsSet("CALIVERN_E2E_SHOTS")) {
-        static int failures = 0;
-        shot.save(QString("%1/timeout-%2.png").arg(qEnvironmentVariable("CALIVERN_E2E_SHOTS")).arg(++failures));
-    }
+    keepForALook(shot);
     return QImage();
+}
+
+QImage X11Session::waitForSettledScreen(const std::function<bool(const QImage &)> &ready, const QRect &area,
+                                        int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage previous, shot;
+    QRect changed;
+    bool settled = false;
+    do {
+        shot = screenshot();
+        if (!shot.isNull() && !previous.isNull()) {
+            changed = changedArea(previous, shot, area.isEmpty() ? shot.rect() : area);
+            settled = stillButForACursor(changed);
+            if (settled && ready(shot))
+                return shot;
+        }
+        previous = shot;
+        if (programEnded())
+            break;
+        QThread::msleep(kPollMs);
+    } while (timer.elapsed() < timeoutMs);
+    if (settled)
+        qWarning("the screen was still but did not show what was awaited within %d ms", timeoutMs);
+    else
+        qWarning("the screen was still changing (%s) when %d ms were up", qPrintable(describe(changed)), timeoutMs);
+    keepForALook(shot);
+    return QImage();
+}
+
+QImage X11Session::settledScreen(const QRect &area, int timeoutMs)
+{
+    return waitForSettledScreen([](const QImage &) { return true; }, area, timeoutMs);
 }
 
 void X11Session::moveTo(const QPoint &p)
@@ -204,18 +395,53 @@ void X11Session::key(const QString &keys)
 
 QString X11Session::waitForWindow(const QString &name, int timeoutMs)
 {
-    const QString ids = run("xdotool", { "search", "--sync", "--onlyvisible", "--name", name }, timeoutMs);
-    return ids.split('\n', Qt::SkipEmptyParts).value(0).trimmed();
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QStringList ids;
+        searchWindows({ "--onlyvisible", "--name", name }, &ids);
+        if (!ids.isEmpty())
+            return ids.first();
+        if (programEnded())
+            break;
+        QThread::msleep(kPollMs);
+    } while (timer.elapsed() < timeoutMs);
+    qWarning("no window \"%s\" was shown within %d ms", qPrintable(name), timeoutMs);
+    return QString();
+}
+
+bool X11Session::waitForActive(const QString &window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        if (run("xdotool", { "getactivewindow" }).trimmed() == window)
+            return true;
+        run("xdotool", { "windowactivate", window });
+        QThread::msleep(kPollMs);
+    } while (timer.elapsed() < timeoutMs);
+    return false;
 }
 
 QStringList X11Session::otherWindows()
 {
-    const QString ids = run("xdotool", { "search", "--onlyvisible", "--pid",
-                                         QString::number(m_program.processId()), "" });
+    // Only a search that went through tells that no other window is shown.
+    const QStringList criteria = { "--onlyvisible", "--pid", QString::number(m_program.processId()), "" };
+    QStringList ids;
+    QElapsedTimer timer;
+    timer.start();
+    while (!searchWindows(criteria, &ids)) {
+        if (timer.elapsed() > 10000) {
+            qWarning("the window search kept failing for 10 s");
+            break;
+        }
+        QThread::msleep(kPollMs);
+    }
     const QRect main = windowGeometry();
     QStringList others;
     const QRegularExpression size("Geometry: (\\d+)x(\\d+)");
-    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+    for (const QString &id : ids) {
+        // No answer: the window went away since the search.
         const auto m = size.match(run("xdotool", { "getwindowgeometry", id }));
         if (!m.hasMatch())
             continue;
@@ -224,7 +450,7 @@ QStringList X11Session::otherWindows()
         // Qt's tiny helper windows are not pop-ups.
         if (s == main.size() || s.width() <= 10 || s.height() <= 10)
             continue;
-        others << id.trimmed();
+        others << id;
     }
     return others;
 }
@@ -234,22 +460,35 @@ bool X11Session::answerFileDialog(const QString &title, const QString &path)
     const QString dialog = waitForWindow(title);
     if (dialog.isEmpty())
         return false;
+    const QStringList criteria = { "--onlyvisible", "--name", title };
+    auto gone = [&] {
+        QStringList ids;
+        return searchWindows(criteria, &ids) && ids.isEmpty();
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        QElapsedTimer timer;
-        timer.start();
-        while (run("xdotool", { "getactivewindow" }).trimmed() != dialog && timer.elapsed() < 10000) {
-            run("xdotool", { "windowactivate", dialog });
-            QThread::msleep(100);
+        // Keys go to whichever window has the focus: typed anywhere but into
+        // the dialog, the path's letters and digits would be the main
+        // window's shortcuts.
+        if (!waitForActive(dialog, 20000)) {
+            if (gone())
+                return true;
+            qWarning("the file dialog did not get the focus within 20 s");
+            return false;
         }
         key("ctrl+a");
         typeText(path);
         key("Return");
-        timer.restart();
-        while (timer.elapsed() < 10000) {
-            if (run("xdotool", { "search", "--onlyvisible", "--name", title }).trimmed().isEmpty())
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (gone())
                 return true;
-            QThread::msleep(100);
-        }
+            QThread::msleep(kPollMs);
+        } while (timer.elapsed() < 20000);
+        // Seen on a slow program: Qt's dialog, still listing a folder named
+        // on the way, opens that folder on Return and stays.
+        qWarning("the file dialog was still shown 20 s after the path was typed; typing it again");
     }
+    qWarning("the file dialog was still shown after the path was typed three times");
     return false;
 }

@@ -7,9 +7,14 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // A private X server (Xvfb) with a light window manager, the real program in
 // it, and the X tools that drive it as a user would.
+//
+// Every wait polls for its condition until a deadline: on a busy machine any
+// step may take seconds, and a single look can catch the screen half painted
+// or a window search crossing a window that is going away.
 class X11Session
 {
 public:
@@ -18,15 +23,26 @@ public:
 
     // Starts Xvfb and openbox; false (with the reason in error()) when that fails.
     bool start(int width = 1920, int height = 1080);
-    // Starts the program and waits until its window with this name is shown.
+    // Starts the program and waits until its window with this name is shown;
+    // false, with the reason and the program's output in error(), when the
+    // program ends first or the window does not come in time.
     bool launch(const QString &program, const QString &windowName, const QStringList &args = {});
     void stopProgram();
+    // What the program has printed (stdout and stderr) since its launch.
+    QString programOutput() const;
 
     // Runs an X tool (xdotool, ...) on this display; returns its output.
     QString run(const QString &tool, const QStringList &args, int timeoutMs = 20000);
     QImage screenshot();
     // Takes screenshots until `ready` holds for one (or the time is up).
     QImage waitForScreen(const std::function<bool(const QImage &)> &ready, int timeoutMs = 20000);
+    // Takes screenshots until `ready` holds for one that is the same as the
+    // one before it within `area` (the whole screen when empty), but for a
+    // blinking text cursor: a picture of a screen that has finished
+    // repainting. Null when the time is up.
+    QImage waitForSettledScreen(const std::function<bool(const QImage &)> &ready, const QRect &area = QRect(),
+                                int timeoutMs = 20000);
+    QImage settledScreen(const QRect &area = QRect(), int timeoutMs = 20000);
 
     // Real X input through xdotool.
     void moveTo(const QPoint &p);
@@ -42,8 +58,12 @@ public:
     QStringList otherWindows();
     // Waits until a window with this name is shown; its id, or empty.
     QString waitForWindow(const QString &name, int timeoutMs = 20000);
+    // Waits until `window` has the keyboard focus, asking the window manager
+    // for it meanwhile; false if it does not get it in time.
+    bool waitForActive(const QString &window, int timeoutMs = 20000);
     // The window's position and size as the X server reports them.
     QRect windowGeometry();
+    QRect windowGeometry(const QString &window);
 
     QString error() const { return m_error; }
     QString display() const { return m_display; }
@@ -51,6 +71,19 @@ public:
     QProcess &program() { return m_program; }
 
 private:
+    struct ToolRun
+    {
+        bool clean = false; // finished, with no error on stderr
+        QString out;
+    };
+    ToolRun runTool(const QString &tool, const QStringList &args, int timeoutMs);
+    // One window search. xdotool gives up with an X error, and prints
+    // nothing, when a window it looks at vanishes meanwhile; false then, so
+    // that "no window" is only ever taken from a search that went through.
+    bool searchWindows(const QStringList &criteria, QStringList *ids);
+    // True, with the program's output logged once, when it is no longer running.
+    bool programEnded();
+    QString howItEnded();
     QProcessEnvironment environment() const;
 
     QString m_display;
@@ -59,6 +92,9 @@ private:
     QProcess m_xvfb;
     QProcess m_wm;
     QProcess m_program;
+    QTemporaryDir m_logs;
+    bool m_launched = false;
+    bool m_endReported = false;
 };
 
 #endif // X11SESSION_H

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "canvas/iitemqgraphics.h"
+#include "canvas/imageoverlay.h"
 
 namespace {
 // Base of the zoom curve: 2.718 exactly, not e, so the reachable scales stay
@@ -36,6 +37,9 @@ ElementsGraphicsView::ElementsGraphicsView(QWidget *parent)
     setRenderHint(QPainter::Antialiasing, true);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    // Over the viewport, not in it: what the viewport scrolls moves its
+    // children with it, and the overlay keeps its place.
+    d->overlay = new ImageOverlay(this);
     // A scroll bar moved by the user is the user moving the view.
     for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() })
         connect(bar, &QScrollBar::actionTriggered, this, [this] { d->keepCentred = false; });
@@ -70,6 +74,12 @@ bool ElementsGraphicsView::viewportEvent(QEvent *event)
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         updateViewportOpacity();
+        break;
+    case QEvent::Resize:
+        // Also when the scroll bars came or went: the overlay covers the
+        // viewport exactly.
+        d->overlay->setGeometry(viewport()->geometry());
+        d->overlay->raise();
         break;
     default:
         break;
@@ -146,6 +156,11 @@ void ElementsGraphicsView::keepCentred(const QPointF &point)
     d->centre = point;
     d->keepCentred = true;
     centerOn(point);
+}
+
+ImageOverlay *ElementsGraphicsView::overlay() const
+{
+    return d->overlay;
 }
 
 void ElementsGraphicsView::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class ElementsGraphicsViewPrivate;
+class ImageOverlay;
 
 // The view over the one scene: zooms with Ctrl + wheel and reports every mouse
 // press, move and release on its viewport in viewport pixels.
@@ -48,6 +49,8 @@ public:
 
     // A button is held on the canvas: a gesture is under way.
     bool isButtonHeld() const;
+    // The text over the canvas that says whose image it is.
+    ImageOverlay *overlay() const;
 
 Q_SIGNALS:
     void singal_OnMousePressed(QPointF pos);

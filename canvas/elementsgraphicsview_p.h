@@ -6,6 +6,7 @@
 #include <QPoint>
 
 class ElementsGraphicsView;
+class ImageOverlay;
 
 class ElementsGraphicsViewPrivate
 {
@@ -37,6 +38,7 @@ public:
     QPoint windowFrom;
     // The buttons held on the canvas now, whatever gesture they make.
     Qt::MouseButtons held = Qt::NoButton;
+    ImageOverlay *overlay = nullptr;
     // The point kept in the middle until the user moves the view.
     bool keepCentred = false;
     QPointF centre;

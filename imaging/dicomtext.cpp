@@ -114,3 +114,36 @@ DicomPatient DicomText::patientOf(const gdcm::DataSet &ds)
     patient.laterality = text(0x0020, 0x0062);
     return patient;
 }
+
+QStringList DicomText::overlayLines(const DicomPatient &p)
+{
+    QStringList lines;
+    auto add = [&](const QString &line) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    };
+    add(p.name);
+    if (!p.id.isEmpty())
+        add(QStringLiteral("ID：") + p.id);
+    add(QStringList({ p.sex, p.age }).join(QLatin1Char(' ')));
+    add(p.studyDate);
+    add(QStringList({ p.modality, p.bodyPart }).join(QLatin1Char(' ')));
+    return lines;
+}
+
+QStringList DicomText::edgeLetters(const DicomPatient &p)
+{
+    // The direction a letter names, and the one opposite it.
+    auto opposite = [](const QString &direction) {
+        QString o;
+        for (const QChar c : direction) {
+            static const QString from = QStringLiteral("RLAPHF"), to = QStringLiteral("LRPAFH");
+            const int i = from.indexOf(c);
+            o += i >= 0 ? to.at(i) : c;
+        }
+        return o;
+    };
+    if (!p.rowDirection.isEmpty() && !p.columnDirection.isEmpty())
+        return { opposite(p.rowDirection), p.rowDirection, opposite(p.columnDirection), p.columnDirection };
+    return { QString(), QString(), p.laterality, QString() };
+}

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "imaging/dicomimage.h"
 
@@ -22,6 +23,13 @@ QString decode(const QByteArray &raw, const QByteArray &characterSet);
 QString personName(const QByteArray &raw, const QByteArray &characterSet);
 // Whose image it is and how it lies.
 DicomPatient patientOf(const gdcm::DataSet &ds);
+// The lines shown over the canvas: name, ID, sex and age, study date,
+// modality and body part (empty parts left out).
+QStringList overlayLines(const DicomPatient &patient);
+// The letters at the canvas's left, right, top and bottom edges: the
+// patient's directions as the rows and columns run, or the image's
+// laterality at the top when the file gives no directions.
+QStringList edgeLetters(const DicomPatient &patient);
 
 } // namespace DicomText
 

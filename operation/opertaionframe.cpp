@@ -145,8 +145,9 @@ void OpertaionFrame::slot_OnOpenImage(bool)
 {
     if (refuseWhileLoaded())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("选择医学影像"), QStringLiteral("."),
-                                                      tr("影像文件 files(*.jpg);;影像文件 files(*.png)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("选择医学影像"), QStringLiteral("."),
+        tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;影像文件 files(*.jpg);;影像文件 files(*.png);;所有文件 (*)"));
     if (path.isEmpty())
         return;
     loadImage(path);
@@ -256,8 +257,14 @@ void OpertaionFrame::loadImage(const QString &path)
     // may not have its size yet.
     d->view->keepCentred(d->scene->sceneRect().center());
     d->largeTipLabel->hide();
+    // A DICOM file's own scale: lengths read millimetres at once.
+    if (d->image.fileScaleSource() != ScaleSource::None)
+        calibration()->set(d->image.fileMillimetresPerPixel(), d->image.fileScaleSource());
+    d->showPatient();
     d->m_plan->rememberStates();
     Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
+    if (d->image.frames() > 1)
+        Q_EMIT signal_OnTipChanged(1, tr("该 DICOM 文件共有 %1 帧，显示第一帧。").arg(d->image.frames()));
 }
 
 void OpertaionFrame::slot_OnClearData(bool)

@@ -8,6 +8,8 @@
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
+#include "canvas/imageoverlay.h"
+#include "imaging/dicomtext.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "plan/elementkinds.h"
@@ -103,6 +105,7 @@ HeldImage OpertaionFramePrivate::takeImage()
         scene->removeItem(backImage);
     backImage = nullptr;
     image.close();
+    showPatient();
     // The empty canvas needs no scroll bars.
     scene->setSceneRect(QRectF(0, 0, 1, 1));
     tools.choose(ElementType::None);
@@ -123,7 +126,15 @@ void OpertaionFramePrivate::putImageBack(const HeldImage &held)
         if (!m_plan->items().isEmpty())
             backImage->stackBefore(m_plan->items().first());
     }
+    showPatient();
     largeTipLabel->hide();
+}
+
+void OpertaionFramePrivate::showPatient()
+{
+    const QStringList letters = DicomText::edgeLetters(image.patient());
+    view->overlay()->setText(image.isDicom() ? DicomText::overlayLines(image.patient()) : QStringList(),
+                             letters.value(0), letters.value(1), letters.value(2), letters.value(3));
 }
 
 void OpertaionFramePrivate::showWindow(const DisplayWindow &window)

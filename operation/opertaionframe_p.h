@@ -76,6 +76,8 @@ public:
 
     // The open image shown through another display window.
     void showWindow(const DisplayWindow &window);
+    // Says over the canvas whose image it is (nothing for none).
+    void showPatient();
 
     OpertaionFrame *const q;
     QGraphicsScene *const scene;

@@ -114,6 +114,11 @@ QFrame *ItemPropertyFrameForm::buildLengthSection(QWidget *panel)
     m_qlLength_ItemProperty = captionLabel(section, "m_qlLength_ItemProperty", QStringLiteral("长度："));
     m_qlLengthValue_ItemProperty = create<QLabel>(section, "m_qlLengthValue_ItemProperty");
     layout->addLayout(captionRow("horizontalLayout_5", m_qlLength_ItemProperty, m_qlLengthValue_ItemProperty));
+    // Where the millimetres come from, under the number.
+    m_qlLengthSource_ItemProperty = create<QLabel>(section, "m_qlLengthSource_ItemProperty");
+    m_qlLengthSource_ItemProperty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_qlLengthSource_ItemProperty->setWordWrap(true);
+    layout->addWidget(m_qlLengthSource_ItemProperty);
 
     m_qlRealLength_ItemProperty = captionLabel(section, "m_qlRealLength_ItemProperty", QStringLiteral("实际长度"));
     m_qsRealLength_ItemProperty = FormHelpers::decimalBox(section, "m_qsRealLength_ItemProperty", 0.1, 2000.0, 1);

@@ -14,8 +14,9 @@ QString tr(const char *text)
 }
 } // namespace
 
-MeasurementTable::MeasurementTable(bool millimetres)
+MeasurementTable::MeasurementTable(bool millimetres, const QString &scaleSource)
     : m_millimetres(millimetres)
+    , m_scaleSource(scaleSource)
 {
 }
 
@@ -24,7 +25,7 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
     const Calibration *calibration = plan.calibration();
     const bool millimetres = calibration->isSet();
     const double factor = millimetres ? calibration->millimetresPerPixel() : 1.0;
-    MeasurementTable table(millimetres);
+    MeasurementTable table(millimetres, calibration->sourceText());
     int number = 0;
     for (const IItemQGraphics *e : plan.elements()) {
         Row row;
@@ -48,7 +49,10 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
 
 QStringList MeasurementTable::header() const
 {
-    return { tr("序号"), tr("类型"), m_millimetres ? tr("长度（毫米）") : tr("长度（像素）"), tr("角度（°）"),
+    const QString length = !m_millimetres ? tr("长度（像素）")
+        : m_scaleSource.isEmpty()          ? tr("长度（毫米）")
+                                           : tr("长度（毫米，%1）").arg(m_scaleSource);
+    return { tr("序号"), tr("类型"), length, tr("角度（°）"),
              tr("交点占比（%）"), tr("显示") };
 }
 

@@ -24,7 +24,9 @@ public:
         bool shown = true;
     };
 
-    explicit MeasurementTable(bool millimetres = false);
+    // `scaleSource`: where the millimetres come from, named in the length's
+    // title ("长度（毫米，用户标定）").
+    explicit MeasurementTable(bool millimetres = false, const QString &scaleSource = QString());
     // The table of this plan's finished elements.
     static MeasurementTable of(const Plan &plan);
 
@@ -38,6 +40,7 @@ public:
 
 private:
     bool m_millimetres;
+    QString m_scaleSource;
     QList<Row> m_rows;
 };
 

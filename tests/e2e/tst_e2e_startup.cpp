@@ -92,14 +92,14 @@ void tst_E2eStartup::startWithAPath()
     QVERIFY2(session.launch(CALIVERN_EXE, "Calivern", { dir.filePath(name) }), qPrintable(session.error()));
     const QColor tip = opens ? QColor(0x1C, 0xD6, 0x6C) : QColor(0xFF, 0x46, 0x00);
     const QColor image(90, 90, 90);
-    const QImage s = session.waitForScreen([&](const QImage &shot) {
+    const QImage s = session.waitForScreen([&](const QImage &screen) {
         int tipPixels = 0;
         for (int y = 1048; y < 1080; ++y)
             for (int x = 0; x < 400; ++x)
-                tipPixels += near(shot.pixelColor(x, y), tip, 40) ? 1 : 0;
+                tipPixels += near(screen.pixelColor(x, y), tip, 40) ? 1 : 0;
         // The canvas is the middle column: its centre shows the image or not.
         const QPoint centre(220 + (1920 - 220 - 320) / 2, 134 + (1080 - 134 - 32) / 2);
-        return tipPixels > 20 && near(shot.pixelColor(centre + QPoint(0, 150)), image, 3) == opens;
+        return tipPixels > 20 && near(screen.pixelColor(centre + QPoint(0, 150)), image, 3) == opens;
     });
     QVERIFY2(!s.isNull(), opens ? "the image was not shown with a green tip" : "no orange tip, or an image was shown");
 }
@@ -127,14 +127,14 @@ void tst_E2eStartup::longImageFittedWhole()
         return n;
     };
     // Opened 1:1 and centred: the middle only, on a canvas painted through.
-    QImage s = session.waitForSettledScreen([&](const QImage &shot) { return count(shot, 140) > 1000; });
+    QImage s = session.waitForSettledScreen([&](const QImage &screen) { return count(screen, 140) > 1000; });
     QVERIFY2(!s.isNull(), "the image's middle was not shown");
     QCOMPARE(count(s, 200), 0);
     QCOMPARE(count(s, 80), 0);
     // The key goes to the window with the focus.
     QVERIFY2(session.waitForActive(session.windowId()), "the main window did not get the focus");
     session.key("f");
-    s = session.waitForScreen([&](const QImage &shot) { return count(shot, 200) > 100 && count(shot, 80) > 100; });
+    s = session.waitForScreen([&](const QImage &screen) { return count(screen, 200) > 100 && count(screen, 80) > 100; });
     QVERIFY2(!s.isNull(), "F did not bring hip and ankle on screen");
 }
 

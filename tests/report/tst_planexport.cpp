@@ -222,7 +222,7 @@ void tst_PlanExport::measurementTable()
     fx->key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(fx->status(), QString("测量数据已复制到剪贴板！"));
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    const QString expected = QStringLiteral("序号\t类型\t长度（毫米）\t角度（°）\t交点占比（%）\t显示\r\n"
+    const QString expected = QStringLiteral("序号\t类型\t长度（毫米，用户标定）\t角度（°）\t交点占比（%）\t显示\r\n"
                                             "1\t辅助线\t42.5\t\t\t是\r\n"
                                             "2\t比例尺\t50.0\t\t\t是\r\n"
                                             "3\t夹角\t\t60.0\t\t否\r\n"

@@ -377,7 +377,24 @@ QImage OpertaionFrame::renderPlan(double viewScale) const
 
 MeasurementTable OpertaionFrame::measurementTable() const
 {
-    return MeasurementTable::of(*d->m_plan);
+    MeasurementTable table = MeasurementTable::of(*d->m_plan);
+    table.setCaption(patientHeader());
+    return table;
+}
+
+QString OpertaionFrame::patientHeader() const
+{
+    if (!d->image.isDicom())
+        return QString();
+    const DicomPatient &p = d->image.patient();
+    QStringList parts;
+    if (!p.name.isEmpty())
+        parts << p.name;
+    if (!p.id.isEmpty())
+        parts << tr("ID：%1").arg(p.id);
+    if (!p.studyDate.isEmpty())
+        parts << tr("检查日期：%1").arg(p.studyDate);
+    return parts.join(QStringLiteral("　"));
 }
 
 void OpertaionFrame::copyPlanImage()
@@ -425,7 +442,7 @@ bool OpertaionFrame::printPlanTo(QPrinter *printer)
         return false;
     return PlanPrinter::print(
         printer, d->backImage->image().size(), [this](double viewScale) { return renderPlan(viewScale); },
-        measurementTable(), QDateTime::currentDateTime());
+        MeasurementTable::of(*d->m_plan), QDateTime::currentDateTime(), patientHeader());
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)

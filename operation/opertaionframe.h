@@ -69,6 +69,9 @@ public:
     // an image), and its numbers in the order of the record.
     QImage planImage() const;
     MeasurementTable measurementTable() const;
+    // Whose image it is, for the page's head and the table's caption: the
+    // name, ID and study date of a DICOM file; empty for other images.
+    QString patientHeader() const;
     // Ctrl+C, Ctrl+Shift+C and Ctrl+P: to the clipboard, or to the printer
     // the user chooses in the print dialog. The program writes no file.
     void copyPlanImage();

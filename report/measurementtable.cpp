@@ -76,7 +76,10 @@ QString MeasurementTable::toText() const
 
 QString MeasurementTable::toHtml() const
 {
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">");
+    if (!m_caption.isEmpty())
+        html += QStringLiteral("<caption>%1</caption>").arg(m_caption.toHtmlEscaped());
+    html += QStringLiteral("<tr>");
     for (const QString &title : header())
         html += QStringLiteral("<th>%1</th>").arg(title.toHtmlEscaped());
     html += QStringLiteral("</tr>");

@@ -31,6 +31,10 @@ public:
     static MeasurementTable of(const Plan &plan);
 
     void append(const Row &row) { m_rows.append(row); }
+    // A caption over the HTML table (whose image it is); the tab-separated
+    // text stays a clean table.
+    void setCaption(const QString &caption) { m_caption = caption; }
+    QString caption() const { return m_caption; }
     const QList<Row> &rows() const { return m_rows; }
     // The column titles; the length's says its unit.
     QStringList header() const;
@@ -41,6 +45,7 @@ public:
 private:
     bool m_millimetres;
     QString m_scaleSource;
+    QString m_caption;
     QList<Row> m_rows;
 };
 

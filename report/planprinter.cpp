@@ -38,13 +38,30 @@ double PlanPrinter::strokeScale(double mmPerPixel)
 }
 
 bool PlanPrinter::print(QPrinter *printer, const QSize &planSize, const Renderer &render, const MeasurementTable &table,
-                        const QDateTime &when)
+                        const QDateTime &when, const QString &header)
 {
     QPainter painter;
     if (!painter.begin(printer))
         return false;
     const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QRectF area(0, 0, page.width(), page.height());
+    QRectF area(0, 0, page.width(), page.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = paperPalette();
+
+    // Whose image it is, at the top of the page.
+    if (!header.isEmpty()) {
+        QTextDocument head;
+        QFont bold = painter.font();
+        bold.setPointSizeF(11);
+        bold.setBold(true);
+        head.setDefaultFont(bold);
+        head.setPlainText(header);
+        head.setTextWidth(area.width());
+        head.documentLayout()->draw(&painter, context);
+        const double used = head.size().height() + printer->resolution() / 12.0;
+        painter.translate(0, used);
+        area.setHeight(area.height() - used);
+    }
 
     // The table and the time first: the image takes the height they leave.
     QTextDocument text;
@@ -83,8 +100,6 @@ bool PlanPrinter::print(QPrinter *printer, const QSize &planSize, const Renderer
         painter.translate(0, imageBox.bottom() + gap);
     }
     painter.scale(textScale, textScale);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette = paperPalette();
     text.documentLayout()->draw(&painter, context);
     return painter.end();
 }

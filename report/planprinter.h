@@ -22,9 +22,10 @@ public:
     // The thinnest stroke on paper, in millimetres.
     static constexpr double kThinnestStrokeMm = 0.5;
 
-    // False when the printer could not be started.
+    // False when the printer could not be started. `header`, when not
+    // empty, heads the page: whose image it is (name, ID, study date).
     static bool print(QPrinter *printer, const QSize &planSize, const Renderer &render, const MeasurementTable &table,
-                      const QDateTime &when);
+                      const QDateTime &when, const QString &header = QString());
     // The view scale at which the thinnest stroke (1.5 view pixels) is
     // kThinnestStrokeMm wide when one image pixel is `mmPerPixel` on paper.
     static double strokeScale(double mmPerPixel);

@@ -39,6 +39,7 @@
 #include "plan/circlepointline.h"
 #include "plan/plan.h"
 #include "panels/itempropertyframe.h"
+#include "measureclock.h"
 
 namespace BenchProbes {
 namespace {
@@ -83,7 +84,7 @@ OpertaionFrame *programFrame()
 
 // Answers the next file dialog with `path` once it shows, and starts `clock`
 // at that moment.
-void answerNextDialog(QTimer *answer, const QString &path, QElapsedTimer *clock)
+void answerNextDialog(QTimer *answer, const QString &path, MeasureClock *clock)
 {
     answer->setInterval(5);
     QObject::connect(answer, &QTimer::timeout, [=] {
@@ -104,7 +105,7 @@ void answerNextDialog(QTimer *answer, const QString &path, QElapsedTimer *clock)
 // dialog is answered. Returns the elapsed time at the end of one full paint.
 double openThroughProgram(OpertaionFrame *frame, const QString &path)
 {
-    QElapsedTimer clock;
+    MeasureClock clock;
     QTimer answer;
     answerNextDialog(&answer, path, &clock);
     frame->slot_OnOpenImage(false);
@@ -232,7 +233,7 @@ int bareRepaint(const QString &image, double zoomSteps, int repeats)
     view->centerOn(-800, -420);
     QApplication::processEvents();
     for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         view->viewport()->update();
         view->viewport()->repaint();
@@ -286,7 +287,7 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
     vp->repaint();
     for (int i = 0; i < repeats; ++i) {
         at += QPoint(i % 2 ? -3 : 3, 2);
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
         vp->repaint();
@@ -319,7 +320,7 @@ int releaseProbe(const QString &image, int repeats)
         }
         vp->repaint();
         const int before = frame->undoStack()->count();
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
         vp->repaint();
@@ -337,7 +338,7 @@ int copyProbe(const QString &image, bool bare, int repeats)
     Populated p = populate(image, 0);
     OpertaionFrame *frame = p.frame;
     for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         bool ok = false;
         if (bare) {
@@ -374,7 +375,7 @@ int planProbe(const QString &image, bool undo)
 {
     MainGuide *window = programWindow(image);
     auto *frame = window->findChild<OpertaionFrame *>();
-    QElapsedTimer clock;
+    MeasureClock clock;
     clock.start();
     populate(image, 0, frame);
     window->repaint();
@@ -408,7 +409,7 @@ int windowProbe(const QString &image, int repeats)
     vp->repaint();
     for (int i = 0; i < repeats; ++i) {
         at += QPoint(i % 2 ? -3 : 4, 2);
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(vp, &move);
@@ -433,7 +434,7 @@ int windowBare(const QString &image, int repeats)
     view->centerOn(0, 0);
     QVector<uchar> table(65536);
     for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         const int low = 100 + i, high = 2200 + 3 * i;
         for (int v = 0; v < 65536; ++v)
@@ -464,7 +465,7 @@ int hoverProbe(const QString &image, double zoomSteps, int repeats)
     QPoint at = view->mapFromScene(inside);
     for (int i = 0; i < repeats; ++i) {
         at += QPoint(i % 2 ? -2 : 2, 0);
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
         vp->repaint();
@@ -490,17 +491,17 @@ int run(const QString &probe, const QStringList &args)
         // The same file dialog call as the open slot's, from the same frame,
         // answered the same way: what the dialog itself costs once answered.
         OpertaionFrame *frame = programFrame();
-        QElapsedTimer clock;
+        MeasureClock clock;
         QTimer answer;
         answerNextDialog(&answer, file, &clock);
         const QString chosen = QFileDialog::getOpenFileName(frame, QObject::tr("选择医学影像"), QStringLiteral("."),
-                                                            QObject::tr("影像文件 files(*.jpg);;影像文件 files(*.png)"));
+                                                            QObject::tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;影像文件 files(*.jpg);;影像文件 files(*.png);;所有文件 (*)"));
         report(chosen == file ? clock.nsecsElapsed() / 1e6 : -1);
         return 0;
     }
     if (probe == "load-program") {
         // The program's loader and display window without the file dialog.
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         QImage image;
         ImageLoader::load(file, &image);
@@ -516,7 +517,7 @@ int run(const QString &probe, const QStringList &args)
         QGraphicsScene scene;
         QGraphicsView *view = probe == "open-bare" ? bareView(&scene) : nullptr;
         const qint64 before = statusKb("VmRSS:");
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         QImageReader reader(file);
         QImage image = reader.read();
@@ -548,7 +549,7 @@ int run(const QString &probe, const QStringList &args)
         return bareRepaint(file, args.value(1).toDouble(), args.value(2).toInt());
     if (probe.startsWith("startup-")) {
         // Start-up as the entry point does it, to the first painted frame.
-        QElapsedTimer clock;
+        MeasureClock clock;
         clock.start();
         QWidget *window = nullptr;
         if (probe == "startup-program") {

@@ -152,6 +152,127 @@ qint64 bytesAfterPixelData(const QByteArray &file)
     return file.size() - (at + (explicitVr ? 12 : 8));
 }
 
+// The fragments of encapsulated pixel data as the file's bytes hold them
+// (the offset table left out); false when the sequence is cut short or
+// broken: GDCM decodes what there is and fills in the rest.
+bool fragmentsOf(const QByteArray &file, QList<QByteArray> *fragments)
+{
+    // The tag, then the VR (OB, or OW or UN as some writers put it) and an
+    // undefined length; or, written implicitly, the undefined length alone.
+    static const QByteArray pixelTag("\xE0\x7F\x10\x00", 4), undefined("\xFF\xFF\xFF\xFF", 4);
+    const int at = file.lastIndexOf(pixelTag);
+    if (at < 0)
+        return false;
+    qint64 pos = 0;
+    const QByteArray vr = file.mid(at + 4, 2);
+    if ((vr == "OB" || vr == "OW" || vr == "UN") && file.mid(at + 6, 2) == QByteArray(2, '\0')
+        && file.mid(at + 8, 4) == undefined)
+        pos = at + 12;
+    else if (file.mid(at + 4, 4) == undefined)
+        pos = at + 8;
+    else
+        return false;
+    bool offsetTable = true;
+    while (pos + 8 <= file.size()) {
+        const uchar *p = reinterpret_cast<const uchar *>(file.constData() + pos);
+        const quint32 tag = quint32(p[0] | p[1] << 8) << 16 | quint32(p[2] | p[3] << 8);
+        const quint32 length = quint32(p[4]) | quint32(p[5]) << 8 | quint32(p[6]) << 16 | quint32(p[7]) << 24;
+        if (tag == 0xfffee0dd)
+            return true;
+        if (tag != 0xfffee000 || pos + 8 + qint64(length) > file.size())
+            return false;
+        if (!offsetTable)
+            fragments->append(QByteArray::fromRawData(file.constData() + pos + 8, int(length)));
+        offsetTable = false;
+        pos += 8 + qint64(length);
+    }
+    return false;
+}
+
+// Whether a codec's stream got to its end: JPEG, JPEG-LS and JPEG 2000 end
+// with the marker FF D9 (perhaps padded with a zero); an RLE frame starts
+// with a table of segments that lie inside it.
+bool streamEnds(const QByteArray &fragment, const gdcm::TransferSyntax &syntax)
+{
+    if (syntax == gdcm::TransferSyntax::RLELossless) {
+        if (fragment.size() < 64)
+            return false;
+        const auto *words = reinterpret_cast<const uchar *>(fragment.constData());
+        auto word = [&](int i) {
+            return quint32(words[4 * i]) | quint32(words[4 * i + 1]) << 8 | quint32(words[4 * i + 2]) << 16
+                | quint32(words[4 * i + 3]) << 24;
+        };
+        const quint32 segments = word(0);
+        if (segments < 1 || segments > 15 || word(1) != 64)
+            return false;
+        for (quint32 i = 2; i <= segments; ++i)
+            if (word(int(i)) <= word(int(i - 1)) || word(int(i)) >= quint32(fragment.size()))
+                return false;
+        return true;
+    }
+    // One byte pads a fragment to even length; writers use 00 or FF.
+    int end = fragment.size();
+    if (end >= 3 && !(uchar(fragment.at(end - 2)) == 0xff && uchar(fragment.at(end - 1)) == 0xd9)
+        && (fragment.at(end - 1) == '\0' || uchar(fragment.at(end - 1)) == 0xff))
+        --end;
+    return end >= 2 && uchar(fragment.at(end - 2)) == 0xff && uchar(fragment.at(end - 1)) == 0xd9;
+}
+
+// One RLE frame decoded: a segment for each byte of each sample, the most
+// significant byte first, each packed as runs (PackBits). The samples come
+// out interleaved, in the machine's byte order, as GDCM hands them over.
+bool rleFrame(const QByteArray &fragment, const Layout &layout, std::vector<char> *out)
+{
+    const int bytes = layout.bitsAllocated / 8;
+    const qint64 pixels = qint64(layout.columns) * layout.rows;
+    const int segments = layout.samples * bytes;
+    if (fragment.size() < 64)
+        return false;
+    const auto *data = reinterpret_cast<const uchar *>(fragment.constData());
+    auto word = [&](int i) {
+        return quint32(data[4 * i]) | quint32(data[4 * i + 1]) << 8 | quint32(data[4 * i + 2]) << 16
+            | quint32(data[4 * i + 3]) << 24;
+    };
+    if (word(0) != quint32(segments))
+        return false;
+    out->assign(std::size_t(pixels * layout.samples * bytes), 0);
+    for (int segment = 0; segment < segments; ++segment) {
+        const qint64 begin = word(segment + 1);
+        const qint64 end = segment + 1 < segments ? qint64(word(segment + 2)) : fragment.size();
+        if (begin < 64 || end > fragment.size() || begin > end)
+            return false;
+        const int sample = segment / bytes;
+        // Most significant first; where it goes in memory is the machine's.
+        const int byteInSample = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? bytes - 1 - segment % bytes : segment % bytes;
+        qint64 written = 0, at = begin;
+        auto put = [&](uchar value) {
+            (*out)[std::size_t((written * layout.samples + sample) * bytes + byteInSample)] = char(value);
+            ++written;
+        };
+        while (written < pixels && at < end) {
+            const int n = int(static_cast<signed char>(data[at++]));
+            if (n >= 0) {
+                if (at + n + 1 > end)
+                    return false;
+                for (int k = 0; k <= n && written < pixels; ++k)
+                    put(data[at + k]);
+                at += n + 1;
+            } else if (n != -128) {
+                if (at >= end)
+                    return false;
+                for (int k = 0; k < 1 - n && written < pixels; ++k)
+                    put(data[at]);
+                ++at;
+            }
+        }
+        // A segment that stops before its last pixel: the rest would be
+        // invented.
+        if (written < pixels)
+            return false;
+    }
+    return true;
+}
+
 // Pixel data shorter than the header promises is refused, whatever GDCM
 // makes of it: it fills what is missing with values of its own.
 bool pixelDataComplete(const gdcm::DataSet &ds, const gdcm::TransferSyntax &syntax, const Layout &layout,
@@ -162,8 +283,18 @@ bool pixelDataComplete(const gdcm::DataSet &ds, const gdcm::TransferSyntax &synt
         return false;
     const gdcm::DataElement &element = ds.GetDataElement(pixelData);
     if (syntax.IsEncapsulated()) {
-        const gdcm::SequenceOfFragments *fragments = element.GetSequenceOfFragments();
-        return fragments && fragments->GetNumberOfFragments() > 0 && fragments->ComputeByteLength() > 0;
+        QList<QByteArray> fragments;
+        if (!fragmentsOf(file, &fragments) || fragments.isEmpty())
+            return false;
+        // A fragment a frame: each must be whole. Frames split over several
+        // fragments: the last one ends the last frame.
+        if (fragments.size() == layout.frames || syntax == gdcm::TransferSyntax::RLELossless) {
+            for (const QByteArray &fragment : fragments)
+                if (!streamEnds(fragment, syntax))
+                    return false;
+            return true;
+        }
+        return streamEnds(fragments.last(), syntax);
     }
     const gdcm::ByteValue *value = element.GetByteValue();
     qint64 wanted = layout.frameBytes() * layout.frames;
@@ -438,6 +569,35 @@ QImage squared(const QImage &image, double row, double column, double *spacing)
     return out;
 }
 
+// GDCM's image reader, stopped before it reads what stops its process: a
+// palette whose first entry does not map value 0 (or of an entry size
+// other than 8 or 16 bits) fails one of its assertions.
+class CheckedImageReader : public gdcm::ImageReader
+{
+public:
+    bool refused() const { return m_refused; }
+
+protected:
+    bool ReadImage(const gdcm::MediaStorage &ms) override
+    {
+        const gdcm::DataSet &ds = GetFile().GetDataSet();
+        for (uint16_t element = 0x1101; element <= 0x1103; ++element) {
+            std::vector<uint16_t> descriptor;
+            if (!ds.FindDataElement(gdcm::Tag(0x0028, element)))
+                continue;
+            if (!ushortsOf(ds, gdcm::Tag(0x0028, element), &descriptor) || descriptor.size() < 3 || descriptor[1] != 0
+                || (descriptor[2] != 8 && descriptor[2] != 16)) {
+                m_refused = true;
+                return false;
+            }
+        }
+        return gdcm::ImageReader::ReadImage(ms);
+    }
+
+private:
+    bool m_refused = false;
+};
+
 bool decodable(const gdcm::TransferSyntax &syntax)
 {
     switch (gdcm::TransferSyntax::TSType(syntax)) {
@@ -464,12 +624,17 @@ DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *de
 {
     MemoryBuffer buffer(bytes.constData(), std::size_t(bytes.size()));
     std::istream in(&buffer);
-    gdcm::ImageReader reader;
+    CheckedImageReader reader;
     reader.SetStream(in);
     const bool read = reader.Read();
     const gdcm::File &file = reader.GetFile();
     const gdcm::DataSet &ds = file.GetDataSet();
     const QByteArray syntaxUid = bytesOf(file.GetHeader(), 0x0002, 0x0010);
+    if (reader.refused()) {
+        if (detail)
+            *detail = QStringLiteral("PALETTE COLOR");
+        return DicomLoader::Unsupported;
+    }
     if (!read) {
         // A dataset without an image (a report, a DICOMDIR) still reads.
         in.clear();
@@ -504,12 +669,21 @@ DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *de
         return shape;
     if (!pixelDataComplete(ds, syntax, layout, bytes))
         return DicomLoader::Incomplete;
-    const qint64 length = qint64(image.GetBufferLength());
-    if (length != layout.frameBytes() * layout.frames)
-        return DicomLoader::Unsupported;
-    std::vector<char> pixels(static_cast<std::size_t>(length));
-    if (!image.GetBuffer(pixels.data()))
-        return DicomLoader::Incomplete;
+    std::vector<char> pixels;
+    if (syntax == gdcm::TransferSyntax::RLELossless) {
+        // Ours: GDCM puts the segments of 16-bit colour in the wrong order.
+        QList<QByteArray> fragments;
+        if (!fragmentsOf(bytes, &fragments) || fragments.isEmpty() || !rleFrame(fragments.first(), layout, &pixels))
+            return DicomLoader::Incomplete;
+        layout.planar = 0;
+    } else {
+        const qint64 length = qint64(image.GetBufferLength());
+        if (length != layout.frameBytes() * layout.frames)
+            return DicomLoader::Unsupported;
+        pixels.resize(static_cast<std::size_t>(length));
+        if (!image.GetBuffer(pixels.data()))
+            return DicomLoader::Incomplete;
+    }
 
     using PI = gdcm::PhotometricInterpretation;
     Grey grey;
@@ -544,7 +718,7 @@ DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *de
         return DicomLoader::Unreadable;
 
     DicomImage result;
-    result.transferSyntax = detail ? *detail : QString();
+    result.transferSyntax = *detail;
     result.frames = layout.frames;
     result.valueSlope = grey.slope;
     result.valueIntercept = grey.intercept;
@@ -569,7 +743,9 @@ DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *
 {
     // Whatever GDCM throws stays here: nothing of a half-read file gets out.
     try {
-        return decode(bytes, image, detail);
+        // The syntax's UID is both the refusal's detail and the image's.
+        QString said;
+        return decode(bytes, image, detail ? detail : &said);
     } catch (...) {
         return Unreadable;
     }

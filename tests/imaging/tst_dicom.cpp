@@ -1,0 +1,1096 @@
+// DICOM files read as a radiograph must be read: the stored values with the
+// modality's line applied, the file's window, millimetres from its spacing,
+// whose image it is; and every file that cannot be read so is refused, never
+// shown with invented pixels. The files are written here byte by byte (and
+// re-encoded with gdcmconv), or come from pydicom's test files, whose values
+// another reader (pydicom, Pillow) decodes for comparison.
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+#include <cmath>
+#include <functional>
+
+#include "imaging/dicomdecoder.h"
+#include "imaging/dicomloader.h"
+#include "imaging/dicomtext.h"
+#include "imaging/openimage.h"
+#include "support/dicomfile.h"
+
+Q_DECLARE_METATYPE(DicomFile::Syntax)
+Q_DECLARE_METATYPE(DicomLoader::Result)
+Q_DECLARE_METATYPE(ScaleSource)
+
+namespace {
+
+const char *const kCorpus = "/usr/lib/python3/dist-packages/pydicom/data/test_files";
+
+// A stored value for every pixel: fine structure everywhere, and the
+// range's two ends at the first two pixels.
+int storedAt(int x, int y, int frame, int bits, bool isSigned)
+{
+    const int range = 1 << bits;
+    int v = (x * 97 + y * 31 + frame * 1009 + (x * y) % 7 * 13) % range;
+    if (x == 0 && y == 0)
+        v = 0;
+    if (x == 1 && y == 0)
+        v = range - 1;
+    return isSigned ? v - range / 2 : v;
+}
+
+// A smooth picture with one sharp square: what lossy codecs keep well.
+int smoothAt(int x, int y, int bits)
+{
+    const int top = (1 << bits) - 1;
+    const bool square = x >= 20 && x < 40 && y >= 12 && y < 30;
+    return square ? top * 3 / 4 : int(top * (0.1 + 0.5 * (x + y) / 160.0));
+}
+
+// Grey pixels as the file stores them: `bitsStored` of `bitsAllocated`,
+// the bits above them set to noise (unsigned) or the sign (signed) as old
+// files have them.
+QByteArray greyPixels(int columns, int rows, int frames, int bitsAllocated, int bitsStored, bool isSigned,
+                      const std::function<int(int, int, int)> &value)
+{
+    QByteArray out;
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const int v = value(x, y, f);
+                if (bitsAllocated == 8) {
+                    out.append(char(quint8(v)));
+                    continue;
+                }
+                quint16 word = quint16(v) & quint16((1u << bitsStored) - 1);
+                if (bitsStored < 16)
+                    word |= isSigned ? (v < 0 ? quint16(0xffffu << bitsStored) : 0) : quint16(0xa000u & (0xffffu << bitsStored));
+                out += DicomFile::words({ word });
+            }
+    return out;
+}
+
+DicomFile greyFile(int columns, int rows, int bitsAllocated, int bitsStored, bool isSigned, const QByteArray &photometric,
+                   int frames = 1)
+{
+    DicomFile file;
+    file.setImage(columns, rows, bitsAllocated, bitsStored, isSigned, photometric, 1, frames);
+    file.setPixels(greyPixels(columns, rows, frames, bitsAllocated, bitsStored, isSigned,
+                              [&](int x, int y, int f) { return storedAt(x, y, f, bitsStored, isSigned); }));
+    return file;
+}
+
+// The value a decoded grey pixel stands for, through the modality's line.
+double modalityAt(const DicomImage &image, int x, int y)
+{
+    const QImage &p = image.pixels;
+    const int v = p.format() == QImage::Format_Grayscale16 ? reinterpret_cast<const quint16 *>(p.constScanLine(y))[x]
+                                                           : p.constScanLine(y)[x];
+    return image.valueSlope * v + image.valueIntercept;
+}
+
+DicomLoader::Result load(const QByteArray &bytes, DicomImage *image, QString *detail = nullptr)
+{
+    DicomImage dummy;
+    return DicomLoader::loadBytes(bytes, image ? image : &dummy, detail);
+}
+
+QString gdcmconv()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("gdcmconv"));
+}
+
+// Re-encodes `in` with gdcmconv's `options`.
+bool transcode(const QString &in, const QString &out, const QStringList &options)
+{
+    QProcess p;
+    p.start(gdcmconv(), options + QStringList{ in, out });
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The largest difference between two decoded pictures, sample by sample;
+// -1 when their sizes or kinds differ.
+double largestDifference(const DicomImage &a, const DicomImage &b)
+{
+    if (a.pixels.size() != b.pixels.size() || a.pixels.isGrayscale() != b.pixels.isGrayscale())
+        return -1;
+    double largest = 0;
+    for (int y = 0; y < a.pixels.height(); ++y)
+        for (int x = 0; x < a.pixels.width(); ++x) {
+            if (a.pixels.isGrayscale()) {
+                largest = qMax(largest, std::fabs(modalityAt(a, x, y) - modalityAt(b, x, y)));
+            } else {
+                const QRgb p = a.pixels.pixel(x, y), q = b.pixels.pixel(x, y);
+                largest = qMax<double>(largest, qMax(qAbs(qRed(p) - qRed(q)),
+                                                     qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))));
+            }
+        }
+    return largest;
+}
+
+// YBR_FULL to RGB as the standard defines it.
+QRgb rgbOfYbr(int y, int cb, int cr)
+{
+    auto clamp = [](double v) { return qBound(0, int(std::lround(v)), 255); };
+    return qRgb(clamp(y + 1.402 * (cr - 128)), clamp(y - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)),
+                clamp(y + 1.772 * (cb - 128)));
+}
+
+bool closeColour(QRgb a, QRgb b, int tolerance)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace
+
+class TestDicom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void greyValues_data();
+    void greyValues();
+    void fileWindow_data();
+    void fileWindow();
+    void spacing_data();
+    void spacing();
+    void colour_data();
+    void colour();
+    void refused_data();
+    void refused();
+    void transcoded_data();
+    void transcoded();
+    void colourJpeg();
+    void codecCutShort_data();
+    void codecCutShort();
+    void names_data();
+    void names();
+    void firstOfManyFrames();
+    void openedByContent();
+    void helperProcessAnswersAsTheLoader();
+    void corpus_data();
+    void corpus();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestDicom::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(!gdcmconv().isEmpty(), "gdcmconv (libgdcm-tools) is needed to make the encoded files");
+    QVERIFY2(!DicomDecoder::helperPath().isEmpty(), "the decoding helper calivern-dicom was not built");
+}
+
+void TestDicom::greyValues_data()
+{
+    QTest::addColumn<DicomFile::Syntax>("syntax");
+    QTest::addColumn<int>("allocated");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<QByteArray>("photometric");
+    QTest::addColumn<double>("slope");
+    QTest::addColumn<double>("intercept");
+    QTest::addColumn<bool>("modalityLut");
+
+    const auto L = DicomFile::ExplicitLittle, I = DicomFile::ImplicitLittle, B = DicomFile::ExplicitBig;
+    QTest::newRow("16u12 explicit LE") << L << 16 << 12 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("16u12 implicit LE") << I << 16 << 12 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("16u12 explicit BE") << B << 16 << 12 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("16u16") << L << 16 << 16 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("16s12 CT rescale") << L << 16 << 12 << true << QByteArray("MONOCHROME2") << 1.0 << -1024.0 << false;
+    QTest::newRow("16s16 slope 0.5") << B << 16 << 16 << true << QByteArray("MONOCHROME2") << 0.5 << 100.0 << false;
+    QTest::newRow("8u8") << L << 8 << 8 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("8u8 explicit BE") << B << 8 << 8 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("8s8") << L << 8 << 8 << true << QByteArray("MONOCHROME2") << 1.0 << 0.0 << false;
+    QTest::newRow("8u8 MONOCHROME1") << L << 8 << 8 << false << QByteArray("MONOCHROME1") << 1.0 << 0.0 << false;
+    QTest::newRow("16u12 MONOCHROME1 rescale") << L << 16 << 12 << false << QByteArray("MONOCHROME1") << 2.0 << -500.0
+                                               << false;
+    QTest::newRow("16s14 MONOCHROME1 implicit") << I << 16 << 14 << true << QByteArray("MONOCHROME1") << 1.0 << 0.0
+                                                << false;
+    QTest::newRow("16u10 modality LUT") << L << 16 << 10 << false << QByteArray("MONOCHROME2") << 1.0 << 0.0 << true;
+}
+
+void TestDicom::greyValues()
+{
+    QFETCH(DicomFile::Syntax, syntax);
+    QFETCH(int, allocated);
+    QFETCH(int, stored);
+    QFETCH(bool, isSigned);
+    QFETCH(QByteArray, photometric);
+    QFETCH(double, slope);
+    QFETCH(double, intercept);
+    QFETCH(bool, modalityLut);
+
+    const int columns = 67, rows = 41;
+    DicomFile file = greyFile(columns, rows, allocated, stored, isSigned, photometric);
+    if (slope != 1.0 || intercept != 0.0) {
+        file.setText(0x0028, 0x1053, "DS", QByteArray::number(slope));
+        file.setText(0x0028, 0x1052, "DS", QByteArray::number(intercept));
+    }
+    // A table from 10-bit values to 16-bit ones: each output is 3v + 7.
+    QVector<quint16> table;
+    if (modalityLut) {
+        for (int v = 0; v < 1024; ++v)
+            table << quint16(3 * v + 7);
+        DicomFile lut;
+        lut.remove(0x0008, 0x0016);
+        lut.remove(0x0008, 0x0018);
+        lut.setBinary(0x0028, 0x3002, "US", DicomFile::words({ 1024, 0, 16 }));
+        lut.setBinary(0x0028, 0x3006, "OW", DicomFile::words(table));
+        file.setSequence(0x0028, 0x3000, { lut });
+    }
+
+    DicomImage image;
+    QCOMPARE(load(file.bytes(syntax), &image), DicomLoader::Loaded);
+    QCOMPARE(image.pixels.size(), QSize(columns, rows));
+    QCOMPARE(image.pixels.format(),
+             allocated == 8 && !isSigned ? QImage::Format_Grayscale8 : QImage::Format_Grayscale16);
+    // MONOCHROME1 is shown inverted: the larger value, the darker.
+    QCOMPARE(image.valueSlope < 0, photometric == "MONOCHROME1");
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const int v = storedAt(x, y, 0, stored, isSigned);
+            const double expected = modalityLut ? table.at(v) : slope * v + intercept;
+            if (std::fabs(modalityAt(image, x, y) - expected) > 1e-6)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(modalityAt(image, x, y))
+                                     .arg(expected)));
+        }
+}
+
+void TestDicom::fileWindow_data()
+{
+    QTest::addColumn<QByteArray>("photometric");
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<double>("intercept");
+    QTest::addColumn<QByteArray>("centre");
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<bool>("voiLut");
+    QTest::addColumn<bool>("hasWindow");
+    // The window's ends in modality values.
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+
+    const QByteArray M2("MONOCHROME2"), M1("MONOCHROME1");
+    QTest::newRow("centre and width") << M2 << false << 0.0 << QByteArray("1000") << QByteArray("400") << false << true
+                                      << 800.0 << 1199.0;
+    QTest::newRow("the first of several, rescaled")
+        << M2 << true << -1024.0 << QByteArray("40\\400") << QByteArray("350\\1500") << false << true << -135.0 << 214.0;
+    QTest::newRow("MONOCHROME1") << M1 << false << 0.0 << QByteArray("2048") << QByteArray("1024") << false << true
+                                 << 1536.0 << 2559.0;
+    QTest::newRow("VOI LUT") << M2 << false << 0.0 << QByteArray() << QByteArray() << true << true << 100.0 << 355.0;
+    QTest::newRow("none") << M2 << false << 0.0 << QByteArray() << QByteArray() << false << false << 0.0 << 0.0;
+    QTest::newRow("width below one") << M2 << false << 0.0 << QByteArray("100") << QByteArray("0") << false << false
+                                     << 0.0 << 0.0;
+}
+
+void TestDicom::fileWindow()
+{
+    QFETCH(QByteArray, photometric);
+    QFETCH(bool, isSigned);
+    QFETCH(double, intercept);
+    QFETCH(QByteArray, centre);
+    QFETCH(QByteArray, width);
+    QFETCH(bool, voiLut);
+    QFETCH(bool, hasWindow);
+    QFETCH(double, low);
+    QFETCH(double, high);
+
+    DicomFile file = greyFile(32, 24, 16, 12, isSigned, photometric);
+    if (intercept != 0.0) {
+        file.setText(0x0028, 0x1052, "DS", QByteArray::number(intercept));
+        file.setText(0x0028, 0x1053, "DS", "1");
+    }
+    if (!centre.isEmpty()) {
+        file.setText(0x0028, 0x1050, "DS", centre);
+        file.setText(0x0028, 0x1051, "DS", width);
+    }
+    if (voiLut) {
+        DicomFile lut;
+        lut.remove(0x0008, 0x0016);
+        lut.remove(0x0008, 0x0018);
+        lut.setBinary(0x0028, 0x3002, "US", DicomFile::words({ 256, 100, 12 }));
+        lut.setBinary(0x0028, 0x3006, "OW", DicomFile::words(QVector<quint16>(256, 0)));
+        file.setSequence(0x0028, 0x3010, { lut });
+    }
+    DicomImage image;
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(image.hasWindow, hasWindow);
+
+    // What the program shows first is that window, whatever the pixels' scale.
+    const QString path = m_dir.filePath(QStringLiteral("window-%1").arg(QTest::currentDataTag()));
+    QVERIFY(file.save(path));
+    OpenImage opened;
+    QCOMPARE(opened.open(path), OpenImage::Opened);
+    if (!hasWindow) {
+        QCOMPARE(opened.firstWindow(), DisplayWindow::defaultFor(opened.source()));
+        return;
+    }
+    const double a = image.valueSlope * image.windowLow + image.valueIntercept;
+    const double b = image.valueSlope * image.windowHigh + image.valueIntercept;
+    QCOMPARE(qMin(a, b), low);
+    QCOMPARE(qMax(a, b), high);
+    QCOMPARE(opened.firstWindow(), DisplayWindow(image.windowLow, image.windowHigh));
+    QCOMPARE(opened.window(), opened.firstWindow());
+}
+
+void TestDicom::spacing_data()
+{
+    QTest::addColumn<QByteArray>("modality");
+    QTest::addColumn<QByteArray>("pixelSpacing");
+    QTest::addColumn<QByteArray>("imagerSpacing");
+    QTest::addColumn<QByteArray>("magnification");
+    QTest::addColumn<ScaleSource>("source");
+    QTest::addColumn<double>("millimetres");
+    // How far each pixel is stretched across and down.
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("down");
+
+    const QByteArray none;
+    QTest::newRow("pixel spacing") << QByteArray("CT") << QByteArray("0.5\\0.5") << none << none
+                                   << ScaleSource::FileSpacing << 0.5 << 1 << 1;
+    QTest::newRow("detector, magnification corrected") << QByteArray("DX") << none << QByteArray("0.15\\0.15")
+                                                       << QByteArray("1.2") << ScaleSource::FileSpacing << 0.125 << 1 << 1;
+    QTest::newRow("detector, not corrected") << QByteArray("CR") << none << QByteArray("0.2\\0.2") << none
+                                             << ScaleSource::Detector << 0.2 << 1 << 1;
+    QTest::newRow("detector spacing of a CT is no scale")
+        << QByteArray("CT") << none << QByteArray("0.2\\0.2") << none << ScaleSource::None << 0.0 << 1 << 1;
+    QTest::newRow("pixel spacing before the detector's") << QByteArray("DX") << QByteArray("0.1\\0.1")
+                                                         << QByteArray("0.2\\0.2") << QByteArray("1.1")
+                                                         << ScaleSource::FileSpacing << 0.1 << 1 << 1;
+    QTest::newRow("rows twice as far apart") << QByteArray("OT") << QByteArray("0.2\\0.1") << none << none
+                                             << ScaleSource::FileSpacing << 0.1 << 1 << 2;
+    QTest::newRow("columns three times as far apart") << QByteArray("DX") << none << QByteArray("0.1\\0.3") << none
+                                                      << ScaleSource::Detector << 0.1 << 3 << 1;
+    QTest::newRow("within half a percent: square") << QByteArray("OT") << QByteArray("0.1\\0.1004") << none << none
+                                                   << ScaleSource::FileSpacing << 0.1004 << 1 << 1;
+    QTest::newRow("zero spacing") << QByteArray("OT") << QByteArray("0\\0") << none << none << ScaleSource::None << 0.0
+                                  << 1 << 1;
+    QTest::newRow("spacing that is no number") << QByteArray("OT") << QByteArray("abc\\def") << none << none
+                                               << ScaleSource::None << 0.0 << 1 << 1;
+}
+
+void TestDicom::spacing()
+{
+    QFETCH(QByteArray, modality);
+    QFETCH(QByteArray, pixelSpacing);
+    QFETCH(QByteArray, imagerSpacing);
+    QFETCH(QByteArray, magnification);
+    QFETCH(ScaleSource, source);
+    QFETCH(double, millimetres);
+    QFETCH(int, across);
+    QFETCH(int, down);
+
+    const int columns = 30, rows = 20;
+    DicomFile file = greyFile(columns, rows, 8, 8, false, "MONOCHROME2");
+    file.setText(0x0008, 0x0060, "CS", modality);
+    if (!pixelSpacing.isEmpty())
+        file.setText(0x0028, 0x0030, "DS", pixelSpacing);
+    if (!imagerSpacing.isEmpty())
+        file.setText(0x0018, 0x1164, "DS", imagerSpacing);
+    if (!magnification.isEmpty())
+        file.setText(0x0018, 0x1114, "DS", magnification);
+    DicomImage image;
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(image.scaleSource, source);
+    QVERIFY2(std::fabs(image.millimetresPerPixel - millimetres) < 1e-9, qPrintable(QString::number(image.millimetresPerPixel)));
+    QCOMPARE(image.pixels.size(), QSize(columns * across, rows * down));
+    // Each stored pixel repeated, never blended with its neighbour.
+    for (int y = 0; y < image.pixels.height(); ++y)
+        for (int x = 0; x < image.pixels.width(); ++x)
+            QCOMPARE(int(image.pixels.constScanLine(y)[x]), storedAt(x / across, y / down, 0, 8, false));
+    if (source == ScaleSource::None)
+        return;
+    // A distance on the shown picture, in its millimetres a pixel, is the
+    // distance between the same two detector pixels in the file's spacing.
+    const QList<QByteArray> given = (pixelSpacing.isEmpty() ? imagerSpacing : pixelSpacing).split('\\');
+    double rowSpacing = given.at(0).toDouble(), columnSpacing = given.at(1).toDouble();
+    if (pixelSpacing.isEmpty() && !magnification.isEmpty()) {
+        rowSpacing /= magnification.toDouble();
+        columnSpacing /= magnification.toDouble();
+    }
+    const QPoint a(3, 2), b(27, 17);
+    const double physical = std::hypot((b.x() - a.x()) * columnSpacing, (b.y() - a.y()) * rowSpacing);
+    const double shown = std::hypot((b.x() - a.x()) * across, (b.y() - a.y()) * down) * image.millimetresPerPixel;
+    QVERIFY2(std::fabs(shown - physical) <= 0.005 * physical, qPrintable(QStringLiteral("%1 mm shown, %2 mm in the file")
+                                                                            .arg(shown)
+                                                                            .arg(physical)));
+}
+
+void TestDicom::colour_data()
+{
+    QTest::addColumn<QByteArray>("photometric");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("planar");
+    QTest::addColumn<DicomFile::Syntax>("syntax");
+
+    QTest::newRow("RGB") << QByteArray("RGB") << 8 << false << DicomFile::ExplicitLittle;
+    QTest::newRow("RGB planar") << QByteArray("RGB") << 8 << true << DicomFile::ExplicitLittle;
+    QTest::newRow("RGB explicit BE") << QByteArray("RGB") << 8 << false << DicomFile::ExplicitBig;
+    QTest::newRow("RGB 16-bit") << QByteArray("RGB") << 16 << false << DicomFile::ExplicitLittle;
+    QTest::newRow("YBR_FULL") << QByteArray("YBR_FULL") << 8 << false << DicomFile::ExplicitLittle;
+    QTest::newRow("YBR_FULL_422") << QByteArray("YBR_FULL_422") << 8 << false << DicomFile::ExplicitLittle;
+    QTest::newRow("PALETTE COLOR") << QByteArray("PALETTE COLOR") << 8 << false << DicomFile::ExplicitLittle;
+    QTest::newRow("PALETTE COLOR 16-bit") << QByteArray("PALETTE COLOR") << 16 << false << DicomFile::ImplicitLittle;
+}
+
+void TestDicom::colour()
+{
+    QFETCH(QByteArray, photometric);
+    QFETCH(int, bits);
+    QFETCH(bool, planar);
+    QFETCH(DicomFile::Syntax, syntax);
+
+    const int columns = 24, rows = 10;
+    auto channel = [&](int x, int y, int c) { return (x * 11 + y * 23 + c * 85 + (x ^ y) * 3) % 256; };
+    QVector<QRgb> expected(columns * rows);
+    QByteArray pixels;
+    DicomFile file;
+    if (photometric == "PALETTE COLOR") {
+        // Stored values pick entries of three tables.
+        const int first = 0, entries = bits == 8 ? 256 : 300;
+        file.setImage(columns, rows, bits, bits, false, photometric);
+        for (int c = 0; c < 3; ++c) {
+            QVector<quint16> table;
+            for (int i = 0; i < entries; ++i)
+                table << quint16(((i * (c + 1) * 37) % 256) << 8 | 0x7f);
+            file.setBinary(0x0028, quint16(0x1101 + c), "US", DicomFile::words({ quint16(entries), quint16(first), 16 }));
+            file.setBinary(0x0028, quint16(0x1201 + c), "OW", DicomFile::words(table));
+        }
+        QVector<quint16> values;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const int i = (x * 7 + y * 13) % entries;
+                values << quint16(first + i);
+                expected[y * columns + x] = qRgb((i * 37) % 256, (i * 74) % 256, (i * 111) % 256);
+            }
+        if (bits == 8)
+            for (quint16 v : values)
+                pixels.append(char(v));
+        else
+            pixels = DicomFile::words(values);
+    } else if (photometric == "YBR_FULL_422") {
+        // Two luminances, then the pair's shared blue and red differences.
+        file.setImage(columns, rows, 8, 8, false, photometric, 3);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; x += 2) {
+                const int y0 = channel(x, y, 0), y1 = channel(x + 1, y, 0), cb = channel(x, y, 1), cr = channel(x, y, 2);
+                pixels.append(char(y0)).append(char(y1)).append(char(cb)).append(char(cr));
+                expected[y * columns + x] = rgbOfYbr(y0, cb, cr);
+                expected[y * columns + x + 1] = rgbOfYbr(y1, cb, cr);
+            }
+    } else {
+        file.setImage(columns, rows, bits, bits, false, photometric, 3);
+        if (planar)
+            file.setUShort(0x0028, 0x0006, 1);
+        QVector<quint16> samples(columns * rows * 3);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                const int p = y * columns + x;
+                const int a = channel(x, y, 0), b = channel(x, y, 1), c = channel(x, y, 2);
+                const int s[3] = { a, b, c };
+                for (int k = 0; k < 3; ++k)
+                    samples[planar ? k * columns * rows + p : p * 3 + k] = quint16(bits == 16 ? s[k] << 8 | 0x55 : s[k]);
+                expected[p] = photometric == "YBR_FULL" ? rgbOfYbr(a, b, c) : qRgb(a, b, c);
+            }
+        if (bits == 8)
+            for (quint16 v : qAsConst(samples))
+                pixels.append(char(v));
+        else
+            pixels = DicomFile::words(samples);
+    }
+    file.setPixels(pixels);
+
+    DicomImage image;
+    QCOMPARE(load(file.bytes(syntax), &image), DicomLoader::Loaded);
+    QCOMPARE(image.pixels.size(), QSize(columns, rows));
+    QVERIFY(!image.pixels.isGrayscale());
+    // The standard's YBR formulas round: one step either way.
+    const int tolerance = photometric.startsWith("YBR") ? 1 : 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            if (!closeColour(image.pixels.pixel(x, y), expected.at(y * columns + x), tolerance))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(image.pixels.pixel(x, y), 6, 16)
+                                     .arg(expected.at(y * columns + x), 6, 16)));
+}
+
+void TestDicom::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DicomLoader::Result>("result");
+    QTest::addColumn<QString>("detail");
+
+    DicomFile report(DicomFile::kBasicTextReport);
+    report.setText(0x0008, 0x0060, "CS", "SR");
+    report.setText(0x0010, 0x0010, "PN", "DOE^JOHN");
+    QTest::newRow("a report without an image") << report.bytes() << DicomLoader::NoImage << QString();
+
+    const QByteArray whole = greyFile(64, 64, 16, 12, false, "MONOCHROME2").bytes();
+    QTest::newRow("pixel data cut short by a byte") << whole.left(whole.size() - 1) << DicomLoader::Incomplete
+                                                    << QString();
+    QTest::newRow("pixel data cut in half") << whole.left(whole.size() - 64 * 32) << DicomLoader::Incomplete
+                                            << QString();
+    DicomFile short_ = greyFile(64, 64, 16, 12, false, "MONOCHROME2");
+    short_.setPixels(greyPixels(64, 60, 1, 16, 12, false, [](int x, int y, int) { return x + y; }));
+    QTest::newRow("pixel data shorter than its rows") << short_.bytes() << DicomLoader::Incomplete << QString();
+    DicomFile frames = greyFile(16, 16, 16, 12, false, "MONOCHROME2");
+    frames.setText(0x0028, 0x0008, "IS", "3");
+    QTest::newRow("three frames promised, one given") << frames.bytes() << DicomLoader::Incomplete << QString();
+
+    // A header that asks for more than any radiograph has, over a few
+    // bytes of pixels: refused before anything is allocated.
+    DicomFile bomb;
+    bomb.setImage(30000, 30000, 16, 16, false, "MONOCHROME2", 1, 1000);
+    bomb.setPixels(QByteArray(32, '\1'));
+    QTest::newRow("header bomb: 30000 x 30000 x 1000 frames") << bomb.bytes() << DicomLoader::TooLarge << QString();
+    DicomFile wide;
+    wide.setImage(40000, 2, 8, 8, false, "MONOCHROME2");
+    wide.setPixels(QByteArray(80000, '\1'));
+    QTest::newRow("a side over 32767") << wide.bytes() << DicomLoader::TooLarge << QString();
+    DicomFile empty;
+    empty.setImage(0, 10, 8, 8, false, "MONOCHROME2");
+    empty.setPixels(QByteArray(10, '\1'));
+    QTest::newRow("no columns") << empty.bytes() << DicomLoader::Unreadable << QString();
+
+    DicomFile wideBits;
+    wideBits.setImage(8, 8, 32, 32, false, "MONOCHROME2");
+    wideBits.setPixels(QByteArray(8 * 8 * 4, '\1'));
+    QTest::newRow("32 bits a sample") << wideBits.bytes() << DicomLoader::Unsupported << QStringLiteral("32 位 × 1");
+    DicomFile mpeg;
+    mpeg.setImage(16, 16, 8, 8, false, "YBR_PARTIAL_420", 3);
+    mpeg.setFragments({ QByteArray(64, '\x42') });
+    // The standard allows a palette whose first entry maps another value,
+    // but GDCM stops on it: refused before it reads the palette.
+    DicomFile palette;
+    palette.setImage(4, 4, 16, 16, false, "PALETTE COLOR");
+    for (quint16 c = 0; c < 3; ++c) {
+        palette.setBinary(0x0028, quint16(0x1101 + c), "US", DicomFile::words({ 16, 100, 16 }));
+        palette.setBinary(0x0028, quint16(0x1201 + c), "OW", DicomFile::words(QVector<quint16>(16, 0x8000)));
+    }
+    palette.setPixels(DicomFile::words(QVector<quint16>(16, 105)));
+    QTest::newRow("a palette from value 100") << palette.bytes() << DicomLoader::Unsupported
+                                              << QStringLiteral("PALETTE COLOR");
+    QTest::newRow("MPEG-2") << mpeg.bytes(DicomFile::Encapsulated, "1.2.840.10008.1.2.4.100") << DicomLoader::Unsupported
+                            << QStringLiteral("1.2.840.10008.1.2.4.100");
+
+    QTest::newRow("empty") << QByteArray() << DicomLoader::NotDicom << QString();
+    QTest::newRow("text") << QByteArray("not a radiograph\n") << DicomLoader::NotDicom << QString();
+    QTest::newRow("the marker and nothing else") << QByteArray(128, '\0') + "DICM" << DicomLoader::Unreadable << QString();
+    const QByteArray header = greyFile(8, 8, 8, 8, false, "MONOCHROME2").bytes();
+    QTest::newRow("cut short in the meta group") << header.left(170) << DicomLoader::Unreadable << QString();
+}
+
+// Through the helper process, as the program reads them: GDCM stops its
+// process on many broken headers (a file cut short in its header fails one
+// of its assertions), which must refuse the file, not end the program.
+void TestDicom::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DicomLoader::Result, result);
+    QFETCH(QString, detail);
+
+    DicomImage image;
+    image.pixels = QImage(3, 3, QImage::Format_Grayscale8);
+    QString said;
+    QCOMPARE(DicomDecoder::decode(bytes, &image, &said), result);
+    if (!detail.isEmpty())
+        QCOMPARE(said, detail);
+    // Nothing of a refused file reaches the caller.
+    QCOMPARE(image.pixels.size(), QSize(3, 3));
+}
+
+void TestDicom::transcoded_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("syntax");
+    // 0 for lossless encodings: every value as the uncompressed file's.
+    QTest::addColumn<double>("tolerance");
+
+    const QString grey16 = "grey16", signed16 = "signed16", grey8 = "grey8", rgb8 = "rgb8", smooth12 = "smooth12",
+                  smooth8 = "smooth8";
+    QTest::newRow("implicit VR") << grey16 << QStringList{ "-M" } << "1.2.840.10008.1.2" << 0.0;
+    QTest::newRow("deflated") << grey16 << QStringList{ "-d" } << "1.2.840.10008.1.2.1.99" << 0.0;
+    QTest::newRow("RLE, 16-bit") << grey16 << QStringList{ "-R" } << "1.2.840.10008.1.2.5" << 0.0;
+    QTest::newRow("RLE, signed") << signed16 << QStringList{ "-R" } << "1.2.840.10008.1.2.5" << 0.0;
+    QTest::newRow("RLE, colour") << rgb8 << QStringList{ "-R" } << "1.2.840.10008.1.2.5" << 0.0;
+    QTest::newRow("JPEG lossless, 16-bit") << grey16 << QStringList{ "-J" } << "1.2.840.10008.1.2.4.70" << 0.0;
+    QTest::newRow("JPEG lossless, signed") << signed16 << QStringList{ "-J" } << "1.2.840.10008.1.2.4.70" << 0.0;
+    QTest::newRow("JPEG lossless, 8-bit") << grey8 << QStringList{ "-J" } << "1.2.840.10008.1.2.4.70" << 0.0;
+    QTest::newRow("JPEG lossless, colour") << rgb8 << QStringList{ "-J" } << "1.2.840.10008.1.2.4.70" << 0.0;
+    QTest::newRow("JPEG-LS lossless, 16-bit") << grey16 << QStringList{ "-L" } << "1.2.840.10008.1.2.4.80" << 0.0;
+    QTest::newRow("JPEG-LS lossless, colour") << rgb8 << QStringList{ "-L" } << "1.2.840.10008.1.2.4.80" << 0.0;
+    QTest::newRow("JPEG 2000 lossless, 16-bit") << grey16 << QStringList{ "-K" } << "1.2.840.10008.1.2.4.90" << 0.0;
+    QTest::newRow("JPEG 2000 lossless, signed") << signed16 << QStringList{ "-K" } << "1.2.840.10008.1.2.4.90" << 0.0;
+    QTest::newRow("JPEG 2000 lossless, colour") << rgb8 << QStringList{ "-K" } << "1.2.840.10008.1.2.4.90" << 0.0;
+    // Lossy: close to the original, as the encoder's quality allows.
+    QTest::newRow("JPEG baseline, 8-bit") << smooth8 << QStringList{ "-J", "-Y" } << "1.2.840.10008.1.2.4.50" << 8.0;
+    QTest::newRow("JPEG extended, 12-bit") << smooth12 << QStringList{ "-J", "-Y" } << "1.2.840.10008.1.2.4.51"
+                                           << 128.0;
+    QTest::newRow("JPEG-LS near lossless") << grey16 << QStringList{ "-L", "-Y", "-e", "2" } << "1.2.840.10008.1.2.4.81"
+                                           << 2.0;
+    // Lossy JPEG 2000 comes from pydicom's files (gdcmconv's lossy JPEG 2000
+    // encoder writes a flat picture here, which every reader decodes so).
+}
+
+void TestDicom::transcoded()
+{
+    QFETCH(QString, base);
+    QFETCH(QStringList, options);
+    QFETCH(QString, syntax);
+    QFETCH(double, tolerance);
+
+    const int columns = 64, rows = 48;
+    DicomFile file;
+    if (base == "rgb8") {
+        file.setImage(columns, rows, 8, 8, false, "RGB", 3);
+        QByteArray pixels;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                for (int c = 0; c < 3; ++c)
+                    pixels.append(char(storedAt(x + c * 5, y, 0, 8, false)));
+        file.setPixels(pixels);
+    } else if (base.startsWith("smooth")) {
+        const int bits = base == "smooth12" ? 12 : 8;
+        file.setImage(columns, rows, bits == 8 ? 8 : 16, bits, false, "MONOCHROME2");
+        file.setPixels(greyPixels(columns, rows, 1, bits == 8 ? 8 : 16, bits, false,
+                                  [&](int x, int y, int) { return smoothAt(x, y, bits); }));
+    } else {
+        file = base == "grey8" ? greyFile(columns, rows, 8, 8, false, "MONOCHROME2")
+                               : greyFile(columns, rows, 16, base == "signed16" ? 16 : 12, base == "signed16",
+                                          "MONOCHROME2");
+    }
+    file.setText(0x0010, 0x0010, "PN", "TEST^TRANSCODED");
+    file.setText(0x0028, 0x0030, "DS", "0.25\\0.25");
+
+    const QString original = m_dir.filePath(QStringLiteral("%1.dcm").arg(base));
+    const QString encoded = m_dir.filePath(QStringLiteral("encoded-%1.dcm").arg(QTest::currentDataTag()));
+    QVERIFY(file.save(original));
+    QVERIFY2(transcode(original, encoded, options), "gdcmconv failed");
+
+    DicomImage reference, image;
+    QCOMPARE(load(readAll(original), &reference), DicomLoader::Loaded);
+    QCOMPARE(load(readAll(encoded), &image), DicomLoader::Loaded);
+    // Really encoded so: else this would compare the original with itself.
+    QCOMPARE(image.transferSyntax, syntax);
+    QCOMPARE(image.patient.name, QStringLiteral("TEST TRANSCODED"));
+    QCOMPARE(image.millimetresPerPixel, 0.25);
+    const double difference = largestDifference(image, reference);
+    QVERIFY2(difference >= 0, "sizes or kinds differ");
+    QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("largest difference %1").arg(difference)));
+}
+
+// Colour baseline JPEG as cameras and secondary captures write it: a JFIF
+// stream in luminance and colour differences (YBR_FULL_422), written here by
+// Qt's JPEG writer and compared with Qt's own reading of the same stream.
+// (gdcmconv labels the YBR stream it writes from RGB as RGB.)
+void TestDicom::colourJpeg()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(smoothAt(x, y, 8), (smoothAt(x, y, 8) + 60) % 256, 255 - smoothAt(x, y, 8)));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(92);
+    QVERIFY(writer.write(picture));
+    const QImage expected = QImage::fromData(jpeg, "jpg").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!expected.isNull());
+
+    DicomFile file;
+    file.setImage(64, 48, 8, 8, false, "YBR_FULL_422", 3);
+    file.setFragments({ jpeg });
+    DicomImage image;
+    QCOMPARE(load(file.bytes(DicomFile::Encapsulated, "1.2.840.10008.1.2.4.50"), &image), DicomLoader::Loaded);
+    QCOMPARE(image.transferSyntax, QStringLiteral("1.2.840.10008.1.2.4.50"));
+    QCOMPARE(image.pixels.size(), expected.size());
+    // Two JPEG decoders differ in their rounding and in how they spread the
+    // colour differences over pixel pairs, by a few steps.
+    int largest = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = image.pixels.pixel(x, y), b = expected.pixel(x, y);
+            largest = qMax(largest, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+        }
+    QVERIFY2(largest <= 6, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+}
+
+void TestDicom::codecCutShort_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("JPEG lossless") << QStringList{ "-J" };
+    QTest::newRow("JPEG-LS") << QStringList{ "-L" };
+    QTest::newRow("JPEG 2000") << QStringList{ "-K" };
+    QTest::newRow("RLE") << QStringList{ "-R" };
+}
+
+// A compressed file cut short: the codec fails part-way, or GDCM fills in
+// what is missing; either way nothing is shown.
+void TestDicom::codecCutShort()
+{
+    QFETCH(QStringList, options);
+    const QString original = m_dir.filePath(QStringLiteral("cut-%1-original.dcm").arg(QTest::currentDataTag()));
+    const QString encoded = m_dir.filePath(QStringLiteral("cut-%1.dcm").arg(QTest::currentDataTag()));
+    QVERIFY(greyFile(128, 96, 16, 12, false, "MONOCHROME2").save(original));
+    QVERIFY(transcode(original, encoded, options));
+    const QByteArray bytes = readAll(encoded);
+    for (const double kept : { 0.6, 0.9, 0.99 }) {
+        const QByteArray cut = bytes.left(int(bytes.size() * kept));
+        DicomImage image;
+        const DicomLoader::Result result = DicomDecoder::decode(cut, &image);
+        QVERIFY2(result == DicomLoader::Incomplete || result == DicomLoader::Unreadable,
+                 qPrintable(QStringLiteral("%1 of the file: result %2").arg(kept).arg(int(result))));
+        QVERIFY(image.pixels.isNull());
+    }
+}
+
+void TestDicom::names_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+
+    const QString zhang = QStringLiteral("ZHANG^SAN=张^三");
+    QTest::newRow("ISO_IR 192 (UTF-8)") << QByteArray("ISO_IR 192") << zhang.toUtf8() << QStringLiteral("张三 (ZHANG SAN)");
+    QTest::newRow("GB18030") << QByteArray("GB18030") << QTextCodec::codecForName("GB18030")->fromUnicode(zhang)
+                             << QStringLiteral("张三 (ZHANG SAN)");
+    QTest::newRow("GBK") << QByteArray("GBK") << QTextCodec::codecForName("GBK")->fromUnicode(zhang)
+                         << QStringLiteral("张三 (ZHANG SAN)");
+    QTest::newRow("GB18030, ideographic only")
+        << QByteArray("GB18030") << QTextCodec::codecForName("GB18030")->fromUnicode(QStringLiteral("=欧阳^娜娜"))
+        << QStringLiteral("欧阳娜娜");
+    QTest::newRow("ISO_IR 100 (Latin-1)") << QByteArray("ISO_IR 100") << QStringLiteral("Müller^Hans").toLatin1()
+                                          << QStringLiteral("Müller Hans");
+    QTest::newRow("default repertoire") << QByteArray() << QByteArray("DOE^JOHN^^DR") << QStringLiteral("DOE JOHN DR");
+}
+
+void TestDicom::names()
+{
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+
+    DicomFile file = greyFile(8, 8, 8, 8, false, "MONOCHROME2");
+    if (!charset.isEmpty())
+        file.setText(0x0008, 0x0005, "CS", charset);
+    file.setText(0x0010, 0x0010, "PN", name);
+    file.setText(0x0010, 0x0020, "LO", "P-0042");
+    file.setText(0x0010, 0x0040, "CS", "F");
+    file.setText(0x0010, 0x1010, "AS", "054Y");
+    file.setText(0x0008, 0x0020, "DA", "20261214");
+    file.setText(0x0008, 0x0060, "CS", "DX");
+    file.setText(0x0018, 0x0015, "CS", "LEG");
+    file.setText(0x0020, 0x0020, "CS", "R\\F");
+    DicomImage image;
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(image.patient.name, shown);
+    QCOMPARE(DicomText::overlayLines(image.patient),
+             QStringList({ shown, QStringLiteral("ID：P-0042"), QStringLiteral("F 054Y"), QStringLiteral("2026-12-14"),
+                           QStringLiteral("DX LEG") }));
+    // Rows run towards the patient's right, columns towards the feet: left
+    // edge L, right edge R, top H, bottom F.
+    QCOMPARE(DicomText::edgeLetters(image.patient), QStringList({ "L", "R", "H", "F" }));
+}
+
+void TestDicom::firstOfManyFrames()
+{
+    DicomFile file = greyFile(20, 10, 16, 12, false, "MONOCHROME2", 4);
+    DicomImage image;
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(image.frames, 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            QCOMPARE(modalityAt(image, x, y), double(storedAt(x, y, 0, 12, false)));
+
+    // Laterality alone names the top edge.
+    file.setText(0x0020, 0x0062, "CS", "L");
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(DicomText::edgeLetters(image.patient), QStringList({ QString(), QString(), "L", QString() }));
+}
+
+// Recognised by what it holds, not by its name: archives call their files
+// IM000001, and a misnamed .png is still the radiograph it is.
+void TestDicom::openedByContent()
+{
+    DicomFile file = greyFile(40, 30, 16, 12, false, "MONOCHROME1");
+    file.setText(0x0028, 0x1050, "DS", "2048");
+    file.setText(0x0028, 0x1051, "DS", "4096");
+    file.setText(0x0010, 0x0010, "PN", "LI^SI");
+    file.setText(0x0028, 0x0030, "DS", "0.143\\0.143");
+    for (const QString name : { "IM000001", "named-wrongly.png", "plain.dcm" }) {
+        const QString path = m_dir.filePath(name);
+        QVERIFY(file.save(path));
+        OpenImage image;
+        QCOMPARE(image.open(path), OpenImage::Opened);
+        QVERIFY(image.isDicom());
+        QCOMPARE(image.patient().name, QStringLiteral("LI SI"));
+        QCOMPARE(image.fileMillimetresPerPixel(), 0.143);
+        QCOMPARE(image.fileScaleSource(), ScaleSource::FileSpacing);
+        QCOMPARE(image.source().size(), QSize(40, 30));
+        // MONOCHROME1 through its own window: the smallest value brightest.
+        QVERIFY(qGray(image.shown().pixel(0, 0)) > qGray(image.shown().pixel(1, 0)));
+    }
+    // Without a preamble: GDCM still reads the dataset.
+    const QByteArray bare = file.bytes().mid(132);
+    const QString path = m_dir.filePath("no-preamble");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bare);
+    out.close();
+    OpenImage image;
+    // The meta group without its preamble is not what any reader expects;
+    // either it opens as the image or it is refused as unreadable.
+    const OpenImage::Result result = image.open(path);
+    QVERIFY(result == OpenImage::Opened || result == OpenImage::Unreadable);
+    if (result == OpenImage::Opened)
+        QCOMPARE(image.source().size(), QSize(40, 30));
+
+    // A refused DICOM file leaves the open image as it was.
+    OpenImage kept;
+    QCOMPARE(kept.open(m_dir.filePath("IM000001")), OpenImage::Opened);
+    DicomFile cut = greyFile(40, 30, 16, 12, false, "MONOCHROME2");
+    const QByteArray bytes = cut.bytes();
+    QFile broken(m_dir.filePath("broken.dcm"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(bytes.left(bytes.size() - 100));
+    broken.close();
+    QCOMPARE(kept.open(broken.fileName()), OpenImage::DicomIncomplete);
+    QCOMPARE(kept.path(), m_dir.filePath("IM000001"));
+    QCOMPARE(kept.source().size(), QSize(40, 30));
+}
+
+void TestDicom::helperProcessAnswersAsTheLoader()
+{
+    DicomFile file = greyFile(50, 33, 16, 12, true, "MONOCHROME2");
+    file.setText(0x0008, 0x0005, "CS", "ISO_IR 192");
+    file.setText(0x0010, 0x0010, "PN", QStringLiteral("WANG^WU=王^五").toUtf8());
+    file.setText(0x0028, 0x1050, "DS", "100");
+    file.setText(0x0028, 0x1051, "DS", "800");
+    file.setText(0x0028, 0x1052, "DS", "-1024");
+    file.setText(0x0028, 0x1053, "DS", "1");
+    file.setText(0x0008, 0x0060, "CS", "DX");
+    file.setText(0x0018, 0x1164, "DS", "0.2\\0.2");
+    file.setText(0x0020, 0x0020, "CS", "L\\F");
+    DicomImage here, there;
+    QCOMPARE(load(file.bytes(), &here), DicomLoader::Loaded);
+    QCOMPARE(DicomDecoder::decode(file.bytes(), &there), DicomLoader::Loaded);
+    QCOMPARE(there.pixels, here.pixels);
+    QCOMPARE(there.valueSlope, here.valueSlope);
+    QCOMPARE(there.valueIntercept, here.valueIntercept);
+    QCOMPARE(there.hasWindow, true);
+    QCOMPARE(there.windowLow, here.windowLow);
+    QCOMPARE(there.windowHigh, here.windowHigh);
+    QCOMPARE(there.millimetresPerPixel, 0.2);
+    QCOMPARE(there.scaleSource, ScaleSource::Detector);
+    QCOMPARE(there.patient.name, QStringLiteral("王五 (WANG WU)"));
+    QCOMPARE(there.patient.rowDirection, QStringLiteral("L"));
+    QCOMPARE(there.transferSyntax, here.transferSyntax);
+}
+
+// pydicom's test files: real files from many makers, a truncated one among
+// them. Each opens with the values another reader decodes, or is refused.
+void TestDicom::corpus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<DicomLoader::Result>("result");
+    // "self": pydicom's decoding of the file, each value within `tolerance`;
+    // "as <file>": of the file it was losslessly encoded from; "like <file>":
+    // of the same picture compressed otherwise, on average within
+    // `tolerance`; empty: no other reader decodes it, or it is refused.
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<double>("tolerance");
+
+    const auto L = DicomLoader::Loaded;
+    const QString self = "self";
+    auto loads = [&](const char *name, const QString &reference, double tolerance = 0) {
+        QTest::newRow(name) << QString(name) << L << reference << tolerance;
+    };
+    auto refuses = [&](const char *name, DicomLoader::Result result) {
+        QTest::newRow(name) << QString(name) << result << QString() << 0.0;
+    };
+    loads("CT_small.dcm", self);
+    loads("MR_small.dcm", self);
+    loads("MR_small_implicit.dcm", self);
+    loads("MR_small_bigendian.dcm", self);
+    loads("MR_small_expb.dcm", self);
+    loads("MR_small_padded.dcm", self);
+    loads("MR_small_RLE.dcm", self);
+    loads("MR_small_jp2klossless.dcm", "as MR_small.dcm");
+    loads("MR_small_jpeg_ls_lossless.dcm", "as MR_small.dcm");
+    loads("ExplVR_BigEnd.dcm", self);
+    loads("image_dfl.dcm", self);
+    loads("SC_rgb_small_odd.dcm", self);
+    loads("SC_rgb_jpeg_dcmd.dcm", self);
+    loads("SC_rgb_rle.dcm", self);
+    loads("SC_rgb_rle_2frame.dcm", self);
+    loads("SC_rgb_rle_16bit.dcm", self);
+    loads("SC_rgb_rle_16bit_2frame.dcm", self);
+    loads("SC_ybr_full_422_uncompressed.dcm", self, 1);
+    loads("SC_rgb_jpeg_gdcm.dcm", "as SC_rgb_rle.dcm");
+    // JPEG 2000 and baseline JPEG, through Pillow's decoders: lossless to the
+    // value, lossy within a decoder's rounding.
+    loads("J2K_pixelrep_mismatch.dcm", self);
+    // No other reader here decodes it (Pillow calls its stream broken).
+    loads("GDCMJ2K_TextGBR.dcm", QString());
+    loads("693_J2KI.dcm", self, 1);
+    loads("JPEG2000.dcm", self, 1);
+    loads("SC_rgb_gdcm_KY.dcm", self, 1);
+    loads("SC_rgb_jpeg.dcm", self, 4);
+    loads("SC_rgb_jpeg_app14_dcmd.dcm", self, 4);
+    loads("SC_rgb_jpeg_dcmtk.dcm", self, 4);
+    loads("SC_rgb_jpeg_lossy_gdcm.dcm", self, 4);
+    loads("SC_rgb_dcmtk_+eb+cr.dcm", self, 4);
+    loads("SC_rgb_dcmtk_+eb+cy+n1.dcm", self, 4);
+    loads("SC_rgb_dcmtk_+eb+cy+n2.dcm", self, 4);
+    loads("SC_rgb_dcmtk_+eb+cy+np.dcm", self, 4);
+    loads("SC_rgb_dcmtk_+eb+cy+s2.dcm", self, 4);
+    loads("SC_rgb_dcmtk_+eb+cy+s4.dcm", self, 4);
+    loads("SC_jpeg_no_color_transform.dcm", self, 4);
+    loads("SC_jpeg_no_color_transform_2.dcm", self, 4);
+    loads("SC_rgb_small_odd_jpeg.dcm", self, 4);
+    // 12-bit JPEG, which no other reader here decodes: the same picture as
+    // the lossy JPEG 2000 file, differently compressed: on average within 6
+    // of its values (0 to 264), where a wrong decoding is off by hundreds.
+    loads("JPEG-lossy.dcm", "like JPEG2000.dcm", 6);
+    loads("JPGExtended.dcm", "like JPEG2000.dcm", 6);
+
+    refuses("MR_truncated.dcm", DicomLoader::Incomplete);
+    refuses("JPEG2000-embedded-sequence-delimiter.dcm", DicomLoader::Incomplete);
+    // 1 or 32 bits a sample: not a radiograph's.
+    refuses("liver_1frame.dcm", DicomLoader::Unsupported);
+    refuses("liver_expb_1frame.dcm", DicomLoader::Unsupported);
+    refuses("badVR.dcm", DicomLoader::Unsupported);
+    refuses("rtdose.dcm", DicomLoader::Unsupported);
+    refuses("rtdose_expb.dcm", DicomLoader::Unsupported);
+    refuses("rtdose_rle.dcm", DicomLoader::Unsupported);
+    refuses("SC_rgb_rle_32bit.dcm", DicomLoader::Unsupported);
+    refuses("SC_rgb_rle_32bit_2frame.dcm", DicomLoader::Unsupported);
+    // GDCM stops its process on these (a dose grid without its frame
+    // count): the helper's end refuses them.
+    refuses("rtdose_1frame.dcm", DicomLoader::Unreadable);
+    refuses("rtdose_expb_1frame.dcm", DicomLoader::Unreadable);
+    refuses("rtdose_rle_1frame.dcm", DicomLoader::Unreadable);
+    refuses("nested_priv_SQ.dcm", DicomLoader::Unreadable);
+    for (const char *report : { "test-SR.dcm", "reportsi.dcm", "reportsi_with_empty_number_tags.dcm", "rtplan.dcm",
+                                "rtstruct.dcm", "waveform_ecg.dcm", "priv_SQ.dcm", "UN_sequence.dcm",
+                                "empty_charset_LEI.dcm", "no_meta_group_length.dcm", "ExplVR_BigEndNoMeta.dcm",
+                                "ExplVR_LitEndNoMeta.dcm" })
+        refuses(report, DicomLoader::NoImage);
+    for (const char *other : { "no_meta.dcm", "meta_missing_tsyntax.dcm", "rtplan_truncated.dcm" })
+        refuses(other, DicomLoader::NotDicom);
+}
+
+namespace {
+
+// pydicom's decoding of `path` (see dicomreference.py); false when it
+// cannot decode the file.
+bool referenceOf(const QString &path, QString *kind, QSize *size, int *bits, QVector<double> *values)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), { QFINDTESTDATA("dicomreference.py"), path });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return false;
+    const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+    const QList<QByteArray> head = lines.value(0).split(' ');
+    if (head.size() != 4)
+        return false;
+    *kind = QString::fromLatin1(head.at(0));
+    *size = QSize(head.at(2).toInt(), head.at(1).toInt());
+    *bits = head.at(3).toInt();
+    values->clear();
+    for (const QByteArray &v : lines.value(1).split(' '))
+        values->append(v.toDouble());
+    return true;
+}
+
+} // namespace
+
+void TestDicom::corpus()
+{
+    QFETCH(QString, name);
+    QFETCH(DicomLoader::Result, result);
+    QFETCH(QString, reference);
+    QFETCH(double, tolerance);
+
+    const QString path = QDir(kCorpus).filePath(name);
+    QVERIFY2(QFile::exists(path), "pydicom's test files (python3-pydicom) are needed");
+    DicomImage image;
+    QString detail;
+    // Through the helper process, as the program reads them: some stop it.
+    QCOMPARE(DicomDecoder::decode(readAll(path), &image, &detail), result);
+    if (result != DicomLoader::Loaded) {
+        QVERIFY(image.pixels.isNull());
+        return;
+    }
+
+    if (reference.isEmpty()) {
+        QVERIFY(!image.pixels.isNull());
+        return;
+    }
+    const bool onAverage = reference.startsWith("like ");
+    const QString compared = reference == "self" ? path : QDir(kCorpus).filePath(reference.section(' ', 1));
+    QString kind;
+    QSize size;
+    int bits = 0;
+    QVector<double> values;
+    QVERIFY2(referenceOf(compared, &kind, &size, &bits, &values), "the reference reader failed");
+    QCOMPARE(image.pixels.size(), size);
+    const bool grey = kind == "grey";
+    QCOMPARE(image.pixels.isGrayscale(), grey);
+    QCOMPARE(values.size(), size.width() * size.height() * (grey ? 1 : 3));
+    double largest = 0, sum = 0;
+    QString where;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int i = y * size.width() + x;
+            double difference = 0;
+            QString ours, theirs;
+            if (grey) {
+                difference = std::fabs(modalityAt(image, x, y) - values.at(i));
+                ours = QString::number(modalityAt(image, x, y));
+                theirs = QString::number(values.at(i));
+            } else {
+                // Colour is shown at 8 bits a sample.
+                const int shift = qMax(0, bits - 8);
+                const QRgb p = image.pixels.pixel(x, y);
+                const int want[3] = { int(values.at(3 * i)) >> shift, int(values.at(3 * i + 1)) >> shift,
+                                      int(values.at(3 * i + 2)) >> shift };
+                difference = qMax(qAbs(qRed(p) - want[0]), qMax(qAbs(qGreen(p) - want[1]), qAbs(qBlue(p) - want[2])));
+                ours = QStringLiteral("%1 %2 %3").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+                theirs = QStringLiteral("%1 %2 %3").arg(want[0]).arg(want[1]).arg(want[2]);
+            }
+            sum += difference;
+            if (difference > largest) {
+                largest = difference;
+                where = QStringLiteral(" at (%1, %2): %3, the other reader %4").arg(x).arg(y).arg(ours, theirs);
+            }
+        }
+    if (onAverage) {
+        const double mean = sum / (size.width() * size.height());
+        QVERIFY2(mean <= tolerance, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
+        return;
+    }
+    QVERIFY2(largest <= tolerance, qPrintable(QStringLiteral("largest difference %1").arg(largest) + where));
+}
+
+QTEST_GUILESS_MAIN(TestDicom)
+#include "tst_dicom.moc"

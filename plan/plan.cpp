@@ -32,11 +32,8 @@ Plan::~Plan()
 
 int Plan::indexOf(const IItemQGraphics *item) const
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).item == item)
-            return i;
-    }
-    return -1;
+    derive();
+    return m_indexOf.value(item, -1);
 }
 
 void Plan::derive() const
@@ -46,12 +43,20 @@ void Plan::derive() const
     m_items.clear();
     m_lines.clear();
     m_rulers.clear();
+    m_indexOf.clear();
+    m_groupOf.clear();
     for (const Entry &e : m_entries) {
+        m_indexOf.insert(e.item, m_items.size());
         m_items << e.item;
         if (auto *line = dynamic_cast<LineItem *>(e.item))
             m_lines << line;
         else if (auto *ruler = dynamic_cast<ScaleLineItem *>(e.item))
             m_rulers << ruler;
+    }
+    for (CirclePointLine *group : m_groups) {
+        m_groupOf.insert(group->line(), group);
+        for (SelectCircleItem *circle : group->circles())
+            m_groupOf.insert(circle, group);
     }
     m_derived = true;
 }
@@ -119,11 +124,8 @@ int Plan::rowOf(const IItemQGraphics *element) const
 
 CirclePointLine *Plan::groupOf(const IItemQGraphics *item) const
 {
-    for (CirclePointLine *group : m_groups) {
-        if (group->contains(item))
-            return group;
-    }
-    return nullptr;
+    derive();
+    return m_groupOf.value(item, nullptr);
 }
 
 QList<SelectCircleItem *> Plan::circlesOf(const IItemQGraphics *line) const
@@ -280,6 +282,7 @@ DetachedElement Plan::takeOut(IItemQGraphics *element, bool announce)
         for (SelectCircleItem *c : held.group->circles())
             items << c;
         m_groups.removeOne(held.group);
+        changed();
     }
     items << element;
     held.order = indexOf(items.first());
@@ -289,6 +292,7 @@ DetachedElement Plan::takeOut(IItemQGraphics *element, bool announce)
         const int i = indexOf(item);
         if (i >= 0)
             m_entries.removeAt(i);
+        changed();
         m_known.remove(item);
     }
     changed();
@@ -317,6 +321,7 @@ void Plan::putBack(const DetachedElement &held, bool settle)
         for (SelectCircleItem *c : held.group->circles()) {
             stackAt(c, at);
             m_entries.insert(at++, { c, Joined });
+            changed();
         }
         m_groups.append(held.group);
     }

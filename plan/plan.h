@@ -154,6 +154,10 @@ private:
     mutable QList<IItemQGraphics *> m_items;
     mutable QList<LineItem *> m_lines;
     mutable QList<ScaleLineItem *> m_rulers;
+    // Where each item is in the list, and the circle-point line each line
+    // or circle belongs to: asked for every element on every selection.
+    mutable QHash<const IItemQGraphics *, int> m_indexOf;
+    mutable QHash<const IItemQGraphics *, CirclePointLine *> m_groupOf;
 };
 
 #endif // PLAN_H

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +22,8 @@
 #include "app/menubarframe.h"
 #include "app/productinfo.h"
 #include "canvas/backimageqgraphics.h"
+#include "canvas/imageoverlay.h"
+#include "imaging/dicomtext.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
@@ -275,6 +278,39 @@ QImage planCopyFigure()
                              elements, kNormal, QPainter::Antialiasing);
 }
 
+// A DICOM radiograph on the canvas: whose image it is in the top-left
+// corner and the patient's directions at the edges, over the view.
+QImage dicomCanvasFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    line(scene.data(), { -20, -130 }, { -5, 130 }, kNormal);
+    QGraphicsView view(scene.data());
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(kFigure);
+    auto *overlay = new ImageOverlay(view.viewport());
+    DicomPatient patient;
+    patient.name = QStringLiteral("张三 (ZHANG SAN)");
+    patient.id = QStringLiteral("P0042");
+    patient.sex = QStringLiteral("M");
+    patient.age = QStringLiteral("054Y");
+    patient.studyDate = QStringLiteral("2026-12-14");
+    patient.modality = QStringLiteral("DX");
+    patient.bodyPart = QStringLiteral("LEG");
+    patient.rowDirection = QStringLiteral("L");
+    patient.columnDirection = QStringLiteral("F");
+    const QStringList letters = DicomText::edgeLetters(patient);
+    overlay->setText(DicomText::overlayLines(patient), letters.at(0), letters.at(1), letters.at(2), letters.at(3));
+    overlay->setGeometry(QRect(QPoint(0, 0), kFigure));
+    view.show();
+    QApplication::processEvents();
+    const QImage image = view.grab().toImage();
+    view.hide();
+    return image;
+}
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -292,7 +328,7 @@ void addSceneFigures(QTextDocument *doc)
         { "line", lineFigure },         { "circleline", circleLineFigure },   { "scaleline", scaleLineFigure },
         { "angle", angleFigure },       { "zoomed", zoomedFigure },           { "window", windowFigure },
         { "calibration", calibrationFigure }, { "undo", undoFigure },          { "plancopy", planCopyFigure },
-        { "rulerzero", rulerZeroFigure },
+        { "rulerzero", rulerZeroFigure }, { "dicomcanvas", dicomCanvasFigure },
     };
     for (const auto &figure : figures)
         doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + QLatin1String(figure.first)),
@@ -341,6 +377,16 @@ void addPanelFigures(QTextDocument *doc)
     lengths.slot_OnElementLengthChanged(&l1, 182.4);
     lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true);
     addFigure(doc, "lengthpanel", grab(&lengths, QSize(320, 400)));
+
+    // A line on a DICOM radiograph: millimetres from the file's pixel spacing.
+    Calibration fileScale;
+    fileScale.set(0.143, ScaleSource::FileSpacing);
+    ItemPropertyFrame fromFile;
+    fromFile.setCalibration(&fileScale);
+    fromFile.slot_OnAddElementCompleted(&l1);
+    fromFile.slot_OnElementLengthChanged(&l1, 2518.9);
+    fromFile.slot_OnLineCrossingChanged(&l1, false, 0, true);
+    addFigure(doc, "dicomsource", grab(&fromFile, QSize(320, 400)));
 
     AboutFrame about;
     addFigure(doc, "about", grab(&about, QSize(428, 306)));

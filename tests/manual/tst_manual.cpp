@@ -43,7 +43,8 @@ void tst_Manual::chineseTextIsExtractable_data()
                                  "状态栏颜色", "线条宽度", "无交点",
                                  "回车键", "滚动条", "拖放", "百分位", "整张影像", "平移", "亮度与对比度", "长度与标定", "实际长度",
                                  "撤销、重做与快捷键", "已撤销", "没有可重做的操作", "已取消",
-                                 "复制与打印", "测量数据", "剪贴板",
+                                 "复制与打印", "测量数据", "剪贴板", "DICOM 影像", "来自文件的毫米", "影像像素间距",
+                                 "患者信息与方位", "不含影像",
                                  "安装与启动", "打开方式", "/usr/share/doc/calivern/" })
         QTest::newRow(heading) << QString::fromUtf8(heading);
 }
@@ -61,7 +62,7 @@ void tst_Manual::hasTheFigures()
     const QString list = run("pdfimages", { "-list", manual() });
     // A header of two lines, then one line per image.
     const int images = list.split('\n', Qt::SkipEmptyParts).size() - 2;
-    QVERIFY2(images >= 12, qPrintable(list));
+    QVERIFY2(images >= 19, qPrintable(list));
     // The fonts that carry the Chinese text are embedded.
     const QString fonts = run("pdffonts", { manual() });
     const QRegularExpression flags("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");

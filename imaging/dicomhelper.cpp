@@ -5,10 +5,59 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QtGlobal>
 #include <cstdio>
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 #include "imaging/dicomloader.h"
 #include "imaging/dicomwire.h"
+
+namespace {
+
+// The most this process may take while it reads a file of `fileBytes`:
+// room for the libraries and a few copies of the file (a deflated dataset
+// inflates to several). GDCM allocates a value at its declared length
+// before reading it; the loader checks those lengths first, and this is the
+// floor under what it cannot see: an allocation beyond it fails, and the
+// file is refused. Once the image's size is known and checked, three
+// copies of its decoded frames are allowed on top.
+qint64 readingBudget(qint64 fileBytes)
+{
+    return (qint64(1) << 30) + 8 * fileBytes;
+}
+
+void limitMemory(qint64 bytes)
+{
+#if defined(Q_OS_UNIX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    const rlim_t wanted = rlim_t(bytes);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted)
+        return;
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_AS, &limit);
+#elif defined(Q_OS_WIN)
+    // A job of its own whose process may commit no more than `bytes`.
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job)
+        return;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
+    info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+    info.ProcessMemoryLimit = SIZE_T(bytes);
+    if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info))
+        AssignProcessToJobObject(job, GetCurrentProcess());
+#else
+    Q_UNUSED(bytes)
+#endif
+}
+
+} // namespace
 
 int main()
 {
@@ -28,9 +77,13 @@ int main()
     }
     DicomImage image;
     QString detail;
-    const DicomLoader::Result result = bytes.size() > DicomLoader::kMaxFileBytes
-        ? DicomLoader::TooLarge
-        : DicomLoader::loadBytes(bytes, &image, &detail);
+    DicomLoader::Result result = DicomLoader::TooLarge;
+    if (bytes.size() <= DicomLoader::kMaxFileBytes) {
+        const qint64 reading = readingBudget(bytes.size());
+        limitMemory(reading);
+        result = DicomLoader::loadBytes(bytes, &image, &detail,
+                                        [reading](qint64 decoded) { limitMemory(reading + 3 * decoded); });
+    }
     const QByteArray answer = DicomWire::write(result, detail, image);
     return out.write(answer) == answer.size() && out.flush() ? 0 : 3;
 }

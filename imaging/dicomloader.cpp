@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QVector>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <streambuf>
@@ -19,8 +21,10 @@
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmSequenceOfItems.h>
 #include <gdcmTag.h>
+#include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
 
+#include "imaging/dicomstructure.h"
 #include "imaging/dicomtext.h"
 
 namespace {
@@ -216,6 +220,108 @@ bool streamEnds(const QByteArray &fragment, const gdcm::TransferSyntax &syntax)
         && (fragment.at(end - 1) == '\0' || uchar(fragment.at(end - 1)) == 0xff))
         --end;
     return end >= 2 && uchar(fragment.at(end - 2)) == 0xff && uchar(fragment.at(end - 1)) == 0xd9;
+}
+
+// What the header says a frame is, for checking a codestream against it.
+struct FrameShape
+{
+    int rows = 0;
+    int columns = 0;
+    int samples = 0;
+    int bitsAllocated = 0;
+};
+
+// A JPEG 2000 frame as the standard has it: a bare codestream, not a JP2
+// file, whose boxes GDCM and OpenJPEG read past their ends. Its size
+// segment (SIZ) must give the header's size and samples, unsubsampled and no
+// deeper than the bits allocated, or GDCM writes the decoded frame past its
+// buffer; and its marker segments up to the first tile must fit in it, as
+// GDCM skips each by the length it declares and reads the coding style's
+// tenth byte.
+DicomLoader::Result j2kFits(const QByteArray &fragment, const FrameShape &shape)
+{
+    const auto *data = reinterpret_cast<const uchar *>(fragment.constData());
+    const qint64 end = fragment.size();
+    static const uchar jp2[] = { 0x00, 0x00, 0x00, 0x0c, 0x6a, 0x50, 0x20, 0x20 };
+    if (end >= 8 && std::memcmp(data, jp2, sizeof jp2) == 0)
+        return DicomLoader::Unsupported;
+    if (end < 4 || qFromBigEndian<quint16>(data) != 0xff4f || qFromBigEndian<quint16>(data + 2) != 0xff51)
+        return DicomLoader::Incomplete;
+    // SIZ: its length, capabilities, the image's and tiles' extents and
+    // offsets, then the components.
+    if (end < 42)
+        return DicomLoader::Incomplete;
+    const int components = qFromBigEndian<quint16>(data + 40);
+    const int sizLength = qFromBigEndian<quint16>(data + 4);
+    if (sizLength != 38 + 3 * components || 4 + sizLength > end)
+        return DicomLoader::Incomplete;
+    const qint64 width = qint64(qFromBigEndian<quint32>(data + 8)) - qFromBigEndian<quint32>(data + 16);
+    const qint64 height = qint64(qFromBigEndian<quint32>(data + 12)) - qFromBigEndian<quint32>(data + 20);
+    if (width != shape.columns || height != shape.rows || components != shape.samples)
+        return DicomLoader::Unreadable;
+    for (int c = 0; c < components; ++c) {
+        const uchar *component = data + 42 + 3 * c;
+        if ((component[0] & 0x7f) + 1 > shape.bitsAllocated || component[1] != 1 || component[2] != 1)
+            return DicomLoader::Unreadable;
+    }
+    qint64 pos = 2;
+    while (pos + 2 <= end) {
+        const quint16 marker = qFromBigEndian<quint16>(data + pos);
+        pos += 2;
+        if (marker == 0xff93) // SOD: the first tile's data
+            return DicomLoader::Loaded;
+        const bool noLength = (marker >= 0xff30 && marker <= 0xff3f) || marker == 0xff4f || marker == 0xffd9
+            || marker == 0xff92;
+        if (noLength)
+            continue;
+        if (pos + 2 > end)
+            return DicomLoader::Incomplete;
+        const qint64 length = qFromBigEndian<quint16>(data + pos);
+        if (length < 2 || pos + length > end || (marker == 0xff52 && length < 12))
+            return DicomLoader::Incomplete;
+        pos += length;
+    }
+    return DicomLoader::Incomplete;
+}
+
+// A JPEG frame (baseline, extended, lossless or JPEG-LS) whose frame header
+// gives the header's size and samples, no deeper than the bits allocated:
+// the decoders write what the stream says into a buffer of the header's
+// size.
+DicomLoader::Result jpegFits(const QByteArray &fragment, const FrameShape &shape)
+{
+    const auto *data = reinterpret_cast<const uchar *>(fragment.constData());
+    const qint64 end = fragment.size();
+    if (end < 2 || qFromBigEndian<quint16>(data) != 0xffd8) // SOI
+        return DicomLoader::Incomplete;
+    qint64 pos = 2;
+    while (pos + 4 <= end) {
+        if (data[pos] != 0xff)
+            return DicomLoader::Incomplete;
+        const uchar marker = data[pos + 1];
+        if (marker == 0xff) { // fill byte
+            ++pos;
+            continue;
+        }
+        const qint64 length = qFromBigEndian<quint16>(data + pos + 2);
+        if (length < 2 || pos + 2 + length > end)
+            return DicomLoader::Incomplete;
+        const bool frameHeader = (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+            || marker == 0xf7;
+        if (frameHeader) {
+            if (length < 8)
+                return DicomLoader::Incomplete;
+            const uchar *sof = data + pos + 4;
+            const int precision = sof[0], rows = qFromBigEndian<quint16>(sof + 1),
+                      columns = qFromBigEndian<quint16>(sof + 3), components = sof[5];
+            if (rows != shape.rows || columns != shape.columns || components != shape.samples || precision < 2
+                || precision > shape.bitsAllocated)
+                return DicomLoader::Unreadable;
+            return DicomLoader::Loaded;
+        }
+        pos += 2 + length;
+    }
+    return DicomLoader::Incomplete;
 }
 
 // One RLE frame decoded: a segment for each byte of each sample, the most
@@ -571,11 +677,21 @@ QImage squared(const QImage &image, double row, double column, double *spacing)
 
 // GDCM's image reader, stopped before it reads what stops its process: a
 // palette whose first entry does not map value 0 (or of an entry size
-// other than 8 or 16 bits) fails one of its assertions.
+// other than 8 or 16 bits) fails one of its assertions, and an RLE frame
+// that claims no segments divides by zero as it reads the image (GDCM
+// tries a frame to see whether it is lossy), and a compressed frame whose
+// own header disagrees with the file's, or whose segments claim more than
+// it holds, is read or written past its end.
 class CheckedImageReader : public gdcm::ImageReader
 {
 public:
-    bool refused() const { return m_refused; }
+    explicit CheckedImageReader(const QByteArray &file)
+        : m_file(file)
+    {
+    }
+    // Loaded when nothing was refused; else what to answer.
+    DicomLoader::Result refusal() const { return m_refusal; }
+    const QString &refusalDetail() const { return m_detail; }
 
 protected:
     bool ReadImage(const gdcm::MediaStorage &ms) override
@@ -586,16 +702,86 @@ protected:
             if (!ds.FindDataElement(gdcm::Tag(0x0028, element)))
                 continue;
             if (!ushortsOf(ds, gdcm::Tag(0x0028, element), &descriptor) || descriptor.size() < 3 || descriptor[1] != 0
-                || (descriptor[2] != 8 && descriptor[2] != 16)) {
-                m_refused = true;
-                return false;
-            }
+                || (descriptor[2] != 8 && descriptor[2] != 16))
+                return refuse(DicomLoader::Unsupported, QStringLiteral("PALETTE COLOR"));
+        }
+        // Without pixel data there is nothing to decode: GDCM says so.
+        if (!ds.FindDataElement(gdcm::Tag(0x7fe0, 0x0010)))
+            return gdcm::ImageReader::ReadImage(ms);
+        const gdcm::TransferSyntax syntax = GetFile().GetHeader().GetDataSetTransferSyntax();
+        if (syntax == gdcm::TransferSyntax::RLELossless && !rleSound(ds))
+            return refuse(DicomLoader::Incomplete, QString());
+        const bool j2k = syntax == gdcm::TransferSyntax::JPEG2000Lossless || syntax == gdcm::TransferSyntax::JPEG2000;
+        const bool jpeg = syntax == gdcm::TransferSyntax::JPEGBaselineProcess1
+            || syntax == gdcm::TransferSyntax::JPEGExtendedProcess2_4
+            || syntax == gdcm::TransferSyntax::JPEGLosslessProcess14
+            || syntax == gdcm::TransferSyntax::JPEGLosslessProcess14_1 || syntax == gdcm::TransferSyntax::JPEGLSLossless
+            || syntax == gdcm::TransferSyntax::JPEGLSNearLossless;
+        if (j2k || jpeg) {
+            const DicomLoader::Result fits = codestreamFits(ds, j2k);
+            if (fits != DicomLoader::Loaded)
+                return refuse(fits, fits == DicomLoader::Unsupported ? QStringLiteral("JPEG 2000 (JP2)") : QString());
         }
         return gdcm::ImageReader::ReadImage(ms);
     }
 
 private:
-    bool m_refused = false;
+    bool refuse(DicomLoader::Result result, const QString &detail)
+    {
+        m_refusal = result;
+        m_detail = detail;
+        return false;
+    }
+
+    // Every RLE frame with as many segments as the samples have bytes, each
+    // inside the frame.
+    bool rleSound(const gdcm::DataSet &ds) const
+    {
+        std::vector<uint16_t> samples, bits;
+        if (!ushortsOf(ds, gdcm::Tag(0x0028, 0x0002), &samples) || samples.empty()
+            || !ushortsOf(ds, gdcm::Tag(0x0028, 0x0100), &bits) || bits.empty())
+            return false;
+        const quint32 segments = quint32(samples[0]) * quint32(bits[0] / 8);
+        QList<QByteArray> fragments;
+        if (!fragmentsOf(m_file, &fragments) || fragments.isEmpty())
+            return false;
+        for (const QByteArray &fragment : qAsConst(fragments)) {
+            if (!streamEnds(fragment, gdcm::TransferSyntax::RLELossless)
+                || qFromLittleEndian<quint32>(fragment.constData()) != segments)
+                return false;
+        }
+        return true;
+    }
+
+    // The first fragment of each frame (each fragment is a frame when
+    // there are as many; else the first begins the only one GDCM decodes
+    // first) checked against what the header says.
+    DicomLoader::Result codestreamFits(const gdcm::DataSet &ds, bool j2k) const
+    {
+        std::vector<uint16_t> rows, columns, samples, bits;
+        if (!ushortsOf(ds, gdcm::Tag(0x0028, 0x0010), &rows) || rows.empty()
+            || !ushortsOf(ds, gdcm::Tag(0x0028, 0x0011), &columns) || columns.empty()
+            || !ushortsOf(ds, gdcm::Tag(0x0028, 0x0002), &samples) || samples.empty()
+            || !ushortsOf(ds, gdcm::Tag(0x0028, 0x0100), &bits) || bits.empty())
+            return DicomLoader::Unreadable;
+        const FrameShape shape{ rows[0], columns[0], samples[0], bits[0] };
+        QList<QByteArray> fragments;
+        if (!fragmentsOf(m_file, &fragments) || fragments.isEmpty())
+            return DicomLoader::Incomplete;
+        const int frames = int(qBound(1.0, decimalOf(ds, 0x0028, 0x0008, 0, 1), 1e9));
+        if (fragments.size() != frames)
+            fragments = { fragments.size() == 1 || !j2k ? fragments.first() : fragments.join() };
+        for (const QByteArray &fragment : qAsConst(fragments)) {
+            const DicomLoader::Result fits = j2k ? j2kFits(fragment, shape) : jpegFits(fragment, shape);
+            if (fits != DicomLoader::Loaded)
+                return fits;
+        }
+        return DicomLoader::Loaded;
+    }
+
+    const QByteArray &m_file;
+    DicomLoader::Result m_refusal = DicomLoader::Loaded;
+    QString m_detail;
 };
 
 bool decodable(const gdcm::TransferSyntax &syntax)
@@ -620,20 +806,31 @@ bool decodable(const gdcm::TransferSyntax &syntax)
     }
 }
 
-DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *detail)
+DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *detail,
+                           const std::function<void(qint64)> &beforeDecode)
 {
+    // Lengths that do not fit are refused before GDCM allocates them.
+    const bool marked = bytes.size() >= 132 && bytes.mid(128, 4) == "DICM";
+    switch (DicomStructure::check(bytes)) {
+    case DicomStructure::Fits:
+        break;
+    case DicomStructure::CutShort:
+        return DicomLoader::Incomplete;
+    case DicomStructure::Broken:
+        return marked ? DicomLoader::Unreadable : DicomLoader::NotDicom;
+    }
     MemoryBuffer buffer(bytes.constData(), std::size_t(bytes.size()));
     std::istream in(&buffer);
-    CheckedImageReader reader;
+    CheckedImageReader reader(bytes);
     reader.SetStream(in);
     const bool read = reader.Read();
     const gdcm::File &file = reader.GetFile();
     const gdcm::DataSet &ds = file.GetDataSet();
     const QByteArray syntaxUid = bytesOf(file.GetHeader(), 0x0002, 0x0010);
-    if (reader.refused()) {
+    if (reader.refusal() != DicomLoader::Loaded) {
         if (detail)
-            *detail = QStringLiteral("PALETTE COLOR");
-        return DicomLoader::Unsupported;
+            *detail = reader.refusalDetail();
+        return reader.refusal();
     }
     if (!read) {
         // A dataset without an image (a report, a DICOMDIR) still reads.
@@ -669,6 +866,8 @@ DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *de
         return shape;
     if (!pixelDataComplete(ds, syntax, layout, bytes))
         return DicomLoader::Incomplete;
+    if (beforeDecode)
+        beforeDecode(layout.frameBytes() * layout.frames);
     std::vector<char> pixels;
     if (syntax == gdcm::TransferSyntax::RLELossless) {
         // Ours: GDCM puts the segments of 16-bit colour in the wrong order.
@@ -739,13 +938,23 @@ DicomLoader::Result decode(const QByteArray &bytes, DicomImage *out, QString *de
 
 } // namespace
 
-DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail)
+DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail,
+                                           const std::function<void(qint64)> &beforeDecode)
 {
+    // GDCM's complaints about broken files mean nothing to the user and
+    // cost time to format.
+    static const bool quiet = [] {
+        gdcm::Trace::SetWarning(false);
+        gdcm::Trace::SetError(false);
+        gdcm::Trace::SetDebug(false);
+        return true;
+    }();
+    Q_UNUSED(quiet)
     // Whatever GDCM throws stays here: nothing of a half-read file gets out.
     try {
         // The syntax's UID is both the refusal's detail and the image's.
         QString said;
-        return decode(bytes, image, detail ? detail : &said);
+        return decode(bytes, image, detail ? detail : &said, beforeDecode);
     } catch (...) {
         return Unreadable;
     }

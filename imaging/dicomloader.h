@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "imaging/dicomimage.h"
 
@@ -32,7 +33,11 @@ public:
     static bool hasMarker(const QString &path);
     static Result load(const QString &path, DicomImage *image, QString *detail = nullptr);
     // The same from the file's bytes (the fuzz target feeds these).
-    static Result loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail = nullptr);
+    // `beforeDecode`, when given, hears how many bytes the decoded frames
+    // will take, once the header's sizes are checked and before they are
+    // decoded (the helper process widens its memory limit by them).
+    static Result loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail = nullptr,
+                            const std::function<void(qint64)> &beforeDecode = nullptr);
 };
 
 #endif // DICOMLOADER_H

@@ -12,6 +12,11 @@ PACKAGES=(
     poppler-utils
     dpkg-dev file desktop-file-utils  # the package and its test: shlibdeps, menu entry check
     lintian appstream man-db          # the package's test: Debian's checks, software centres' metadata, manual pages
+    zlib1g-dev                        # a deflated DICOM dataset is inflated to be checked
+    libgdcm-dev libgdcm-tools         # DICOM: the library, and the tools its CMake files name (gdcmconv makes test files)
+    python3-pydicom python3-numpy python3-pil  # DICOM test files from elsewhere, and another reader's values for them
+    clang libfuzzer-14-dev            # the DICOM loader's fuzz target
+    valgrind                          # instruction counts of the benchmarks
 )
 
 missing=()

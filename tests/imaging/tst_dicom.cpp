@@ -174,6 +174,8 @@ private slots:
     void colourJpeg();
     void codecCutShort_data();
     void codecCutShort();
+    void codestreamAgainstHeader_data();
+    void codestreamAgainstHeader();
     void names_data();
     void names();
     void firstOfManyFrames();
@@ -569,6 +571,30 @@ void TestDicom::refused_data()
     empty.setPixels(QByteArray(10, '\1'));
     QTest::newRow("no columns") << empty.bytes() << DicomLoader::Unreadable << QString();
 
+    // Lengths that do not fit are refused before anything is allocated at
+    // their size (GDCM allocates a value before reading it).
+    QByteArray hugePixels = greyFile(16, 16, 16, 12, false, "MONOCHROME2").bytes();
+    const int pixelsAt = hugePixels.lastIndexOf(QByteArray("\xE0\x7F\x10\x00OW", 6));
+    hugePixels.replace(pixelsAt + 8, 4, QByteArray("\xF0\xFF\xFF\xFF", 4));
+    QTest::newRow("pixel data declaring 4 GB") << hugePixels << DicomLoader::Incomplete << QString();
+    const QByteArray hugeText = greyFile(16, 16, 16, 12, false, "MONOCHROME2").bytes()
+        + QByteArray("\xE1\x7F\x10\x00UT\x00\x00\xF0\xFF\xFF\xFF", 12) + QByteArray(64, 'x');
+    QTest::newRow("an element declaring 4 GB") << hugeText << DicomLoader::Unreadable << QString();
+    DicomFile nested = greyFile(8, 8, 8, 8, false, "MONOCHROME2");
+    DicomFile inner;
+    inner.remove(0x0008, 0x0016);
+    inner.remove(0x0008, 0x0018);
+    inner.setText(0x0008, 0x0100, "SH", "T-1");
+    for (int depth = 0; depth < 40; ++depth) {
+        DicomFile outer;
+        outer.remove(0x0008, 0x0016);
+        outer.remove(0x0008, 0x0018);
+        outer.setSequence(0x0008, 0x1115, { inner });
+        inner = outer;
+    }
+    nested.setSequence(0x0008, 0x1115, { inner });
+    QTest::newRow("sequences 40 deep") << nested.bytes() << DicomLoader::Unreadable << QString();
+
     DicomFile wideBits;
     wideBits.setImage(8, 8, 32, 32, false, "MONOCHROME2");
     wideBits.setPixels(QByteArray(8 * 8 * 4, '\1'));
@@ -741,6 +767,7 @@ void TestDicom::codecCutShort_data()
     QTest::newRow("JPEG-LS") << QStringList{ "-L" };
     QTest::newRow("JPEG 2000") << QStringList{ "-K" };
     QTest::newRow("RLE") << QStringList{ "-R" };
+    QTest::newRow("deflated") << QStringList{ "-d" };
 }
 
 // A compressed file cut short: the codec fails part-way, or GDCM fills in
@@ -761,6 +788,78 @@ void TestDicom::codecCutShort()
                  qPrintable(QStringLiteral("%1 of the file: result %2").arg(kept).arg(int(result))));
         QVERIFY(image.pixels.isNull());
     }
+}
+
+void TestDicom::codestreamAgainstHeader_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<DicomLoader::Result>("result");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("JPEG 2000 frame of another size") << "j2k-size" << DicomLoader::Unreadable << QString();
+    QTest::newRow("JPEG 2000 in a JP2 file") << "jp2" << DicomLoader::Unsupported << QStringLiteral("JPEG 2000 (JP2)");
+    QTest::newRow("JPEG 2000 segment longer than the frame") << "j2k-segment" << DicomLoader::Incomplete << QString();
+    QTest::newRow("JPEG frame of another size") << "jpeg-size" << DicomLoader::Unreadable << QString();
+    QTest::newRow("RLE frame of no segments") << "rle-none" << DicomLoader::Incomplete << QString();
+}
+
+// A compressed frame must agree with the file's header before GDCM decodes
+// it: its decoders write what the frame says into a buffer of the header's
+// size, and GDCM reads some frame headers without checking their lengths
+// (each of these was found by the fuzz target).
+void TestDicom::codestreamAgainstHeader()
+{
+    QFETCH(QString, kind);
+    QFETCH(DicomLoader::Result, result);
+    QFETCH(QString, detail);
+
+    QByteArray fragment;
+    QByteArray syntax;
+    if (kind.startsWith("j2k") || kind == "jp2") {
+        // A real codestream from gdcmconv, taken out of its file.
+        const QString original = m_dir.filePath("codestream-original.dcm");
+        const QString encoded = m_dir.filePath("codestream-j2k.dcm");
+        QVERIFY(greyFile(64, 48, 16, 12, false, "MONOCHROME2").save(original));
+        QVERIFY(transcode(original, encoded, { "-K" }));
+        const QByteArray bytes = readAll(encoded);
+        const int at = bytes.lastIndexOf(QByteArray("\xFF\x4F\xFF\x51", 4));
+        const int stop = bytes.lastIndexOf(QByteArray("\xFE\xFF\xDD\xE0", 4));
+        QVERIFY(at > 0 && stop > at);
+        fragment = bytes.mid(at, stop - at);
+        syntax = "1.2.840.10008.1.2.4.90";
+        if (kind == "jp2")
+            fragment.prepend(QByteArray("\x00\x00\x00\x0C\x6A\x50\x20\x20\x0D\x0A\x87\x0A", 12));
+        if (kind == "j2k-segment") {
+            // The coding style segment (after SOC and SIZ) claims 65535 bytes.
+            const int cod = fragment.indexOf(QByteArray("\xFF\x52", 2));
+            QVERIFY(cod > 0);
+            fragment[cod + 2] = char(0xff);
+            fragment[cod + 3] = char(0xff);
+        }
+    } else if (kind == "jpeg-size") {
+        QBuffer buffer(&fragment);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage grey(64, 48, QImage::Format_Grayscale8);
+        grey.fill(90);
+        QVERIFY(grey.save(&buffer, "jpg"));
+        syntax = "1.2.840.10008.1.2.4.50";
+    } else {
+        fragment = QByteArray(64, '\0') + QByteArray(100, '\x10');
+        fragment[4] = 64; // a first offset, but no segments
+        syntax = "1.2.840.10008.1.2.5";
+    }
+    DicomFile file;
+    // The header says 32 columns; the frames were made with 64.
+    file.setImage(kind.endsWith("size") ? 32 : 64, 48, kind == "jpeg-size" ? 8 : 16, kind == "jpeg-size" ? 8 : 12, false,
+                  "MONOCHROME2");
+    file.setFragments({ fragment });
+    // In this process: refused before GDCM reads the frame, which here
+    // would write past its buffer or stop the test.
+    DicomImage image;
+    QString said;
+    QCOMPARE(load(file.bytes(DicomFile::Encapsulated, syntax), &image, &said), result);
+    QVERIFY(image.pixels.isNull());
+    if (!detail.isEmpty())
+        QCOMPARE(said, detail);
 }
 
 void TestDicom::names_data()
@@ -949,8 +1048,6 @@ void TestDicom::corpus_data()
     // JPEG 2000 and baseline JPEG, through Pillow's decoders: lossless to the
     // value, lossy within a decoder's rounding.
     loads("J2K_pixelrep_mismatch.dcm", self);
-    // No other reader here decodes it (Pillow calls its stream broken).
-    loads("GDCMJ2K_TextGBR.dcm", QString());
     loads("693_J2KI.dcm", self, 1);
     loads("JPEG2000.dcm", self, 1);
     loads("SC_rgb_gdcm_KY.dcm", self, 1);
@@ -974,7 +1071,11 @@ void TestDicom::corpus_data()
     loads("JPGExtended.dcm", "like JPEG2000.dcm", 6);
 
     refuses("MR_truncated.dcm", DicomLoader::Incomplete);
-    refuses("JPEG2000-embedded-sequence-delimiter.dcm", DicomLoader::Incomplete);
+    // A frame whose JPEG 2000 header disagrees with the file's.
+    refuses("JPEG2000-embedded-sequence-delimiter.dcm", DicomLoader::Unreadable);
+    // A JP2 file where the standard has a bare codestream: GDCM and
+    // OpenJPEG read such boxes past their ends (found by the fuzz target).
+    refuses("GDCMJ2K_TextGBR.dcm", DicomLoader::Unsupported);
     // 1 or 32 bits a sample: not a radiograph's.
     refuses("liver_1frame.dcm", DicomLoader::Unsupported);
     refuses("liver_expb_1frame.dcm", DicomLoader::Unsupported);
@@ -995,8 +1096,9 @@ void TestDicom::corpus_data()
                                 "empty_charset_LEI.dcm", "no_meta_group_length.dcm", "ExplVR_BigEndNoMeta.dcm",
                                 "ExplVR_LitEndNoMeta.dcm" })
         refuses(report, DicomLoader::NoImage);
-    for (const char *other : { "no_meta.dcm", "meta_missing_tsyntax.dcm", "rtplan_truncated.dcm" })
+    for (const char *other : { "no_meta.dcm", "meta_missing_tsyntax.dcm" })
         refuses(other, DicomLoader::NotDicom);
+    refuses("rtplan_truncated.dcm", DicomLoader::Unreadable);
 }
 
 namespace {

@@ -75,14 +75,21 @@ if(WIN32)
     configure_file("${CALIVERN_PACKAGING_DIR}/windows/calivern.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/calivern.rc" @ONLY)
     target_sources(calivern PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/calivern.rc")
 
-    install(TARGETS calivern RUNTIME DESTINATION .)
+    # The DICOM decoder beside the program, where it looks first, with the
+    # GDCM libraries it loads (and zlib's), wherever they were built.
+    install(TARGETS calivern calivern-dicom RUNTIME DESTINATION .)
+    if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.21)
+        install(FILES $<TARGET_RUNTIME_DLLS:calivern-dicom> DESTINATION .)
+    else()
+        message(WARNING "CMake 3.21 or newer copies GDCM's DLLs into the installation; copy them by hand")
+    endif()
     install(FILES "${CALIVERN_MANUAL}" DESTINATION .)
     # The Qt libraries and plugins the program loads, copied beside it at
     # install time so that the installer carries them.
     get_filename_component(_qt_bin "${Qt5_DIR}/../../../bin" ABSOLUTE)
     find_program(CALIVERN_WINDEPLOYQT windeployqt HINTS "${_qt_bin}")
     if(CALIVERN_WINDEPLOYQT)
-        install(CODE "execute_process(COMMAND \"${CALIVERN_WINDEPLOYQT}\" $<IF:$<CONFIG:Debug>,--debug,--release> --no-translations
+        install(CODE "execute_process(COMMAND \"${CALIVERN_WINDEPLOYQT}\" $<IF:$<CONFIG:Debug>,--debug,--release>
             --no-system-d3d-compiler --no-opengl-sw \"\${CMAKE_INSTALL_PREFIX}/calivern.exe\"
             RESULT_VARIABLE _rc)
             if(NOT _rc EQUAL 0)
@@ -97,15 +104,20 @@ if(WIN32)
 else()
     include(GNUInstallDirs)
     install(TARGETS calivern RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # The DICOM decoder, a program for the program only: in its private
+    # folder (lib/calivern, next to bin/ as the program looks for it).
+    install(TARGETS calivern-dicom RUNTIME DESTINATION lib/calivern)
     # Stripped (CPack's CPACK_STRIP_FILES) as Debian's own packages are:
     # without the compilers' version notes either, which plain strip keeps.
-    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/calivern\" RESULT_VARIABLE _rc)
-        if(NOT _rc EQUAL 0)
-            message(FATAL_ERROR \"strip failed: \${_rc}\")
-        endif()
-    endif()")
+    foreach(_binary "${CMAKE_INSTALL_BINDIR}/calivern" "lib/calivern/calivern-dicom")
+        install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_binary}\" RESULT_VARIABLE _rc)
+            if(NOT _rc EQUAL 0)
+                message(FATAL_ERROR \"strip failed: \${_rc}\")
+            endif()
+        endif()")
+    endforeach()
     calivern_debian_texts()
     install(FILES "${CALIVERN_MANUAL}" "${CALIVERN_PACKAGING_DIR}/copyright" "${CALIVERN_TEXTS}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calivern)
@@ -124,10 +136,11 @@ set(CPACK_PACKAGE_NAME "calivern")
 set(CPACK_PACKAGE_VENDOR "Morvessa")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "measuring tool for medical images, for planning an operation")
-set(CPACK_PACKAGE_DESCRIPTION "Calivern opens one radiograph (PNG or JPEG) and measures on it with
-auxiliary lines, circle-point lines, scale lines in ten parts and angles,
-read in pixels or, once calibrated, in millimetres. The plan can be copied
-and printed. The interface is in Chinese.")
+set(CPACK_PACKAGE_DESCRIPTION "Calivern opens one radiograph (PNG, JPEG or DICOM) and measures on it
+with auxiliary lines, circle-point lines, scale lines in ten parts and
+angles, read in pixels or in millimetres, calibrated by the user or from a
+DICOM file's pixel spacing. The plan can be copied and printed. The
+interface is in Chinese.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Calivern")
 set(CPACK_PACKAGE_EXECUTABLES "calivern" "Calivern")
 set(CPACK_STRIP_FILES ON)

@@ -11,12 +11,14 @@
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
+#include "plan/calibration.h"
 
 LayoutTwin::LayoutTwin(const QSize &screen)
     : window(new MainGuide(nullptr))
     , line(new LineItem)
     , scale(new ScaleLineItem)
     , angle(new AngleItem)
+    , fileScale(new Calibration)
 {
     window->setGeometry(QRect(QPoint(0, 0), screen));
     window->show();
@@ -91,5 +93,15 @@ void LayoutTwin::showScaleLine()
 void LayoutTwin::showAngle()
 {
     window->findChild<ItemPropertyFrame *>()->slot_OnElementSelected(angle.data());
+    settle();
+}
+
+void LayoutTwin::showLineFromFile()
+{
+    fileScale->set(0.25, ScaleSource::FileSpacing);
+    auto *property = window->findChild<ItemPropertyFrame *>();
+    property->setCalibration(fileScale.data());
+    property->slot_OnElementSelected(line.data());
+    property->slot_OnElementLengthChanged(line.data(), 400.0);
     settle();
 }

@@ -5,6 +5,7 @@
 #include <QScopedPointer>
 
 class AngleItem;
+class Calibration;
 class LineItem;
 class MainGuide;
 class ScaleLineItem;
@@ -27,6 +28,9 @@ public:
     void showLine();
     void showScaleLine();
     void showAngle();
+    // A line on an image calibrated from a DICOM file's pixel spacing: the
+    // length section with the line naming the millimetres' source.
+    void showLineFromFile();
 
 private:
     void settle() const;
@@ -36,6 +40,7 @@ private:
     QScopedPointer<LineItem> line;
     QScopedPointer<ScaleLineItem> scale;
     QScopedPointer<AngleItem> angle;
+    QScopedPointer<Calibration> fileScale;
 };
 
 #endif // LAYOUTTWIN_H

@@ -5,6 +5,7 @@
 // in a real X server, where its Help button must hand the installed manual
 // to the desktop.
 #include <QtTest>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void iconsInTheirSizes_data();
     void iconsInTheirSizes();
     void installedProgramFindsItsManual();
+    void installedDecoderAnswers();
 
 private:
     QString field(const QString &name) const;
@@ -152,7 +154,8 @@ void tst_Package::controlFields()
     QVERIFY(field("Maintainer").contains('<'));
     QVERIFY(!field("Description").isEmpty());
     const QString depends = field("Depends");
-    for (const char *library : { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5printsupport5" })
+    // The DICOM decoder's GDCM comes from dpkg-shlibdeps as Qt does.
+    for (const char *library : { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5printsupport5", "libgdcm3.0" })
         QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
     // The interface's glyphs: nothing links to a font, so it is named.
     QVERIFY2(depends.contains("fonts-wqy-microhei"), qPrintable(depends));
@@ -173,7 +176,7 @@ void tst_Package::holdsExactlyWhatTheEntryAndHelpNeed()
             files << path.mid(2);
     }
     files.sort();
-    QStringList expected = { "usr/bin/calivern", kEntry, kChangelog, "usr/share/doc/calivern/copyright",
+    QStringList expected = { "usr/bin/calivern", "usr/lib/calivern/calivern-dicom", kEntry, kChangelog, "usr/share/doc/calivern/copyright",
                              "usr/share/doc/calivern/" + kManual, "usr/share/doc-base/calivern.calivern-manual",
                              kManPage, kManPageZh, kMetainfo,
                              "usr/share/icons/hicolor/scalable/apps/calivern.svg" };
@@ -182,6 +185,7 @@ void tst_Package::holdsExactlyWhatTheEntryAndHelpNeed()
     expected.sort();
     QCOMPARE(files, expected);
     QVERIFY(QFileInfo(root + "/usr/bin/calivern").isExecutable());
+    QVERIFY(QFileInfo(root + "/usr/lib/calivern/calivern-dicom").isExecutable());
     QFile manual(root + "/usr/share/doc/calivern/" + kManual);
     QVERIFY(manual.open(QIODevice::ReadOnly));
     QCOMPARE(manual.read(5), QByteArray("%PDF-"));
@@ -226,7 +230,7 @@ void tst_Package::menuEntryIsValid()
     QVERIFY(entryValue("Name[zh_CN]").contains(QString::fromUtf8("医学影像")));
     QVERIFY(!entryValue("Comment").isEmpty());
     QCOMPARE(entryValue("Exec"), QString("calivern %f"));
-    QCOMPARE(entryValue("MimeType"), QString("image/png;image/jpeg;"));
+    QCOMPARE(entryValue("MimeType"), QString("image/png;image/jpeg;application/dicom;"));
     // One main category, Science, and the additional one that places the
     // program among the medical ones.
     QCOMPARE(entryValue("Categories"), QString("Science;MedicalSoftware;"));
@@ -385,6 +389,23 @@ void tst_Package::installedProgramFindsItsManual()
     QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
     QCOMPARE(QFileInfo(url.toLocalFile()).canonicalFilePath(),
              QFileInfo(root + "/usr/share/doc/calivern/" + kManual).canonicalFilePath());
+}
+
+// The packaged decoder runs with the package's libraries and answers for a
+// real DICOM file (pydicom's): the answer's mark, then "loaded" (0).
+void tst_Package::installedDecoderAnswers()
+{
+    QFile file("/usr/lib/python3/dist-packages/pydicom/data/test_files/MR_small.dcm");
+    QVERIFY2(file.open(QIODevice::ReadOnly), "pydicom's test files (python3-pydicom) are needed");
+    QProcess decoder;
+    decoder.start(root + "/usr/lib/calivern/calivern-dicom", QStringList());
+    QVERIFY(decoder.waitForStarted(10000));
+    decoder.write(file.readAll());
+    decoder.closeWriteChannel();
+    QVERIFY(decoder.waitForFinished(60000));
+    QCOMPARE(decoder.exitCode(), 0);
+    const QByteArray answer = decoder.readAllStandardOutput();
+    QCOMPARE(answer.left(8), QByteArray("CDC1\0\0\0\0", 8));
 }
 
 QTEST_GUILESS_MAIN(tst_Package)

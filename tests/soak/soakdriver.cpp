@@ -133,9 +133,9 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     return a;
 }
 
-SoakDriver::SoakDriver(const QString &goodImage, const QStringList &badImages)
+SoakDriver::SoakDriver(const QStringList &goodImages, const QStringList &badImages)
     : window(new MainGuide(nullptr))
-    , good(goodImage)
+    , good(goodImages)
     , bad(badImages)
 {
     window->resize(1280, 760);
@@ -150,7 +150,7 @@ SoakDriver::SoakDriver(const QString &goodImage, const QStringList &badImages)
         ++selections;
         lastSelected = g;
     });
-    open(good);
+    open(good.value(0));
 }
 
 SoakDriver::~SoakDriver()
@@ -172,6 +172,8 @@ void SoakDriver::open(const QString &path)
         if (w != window && w->isVisible() && !w->inherits("QFileDialog"))
             w->close();
     TestSupport::takePendingAnswer();
+    if (good.indexOf(path) > 0 && operation->imagePath() == path)
+        ++othersOpened;
 }
 
 QPointF SoakDriver::nearItem(int index, const QPointF &offset) const
@@ -331,7 +333,7 @@ void SoakDriver::perform(const SoakAction &act)
         QTest::mouseClick(window->findChild<QPushButton *>("m_btnClear_MenuBar"), Qt::LeftButton);
         break;
     case SoakAction::OpenGood:
-        open(good);
+        open(good.value(act.n % qMax(1, good.size())));
         break;
     case SoakAction::OpenBad:
         open(bad.value(act.n % qMax(1, bad.size())));
@@ -471,11 +473,11 @@ void SoakDriver::perform(const SoakAction &act)
         // The good image, a bad file, or two files at once, dropped on the canvas.
         QList<QUrl> urls;
         if (act.n % 3 == 0)
-            urls << QUrl::fromLocalFile(good);
+            urls << QUrl::fromLocalFile(good.value(act.n % qMax(1, good.size())));
         else if (act.n % 3 == 1)
             urls << QUrl::fromLocalFile(bad.value(act.n % qMax(1, bad.size())));
         else
-            urls << QUrl::fromLocalFile(good) << QUrl::fromLocalFile(good);
+            urls << QUrl::fromLocalFile(good.value(0)) << QUrl::fromLocalFile(good.value(0));
         QMimeData data;
         data.setUrls(urls);
         const QPoint p = vp->mapTo(window, at(act.a));
@@ -957,10 +959,10 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
         .arg(shownValue).arg(certain.isEmpty() ? QString("nothing") : QString::number(certain.first()));
 }
 
-int SoakDriver::replay(const QVector<SoakAction> &actions, const QString &goodImage, const QStringList &badImages,
+int SoakDriver::replay(const QVector<SoakAction> &actions, const QStringList &goodImages, const QStringList &badImages,
                        QString *message)
 {
-    SoakDriver driver(goodImage, badImages);
+    SoakDriver driver(goodImages, badImages);
     for (int i = 0; i < actions.size(); ++i) {
         driver.perform(actions.at(i));
         const QString broken = driver.check();

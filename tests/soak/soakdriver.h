@@ -34,17 +34,22 @@ struct SoakAction
 class SoakDriver
 {
 public:
-    SoakDriver(const QString &goodImage, const QStringList &badImages);
+    // The first good image is opened at the start; any of them may be opened
+    // or dropped later (PNG and DICOM), and the bad ones are refused.
+    SoakDriver(const QStringList &goodImages, const QStringList &badImages);
     ~SoakDriver();
 
     static SoakAction randomAction(quint32 *state);
     void perform(const SoakAction &action);
     // Empty when every invariant holds, else what broke.
     QString check() const;
+    // How many times one of the good images other than the first (the
+    // DICOM files) was opened and shown.
+    int otherImagesOpened() const { return othersOpened; }
 
     // Runs `actions` on a fresh window; the index of the first failing action
     // and its message, or -1.
-    static int replay(const QVector<SoakAction> &actions, const QString &goodImage, const QStringList &badImages,
+    static int replay(const QVector<SoakAction> &actions, const QStringList &goodImages, const QStringList &badImages,
                       QString *message);
 
 private:
@@ -70,8 +75,9 @@ private:
 
     MainGuide *window;
     OpertaionFrame *operation;
-    QString good;
+    QStringList good;
     QStringList bad;
+    int othersOpened = 0;
     QSet<IItemQGraphics *> completed;
     int selections = 0;
     IItemQGraphics *lastSelected = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/darkstyle.h"
 #include "soak/soakdriver.h"
+#include "support/dicomfile.h"
 #include "support/testsupport.h"
 
 // A long random sequence of user actions on the assembled main window, with
@@ -22,15 +23,36 @@ private:
     QVector<SoakAction> shrink(QVector<SoakAction> actions);
 
     QTemporaryDir dir;
-    QString good;
+    QStringList good;
     QStringList bad;
 };
 
 void tst_Soak::initTestCase()
 {
     QApplication::setStyle(new DarkStyle);
-    good = dir.filePath("good.png");
-    QVERIFY(TestSupport::writeImage(good, 340, 240));
+    good << dir.filePath("good.png");
+    QVERIFY(TestSupport::writeImage(good.first(), 340, 240));
+    // DICOM among them: a calibrated 16-bit radiograph (MONOCHROME1, its own
+    // window, rectangular pixels) and a colour one without a scale.
+    DicomFile grey;
+    grey.setImage(300, 200, 16, 12, false, "MONOCHROME1");
+    QVector<quint16> values;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            values << quint16((x * 13 + y * 7) % 4096);
+    grey.setPixels(DicomFile::words(values));
+    grey.setText(0x0028, 0x0030, "DS", "0.2\\0.3");
+    grey.setText(0x0028, 0x1050, "DS", "2048");
+    grey.setText(0x0028, 0x1051, "DS", "2048");
+    grey.setText(0x0010, 0x0010, "PN", "SOAK^TEST");
+    grey.setText(0x0020, 0x0020, "CS", "L\\F");
+    good << dir.filePath("IM000001");
+    QVERIFY(grey.save(good.last()));
+    DicomFile colour;
+    colour.setImage(320, 240, 8, 8, false, "RGB", 3);
+    colour.setPixels(QByteArray(320 * 240 * 3, '\x60'));
+    good << dir.filePath("colour.dcm");
+    QVERIFY(colour.save(good.last()));
     QFile empty(dir.filePath("empty.png"));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
@@ -39,6 +61,16 @@ void tst_Soak::initTestCase()
     text.write("not an image");
     text.close();
     bad << empty.fileName() << text.fileName();
+    // DICOM files that are refused: no image, pixel data cut short.
+    DicomFile report(DicomFile::kBasicTextReport);
+    bad << dir.filePath("report.dcm");
+    QVERIFY(report.save(bad.last()));
+    const QByteArray whole = colour.bytes();
+    QFile cut(dir.filePath("cut.dcm"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.size() - 1000));
+    cut.close();
+    bad << cut.fileName();
 }
 
 QVector<SoakAction> tst_Soak::shrink(QVector<SoakAction> actions)
@@ -112,6 +144,10 @@ void tst_Soak::randomUse()
             driver.perform(action);
             broken = driver.check();
         }
+        // The DICOM files were opened, not only refused (about one action
+        // in two hundred opens a good image).
+        if (broken.isEmpty() && count >= 5000)
+            QVERIFY2(driver.otherImagesOpened() > 0, "no DICOM file was opened");
     }
     if (broken.isEmpty())
         return;

@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <vector>
+
+#include <gdcmImageWriter.h>
+
 #include "benchprobes.h"
 
 namespace {
@@ -144,6 +148,51 @@ bool makeImage16(const QString &path, int w, int h)
     return image.save(path);
 }
 
+// A 16-bit DICOM radiograph (DX, 12 bits stored, pixel spacing), written
+// uncompressed by GDCM's writer, like the 16-bit PNG's pixels.
+bool makeDicom16(const QString &path, int w, int h)
+{
+    if (QFile::exists(path))
+        return true;
+    gdcm::ImageWriter writer;
+    gdcm::Image &image = writer.GetImage();
+    image.SetNumberOfDimensions(2);
+    image.SetDimension(0, unsigned(w));
+    image.SetDimension(1, unsigned(h));
+    image.SetPixelFormat(gdcm::PixelFormat(1, 16, 12, 11, 0));
+    image.SetPhotometricInterpretation(gdcm::PhotometricInterpretation::MONOCHROME2);
+    image.SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+    const double spacing[2] = { 0.143, 0.143 };
+    image.SetSpacing(spacing);
+    std::vector<quint16> pixels(std::size_t(w) * h);
+    QRandomGenerator rng(4321);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - w / 2.0) / w, dy = (y - h / 2.0) / h;
+            const int v = int(3200 - 4800 * (dx * dx + dy * dy)) + int(rng.bounded(60)) - 30;
+            pixels[std::size_t(y) * w + x] = quint16(qBound(100, v, 4000));
+        }
+    gdcm::DataElement data(gdcm::Tag(0x7fe0, 0x0010));
+    data.SetByteValue(reinterpret_cast<const char *>(pixels.data()), uint32_t(pixels.size() * 2));
+    image.SetDataElement(data);
+    gdcm::DataSet &ds = writer.GetFile().GetDataSet();
+    gdcm::DataElement modality(gdcm::Tag(0x0008, 0x0060));
+    modality.SetByteValue("DX", 2);
+    ds.Insert(modality);
+    writer.SetFileName(QFile::encodeName(path).constData());
+    return writer.Write();
+}
+
+// The same file re-encoded by gdcmconv (-J: JPEG lossless, -K: JPEG 2000).
+bool transcodeDicom(const QString &from, const QString &to, const QString &option)
+{
+    if (QFile::exists(to))
+        return true;
+    QProcess conv;
+    conv.start(QStringLiteral("gdcmconv"), { option, from, to });
+    return conv.waitForFinished(600000) && conv.exitStatus() == QProcess::NormalExit && conv.exitCode() == 0;
+}
+
 struct Row
 {
     QString name;
@@ -198,7 +247,8 @@ int main(int argc, char *argv[])
 
     const QString png4k = data + "/gray4096.png", jpg4k = data + "/gray4096.jpg", png8k = data + "/gray8192.png",
                   rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
-                  png16big = data + "/gray16-8192.png";
+                  png16big = data + "/gray16-8192.png", dicom16 = data + "/dx16-3000.dcm",
+                  dicomJpeg = data + "/dx16-3000-jpeg.dcm", dicomJ2k = data + "/dx16-3000-j2k.dcm";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
         || wanted("B10") || wanted("B11")) {
@@ -206,7 +256,9 @@ int main(int argc, char *argv[])
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
             || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)
-            || !makeImage16(png16, 4096, 4096) || (wanted("B4") && !makeImage16(png16big, 8192, 8192))) {
+            || !makeImage16(png16, 4096, 4096) || (wanted("B4") && !makeImage16(png16big, 8192, 8192))
+            || ((wanted("B1") || wanted("B4")) && !makeDicom16(dicom16, 3000, 3000))
+            || (wanted("B1") && (!transcodeDicom(dicom16, dicomJpeg, "-J") || !transcodeDicom(dicom16, dicomJ2k, "-K")))) {
             out << "could not write the test images\n";
             return 1;
         }
@@ -247,6 +299,26 @@ int main(int argc, char *argv[])
                          .arg(median(decode) > 0 ? median(prog) / median(decode) : 0, 0, 'f', 3)
                          .arg(median(loader), 0, 'f', 2)
                          .arg(median(dialog), 0, 'f', 2) };
+    }
+
+    // B1 for DICOM: open to the first paint of a 3000 x 3000 16-bit
+    // radiograph, against GDCM's own read and decode plus one paint.
+    const QList<QPair<QString, QString>> dicoms = { { "uncompressed", dicom16 }, { "JPEG lossless", dicomJpeg },
+                                                    { "JPEG 2000", dicomJ2k } };
+    for (const auto &file : dicoms) {
+        if (!wanted("B1"))
+            break;
+        QVector<double> prog, bare;
+        for (int i = 0; i < runs; ++i) {
+            const QVector<Sample> a = probe({ "open-program", file.second });
+            const QVector<Sample> b = probe({ "open-bare-dicom", file.second });
+            if (a.isEmpty() || b.isEmpty())
+                continue;
+            prog << a.first().ms;
+            bare << b.first().ms;
+        }
+        rows << Row{ "B1 open 3000x3000 16-bit DICOM, " + file.first, "GDCM read+decode+pixmap+paint", median(prog),
+                     median(bare), "ms", "goal 1.15" };
     }
 
     // B2 and B3: a drag step and a hover move with 100 elements, against one
@@ -303,6 +375,14 @@ int main(int argc, char *argv[])
                      "B/px", "goal 3.5 (1.75 in ratio)" };
         rows << Row{ "B4 steady bytes a pixel, colour (2500x2000 JPEG)", "4 bytes a pixel", median(colour), 4.0,
                      "B/px", "the decoded picture is what is shown" };
+        QVector<double> dicom;
+        for (int i = 0; i < runs; ++i) {
+            const QVector<Sample> a = probe({ "open-program", dicom16 });
+            if (!a.isEmpty())
+                dicom << double(a.first().rssKb - a.first().baseKb) * 1024.0 / (3000.0 * 3000.0);
+        }
+        rows << Row{ "B4 steady bytes a pixel, 16-bit DICOM (3000)", "2 bytes a pixel", median(dicom), 2.0, "B/px",
+                     "goal 3.5" };
     }
 
     // B6: a drag step at the fitted scale of the 8192 image, against the same

@@ -22,6 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <gdcmImage.h>
+#include <gdcmImageReader.h>
 
 #include "app/application.h"
 #include "app/darkstyle.h"
@@ -513,6 +518,40 @@ int run(const QString &probe, const QStringList &args)
         return windowProbe(file, args.value(1).toInt());
     if (probe == "window-bare")
         return windowBare(file, args.value(1).toInt());
+    if (probe == "open-bare-dicom") {
+        // The floor for a DICOM file: GDCM's own read and decode of it, the
+        // pixels as a 16-bit picture, one paint of them in a bare view.
+        QGraphicsScene scene;
+        QGraphicsView *view = bareView(&scene);
+        const qint64 before = statusKb("VmRSS:");
+        MeasureClock clock;
+        clock.start();
+        gdcm::ImageReader reader;
+        reader.SetFileName(QFile::encodeName(file).constData());
+        if (!reader.Read()) {
+            report(-1);
+            return 0;
+        }
+        const gdcm::Image &dicom = reader.GetImage();
+        const int w = int(dicom.GetDimension(0)), h = int(dicom.GetDimension(1));
+        QImage image(w, h, QImage::Format_Grayscale16);
+        std::vector<char> buffer(dicom.GetBufferLength());
+        if (!dicom.GetBuffer(buffer.data()) || buffer.size() < std::size_t(w) * h * 2) {
+            report(-1);
+            return 0;
+        }
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(y), buffer.data() + std::size_t(y) * w * 2, std::size_t(w) * 2);
+        const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        scene.addPixmap(pixmap)->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
+        scene.setSceneRect(-pixmap.width() / 2, -pixmap.height() / 2, pixmap.width(), pixmap.height());
+        view->centerOn(0, 0);
+        view->viewport()->repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        std::printf("base %lld\n", before);
+        report(ms);
+        return 0;
+    }
     if (probe == "open-bare" || probe == "decode-only") {
         QGraphicsScene scene;
         QGraphicsView *view = probe == "open-bare" ? bareView(&scene) : nullptr;

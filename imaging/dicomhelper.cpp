@@ -31,9 +31,22 @@ qint64 readingBudget(qint64 fileBytes)
     return (qint64(1) << 30) + 8 * fileBytes;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CALIVERN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALIVERN_ASAN 1
+#endif
+#endif
+
 void limitMemory(qint64 bytes)
 {
-#if defined(Q_OS_UNIX)
+#if defined(CALIVERN_ASAN)
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // at start; a limit on the address space would end every run. It
+    // reports an allocation beyond its own limit instead.
+    Q_UNUSED(bytes)
+#elif defined(Q_OS_UNIX)
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0)
         return;

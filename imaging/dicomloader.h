@@ -7,9 +7,11 @@
 
 #include "imaging/dicomimage.h"
 
-// Reads a DICOM file without trusting it, through GDCM: the declared size is
-// checked before any pixel is decoded, pixel data shorter than the header
-// promises is refused whatever GDCM says, and nothing GDCM throws gets out.
+// Reads a DICOM file without trusting it: every declared length is checked
+// against the file before anything is allocated at it, the image's size
+// before any pixel is decoded; pixel data shorter than the header promises
+// is refused. Uncompressed, deflated and RLE files are read by our own code;
+// compressed frames by GDCM (see needsCodec), nothing it throws getting out.
 class DicomLoader
 {
 public:
@@ -32,6 +34,10 @@ public:
     // A DICOM file by its content: the "DICM" marker after the preamble.
     static bool hasMarker(const QString &path);
     static Result load(const QString &path, DicomImage *image, QString *detail = nullptr);
+    // Whether the file's pixels are compressed in a way only the codecs
+    // decode (JPEG, JPEG-LS, JPEG 2000): GDCM, in the decoding helper's
+    // process. Every other file is read by our own code, in the program.
+    static bool needsCodec(const QByteArray &bytes);
     // The same from the file's bytes (the fuzz target feeds these).
     // `beforeDecode`, when given, hears how many bytes the decoded frames
     // will take, once the header's sizes are checked and before they are

@@ -38,10 +38,13 @@ bool knownVr(const char *vr)
 class Walk
 {
 public:
-    Walk(const QByteArray &file, bool explicitVr, bool bigEndian)
+    Walk(const QByteArray &file, bool explicitVr, bool bigEndian,
+         QHash<quint32, DicomStructure::Element> *index = nullptr, int indexDepth = 0)
         : m_data(reinterpret_cast<const uchar *>(file.constData()))
         , m_explicit(explicitVr)
         , m_big(bigEndian)
+        , m_index(index)
+        , m_indexDepth(indexDepth)
     {
     }
 
@@ -60,9 +63,15 @@ public:
                 return toDelimiter ? Verdict::Fits : Verdict::Broken;
             }
             qint64 next = 0;
-            const Verdict v = element(pos, end, depth, &next);
+            qint64 valueAt = 0;
+            const Verdict v = element(pos, end, depth, &next, &valueAt);
             if (v != Verdict::Fits || next < 0)
                 return v;
+            // The elements of the level asked for, where their values lie.
+            if (m_index && depth == m_indexDepth) {
+                const bool undefined = u32(valueAt - 4) == kUndefined;
+                m_index->insert(tag, { valueAt, next - valueAt, undefined });
+            }
             pos = next;
         }
         *stop = pos;
@@ -75,8 +84,9 @@ private:
     quint32 tagAt(qint64 at) const { return quint32(u16(at)) << 16 | u16(at + 2); }
 
     // One element at `pos`; *next is where the following one starts, or -1
-    // when the walk cannot follow it (GDCM decides then).
-    Verdict element(qint64 pos, qint64 end, int depth, qint64 *next)
+    // when the walk cannot follow it (GDCM decides then); *valueAt where
+    // its value does.
+    Verdict element(qint64 pos, qint64 end, int depth, qint64 *next, qint64 *valueAt)
     {
         const quint32 tag = tagAt(pos);
         qint64 header = 8;
@@ -98,12 +108,15 @@ private:
             }
             sequence = vr[0] == 'S' && vr[1] == 'Q';
             // UN of undefined length holds an implicit little-endian sequence.
-            if (vr[0] == 'U' && vr[1] == 'N' && length == kUndefined)
+            if (vr[0] == 'U' && vr[1] == 'N' && length == kUndefined) {
+                *valueAt = pos + header;
                 return implicitSequence(pos + header, end, depth, next);
+            }
         } else {
             length = u32(pos + 4);
         }
         const qint64 start = pos + header;
+        *valueAt = start;
         if (length == kUndefined) {
             // A sequence, or encapsulated pixel data: items to a delimiter.
             return items(start, end, depth, tag == kPixelData, next);
@@ -201,6 +214,8 @@ private:
     const uchar *m_data;
     bool m_explicit;
     bool m_big;
+    QHash<quint32, DicomStructure::Element> *m_index;
+    int m_indexDepth;
 };
 
 // A deflated dataset (raw deflate, no zlib header) inflated, at most
@@ -235,7 +250,7 @@ bool inflate(const uchar *data, qint64 size, qint64 limit, QByteArray *out)
 
 } // namespace
 
-DicomStructure::Verdict DicomStructure::check(const QByteArray &file)
+DicomStructure::Verdict DicomStructure::check(const QByteArray &file, Dataset *found)
 {
     const qint64 size = file.size();
     const auto *data = reinterpret_cast<const uchar *>(file.constData());
@@ -267,13 +282,19 @@ DicomStructure::Verdict DicomStructure::check(const QByteArray &file)
     if (pos == 132 && syntax.isEmpty() && pos + 8 > size)
         return Broken;
     qint64 stop = 0;
+    Dataset local;
+    Dataset *out = found ? found : &local;
+    out->syntax = syntax;
+    out->elements.clear();
     // A deflated dataset: walked as GDCM will read it, inflated; a stream
     // that inflates beyond what a file may hold is refused too.
     if (syntax == "1.2.840.10008.1.2.1.99") {
-        QByteArray dataset;
-        if (!inflate(data + pos, size - pos, kMaxInflated, &dataset))
+        out->bytes.clear();
+        if (!inflate(data + pos, size - pos, kMaxInflated, &out->bytes))
             return Broken;
-        return Walk(dataset, true, false).dataset(0, dataset.size(), 0, false, &stop);
+        out->explicitVr = true;
+        out->bigEndian = false;
+        return Walk(out->bytes, true, false, &out->elements).dataset(0, out->bytes.size(), 0, false, &stop);
     }
     bool explicitVr = syntax != "1.2.840.10008.1.2";
     const bool bigEndian = syntax == "1.2.840.10008.1.2.2";
@@ -284,9 +305,109 @@ DicomStructure::Verdict DicomStructure::check(const QByteArray &file)
         const char vr[2] = { char(data[pos + 4]), char(data[pos + 5]) };
         explicitVr = knownVr(vr);
     }
-    const Verdict verdict = Walk(file, explicitVr, bigEndian).dataset(pos, size, 0, false, &stop);
+    out->bytes = file;
+    out->explicitVr = explicitVr;
+    out->bigEndian = bigEndian;
+    Verdict verdict = Walk(file, explicitVr, bigEndian, &out->elements).dataset(pos, size, 0, false, &stop);
     // Without a meta group the byte order is a guess, as it is GDCM's.
-    if (verdict == Broken && syntax.isEmpty())
-        return Walk(file, explicitVr, true).dataset(pos, size, 0, false, &stop);
+    if (verdict == Broken && syntax.isEmpty()) {
+        out->elements.clear();
+        out->bigEndian = true;
+        verdict = Walk(file, explicitVr, true, &out->elements).dataset(pos, size, 0, false, &stop);
+    }
     return verdict;
+}
+
+DicomStructure::Dataset DicomStructure::firstItem(const Dataset &dataset, quint32 tag)
+{
+    Dataset item;
+    item.bytes = dataset.bytes;
+    item.syntax = dataset.syntax;
+    item.explicitVr = dataset.explicitVr;
+    item.bigEndian = dataset.bigEndian;
+    const auto found = dataset.elements.constFind(tag);
+    if (found == dataset.elements.constEnd() || found->length < 8)
+        return item;
+    const auto *data = reinterpret_cast<const uchar *>(dataset.bytes.constData());
+    const qint64 pos = found->offset, end = found->offset + found->length;
+    auto u16 = [&](qint64 at) {
+        return dataset.bigEndian ? qFromBigEndian<quint16>(data + at) : qFromLittleEndian<quint16>(data + at);
+    };
+    auto u32 = [&](qint64 at) {
+        return dataset.bigEndian ? qFromBigEndian<quint32>(data + at) : qFromLittleEndian<quint32>(data + at);
+    };
+    if ((quint32(u16(pos)) << 16 | u16(pos + 2)) != kItem)
+        return item;
+    const quint32 length = u32(pos + 4);
+    const qint64 start = pos + 8;
+    const qint64 stopAt = length == kUndefined ? end : qMin(end, start + qint64(length));
+    qint64 stop = 0;
+    // The sequence was walked whole before: this only collects the item's.
+    Walk(dataset.bytes, dataset.explicitVr, dataset.bigEndian, &item.elements, 1)
+        .dataset(start, stopAt, 1, length == kUndefined, &stop);
+    return item;
+}
+
+bool DicomStructure::fragmentsOf(const QByteArray &file, QList<QByteArray> *fragments)
+{
+    // The tag, then the VR (OB, or OW or UN as some writers put it) and an
+    // undefined length; or, written implicitly, the undefined length alone.
+    static const QByteArray pixelTag("\xE0\x7F\x10\x00", 4), undefined("\xFF\xFF\xFF\xFF", 4);
+    const int at = file.lastIndexOf(pixelTag);
+    if (at < 0)
+        return false;
+    qint64 pos = 0;
+    const QByteArray vr = file.mid(at + 4, 2);
+    if ((vr == "OB" || vr == "OW" || vr == "UN") && file.mid(at + 6, 2) == QByteArray(2, '\0')
+        && file.mid(at + 8, 4) == undefined)
+        pos = at + 12;
+    else if (file.mid(at + 4, 4) == undefined)
+        pos = at + 8;
+    else
+        return false;
+    bool offsetTable = true;
+    while (pos + 8 <= file.size()) {
+        const auto *p = reinterpret_cast<const uchar *>(file.constData() + pos);
+        const quint32 tag = quint32(p[0] | p[1] << 8) << 16 | quint32(p[2] | p[3] << 8);
+        const quint32 length = qFromLittleEndian<quint32>(p + 4);
+        if (tag == kSequenceEnd)
+            return true;
+        if (tag != kItem || pos + 8 + qint64(length) > file.size())
+            return false;
+        if (!offsetTable)
+            fragments->append(QByteArray::fromRawData(file.constData() + pos + 8, int(length)));
+        offsetTable = false;
+        pos += 8 + qint64(length);
+    }
+    return false;
+}
+
+QByteArray DicomStructure::transferSyntax(const QByteArray &file)
+{
+    const qint64 size = file.size();
+    const auto *data = reinterpret_cast<const uchar *>(file.constData());
+    qint64 pos = size >= 132 && file.mid(128, 4) == "DICM" ? 132 : 0;
+    while (pos + 8 <= size && qFromLittleEndian<quint16>(data + pos) == 0x0002) {
+        const char vr[2] = { char(data[pos + 4]), char(data[pos + 5]) };
+        if (!knownVr(vr))
+            break;
+        qint64 header = 8;
+        quint32 length = qFromLittleEndian<quint16>(data + pos + 6);
+        if (longLength(vr)) {
+            if (pos + 12 > size)
+                break;
+            header = 12;
+            length = qFromLittleEndian<quint32>(data + pos + 8);
+        }
+        if (length == kUndefined || pos + header + qint64(length) > size)
+            break;
+        if (qFromLittleEndian<quint16>(data + pos + 2) == 0x0010) {
+            QByteArray syntax = file.mid(int(pos + header), int(length));
+            while (syntax.endsWith('\0') || syntax.endsWith(' '))
+                syntax.chop(1);
+            return syntax;
+        }
+        pos += header + length;
+    }
+    return QByteArray();
 }

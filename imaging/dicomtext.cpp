@@ -1,28 +1,13 @@
 #include "imaging/dicomtext.h"
 
+#include "imaging/dicomheader.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
 
-#include <gdcmDataSet.h>
-#include <gdcmTag.h>
 
 namespace {
-
-QByteArray rawOf(const gdcm::DataSet &ds, uint16_t group, uint16_t element)
-{
-    const gdcm::Tag tag(group, element);
-    if (!ds.FindDataElement(tag))
-        return QByteArray();
-    const gdcm::ByteValue *value = ds.GetDataElement(tag).GetByteValue();
-    if (!value || !value->GetPointer())
-        return QByteArray();
-    // Names and dates are short: a longer value is not one.
-    QByteArray bytes(value->GetPointer(), int(std::min<uint32_t>(value->GetLength(), 1024u)));
-    while (!bytes.isEmpty() && (bytes.endsWith(' ') || bytes.endsWith('\0')))
-        bytes.chop(1);
-    return bytes;
-}
 
 QTextCodec *codecFor(const QByteArray &characterSet)
 {
@@ -92,16 +77,18 @@ QString DicomText::personName(const QByteArray &raw, const QByteArray &character
     return QStringLiteral("%1 (%2)").arg(ideographic, alphabetic);
 }
 
-DicomPatient DicomText::patientOf(const gdcm::DataSet &ds)
+DicomPatient DicomText::patientOf(const DicomHeader &header)
 {
-    const QByteArray charset = rawOf(ds, 0x0008, 0x0005);
-    auto text = [&](uint16_t group, uint16_t element) { return decode(rawOf(ds, group, element), charset); };
+    // Names and dates are short: a longer value is not one.
+    auto rawOf = [&](quint16 group, quint16 element) { return header.text(group, element).left(1024); };
+    const QByteArray charset = rawOf(0x0008, 0x0005);
+    auto text = [&](quint16 group, quint16 element) { return decode(rawOf(group, element), charset); };
     DicomPatient patient;
-    patient.name = personName(rawOf(ds, 0x0010, 0x0010), charset);
+    patient.name = personName(rawOf(0x0010, 0x0010), charset);
     patient.id = text(0x0010, 0x0020);
     patient.sex = text(0x0010, 0x0040);
     patient.age = text(0x0010, 0x1010);
-    patient.studyDate = dateOf(rawOf(ds, 0x0008, 0x0020));
+    patient.studyDate = dateOf(rawOf(0x0008, 0x0020));
     patient.modality = text(0x0008, 0x0060);
     patient.bodyPart = text(0x0018, 0x0015);
     const QStringList orientation = text(0x0020, 0x0020).split(QLatin1Char('\\'));

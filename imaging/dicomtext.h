@@ -7,9 +7,7 @@
 
 #include "imaging/dicomimage.h"
 
-namespace gdcm {
-class DataSet;
-}
+class DicomHeader;
 
 // The words of a DICOM file as a reader sees them: text in the file's own
 // character set, person names with their parts joined.
@@ -22,7 +20,7 @@ QString decode(const QByteArray &raw, const QByteArray &characterSet);
 // when there is one: "张三 (ZHANG SAN)".
 QString personName(const QByteArray &raw, const QByteArray &characterSet);
 // Whose image it is and how it lies.
-DicomPatient patientOf(const gdcm::DataSet &ds);
+DicomPatient patientOf(const DicomHeader &header);
 // The lines shown over the canvas: name, ID, sex and age, study date,
 // modality and body part (empty parts left out).
 QStringList overlayLines(const DicomPatient &patient);

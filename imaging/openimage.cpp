@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "imaging/dicomdecoder.h"
+#include "imaging/dicomloader.h"
 #include "imaging/imageloader.h"
 
 OpenImage::Result OpenImage::open(const QString &path)
@@ -48,7 +49,12 @@ OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &by
 {
     DicomImage dicom;
     QString detail;
-    switch (DicomDecoder::decode(bytes, &dicom, &detail)) {
+    // Compressed frames are decoded by GDCM in a process of its own, whose
+    // end on a broken file cannot end the program; everything else is read
+    // here, by our own code.
+    const DicomLoader::Result result = DicomLoader::needsCodec(bytes) ? DicomDecoder::decode(bytes, &dicom, &detail)
+                                                                      : DicomLoader::loadBytes(bytes, &dicom, &detail);
+    switch (result) {
     case DicomLoader::Loaded:
         break;
     case DicomLoader::TooLarge:

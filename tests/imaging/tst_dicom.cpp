@@ -463,8 +463,8 @@ void TestDicom::colour()
     QByteArray pixels;
     DicomFile file;
     if (photometric == "PALETTE COLOR") {
-        // Stored values pick entries of three tables.
-        const int first = 0, entries = bits == 8 ? 256 : 300;
+        // Stored values from `first` up pick entries of three tables.
+        const int first = bits == 8 ? 0 : 100, entries = 256;
         file.setImage(columns, rows, bits, bits, false, photometric);
         for (int c = 0; c < 3; ++c) {
             QVector<quint16> table;
@@ -602,17 +602,6 @@ void TestDicom::refused_data()
     DicomFile mpeg;
     mpeg.setImage(16, 16, 8, 8, false, "YBR_PARTIAL_420", 3);
     mpeg.setFragments({ QByteArray(64, '\x42') });
-    // The standard allows a palette whose first entry maps another value,
-    // but GDCM stops on it: refused before it reads the palette.
-    DicomFile palette;
-    palette.setImage(4, 4, 16, 16, false, "PALETTE COLOR");
-    for (quint16 c = 0; c < 3; ++c) {
-        palette.setBinary(0x0028, quint16(0x1101 + c), "US", DicomFile::words({ 16, 100, 16 }));
-        palette.setBinary(0x0028, quint16(0x1201 + c), "OW", DicomFile::words(QVector<quint16>(16, 0x8000)));
-    }
-    palette.setPixels(DicomFile::words(QVector<quint16>(16, 105)));
-    QTest::newRow("a palette from value 100") << palette.bytes() << DicomLoader::Unsupported
-                                              << QStringLiteral("PALETTE COLOR");
     QTest::newRow("MPEG-2") << mpeg.bytes(DicomFile::Encapsulated, "1.2.840.10008.1.2.4.100") << DicomLoader::Unsupported
                             << QStringLiteral("1.2.840.10008.1.2.4.100");
 
@@ -800,6 +789,10 @@ void TestDicom::codestreamAgainstHeader_data()
     QTest::newRow("JPEG 2000 segment longer than the frame") << "j2k-segment" << DicomLoader::Incomplete << QString();
     QTest::newRow("JPEG frame of another size") << "jpeg-size" << DicomLoader::Unreadable << QString();
     QTest::newRow("RLE frame of no segments") << "rle-none" << DicomLoader::Incomplete << QString();
+    // The standard allows a palette whose first entry maps another value;
+    // our own reading shows it (colour()), GDCM stops on it.
+    QTest::newRow("JPEG palette from value 100") << "palette" << DicomLoader::Unsupported
+                                                 << QStringLiteral("PALETTE COLOR");
 }
 
 // A compressed frame must agree with the file's header before GDCM decodes
@@ -835,7 +828,7 @@ void TestDicom::codestreamAgainstHeader()
             fragment[cod + 2] = char(0xff);
             fragment[cod + 3] = char(0xff);
         }
-    } else if (kind == "jpeg-size") {
+    } else if (kind == "jpeg-size" || kind == "palette") {
         QBuffer buffer(&fragment);
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QImage grey(64, 48, QImage::Format_Grayscale8);
@@ -849,8 +842,14 @@ void TestDicom::codestreamAgainstHeader()
     }
     DicomFile file;
     // The header says 32 columns; the frames were made with 64.
-    file.setImage(kind.endsWith("size") ? 32 : 64, 48, kind == "jpeg-size" ? 8 : 16, kind == "jpeg-size" ? 8 : 12, false,
-                  "MONOCHROME2");
+    const bool eightBits = kind == "jpeg-size" || kind == "palette";
+    file.setImage(kind.endsWith("size") ? 32 : 64, 48, eightBits ? 8 : 16, eightBits ? 8 : 12, false,
+                  kind == "palette" ? "PALETTE COLOR" : "MONOCHROME2");
+    if (kind == "palette")
+        for (quint16 c = 0; c < 3; ++c) {
+            file.setBinary(0x0028, quint16(0x1101 + c), "US", DicomFile::words({ 16, 100, 16 }));
+            file.setBinary(0x0028, quint16(0x1201 + c), "OW", DicomFile::words(QVector<quint16>(16, 0x8000)));
+        }
     file.setFragments({ fragment });
     // In this process: refused before GDCM reads the frame, which here
     // would write past its buffer or stop the test.
@@ -1086,18 +1085,19 @@ void TestDicom::corpus_data()
     refuses("SC_rgb_rle_32bit.dcm", DicomLoader::Unsupported);
     refuses("SC_rgb_rle_32bit_2frame.dcm", DicomLoader::Unsupported);
     // GDCM stops its process on these (a dose grid without its frame
-    // count): the helper's end refuses them.
-    refuses("rtdose_1frame.dcm", DicomLoader::Unreadable);
-    refuses("rtdose_expb_1frame.dcm", DicomLoader::Unreadable);
-    refuses("rtdose_rle_1frame.dcm", DicomLoader::Unreadable);
+    // count); read without it, they are 32-bit dose grids.
+    refuses("rtdose_1frame.dcm", DicomLoader::Unsupported);
+    refuses("rtdose_expb_1frame.dcm", DicomLoader::Unsupported);
+    refuses("rtdose_rle_1frame.dcm", DicomLoader::Unsupported);
     refuses("nested_priv_SQ.dcm", DicomLoader::Unreadable);
     for (const char *report : { "test-SR.dcm", "reportsi.dcm", "reportsi_with_empty_number_tags.dcm", "rtplan.dcm",
                                 "rtstruct.dcm", "waveform_ecg.dcm", "priv_SQ.dcm", "UN_sequence.dcm",
                                 "empty_charset_LEI.dcm", "no_meta_group_length.dcm", "ExplVR_BigEndNoMeta.dcm",
                                 "ExplVR_LitEndNoMeta.dcm" })
         refuses(report, DicomLoader::NoImage);
-    for (const char *other : { "no_meta.dcm", "meta_missing_tsyntax.dcm" })
-        refuses(other, DicomLoader::NotDicom);
+    refuses("no_meta.dcm", DicomLoader::NotDicom);
+    // Pixel data without the image module that would say what it holds.
+    refuses("meta_missing_tsyntax.dcm", DicomLoader::Unreadable);
     refuses("rtplan_truncated.dcm", DicomLoader::Unreadable);
 }
 

@@ -210,6 +210,12 @@ void tst_Package::lintianFindsNothing()
     QStringList faults;
     for (const QString &line : lint.out.split('\n', Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = tag.match(line);
+#ifdef CALIVERN_SANITIZED
+        // The sanitizers replace glibc's checked copies with checks of
+        // their own, so a sanitized build is made without them on purpose.
+        if (line.contains(QLatin1String("hardening-no-fortify-functions")))
+            continue;
+#endif
         if (m.hasMatch() && !QStringList({ "O", "M", "C" }).contains(m.captured(1)))
             faults << line;
     }

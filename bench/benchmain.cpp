@@ -88,7 +88,10 @@ QVector<Sample> probe(const QStringList &args, double *wallMs = nullptr)
         }
     }
     p.waitForFinished(120000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || samples.isEmpty()) {
+    // A probe reports -1 ms when what it measured did not happen (a file
+    // refused, a dialog not answered).
+    const bool refused = std::any_of(samples.cbegin(), samples.cend(), [](const Sample &s) { return s.ms < 0; });
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || samples.isEmpty() || refused) {
         std::fprintf(stderr, "probe %s failed\n", qPrintable(args.join(' ')));
         g_probeFailed = true;
     }
@@ -248,7 +251,8 @@ int main(int argc, char *argv[])
     const QString png4k = data + "/gray4096.png", jpg4k = data + "/gray4096.jpg", png8k = data + "/gray8192.png",
                   rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
                   png16big = data + "/gray16-8192.png", dicom16 = data + "/dx16-3000.dcm",
-                  dicomJpeg = data + "/dx16-3000-jpeg.dcm", dicomJ2k = data + "/dx16-3000-j2k.dcm";
+                  dicomJpeg = data + "/dx16-3000-jpeg.dcm", dicomJ2k = data + "/dx16-3000-j2k.dcm",
+                  dicom16big = data + "/dx16-8192.dcm";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
         || wanted("B10") || wanted("B11")) {
@@ -258,6 +262,7 @@ int main(int argc, char *argv[])
             || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)
             || !makeImage16(png16, 4096, 4096) || (wanted("B4") && !makeImage16(png16big, 8192, 8192))
             || ((wanted("B1") || wanted("B4")) && !makeDicom16(dicom16, 3000, 3000))
+            || (wanted("B4") && !makeDicom16(dicom16big, 8192, 8192))
             || (wanted("B1") && (!transcodeDicom(dicom16, dicomJpeg, "-J") || !transcodeDicom(dicom16, dicomJ2k, "-K")))) {
             out << "could not write the test images\n";
             return 1;
@@ -375,14 +380,23 @@ int main(int argc, char *argv[])
                      "B/px", "goal 3.5 (1.75 in ratio)" };
         rows << Row{ "B4 steady bytes a pixel, colour (2500x2000 JPEG)", "4 bytes a pixel", median(colour), 4.0,
                      "B/px", "the decoded picture is what is shown" };
-        QVector<double> dicom;
+        // Measured on an 8192 image as the PNG rows are: the tiles the view
+        // holds (some 12 MB at this view's size, whatever the image) are
+        // then no longer most of the difference. The 3000 radiograph of B1
+        // is shown beside it with that fixed share included.
+        QVector<double> dicom, dicomSmall;
         for (int i = 0; i < runs; ++i) {
-            const QVector<Sample> a = probe({ "open-program", dicom16 });
+            const QVector<Sample> a = probe({ "open-program", dicom16big });
             if (!a.isEmpty())
-                dicom << double(a.first().rssKb - a.first().baseKb) * 1024.0 / (3000.0 * 3000.0);
+                dicom << double(a.first().rssKb - a.first().baseKb) * 1024.0 / (8192.0 * 8192.0);
+            const QVector<Sample> b = probe({ "open-program", dicom16 });
+            if (!b.isEmpty())
+                dicomSmall << double(b.first().rssKb - b.first().baseKb) * 1024.0 / (3000.0 * 3000.0);
         }
-        rows << Row{ "B4 steady bytes a pixel, 16-bit DICOM (3000)", "2 bytes a pixel", median(dicom), 2.0, "B/px",
-                     "goal 3.5" };
+        rows << Row{ "B4 steady bytes a pixel, 16-bit DICOM (8192)", "2 bytes a pixel", median(dicom), 2.0, "B/px",
+                     "goal 3.5 (1.75 in ratio)" };
+        rows << Row{ "B4 steady bytes a pixel, 16-bit DICOM (3000)", "2 bytes a pixel", median(dicomSmall), 2.0,
+                     "B/px", "the view's tiles included; no goal" };
     }
 
     // B6: a drag step at the fitted scale of the 8192 image, against the same

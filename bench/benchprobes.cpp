@@ -115,7 +115,9 @@ double openThroughProgram(OpertaionFrame *frame, const QString &path)
     answerNextDialog(&answer, path, &clock);
     frame->slot_OnOpenImage(false);
     frame->view()->viewport()->repaint();
-    return clock.nsecsElapsed() / 1e6;
+    const double ms = clock.nsecsElapsed() / 1e6;
+    // A refused file is quick; it must not pass for a fast open.
+    return frame->imagePath() == path ? ms : -1;
 }
 
 QGraphicsView *bareView(QGraphicsScene *scene)

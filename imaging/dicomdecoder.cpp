@@ -46,7 +46,8 @@ DicomLoader::Result DicomDecoder::decode(const QByteArray &bytes, DicomImage *im
     DicomLoader::Result result = DicomLoader::Unreadable;
     QString said;
     DicomImage decoded;
-    if (!DicomWire::read(process.readAllStandardOutput(), &result, &said, &decoded))
+    process.setReadChannel(QProcess::StandardOutput);
+    if (!DicomWire::read(&process, &result, &said, &decoded))
         return DicomLoader::Unreadable;
     if (detail)
         *detail = said;

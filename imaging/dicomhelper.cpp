@@ -8,6 +8,13 @@
 #include <QtGlobal>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #if defined(Q_OS_UNIX)
 #include <sys/resource.h>
 #elif defined(Q_OS_WIN)
@@ -74,6 +81,19 @@ void limitMemory(qint64 bytes)
 
 int main()
 {
+#if defined(__GLIBC__)
+    // The file, the codec's output and the image are each megabytes; glibc
+    // would map and unmap every one afresh, and the kernel clear its pages
+    // each time. Kept in the heap, a freed buffer serves the next one.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+#if defined(Q_OS_LINUX)
+    // The answer is megabytes; through the usual 64 KB pipe the two
+    // processes would take turns hundreds of times. A failure only costs time.
+    fcntl(STDIN_FILENO, F_SETPIPE_SZ, 1 << 20);
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+#endif
     QFile in;
     QFile out;
     if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))

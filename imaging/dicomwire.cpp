@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr quint32 kMagic = 0x43444331; // "CDC1"
@@ -27,6 +28,9 @@ bool isReal(double v)
 QByteArray DicomWire::write(DicomLoader::Result result, const QString &detail, const DicomImage &image)
 {
     QByteArray bytes;
+    // The pixels are most of it: room for them at once, not in doublings.
+    if (result == DicomLoader::Loaded)
+        bytes.reserve(int(qMin<qint64>(image.pixels.sizeInBytes() + 4096, std::numeric_limits<int>::max())));
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_12);
     out << kMagic << qint32(result) << detail;
@@ -44,9 +48,10 @@ QByteArray DicomWire::write(DicomLoader::Result result, const QString &detail, c
     return bytes;
 }
 
-bool DicomWire::read(const QByteArray &bytes, DicomLoader::Result *result, QString *detail, DicomImage *image)
+
+namespace {
+bool readFrom(QDataStream &in, DicomLoader::Result *result, QString *detail, DicomImage *image)
 {
-    QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_5_12);
     quint32 magic = 0;
     qint32 code = -1;
@@ -84,4 +89,17 @@ bool DicomWire::read(const QByteArray &bytes, DicomLoader::Result *result, QStri
         return false;
     *image = out;
     return true;
+}
+} // namespace
+
+bool DicomWire::read(const QByteArray &bytes, DicomLoader::Result *result, QString *detail, DicomImage *image)
+{
+    QDataStream in(bytes);
+    return readFrom(in, result, detail, image);
+}
+
+bool DicomWire::read(QIODevice *device, DicomLoader::Result *result, QString *detail, DicomImage *image)
+{
+    QDataStream in(device);
+    return readFrom(in, result, detail, image);
 }

@@ -17,6 +17,9 @@ namespace DicomWire {
 QByteArray write(DicomLoader::Result result, const QString &detail, const DicomImage &image);
 // False when `bytes` is not a whole, sound answer.
 bool read(const QByteArray &bytes, DicomLoader::Result *result, QString *detail, DicomImage *image);
+// The same, read straight from a device holding the answer (the decoder's
+// output once it has finished), without a copy of it all first.
+bool read(QIODevice *device, DicomLoader::Result *result, QString *detail, DicomImage *image);
 
 } // namespace DicomWire
 

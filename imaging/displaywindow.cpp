@@ -74,25 +74,30 @@ QImage DisplayWindow::apply(const QImage &source) const
 {
     if (m_identity || source.isNull())
         return source;
+    // Width and table read once: these loops run over every pixel on each
+    // step of a brightness drag.
+    const int w = source.width();
     if (source.format() == QImage::Format_Grayscale16) {
-        const QVector<uchar> t = table(m_low, m_high, 65535);
+        const QVector<uchar> table16 = table(m_low, m_high, 65535);
+        const uchar *t = table16.constData();
         QImage shown(source.size(), QImage::Format_Grayscale8);
         for (int y = 0; y < source.height(); ++y) {
             const auto *in = reinterpret_cast<const quint16 *>(source.constScanLine(y));
             uchar *out = shown.scanLine(y);
-            for (int x = 0; x < source.width(); ++x)
-                out[x] = t.at(in[x]);
+            for (int x = 0; x < w; ++x)
+                out[x] = t[in[x]];
         }
         return shown;
     }
-    const QVector<uchar> t = table(m_low, m_high, 255);
+    const QVector<uchar> table8 = table(m_low, m_high, 255);
+    const uchar *t = table8.constData();
     if (source.format() == QImage::Format_Grayscale8) {
         QImage shown(source.size(), QImage::Format_Grayscale8);
         for (int y = 0; y < source.height(); ++y) {
             const uchar *in = source.constScanLine(y);
             uchar *out = shown.scanLine(y);
-            for (int x = 0; x < source.width(); ++x)
-                out[x] = t.at(in[x]);
+            for (int x = 0; x < w; ++x)
+                out[x] = t[in[x]];
         }
         return shown;
     }
@@ -102,8 +107,8 @@ QImage DisplayWindow::apply(const QImage &source) const
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(shown.scanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            out[x] = qRgb(t.at(qRed(in[x])), t.at(qGreen(in[x])), t.at(qBlue(in[x])));
+        for (int x = 0; x < w; ++x)
+            out[x] = qRgb(t[qRed(in[x])], t[qGreen(in[x])], t[qBlue(in[x])]);
     }
     return shown;
 }

@@ -131,6 +131,17 @@ QGraphicsView *bareView(QGraphicsScene *scene)
     return view;
 }
 
+// The bare program's picture: the image as a pixmap, centred in the bare
+// view, painted once.
+void paintBare(QGraphicsScene *scene, QGraphicsView *view, QImage image)
+{
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    scene->addPixmap(pixmap)->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
+    scene->setSceneRect(-pixmap.width() / 2, -pixmap.height() / 2, pixmap.width(), pixmap.height());
+    view->centerOn(0, 0);
+    view->viewport()->repaint();
+}
+
 // A mouse event straight to the view's viewport, as the window system sends it.
 void mouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
 {
@@ -544,11 +555,7 @@ int run(const QString &probe, const QStringList &args)
         }
         for (int y = 0; y < h; ++y)
             std::memcpy(image.scanLine(y), buffer.data() + std::size_t(y) * w * 2, std::size_t(w) * 2);
-        const QPixmap pixmap = QPixmap::fromImage(std::move(image));
-        scene.addPixmap(pixmap)->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
-        scene.setSceneRect(-pixmap.width() / 2, -pixmap.height() / 2, pixmap.width(), pixmap.height());
-        view->centerOn(0, 0);
-        view->viewport()->repaint();
+        paintBare(&scene, view, std::move(image));
         const double ms = clock.nsecsElapsed() / 1e6;
         std::printf("base %lld\n", before);
         report(ms);
@@ -562,13 +569,8 @@ int run(const QString &probe, const QStringList &args)
         clock.start();
         QImageReader reader(file);
         QImage image = reader.read();
-        if (view) {
-            const QPixmap pixmap = QPixmap::fromImage(std::move(image));
-            scene.addPixmap(pixmap)->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
-            scene.setSceneRect(-pixmap.width() / 2, -pixmap.height() / 2, pixmap.width(), pixmap.height());
-            view->centerOn(0, 0);
-            view->viewport()->repaint();
-        }
+        if (view)
+            paintBare(&scene, view, std::move(image));
         const double ms = clock.nsecsElapsed() / 1e6;
         std::printf("base %lld\n", before);
         report(ms);

@@ -287,6 +287,15 @@ void MainGuidePrivate::connectUndo()
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEditorLeft, operationFrame, &OpertaionFrame::takeKeyboard);
     connect(operationFrame, &OpertaionFrame::signal_OnElementRestored, historyFrame,
             &HistoryFrame::slot_OnElementRestored);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnNameEdited, operationFrame,
+            &OpertaionFrame::slot_OnNameEdited);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementRenamed, historyFrame,
+            &HistoryFrame::slot_OnElementRenamed);
+    connect(operationFrame, &OpertaionFrame::signal_OnElementRenamed, propertyFrame,
+            &ItemPropertyFrame::slot_OnElementRenamed);
+    // A double-clicked row: the element is chosen (the click before did
+    // that) and its name box takes the keyboard.
+    connect(historyFrame, &HistoryFrame::signal_OnNameRequested, propertyFrame, &ItemPropertyFrame::editName);
     connect(operationFrame, &OpertaionFrame::signal_OnElementShown, historyFrame,
             &HistoryFrame::slot_OnElementShown);
     connect(operationFrame, &OpertaionFrame::signal_OnElementRemoved, historyFrame,

@@ -74,3 +74,8 @@ QString BackImageQGraphics::kindName() const
 {
     return QString();
 }
+
+QString BackImageQGraphics::kindKey() const
+{
+    return QString();
+}

@@ -29,6 +29,7 @@ public:
     int lineWidth() const override;
     // The image is no element of the plan: it has no name of its own.
     QString kindName() const override;
+    QString kindKey() const override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

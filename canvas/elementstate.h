@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 // Everything an edit can change on an element, taken as it is and put back
 // as it was: undo restores it exactly rather than laying the element again.
@@ -26,13 +27,15 @@ struct ElementState
     bool equalSided = false;
     // Scale lines: crossing ratios count from the right (or lower) end.
     bool reversed = false;
+    // What the user named it; empty: it is called by its kind.
+    QString name;
 
     bool operator==(const ElementState &o) const
     {
         return pos == o.pos && size == o.size && visible == o.visible && width == o.width && turn == o.turn
             && centre == o.centre && body == o.body && vertex == o.vertex && first == o.first
             && second == o.second && angle == o.angle && equalSided == o.equalSided
-            && reversed == o.reversed;
+            && reversed == o.reversed && name == o.name;
     }
     bool operator!=(const ElementState &o) const { return !(*this == o); }
 };

@@ -1,5 +1,6 @@
 #include "canvas/iitemqgraphics.h"
 #include "canvas/iitemqgraphics_p.h"
+#include "canvas/namelabel.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -50,6 +51,7 @@ void IItemQGraphics::setViewScale(qreal scale)
     prepareGeometryChange();
     d->viewScale = scale;
     viewScaleChanged();
+    placeName();
     update();
 }
 
@@ -131,6 +133,7 @@ ElementState IItemQGraphics::state() const
     s.size = d->size;
     s.visible = isVisible();
     s.width = lineWidth();
+    s.name = d->name;
     return s;
 }
 
@@ -144,4 +147,36 @@ void IItemQGraphics::setState(const ElementState &state)
         setLineWidth(state.width);
     if (isVisible() != state.visible)
         setVisible(state.visible);
+    if (d->name != state.name)
+        setName(state.name);
+}
+
+void IItemQGraphics::setName(const QString &name)
+{
+    d->name = name;
+    if (name.isEmpty()) {
+        delete d->label;
+        d->label = nullptr;
+        return;
+    }
+    if (!d->label)
+        d->label = new NameLabel(this);
+    d->label->setText(name);
+    placeName();
+}
+
+QString IItemQGraphics::name() const
+{
+    return d->name;
+}
+
+QPointF IItemQGraphics::nameAnchor() const
+{
+    return boundingRect().center();
+}
+
+void IItemQGraphics::placeName()
+{
+    if (d->label)
+        d->label->follow(nameAnchor(), d->viewScale);
 }

@@ -62,6 +62,9 @@ public:
     // What the user calls this element in the record, the property panel's
     // title, the measurement table and the print ("辅助线", "比例尺", ...).
     virtual QString kindName() const = 0;
+    // The kind as a plan file names it ("line", "ruler", ...): the same in
+    // every language and every version.
+    virtual QString kindKey() const = 0;
 
     // What a kind of element offers the panels and the measurements.
     enum Feature {
@@ -89,6 +92,16 @@ public:
     // visibility and line width; each element adds its own geometry.
     virtual ElementState state() const;
     virtual void setState(const ElementState &state);
+
+    // The user's name for the element, shown beside it on the canvas (at a
+    // constant size on screen) and in the record; empty: called by its kind.
+    void setName(const QString &name);
+    QString name() const;
+    // Where the name stands, in item coordinates (by default the middle of
+    // the element's bounds).
+    virtual QPointF nameAnchor() const;
+    // The element's geometry changed: its name follows it.
+    void placeName();
 
     // The scale of the view that shows the item (1: one image pixel to one
     // screen pixel). Hit bands, strokes and text keep a least size on screen

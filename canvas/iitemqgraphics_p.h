@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
+
+class NameLabel;
 
 class IItemQGraphicsPrivate
 {
@@ -11,6 +14,9 @@ public:
     QSizeF size;
     int elementType = 0;
     qreal viewScale = 1.0;
+    QString name;
+    // Shown beside the element while it has a name.
+    NameLabel *label = nullptr;
 };
 
 #endif // IITEMQGRAPHICS_P_H

@@ -386,6 +386,7 @@ void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
         d->firstEndSquare = HitShape::square(d->P1);
         d->secondEndSquare = HitShape::square(d->P2);
         d->refreshBounds();
+        placeName();
         repaintScene();
     }
     d->handlePress = false;
@@ -412,6 +413,16 @@ void AngleItem::setState(const ElementState &state)
     d->equalSided = state.equalSided;
     d->updateGeometry();
     repaintScene();
+}
+
+QPointF AngleItem::nameAnchor() const
+{
+    return d->V;
+}
+
+QString AngleItem::kindKey() const
+{
+    return QStringLiteral("angle");
 }
 
 QString AngleItem::kindName() const

@@ -40,6 +40,7 @@ protected:
 
 public:
     QString kindName() const override;
+    QString kindKey() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override;

@@ -350,6 +350,11 @@ void ScaleLineItem::setState(const ElementState &state)
     setReversed(state.reversed);
 }
 
+QString ScaleLineItem::kindKey() const
+{
+    return QStringLiteral("ruler");
+}
+
 QString ScaleLineItem::kindName() const
 {
     return tr("比例尺");

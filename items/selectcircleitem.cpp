@@ -176,6 +176,11 @@ void SelectCircleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     Q_EMIT signal_OnItemDoubleClicked(this, circleRect().center());
 }
 
+QString SelectCircleItem::kindKey() const
+{
+    return QStringLiteral("circle");
+}
+
 QString SelectCircleItem::kindName() const
 {
     return tr("顶点圆");

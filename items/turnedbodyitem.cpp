@@ -21,6 +21,7 @@ qreal TurnedBodyItem::bodyPenWidth(int width) const
 void TurnedBodyItem::setRotationAngle(double angle, const QPointF &centre)
 {
     m_body->setRotationAngle(angle, centre);
+    placeName();
     update();
 }
 
@@ -34,6 +35,7 @@ void TurnedBodyItem::setBodyRect(const QRectF &rect, bool recentre)
     prepareGeometryChange();
     m_body->setBodyRect(rect, recentre);
     bodyRectChanged();
+    placeName();
 }
 
 QRectF TurnedBodyItem::bodyRect() const
@@ -71,4 +73,9 @@ void TurnedBodyItem::setState(const ElementState &state)
     setRotationAngle(state.turn, state.centre);
     setBodyRect(state.body, false);
     update();
+}
+
+QPointF TurnedBodyItem::nameAnchor() const
+{
+    return mapFromScene(laidEnds().p2());
 }

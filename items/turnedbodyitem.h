@@ -29,6 +29,8 @@ public:
     // The element's state with its turned body: angle, centre and rectangle.
     ElementState state() const override;
     void setState(const ElementState &state) override;
+    // Beside the end it was laid to (a circle-point line's second circle).
+    QPointF nameAnchor() const override;
 
 protected:
     explicit TurnedBodyItem(TurnedBody *body);

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -13,18 +16,21 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QUndoStack>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
 #include "imaging/displaywindow.h"
+#include "imaging/imagedigest.h"
 #include "items/scalelineitem.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/drawingtool.h"
 #include "plan/calibration.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
+#include "plan/planfile.h"
 #include "report/measurementtable.h"
 #include "report/planimage.h"
 #include "report/planprinter.h"
@@ -59,6 +65,8 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
             [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, &d->windowDrag, &WindowDrag::moveTo);
     connect(d->view, &ElementsGraphicsView::singal_OnWindowReset, this, &OpertaionFrame::resetWindow);
+    // Saved or not: the title says so.
+    connect(d->m_plan->history(), &QUndoStack::cleanChanged, this, &OpertaionFrame::signal_OnPlanStateChanged);
 }
 
 OpertaionFrame::~OpertaionFrame()
@@ -147,17 +155,174 @@ void OpertaionFrame::slot_OnOpenImage(bool)
         return;
     const QString path = QFileDialog::getOpenFileName(
         this, tr("选择医学影像"), QStringLiteral("."),
-        tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;影像文件 files(*.jpg);;影像文件 files(*.png);;所有文件 (*)"));
+        tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;影像文件 files(*.jpg);;影像文件 files(*.png);;"
+           "Calivern 方案 (*.calivern);;所有文件 (*)"));
     if (path.isEmpty())
         return;
-    loadImage(path);
+    openImageFile(path);
 }
 
 void OpertaionFrame::openImageFile(const QString &path)
 {
     if (refuseWhileLoaded())
         return;
-    loadImage(path);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && PlanFile::looksLikePlan(path, file.peek(64)))
+        openPlanFile(path);
+    else
+        loadImage(path);
+}
+
+// ---------------------------------------------------------------- plan files
+
+QString OpertaionFrame::planPath() const
+{
+    return d->planPath;
+}
+
+bool OpertaionFrame::isModified() const
+{
+    return d->image.isOpen() && !undoStack()->isClean();
+}
+
+QByteArray OpertaionFrame::planFileBytes(const QString &planPath) const
+{
+    return PlanFile::write(d->keeper.capture(d->image, d->digest(), planPath));
+}
+
+bool OpertaionFrame::savePlan()
+{
+    if (!d->planPath.isEmpty() && d->image.isOpen())
+        return savePlanTo(d->planPath);
+    return savePlanAs();
+}
+
+bool OpertaionFrame::savePlanAs()
+{
+    if (refuseWithoutImage())
+        return false;
+    // Beside the image, under its name, unless the plan has a file already.
+    const QFileInfo image(d->image.path());
+    const QString offered = !d->planPath.isEmpty()
+        ? d->planPath
+        : image.absoluteDir().filePath(image.completeBaseName() + QStringLiteral(".calivern"));
+    QString path = QFileDialog::getSaveFileName(this, tr("保存方案"), offered, tr("Calivern 方案 (*.calivern)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".calivern"), Qt::CaseInsensitive))
+        path += QStringLiteral(".calivern");
+    return savePlanTo(path);
+}
+
+bool OpertaionFrame::savePlanTo(const QString &path)
+{
+    if (refuseWithoutImage())
+        return false;
+    const QByteArray bytes = planFileBytes(path);
+    QSaveFile file(path);
+    QString why;
+    if (!file.open(QIODevice::WriteOnly))
+        why = file.errorString();
+    else if (file.write(bytes) != bytes.size() || !file.commit())
+        why = file.errorString();
+    if (!why.isEmpty()) {
+        Q_EMIT signal_OnTipChanged(0, tr("方案保存失败：%1").arg(why));
+        return false;
+    }
+    d->planPath = QFileInfo(path).absoluteFilePath();
+    undoStack()->setClean();
+    Q_EMIT signal_OnTipChanged(1, tr("方案已保存！"));
+    Q_EMIT signal_OnPlanStateChanged();
+    return true;
+}
+
+void OpertaionFrame::setImageLocator(std::function<QString(const QString &)> locate)
+{
+    d->locateImage = std::move(locate);
+}
+
+void OpertaionFrame::openPlanFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Q_EMIT signal_OnTipChanged(0, tr("方案文件无法读取，请重新选择！"));
+        return;
+    }
+    // Its size first: a huge file is refused before it is read.
+    if (file.size() > PlanFile::kMaxBytes) {
+        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
+        return;
+    }
+    openPlan(file.read(PlanFile::kMaxBytes + 1), path);
+}
+
+bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, bool recovered)
+{
+    if (refuseWhileLoaded())
+        return false;
+    PlanDocument plan;
+    QString why;
+    const PlanFile::Result read = PlanFile::read(bytes, &plan, &why);
+    if (read != PlanFile::Read) {
+        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(read, why));
+        return false;
+    }
+    // Its image: beside the plan as it was, else where it was, else where
+    // the user says it is now.
+    QStringList places;
+    if (!planPath.isEmpty() && !plan.image.relativePath.isEmpty())
+        places << QFileInfo(planPath).absoluteDir().filePath(plan.image.relativePath);
+    places << plan.image.absolutePath;
+    QString imagePath;
+    for (const QString &place : qAsConst(places)) {
+        if (!place.isEmpty() && QFileInfo(place).isFile()) {
+            imagePath = place;
+            break;
+        }
+    }
+    if (imagePath.isEmpty()) {
+        imagePath = d->locateImage ? d->locateImage(plan.image.absolutePath)
+                                   : QFileDialog::getOpenFileName(
+                                         this, tr("方案的影像未找到，请选择影像：%1").arg(plan.image.absolutePath),
+                                         QFileInfo(planPath).absolutePath(),
+                                         tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;所有文件 (*)"));
+        if (imagePath.isEmpty()) {
+            Q_EMIT signal_OnTipChanged(0, tr("未找到方案的影像，未打开！"));
+            return false;
+        }
+    }
+    OpenImage image;
+    const OpenImage::Result opened = image.open(imagePath);
+    if (refuseImage(opened, image.detail()))
+        return false;
+    const QByteArray digest = ImageDigest::sha256(image.source());
+    if (image.source().size() != plan.image.size || digest != plan.image.sha256) {
+        Q_EMIT signal_OnTipChanged(0, tr("方案与影像不一致，未打开！"));
+        return false;
+    }
+
+    d->image = image;
+    showOpenedImage();
+    d->imageDigest = digest;
+    if (plan.scaleSource == ScaleSource::None)
+        calibration()->clear();
+    else
+        calibration()->set(plan.millimetresPerPixel, plan.scaleSource);
+    if (plan.windowSet)
+        d->showWindow(DisplayWindow(plan.windowLow, plan.windowHigh));
+    const QList<IItemQGraphics *> drawn = d->keeper.draw(plan);
+    for (int row = 0; row < drawn.size(); ++row)
+        Q_EMIT signal_OnElementRestored(drawn.at(row), row);
+    d->repaint();
+    d->announce.allCrossings();
+    d->planPath = recovered ? QString() : QFileInfo(planPath).absoluteFilePath();
+    // A new history, at the state of the file; a recovered plan was never saved.
+    undoStack()->clear();
+    if (recovered)
+        undoStack()->resetClean();
+    Q_EMIT signal_OnPlanStateChanged();
+    Q_EMIT signal_OnTipChanged(1, recovered ? tr("方案已恢复！") : tr("方案已打开！"));
+    return true;
 }
 
 void OpertaionFrame::fitImage()
@@ -218,27 +383,42 @@ void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
     Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
-void OpertaionFrame::loadImage(const QString &path)
+bool OpertaionFrame::refuseImage(int result, const QString &detail)
 {
-    switch (d->image.open(path)) {
+    switch (result) {
     case OpenImage::Opened:
-        break;
+        return false;
     case OpenImage::TooLarge:
         Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法载入！"));
-        return;
+        break;
     case OpenImage::Unreadable:
         Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
-        return;
+        break;
     case OpenImage::DicomNoImage:
         Q_EMIT signal_OnTipChanged(0, tr("该 DICOM 文件不含影像！"));
-        return;
+        break;
     case OpenImage::DicomIncomplete:
         Q_EMIT signal_OnTipChanged(0, tr("DICOM 像素数据不完整！"));
-        return;
+        break;
     case OpenImage::DicomUnsupported:
-        Q_EMIT signal_OnTipChanged(0, tr("不支持的 DICOM 编码：%1").arg(d->image.detail()));
-        return;
+        Q_EMIT signal_OnTipChanged(0, tr("不支持的 DICOM 编码：%1").arg(detail));
+        break;
     }
+    return true;
+}
+
+void OpertaionFrame::loadImage(const QString &path)
+{
+    if (refuseImage(d->image.open(path), d->image.detail()))
+        return;
+    showOpenedImage();
+    d->planPath.clear();
+    Q_EMIT signal_OnPlanStateChanged();
+}
+
+void OpertaionFrame::showOpenedImage()
+{
+    d->imageDigest.clear();
     // A new image starts a new history; what the old one held goes with it.
     undoStack()->clear();
     const QImage &shown = d->image.shown();
@@ -480,6 +660,16 @@ void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)
 {
     if (d->m_plan->holds(graphic))
         d->edits.commit(tr("等边"));
+}
+
+void OpertaionFrame::slot_OnNameEdited(IItemQGraphics *graphic, const QString &name)
+{
+    if (!d->m_plan->isFinished(graphic) || graphic->name() == name)
+        return;
+    graphic->setName(name);
+    d->edits.commit(tr("命名"));
+    d->repaint();
+    Q_EMIT signal_OnElementRenamed(graphic);
 }
 
 void OpertaionFrame::slot_OnElementSelected(IItemQGraphics *graphic)

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <functional>
 
 #include "canvas/iitemqgraphics.h"
 
@@ -39,8 +40,35 @@ public:
     DisplayWindow firstDisplayWindow() const;
 
     // Opens this file as if it had been chosen in the file dialog: dropped
-    // on the window or named on the command line. Refused the same ways.
+    // on the window or named on the command line. Refused the same ways. A
+    // plan file opens as a plan, with its image.
     void openImageFile(const QString &path);
+
+    // ---- Plan files
+    // The file the plan was last saved to or opened from (empty for none).
+    QString planPath() const;
+    // An image is open and its plan has changes not saved: the history is
+    // not where it was at the last save or open.
+    bool isModified() const;
+    // The plan as its file holds it, the image named from `planPath`'s folder.
+    QByteArray planFileBytes(const QString &planPath) const;
+    // Ctrl+S: to the plan's own file, else where the user chooses; Ctrl+Shift+S
+    // always where the user chooses. False when nothing was saved.
+    bool savePlan();
+    bool savePlanAs();
+    // Writes the plan to `path` whole or not at all: whatever fails (a full
+    // disk, a folder not writable), the old file stays as it was and the
+    // status line says why.
+    bool savePlanTo(const QString &path);
+    // A plan from a file's bytes (a plan file, or the recovery copy): its
+    // image from `planPath`'s folder, else where the file says it was, else
+    // where the user says; refused unless its pixels are the plan's.
+    // `recovered`: it holds changes never saved.
+    bool openPlan(const QByteArray &bytes, const QString &planPath, bool recovered = false);
+    // Asked where a plan's image is when it is in neither place the plan
+    // names (`missing`: where it was); an empty answer gives up. A file
+    // dialog unless set.
+    void setImageLocator(std::function<QString(const QString &missing)> locate);
 
     // The view keys: the whole image in the canvas (may go below the wheel's
     // smallest zoom), one image pixel to one screen pixel, one wheel step
@@ -106,6 +134,10 @@ Q_SIGNALS:
     void signal_OnElementRemoved(IItemQGraphics *graphic);
     void signal_OnElementRestored(IItemQGraphics *graphic, int row);
     void signal_OnElementShown(IItemQGraphics *graphic, bool visible);
+    // The plan's file, or whether it has unsaved changes, changed.
+    void signal_OnPlanStateChanged();
+    // The element was named anew (typed, undone or redone).
+    void signal_OnElementRenamed(IItemQGraphics *graphic);
 
 public Q_SLOTS:
     void slot_OnOpenImage(bool);
@@ -132,6 +164,8 @@ public Q_SLOTS:
     // and the history keeps no step of it.
     void slot_OnEditAbandoned();
     void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
+    // The user named a finished element: one undoable edit.
+    void slot_OnNameEdited(IItemQGraphics *graphic, const QString &name);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -142,6 +176,11 @@ private:
     // The tip for an action that needs an image, when there is none.
     bool refuseWithoutImage();
     void loadImage(const QString &path);
+    // Says why an image did not open; false when it did.
+    bool refuseImage(int result, const QString &detail);
+    // The image just opened under an empty plan, with a new history.
+    void showOpenedImage();
+    void openPlanFile(const QString &path);
     // One step back (undo) or forward (redo), said in the status line.
     void stepHistory(bool forward);
     // The plan picture with strokes and texts drawn as a view of this scale

@@ -10,6 +10,7 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/imageoverlay.h"
 #include "imaging/dicomtext.h"
+#include "imaging/imagedigest.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "plan/elementkinds.h"
@@ -24,6 +25,7 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , edits(m_plan)
     , announce(m_plan)
     , tools(this)
+    , keeper(this)
 {
     // What the panels are told is the frame's to say.
     connect(&announce, &Announcer::elementSelected, q, &OpertaionFrame::signal_OnElementSelected);
@@ -35,6 +37,7 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     connect(m_plan, &Plan::pendingDiscarded, q, &OpertaionFrame::signal_OnElementRemoved);
     connect(m_plan, &Plan::elementRestored, q, &OpertaionFrame::signal_OnElementRestored);
     connect(m_plan, &Plan::elementShown, q, &OpertaionFrame::signal_OnElementShown);
+    connect(m_plan, &Plan::elementRenamed, q, &OpertaionFrame::signal_OnElementRenamed);
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
     connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
 }
@@ -128,6 +131,13 @@ void OpertaionFramePrivate::putImageBack(const HeldImage &held)
     }
     showPatient();
     largeTipLabel->hide();
+}
+
+QByteArray OpertaionFramePrivate::digest()
+{
+    if (imageDigest.isEmpty() && image.isOpen())
+        imageDigest = ImageDigest::sha256(image.source());
+    return imageDigest;
 }
 
 void OpertaionFramePrivate::showPatient()

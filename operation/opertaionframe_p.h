@@ -7,6 +7,7 @@
 
 #include "imaging/openimage.h"
 #include "operation/announcer.h"
+#include "operation/plankeeper.h"
 #include "operation/rulerenddrag.h"
 #include "operation/selection.h"
 #include "operation/toolbox.h"
@@ -96,6 +97,13 @@ public:
     OpenImage image;
     BackImageQGraphics *backImage = nullptr;
     WindowDrag windowDrag;
+
+    // The plan's file, and the image's fingerprint once it was needed.
+    PlanKeeper keeper;
+    QString planPath;
+    QByteArray imageDigest;
+    std::function<QString(const QString &)> locateImage;
+    QByteArray digest();
 };
 
 #endif // OPERTAIONFRAME_P_H

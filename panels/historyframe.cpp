@@ -113,14 +113,18 @@ HistoryFrame::~HistoryFrame()
 
 HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
 {
-    const QString name = graphic->kindName();
-    if (name.isEmpty())
+    const QString kind = graphic->kindName();
+    if (kind.isEmpty())
         return nullptr;
 
-    auto *row = new HistoryItem(name, listFrame);
+    auto *row = new HistoryItem(graphic->name().isEmpty() ? kind : graphic->name(), listFrame);
     rows.insert(qBound(0, index, rows.size()), row);
     connect(row, &HistoryItem::signal_OnItemSelected, this, &HistoryFramePrivate::onRowSelected);
     connect(row, &HistoryItem::signal_OnGraphicItemVisible, this, &HistoryFramePrivate::onRowVisibility);
+    connect(row, &HistoryItem::signal_OnItemDoubleClicked, this, [this](HistoryItem *clicked) {
+        if (IItemQGraphics *element = rowToElement.value(clicked, nullptr))
+            Q_EMIT q->signal_OnNameRequested(element);
+    });
     rowToElement.insert(row, graphic);
     elementToRow.insert(graphic, row);
     highlight(row);
@@ -158,6 +162,12 @@ void HistoryFrame::slot_OnElementShown(IItemQGraphics *graphic, bool visible)
 {
     if (HistoryItem *row = d->elementToRow.value(graphic, nullptr))
         row->setChecked(visible);
+}
+
+void HistoryFrame::slot_OnElementRenamed(IItemQGraphics *graphic)
+{
+    if (HistoryItem *row = d->elementToRow.value(graphic, nullptr))
+        row->setName(graphic->name().isEmpty() ? graphic->kindName() : graphic->name());
 }
 
 void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)

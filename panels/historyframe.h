@@ -25,6 +25,8 @@ public:
 Q_SIGNALS:
     void signal_OnElementSelected(IItemQGraphics *graphic);
     void signal_OnElementVisibleChanged(IItemQGraphics *graphic, bool visible);
+    // A row was double-clicked: its element is to be named.
+    void signal_OnNameRequested(IItemQGraphics *graphic);
 
 public Q_SLOTS:
     void slot_OnClearData(bool);
@@ -36,6 +38,8 @@ public Q_SLOTS:
     void slot_OnElementRestored(IItemQGraphics *graphic, int row);
     // The element was shown or hidden by undo or redo.
     void slot_OnElementShown(IItemQGraphics *graphic, bool visible);
+    // The element's name changed: its row says it, or its kind again.
+    void slot_OnElementRenamed(IItemQGraphics *graphic);
 
 private:
     friend class HistoryFramePrivate;

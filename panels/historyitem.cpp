@@ -64,6 +64,21 @@ void HistoryItem::setNumber(int number)
     d->showText();
 }
 
+void HistoryItem::setName(const QString &name)
+{
+    if (name == d->name)
+        return;
+    d->name = name;
+    d->showText();
+}
+
+void HistoryItem::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT signal_OnItemDoubleClicked(this);
+    QFrame::mouseDoubleClickEvent(event);
+}
+
 int HistoryItem::number() const
 {
     return d->number;

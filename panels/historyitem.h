@@ -16,6 +16,8 @@ public:
 
     void setPressed(bool pressed);
     QString name() const;
+    // What the row calls the element: its name, or its kind when it has none.
+    void setName(const QString &name);
     // The element's number in the measurement table and the print, shown
     // before its name so that paper and screen can be matched.
     void setNumber(int number);
@@ -29,9 +31,12 @@ public:
 Q_SIGNALS:
     void signal_OnGraphicItemVisible(HistoryItem *item, bool visible);
     void signal_OnItemSelected(HistoryItem *item);
+    // Double-clicked: the user wants to name the element.
+    void signal_OnItemDoubleClicked(HistoryItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     friend class HistoryItemPrivate;

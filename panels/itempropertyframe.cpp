@@ -5,7 +5,9 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -32,6 +34,7 @@ ItemPropertyFramePrivate::~ItemPropertyFramePrivate() = default;
 
 void ItemPropertyFramePrivate::hideSections()
 {
+    ui->m_qfName_ItemProperty->hide();
     ui->m_qfProperty_ItemProperty->hide();
     ui->m_qfScaleProperty_ItemProperty->hide();
     ui->m_qfViewProperty_ItemProperty->hide();
@@ -96,6 +99,8 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
         length = 0.0;
         showLength();
         ui->m_btnDelete_ItemProperty->show();
+        ui->m_qfName_ItemProperty->show();
+        showName();
         if (const auto *angle = dynamic_cast<const AngleItem *>(graphic)) {
             setAngleSilently(angle->angle());
             equalSwitch->setChecked(angle->isEqualSided());
@@ -103,6 +108,20 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     }
     if (!graphic->kindName().isEmpty())
         ui->m_qlTittle_ItemProperty->setText(ItemPropertyFrame::tr("属性--%1").arg(graphic->kindName()));
+}
+
+void ItemPropertyFramePrivate::showName()
+{
+    const QSignalBlocker quiet(ui->m_leName_ItemProperty);
+    ui->m_leName_ItemProperty->setText(current ? current->name() : QString());
+    ui->m_leName_ItemProperty->setPlaceholderText(current ? current->kindName() : QString());
+}
+
+void ItemPropertyFramePrivate::commitName()
+{
+    const QString name = ui->m_leName_ItemProperty->text().simplified();
+    if (current && name != current->name())
+        Q_EMIT q->signal_OnNameEdited(current, name);
 }
 
 void ItemPropertyFramePrivate::onEqualSidedToggled(bool on)
@@ -195,6 +214,12 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
         connect(keys, &EditorKeys::left, this, &ItemPropertyFrame::signal_OnEditorLeft);
     }
 
+    // Enter or leaving the box names the element; Esc puts the name back.
+    // Either key gives the keyboard back to the canvas.
+    connect(ui->m_leName_ItemProperty, &QLineEdit::editingFinished, d, &ItemPropertyFramePrivate::commitName);
+    connect(ui->m_leName_ItemProperty, &QLineEdit::returnPressed, this, &ItemPropertyFrame::signal_OnEditorLeft);
+    ui->m_leName_ItemProperty->installEventFilter(d);
+
     // Scrolling over the panel never edits a value by accident.
     WheelGuard::install(ui->m_qsAngle_ItemProperty);
     WheelGuard::install(ui->m_qsLineWidth_ItemProperty);
@@ -207,6 +232,31 @@ ItemPropertyFrame::~ItemPropertyFrame()
 {
     delete d;
     delete ui;
+}
+
+void ItemPropertyFrame::editName()
+{
+    if (!d->current || !ui->m_qfName_ItemProperty->isVisible())
+        return;
+    ui->m_leName_ItemProperty->setFocus(Qt::OtherFocusReason);
+    ui->m_leName_ItemProperty->selectAll();
+}
+
+void ItemPropertyFrame::slot_OnElementRenamed(IItemQGraphics *graphic)
+{
+    if (graphic && graphic == d->current)
+        d->showName();
+}
+
+bool ItemPropertyFramePrivate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->m_leName_ItemProperty && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        showName();
+        Q_EMIT q->signal_OnEditorLeft();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ItemPropertyFrame::slot_OnClearData(bool)

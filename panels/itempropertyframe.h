@@ -24,6 +24,9 @@ public:
     void setCalibration(Calibration *calibration);
     // The Delete key: exactly the delete button.
     void deleteCurrent();
+    // The keyboard to the name box, its text selected (a double click on a
+    // record row).
+    void editName();
 
 Q_SIGNALS:
     void signal_OnDeleteItem(IItemQGraphics *graphic);
@@ -33,6 +36,8 @@ Q_SIGNALS:
     void signal_OnCalibrate(IItemQGraphics *graphic, double millimetres);
     // "反向" pressed: the shown ruler's ratios count from its other end.
     void signal_OnReverseRuler(IItemQGraphics *graphic);
+    // The name box was committed (Enter or leaving it) with another name.
+    void signal_OnNameEdited(IItemQGraphics *graphic, const QString &name);
     // For the undo history: the line-width slider is held (one gesture
     // gathers its steps), an angle was typed, the equal-sided switch was set.
     void signal_OnLineWidthSliderHeld(bool held);
@@ -54,6 +59,8 @@ public Q_SLOTS:
     void slot_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);
     // The element left the scene by undo or redo: shown no longer.
     void slot_OnElementRemoved(IItemQGraphics *graphic);
+    // The element's name changed (typed, undone or redone).
+    void slot_OnElementRenamed(IItemQGraphics *graphic);
 
 private Q_SLOTS:
     void slot_OnAngleSpinboxValueChanged(double value);

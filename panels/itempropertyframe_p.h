@@ -29,6 +29,11 @@ public:
     void onLineWidthMoved(int width);
     void onAngleReported(IItemQGraphics *item, double angle);
     void onCalibrateClicked();
+    // Enter or leaving the name box: the name, if it changed.
+    void commitName();
+    void showName();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The length label from the last reported length and the calibration.
     void showLength();
 

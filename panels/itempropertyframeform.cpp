@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ void ItemPropertyFrameForm::build(QWidget *panel)
 
     auto *layout = spacedLayout<QVBoxLayout>(panel, "verticalLayout", 0, {});
     layout->addWidget(buildTitle(panel));
+    layout->addWidget(buildNameSection(panel));
     layout->addWidget(buildAngleSection(panel));
     m_qfScaleProperty_ItemProperty = styledFrame(panel, "m_qfScaleProperty_ItemProperty");
     layout->addWidget(m_qfScaleProperty_ItemProperty);
@@ -51,6 +53,20 @@ QFrame *ItemPropertyFrameForm::buildTitle(QWidget *panel)
                                                  QStringLiteral("属性"));
     layout->addWidget(m_qlTittle_ItemProperty);
     return m_qfTittle_ItemProperty;
+}
+
+// What the user calls the element: shown in the record, beside it on the
+// canvas, in the table and the print.
+QFrame *ItemPropertyFrameForm::buildNameSection(QWidget *panel)
+{
+    QFrame *section = m_qfName_ItemProperty = styledFrame(panel, "m_qfName_ItemProperty");
+    auto *layout = sectionLayout(section, "verticalLayout_7");
+    m_qlName_ItemProperty = captionLabel(section, "m_qlName_ItemProperty", QStringLiteral("名称"));
+    m_leName_ItemProperty = create<QLineEdit>(section, "m_leName_ItemProperty");
+    m_leName_ItemProperty->setMaxLength(64);
+    m_leName_ItemProperty->setClearButtonEnabled(true);
+    layout->addLayout(captionRow("horizontalLayout_9", m_qlName_ItemProperty, m_leName_ItemProperty, 1));
+    return section;
 }
 
 QFrame *ItemPropertyFrameForm::buildAngleSection(QWidget *panel)

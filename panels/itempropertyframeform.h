@@ -4,11 +4,13 @@
 class QDoubleSpinBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 class QWidget;
 
-// The property panel's widgets, top to bottom: the title, the angle section,
+// The property panel's widgets, top to bottom: the title, the element's
+// name, the angle section,
 // the frame that takes the crossing-ratio editors, the line width, which
 // end of a ruler counts as 0 %, the length with its calibration, and the
 // delete button.
@@ -19,6 +21,9 @@ public:
 
     QFrame *m_qfTittle_ItemProperty = nullptr;
     QLabel *m_qlTittle_ItemProperty = nullptr;
+    QFrame *m_qfName_ItemProperty = nullptr;
+    QLabel *m_qlName_ItemProperty = nullptr;
+    QLineEdit *m_leName_ItemProperty = nullptr;
     QFrame *m_qfProperty_ItemProperty = nullptr;
     QLabel *m_qlAngle_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsAngle_ItemProperty = nullptr;
@@ -44,6 +49,7 @@ public:
 
 private:
     QFrame *buildTitle(QWidget *panel);
+    QFrame *buildNameSection(QWidget *panel);
     QFrame *buildAngleSection(QWidget *panel);
     QFrame *buildLineWidthSection(QWidget *panel);
     QFrame *buildRulerSection(QWidget *panel);

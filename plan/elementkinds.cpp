@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 
 #include "canvas/iitemqgraphics.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
 
 namespace {
 
@@ -29,10 +32,71 @@ const Kind *kindOf(const IItemQGraphics *element)
     return nullptr;
 }
 
+
+// What a plan file says of each kind, and how the kind is made again.
+struct FileKind
+{
+    const char *key;
+    QStringList fields;
+    int circles;
+    IItemQGraphics *(*create)();
+};
+
+const QStringList kBody{ "position", "turn", "turnCentre", "body" };
+
+const FileKind kFileKinds[] = {
+    { "line", kBody, 0, []() -> IItemQGraphics * { return new LineItem; } },
+    { "circlePointLine", kBody, 2,
+      []() -> IItemQGraphics * {
+          auto *line = new LineItem;
+          line->setCirclePointLine(true);
+          return line;
+      } },
+    { "ruler", kBody + QStringList{ "zeroAtEnd" }, 0,
+      []() -> IItemQGraphics * {
+          auto *ruler = new ScaleLineItem;
+          ruler->setEditable(true);
+          return ruler;
+      } },
+    { "angle", { "position", "size", "vertex", "first", "second", "angle", "equalSides" }, 0,
+      []() -> IItemQGraphics * { return new AngleItem; } },
+};
+
+const FileKind *fileKind(const QString &key)
+{
+    for (const FileKind &kind : kFileKinds) {
+        if (key == QLatin1String(kind.key))
+            return &kind;
+    }
+    return nullptr;
+}
 } // namespace
 
 QString ElementKinds::deletedTip(const IItemQGraphics *element)
 {
     const Kind *kind = kindOf(element);
     return kind ? QCoreApplication::translate("OpertaionFrame", kind->deletedTip) : QString();
+}
+
+bool ElementKinds::isKnown(const QString &key)
+{
+    return fileKind(key) != nullptr;
+}
+
+QStringList ElementKinds::fields(const QString &key)
+{
+    const FileKind *kind = fileKind(key);
+    return kind ? kind->fields : QStringList();
+}
+
+int ElementKinds::circleCount(const QString &key)
+{
+    const FileKind *kind = fileKind(key);
+    return kind ? kind->circles : 0;
+}
+
+IItemQGraphics *ElementKinds::create(const QString &key)
+{
+    const FileKind *kind = fileKind(key);
+    return kind ? kind->create() : nullptr;
 }

@@ -2,6 +2,7 @@
 #define ELEMENTKINDS_H
 
 #include <QString>
+#include <QStringList>
 
 class IItemQGraphics;
 
@@ -12,6 +13,15 @@ namespace ElementKinds {
 
 // What the status line says once the user deleted it.
 QString deletedTip(const IItemQGraphics *element);
+
+// The kinds a plan file names (IItemQGraphics::kindKey).
+bool isKnown(const QString &key);
+// The geometry a plan file gives for the kind, by its field names.
+QStringList fields(const QString &key);
+// The vertex circles the kind is laid between (2 for a circle-point line).
+int circleCount(const QString &key);
+// A new element of the kind, as its tool makes it; null for an unknown one.
+IItemQGraphics *create(const QString &key);
 
 } // namespace ElementKinds
 

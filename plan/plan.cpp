@@ -188,14 +188,15 @@ CirclePointLine *Plan::join(LineItem *line)
     return group;
 }
 
-void Plan::markFinished(IItemQGraphics *element)
+void Plan::markFinished(IItemQGraphics *element, bool remember)
 {
     const int i = indexOf(element);
     if (i < 0 || m_entries.at(i).role == Finished)
         return;
     m_entries[i].role = Finished;
     changed();
-    rememberStates();
+    if (remember)
+        rememberStates();
 }
 
 void Plan::discard(IItemQGraphics *item, bool announce)
@@ -262,9 +263,12 @@ void Plan::applyStates(const QVector<StateChange> &changes, bool after)
     for (const StateChange &change : changes) {
         const ElementState &state = after ? change.after : change.before;
         const bool shownBefore = change.element->isVisible();
+        const QString nameBefore = change.element->name();
         change.element->setState(state);
         if (shownBefore != state.visible)
             Q_EMIT elementShown(change.element, state.visible);
+        if (nameBefore != state.name)
+            Q_EMIT elementRenamed(change.element);
         if (!focus)
             focus = change.element;
     }

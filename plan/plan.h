@@ -78,8 +78,9 @@ public:
     // circle-point line.
     CirclePointLine *join(LineItem *line);
     // Into the record: the element is finished (the history's step is the
-    // editor's).
-    void markFinished(IItemQGraphics *element);
+    // editor's). `remember`: its state is the one undo starts from; a plan
+    // read from a file remembers all its states once, after the last.
+    void markFinished(IItemQGraphics *element, bool remember = true);
     // Off the canvas and deleted: a circle being placed, or an element whose
     // drawing was abandoned. `announce`: the panels hear that a circle went
     // (the delete button's own flow needs no telling).
@@ -123,6 +124,8 @@ Q_SIGNALS:
     void pendingDiscarded(IItemQGraphics *circle);
     // Undo or redo showed or hid it.
     void elementShown(IItemQGraphics *element, bool visible);
+    // Undo or redo gave it another name.
+    void elementRenamed(IItemQGraphics *element);
     // Undo or redo changed the plan; `focus` becomes the current element
     // (none when null).
     void settled(IItemQGraphics *focus);

@@ -31,6 +31,7 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
         Row row;
         row.number = ++number;
         row.kind = e->kindName();
+        row.name = e->name();
         row.shown = e->isVisible();
         const IItemQGraphics::Features features = e->features();
         if (features & IItemQGraphics::Measured)
@@ -52,7 +53,7 @@ QStringList MeasurementTable::header() const
     const QString length = !m_millimetres ? tr("长度（像素）")
         : m_scaleSource.isEmpty()          ? tr("长度（毫米）")
                                            : tr("长度（毫米，%1）").arg(m_scaleSource);
-    return { tr("序号"), tr("类型"), length, tr("角度（°）"),
+    return { tr("序号"), tr("类型"), tr("名称"), length, tr("角度（°）"),
              tr("交点占比（%）"), tr("显示") };
 }
 
@@ -60,7 +61,7 @@ QList<QStringList> MeasurementTable::cells() const
 {
     QList<QStringList> cells;
     for (const Row &row : m_rows)
-        cells << QStringList{ QString::number(row.number), row.kind, row.length, row.angle, row.ratio,
+        cells << QStringList{ QString::number(row.number), row.kind, row.name, row.length, row.angle, row.ratio,
                               row.shown ? tr("是") : tr("否") };
     return cells;
 }

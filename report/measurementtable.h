@@ -17,6 +17,8 @@ public:
     {
         int number = 0;
         QString kind;
+        // What the user named it; empty for none.
+        QString name;
         // Empty where the column means nothing for the element.
         QString length;
         QString angle;

@@ -219,14 +219,16 @@ void tst_PlanExport::measurementTable()
     drawPlan();
     // The angle hidden: the table says so.
     fx->history->rows().at(2)->findChild<QCheckBox *>()->click();
+    // The circle-point line named: its name in its own column.
+    fx->operation->slot_OnNameEdited(fx->operation->plan()->elements().at(3), QStringLiteral("负重线"));
     fx->key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(fx->status(), QString("测量数据已复制到剪贴板！"));
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    const QString expected = QStringLiteral("序号\t类型\t长度（毫米，用户标定）\t角度（°）\t交点占比（%）\t显示\r\n"
-                                            "1\t辅助线\t42.5\t\t\t是\r\n"
-                                            "2\t比例尺\t50.0\t\t\t是\r\n"
-                                            "3\t夹角\t\t60.0\t\t否\r\n"
-                                            "4\t圆点直线\t50.0\t\t25.00\t是\r\n");
+    const QString expected = QStringLiteral("序号\t类型\t名称\t长度（毫米，用户标定）\t角度（°）\t交点占比（%）\t显示\r\n"
+                                            "1\t辅助线\t\t42.5\t\t\t是\r\n"
+                                            "2\t比例尺\t\t50.0\t\t\t是\r\n"
+                                            "3\t夹角\t\t\t60.0\t\t否\r\n"
+                                            "4\t圆点直线\t负重线\t50.0\t\t25.00\t是\r\n");
     QCOMPARE(data->text(), expected);
     QVERIFY(data->hasHtml());
     const QString html = data->html();
@@ -234,17 +236,18 @@ void tst_PlanExport::measurementTable()
     QCOMPARE(html.count("<tr>"), 5);
     QVERIFY(html.contains("<th>交点占比（%）</th>"));
     QVERIFY(html.contains("<td>25.00</td>"));
+    QVERIFY(html.contains("<td>负重线</td>"));
     // Before calibration the lengths are in pixels.
     fx->operation->calibration()->clear();
-    QCOMPARE(fx->operation->measurementTable().header().at(2), QString("长度（像素）"));
-    QCOMPARE(fx->operation->measurementTable().cells().at(0).at(2), QString("170.0"));
+    QCOMPARE(fx->operation->measurementTable().header().at(3), QString("长度（像素）"));
+    QCOMPARE(fx->operation->measurementTable().cells().at(0).at(3), QString("170.0"));
 }
 
 void tst_PlanExport::emptyTable()
 {
     fx->operation->copyMeasurements();
     QCOMPARE(QApplication::clipboard()->mimeData()->text(),
-             QStringLiteral("序号\t类型\t长度（像素）\t角度（°）\t交点占比（%）\t显示\r\n"));
+             QStringLiteral("序号\t类型\t名称\t长度（像素）\t角度（°）\t交点占比（%）\t显示\r\n"));
     QCOMPARE(QApplication::clipboard()->mimeData()->html().count("<tr>"), 1);
 }
 
@@ -272,6 +275,8 @@ void tst_PlanExport::printsOnePage()
 void tst_PlanExport::printedPageReads()
 {
     drawPlan();
+    // A name is printed in its cell like every other word.
+    fx->operation->slot_OnNameEdited(fx->operation->plan()->elements().at(3), QStringLiteral("负重线"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("read.pdf");

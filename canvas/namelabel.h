@@ -1,0 +1,36 @@
+#ifndef NAMELABEL_H
+#define NAMELABEL_H
+
+#include <QGraphicsItem>
+#include <QPainterPath>
+#include <QString>
+
+class IItemQGraphics;
+
+// An element's name beside it on the canvas: a child of the element, so it
+// moves with it; drawn at the same size on screen at any zoom, outlined in
+// dark like the degree text so that it stays legible on bright bone. It
+// takes no mouse: a press beside an element is the element's or the image's.
+class NameLabel : public QGraphicsItem
+{
+public:
+    explicit NameLabel(IItemQGraphics *element);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    // Stands at `anchor` (the element's coordinates), drawn for a view of
+    // this scale (screen pixels per image pixel).
+    void follow(const QPointF &anchor, qreal viewScale);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    IItemQGraphics *const m_element;
+    QString m_text;
+    // The text's outline at its zoom-1 size, beside the anchor.
+    QPainterPath m_path;
+    qreal m_scale = 1.0;
+};
+
+#endif // NAMELABEL_H

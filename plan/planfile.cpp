@@ -1,0 +1,418 @@
+#include "plan/planfile.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <cmath>
+#include <functional>
+
+#include "items/geometry.h"
+#include "plan/elementkinds.h"
+
+const char *const PlanFile::kFormat = "calivern-plan";
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PlanFile", text);
+}
+
+const char *sourceKey(ScaleSource source)
+{
+    switch (source) {
+    case ScaleSource::FileSpacing:
+        return "file";
+    case ScaleSource::Detector:
+        return "detector";
+    case ScaleSource::User:
+        return "user";
+    case ScaleSource::None:
+        break;
+    }
+    return "none";
+}
+
+QJsonArray numbers(std::initializer_list<double> values)
+{
+    QJsonArray a;
+    for (double v : values)
+        a.append(v);
+    return a;
+}
+
+// A field of an element as the file writes it and reads it back. Only the
+// fields the kind names are written, so that a file says what the element is.
+struct Field
+{
+    const char *key;
+    std::function<QJsonValue(const ElementState &)> write;
+    // False when the value has the wrong type or lies out of range.
+    std::function<bool(const QJsonValue &, ElementState *)> read;
+};
+
+bool finiteWithin(double v, double limit)
+{
+    return std::isfinite(v) && std::fabs(v) <= limit;
+}
+
+bool readNumbers(const QJsonValue &value, int count, double *out, double limit)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray a = value.toArray();
+    if (a.size() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!a.at(i).isDouble() || !finiteWithin(a.at(i).toDouble(), limit))
+            return false;
+        out[i] = a.at(i).toDouble();
+    }
+    return true;
+}
+
+Field pointField(const char *key, QPointF ElementState::*member)
+{
+    return { key, [member](const ElementState &s) { return QJsonValue(numbers({ (s.*member).x(), (s.*member).y() })); },
+             [member](const QJsonValue &v, ElementState *s) {
+                 double p[2];
+                 if (!readNumbers(v, 2, p, PlanFile::kMaxCoordinate))
+                     return false;
+                 s->*member = QPointF(p[0], p[1]);
+                 return true;
+             } };
+}
+
+Field numberField(const char *key, double ElementState::*member, double low, double high)
+{
+    return { key, [member](const ElementState &s) { return QJsonValue(s.*member); },
+             [member, low, high](const QJsonValue &v, ElementState *s) {
+                 if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < low || v.toDouble() > high)
+                     return false;
+                 s->*member = v.toDouble();
+                 return true;
+             } };
+}
+
+Field boolField(const char *key, bool ElementState::*member)
+{
+    return { key, [member](const ElementState &s) { return QJsonValue(s.*member); },
+             [member](const QJsonValue &v, ElementState *s) {
+                 if (!v.isBool())
+                     return false;
+                 s->*member = v.toBool();
+                 return true;
+             } };
+}
+
+const std::vector<Field> &fields()
+{
+    static const std::vector<Field> all = {
+        pointField("position", &ElementState::pos),
+        { "size", [](const ElementState &s) { return QJsonValue(numbers({ s.size.width(), s.size.height() })); },
+          [](const QJsonValue &v, ElementState *s) {
+              double p[2];
+              if (!readNumbers(v, 2, p, 2 * PlanFile::kMaxCoordinate) || p[0] < 0 || p[1] < 0)
+                  return false;
+              s->size = QSizeF(p[0], p[1]);
+              return true;
+          } },
+        numberField("turn", &ElementState::turn, -PlanFile::kMaxCoordinate, PlanFile::kMaxCoordinate),
+        pointField("turnCentre", &ElementState::centre),
+        { "body",
+          [](const ElementState &s) {
+              return QJsonValue(numbers({ s.body.x(), s.body.y(), s.body.width(), s.body.height() }));
+          },
+          [](const QJsonValue &v, ElementState *s) {
+              double r[4];
+              if (!readNumbers(v, 4, r, 2 * PlanFile::kMaxCoordinate) || r[2] < 0 || r[3] < 0)
+                  return false;
+              s->body = QRectF(r[0], r[1], r[2], r[3]);
+              return true;
+          } },
+        pointField("vertex", &ElementState::vertex),
+        pointField("first", &ElementState::first),
+        pointField("second", &ElementState::second),
+        numberField("angle", &ElementState::angle, 0.0, 360.0),
+        boolField("equalSides", &ElementState::equalSided),
+        boolField("zeroAtEnd", &ElementState::reversed),
+    };
+    return all;
+}
+
+const Field *fieldNamed(const QString &key)
+{
+    for (const Field &f : fields()) {
+        if (key == QLatin1String(f.key))
+            return &f;
+    }
+    return nullptr;
+}
+
+// What every element and every circle has: its width and whether it shows.
+QJsonObject common(const ElementState &s)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("width"), s.width);
+    o.insert(QStringLiteral("visible"), s.visible);
+    return o;
+}
+
+bool readCommon(const QJsonObject &o, ElementState *s)
+{
+    const QJsonValue width = o.value(QStringLiteral("width"));
+    const QJsonValue visible = o.value(QStringLiteral("visible"));
+    if (!width.isDouble() || !visible.isBool())
+        return false;
+    const double w = width.toDouble();
+    // The widths the property panel offers.
+    if (w != std::floor(w) || w < 1 || w > 6)
+        return false;
+    s->width = int(w);
+    s->visible = visible.toBool();
+    return true;
+}
+
+QJsonObject writeCircle(const ElementState &s)
+{
+    QJsonObject o = common(s);
+    o.insert(QStringLiteral("centre"), numbers({ s.pos.x(), s.pos.y() }));
+    o.insert(QStringLiteral("radius"), s.size.width() / 2);
+    return o;
+}
+
+bool readCircle(const QJsonValue &value, ElementState *s)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject o = value.toObject();
+    double c[2];
+    const QJsonValue radius = o.value(QStringLiteral("radius"));
+    if (!readCommon(o, s) || !readNumbers(o.value(QStringLiteral("centre")), 2, c, PlanFile::kMaxCoordinate)
+        || !radius.isDouble() || !(radius.toDouble() > 0) || radius.toDouble() > PlanFile::kMaxCoordinate)
+        return false;
+    s->pos = QPointF(c[0], c[1]);
+    s->size = QSizeF(2 * radius.toDouble(), 2 * radius.toDouble());
+    return true;
+}
+
+QJsonObject writeElement(const PlanDocument::Element &e)
+{
+    QJsonObject o = common(e.state);
+    o.insert(QStringLiteral("kind"), e.kind);
+    o.insert(QStringLiteral("name"), e.state.name);
+    for (const QString &key : ElementKinds::fields(e.kind)) {
+        if (const Field *f = fieldNamed(key))
+            o.insert(key, f->write(e.state));
+    }
+    if (!e.circles.isEmpty()) {
+        QJsonArray circles;
+        for (const ElementState &c : e.circles)
+            circles.append(writeCircle(c));
+        o.insert(QStringLiteral("circles"), circles);
+    }
+    return o;
+}
+
+// The element numbered `number` (from 1), or why it is refused.
+QString readElement(const QJsonValue &value, int number, PlanDocument::Element *e)
+{
+    const QString where = tr("第 %1 个元素").arg(number);
+    if (!value.isObject())
+        return tr("%1不是对象").arg(where);
+    const QJsonObject o = value.toObject();
+    const QJsonValue kind = o.value(QStringLiteral("kind"));
+    if (!kind.isString() || !ElementKinds::isKnown(kind.toString()))
+        return tr("%1的类型未知").arg(where);
+    e->kind = kind.toString();
+    const QJsonValue name = o.value(QStringLiteral("name"));
+    if (!name.isString() || name.toString().size() > 64)
+        return tr("%1的名称无效").arg(where);
+    // A name is one line: a tab or a line break would break the copied table.
+    e->state.name = name.toString().simplified();
+    if (!readCommon(o, &e->state))
+        return tr("%1的线宽或可见性无效").arg(where);
+    for (const QString &key : ElementKinds::fields(e->kind)) {
+        const Field *f = fieldNamed(key);
+        if (!f || !o.contains(key) || !f->read(o.value(key), &e->state))
+            return tr("%1的“%2”缺失或超出范围").arg(where, key);
+    }
+    if (e->kind == QLatin1String("angle")) {
+        // The degrees shown must be the arms' own: a file may not make the
+        // program show a number its geometry does not have.
+        const ElementState &s = e->state;
+        const double measured = angleBetweenVectors(s.vertex, s.first, s.vertex, s.second) * 180.0 / kPi;
+        if (!(std::fabs(measured - s.angle) < 1e-3))
+            return tr("%1的角度与其两边不符").arg(where);
+    }
+    const int circleCount = ElementKinds::circleCount(e->kind);
+    const QJsonValue circles = o.value(QStringLiteral("circles"));
+    if (circleCount == 0)
+        return circles.isUndefined() ? QString() : tr("%1不应有顶点圆").arg(where);
+    if (!circles.isArray() || circles.toArray().size() != circleCount)
+        return tr("%1的顶点圆不全").arg(where);
+    for (const QJsonValue &c : circles.toArray()) {
+        ElementState circle;
+        if (!readCircle(c, &circle))
+            return tr("%1的顶点圆无效").arg(where);
+        e->circles.append(circle);
+    }
+    return QString();
+}
+
+} // namespace
+
+QByteArray PlanFile::write(const PlanDocument &plan)
+{
+    QJsonObject image;
+    image.insert(QStringLiteral("relativePath"), plan.image.relativePath);
+    image.insert(QStringLiteral("absolutePath"), plan.image.absolutePath);
+    image.insert(QStringLiteral("width"), plan.image.size.width());
+    image.insert(QStringLiteral("height"), plan.image.size.height());
+    image.insert(QStringLiteral("sha256"), QString::fromLatin1(plan.image.sha256));
+
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), QLatin1String(kFormat));
+    root.insert(QStringLiteral("version"), kVersion);
+    root.insert(QStringLiteral("image"), image);
+    QJsonObject scale;
+    scale.insert(QStringLiteral("source"), QLatin1String(sourceKey(plan.scaleSource)));
+    if (plan.scaleSource != ScaleSource::None)
+        scale.insert(QStringLiteral("millimetresPerPixel"), plan.millimetresPerPixel);
+    root.insert(QStringLiteral("calibration"), scale);
+    if (plan.windowSet)
+        root.insert(QStringLiteral("window"), numbers({ plan.windowLow, plan.windowHigh }));
+    else
+        root.insert(QStringLiteral("window"), QJsonValue::Null);
+    QJsonArray elements;
+    for (const PlanDocument::Element &e : plan.elements)
+        elements.append(writeElement(e));
+    root.insert(QStringLiteral("elements"), elements);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+PlanFile::Result PlanFile::read(const QByteArray &bytes, PlanDocument *plan, QString *why)
+{
+    QString ignored;
+    QString &reason = why ? *why : ignored;
+    if (bytes.size() > kMaxBytes)
+        return TooLarge;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return NotAPlan;
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormat))
+        return NotAPlan;
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) || version.toDouble() < 1) {
+        reason = tr("版本号无效");
+        return Damaged;
+    }
+    if (version.toDouble() > kVersion)
+        return Newer;
+
+    PlanDocument read;
+    const QJsonValue imageValue = root.value(QStringLiteral("image"));
+    const QJsonObject image = imageValue.toObject();
+    const QJsonValue width = image.value(QStringLiteral("width"));
+    const QJsonValue height = image.value(QStringLiteral("height"));
+    const QString sha = image.value(QStringLiteral("sha256")).toString();
+    if (!imageValue.isObject() || !image.value(QStringLiteral("relativePath")).isString()
+        || !image.value(QStringLiteral("absolutePath")).isString() || !width.isDouble() || !height.isDouble()
+        || width.toDouble() < 1 || height.toDouble() < 1 || width.toDouble() > 32767 || height.toDouble() > 32767
+        || sha.size() != 64 || QByteArray::fromHex(sha.toLatin1()).toHex() != sha.toLatin1()) {
+        reason = tr("影像信息缺失或无效");
+        return Damaged;
+    }
+    read.image.relativePath = image.value(QStringLiteral("relativePath")).toString();
+    read.image.absolutePath = image.value(QStringLiteral("absolutePath")).toString();
+    read.image.size = QSize(int(width.toDouble()), int(height.toDouble()));
+    read.image.sha256 = sha.toLatin1();
+
+    const QJsonObject scale = root.value(QStringLiteral("calibration")).toObject();
+    const QString source = scale.value(QStringLiteral("source")).toString();
+    const ScaleSource sources[] = { ScaleSource::None, ScaleSource::FileSpacing, ScaleSource::Detector,
+                                    ScaleSource::User };
+    bool known = false;
+    for (ScaleSource s : sources) {
+        if (source == QLatin1String(sourceKey(s))) {
+            read.scaleSource = s;
+            known = true;
+        }
+    }
+    if (!known) {
+        reason = tr("标定信息无效");
+        return Damaged;
+    }
+    if (read.scaleSource != ScaleSource::None) {
+        const QJsonValue factor = scale.value(QStringLiteral("millimetresPerPixel"));
+        if (!factor.isDouble() || !(factor.toDouble() > 0) || factor.toDouble() > 1000) {
+            reason = tr("标定信息无效");
+            return Damaged;
+        }
+        read.millimetresPerPixel = factor.toDouble();
+    }
+
+    const QJsonValue window = root.value(QStringLiteral("window"));
+    if (!window.isNull()) {
+        double w[2];
+        if (!readNumbers(window, 2, w, 1e9) || !(w[0] < w[1])) {
+            reason = tr("显示窗无效");
+            return Damaged;
+        }
+        read.windowSet = true;
+        read.windowLow = w[0];
+        read.windowHigh = w[1];
+    }
+
+    const QJsonValue elements = root.value(QStringLiteral("elements"));
+    if (!elements.isArray()) {
+        reason = tr("元素列表缺失");
+        return Damaged;
+    }
+    const QJsonArray list = elements.toArray();
+    if (list.size() > kMaxElements)
+        return TooLarge;
+    read.elements.reserve(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        PlanDocument::Element e;
+        reason = readElement(list.at(i), i + 1, &e);
+        if (!reason.isEmpty())
+            return Damaged;
+        read.elements.append(e);
+    }
+    *plan = read;
+    return Read;
+}
+
+QString PlanFile::refusal(Result result, const QString &why)
+{
+    switch (result) {
+    case Read:
+        break;
+    case NotAPlan:
+        return tr("方案文件无法读取，不是 Calivern 方案！");
+    case Newer:
+        return tr("方案由较新版本创建，无法打开！");
+    case Damaged:
+        return tr("方案文件已损坏（%1），未打开！").arg(why);
+    case TooLarge:
+        return tr("方案文件过大，无法打开！");
+    }
+    return QString();
+}
+
+bool PlanFile::looksLikePlan(const QString &path, const QByteArray &head)
+{
+    if (path.endsWith(QLatin1String(".calivern"), Qt::CaseInsensitive))
+        return true;
+    for (char c : head) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '{';
+    }
+    return false;
+}

@@ -74,6 +74,7 @@ int Application::run(int argc, char *argv[])
     keepQtSettingsInMemory();
     MainGuide *window = createMainWindow();
     window->showMaximized();
+    window->offerRecovery();
     // `calivern PATH` opens PATH as the open button would; nothing else on
     // the command line means anything.
     const QStringList arguments = QCoreApplication::arguments();

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <QDragEnterEvent>
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QUndoStack>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDropEvent>
@@ -25,6 +28,8 @@
 #include "app/logoprefetch.h"
 #include "app/menubarframe.h"
 #include "app/productinfo.h"
+#include "app/questionframe.h"
+#include "app/recoveryfile.h"
 #include "app/tipframe.h"
 #include "canvas/iitemqgraphics.h"
 #include "chrome/formhelpers.h"
@@ -63,6 +68,10 @@ void MainGuidePrivate::onShowImportantInfo(const QString &text)
 
 bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
 {
+    // Saving works from anywhere: a value being typed is committed first
+    // (the editor loses the keyboard), then saved with the rest.
+    if (pressed && saveKey(event->key(), event->modifiers() & ~Qt::KeypadModifier))
+        return true;
     QWidget *focus = QApplication::focusWidget();
     if (qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QLineEdit *>(focus)
         || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
@@ -97,6 +106,57 @@ bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
 bool MainGuidePrivate::popupOpen() const
 {
     return tipWindow->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+bool MainGuidePrivate::saveKey(int key, Qt::KeyboardModifiers mods)
+{
+    const bool save = key == Qt::Key_S && mods == Qt::ControlModifier;
+    const bool saveAs = key == Qt::Key_S && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!save && !saveAs)
+        return false;
+    if (popupOpen())
+        return true;
+    operationFrame->takeKeyboard();
+    if (save)
+        operationFrame->savePlan();
+    else
+        operationFrame->savePlanAs();
+    return true;
+}
+
+void MainGuidePrivate::onPlanStateChanged()
+{
+    const QString file = QFileInfo(operationFrame->planPath()).fileName();
+    QString title = ProductInfo::name();
+    if (!file.isEmpty())
+        title += QStringLiteral(" - ") + file;
+    if (operationFrame->isModified())
+        title += QStringLiteral(" *");
+    ui->m_qlTittle_MainGuide->setText(title);
+    q->setWindowTitle(title);
+    if (!operationFrame->isModified()) {
+        recoveryTimer.stop();
+        RecoveryFile::remove();
+    }
+}
+
+void MainGuidePrivate::writeRecovery()
+{
+    if (operationFrame->isModified())
+        RecoveryFile::write(operationFrame->planFileBytes(RecoveryFile::path()));
+    else
+        RecoveryFile::remove();
+}
+
+bool MainGuidePrivate::confirmClose()
+{
+    if (!operationFrame->isModified())
+        return true;
+    const int answer = QuestionFrame::ask(q, MainGuide::tr("保存方案"), MainGuide::tr("方案尚未保存，是否保存？"),
+                                          { MainGuide::tr("保存"), MainGuide::tr("不保存"), MainGuide::tr("取消") });
+    if (answer == 0)
+        return operationFrame->savePlan();
+    return answer == 1;
 }
 
 bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
@@ -217,6 +277,19 @@ void MainGuidePrivate::connectWindow()
             &OpertaionFrame::slot_OnAddItem);
     connect(menuBar, &MenuBarFrame::signal_OnOperateButtonSelected, operationFrame,
             &OpertaionFrame::slot_OnOperateTools);
+    connect(menuBar, &MenuBarFrame::signal_OnSaveButtonClicked, operationFrame, [this] {
+        operationFrame->savePlan();
+        operationFrame->takeKeyboard();
+    });
+    connect(operationFrame, &OpertaionFrame::signal_OnPlanStateChanged, this, &MainGuidePrivate::onPlanStateChanged);
+    recoveryTimer.setSingleShot(true);
+    recoveryTimer.setInterval(1000);
+    connect(&recoveryTimer, &QTimer::timeout, this, &MainGuidePrivate::writeRecovery);
+    // Every finished edit (and every undo or redo) is kept within a second.
+    connect(operationFrame->undoStack(), &QUndoStack::indexChanged, this, [this] {
+        if (!recoveryTimer.isActive())
+            recoveryTimer.start();
+    });
     connect(menuBar, &MenuBarFrame::signal_OnClearButtonClicked, operationFrame,
             &OpertaionFrame::slot_OnClearData);
     connect(operationFrame, &OpertaionFrame::signal_OnAddElementCompleted, menuBar,
@@ -380,6 +453,32 @@ void MainGuide::dropEvent(QDropEvent *event)
     // is refused like an unreadable file (after the refusal for a loaded image).
     const bool one = urls.size() == 1 && urls.first().isLocalFile();
     openImageFile(one ? urls.first().toLocalFile() : QString());
+}
+
+void MainGuide::offerRecovery()
+{
+    if (!RecoveryFile::exists())
+        return;
+    const int answer = QuestionFrame::ask(this, tr("恢复方案"), tr("发现未保存的方案，是否恢复？"),
+                                          { tr("恢复"), tr("不恢复") });
+    if (answer != 0) {
+        RecoveryFile::remove();
+        return;
+    }
+    // Refused (its image gone, say), the copy stays for another try.
+    d->operationFrame->openPlan(RecoveryFile::read(), RecoveryFile::path(), true);
+}
+
+void MainGuide::closeEvent(QCloseEvent *event)
+{
+    if (!d->confirmClose()) {
+        event->ignore();
+        return;
+    }
+    // A clean close leaves nothing to recover.
+    d->recoveryTimer.stop();
+    RecoveryFile::remove();
+    QFrame::closeEvent(event);
 }
 
 MainGuide::~MainGuide()

@@ -18,6 +18,9 @@ public:
     // Opens an image as if it had been chosen with the open button's dialog:
     // the file named on the command line, or one dropped on the window.
     void openImageFile(const QString &path);
+    // At start: a recovery copy left by a run that ended without closing
+    // (a crash, a kill, a power cut) is offered back to the user.
+    void offerRecovery();
 
 protected:
     // F or Ctrl+0 fit the image, Ctrl+1 shows it 1:1, Ctrl+= and Ctrl+- zoom
@@ -29,6 +32,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // With changes not saved, asks "保存" / "不保存" / "取消" first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend class MainGuidePrivate;

@@ -2,6 +2,7 @@
 #define MAINGUIDE_P_H
 
 #include <QObject>
+#include <QTimer>
 #include <Qt>
 
 class QFrame;
@@ -41,6 +42,14 @@ public:
     // Undo, redo, Delete, Esc and the tool keys 1 to 4.
     bool editKey(int key, Qt::KeyboardModifiers mods);
     bool popupOpen() const;
+    // Ctrl+S and Ctrl+Shift+S.
+    bool saveKey(int key, Qt::KeyboardModifiers mods);
+    // The title says the plan's file and "*" while it has unsaved changes;
+    // a plan with nothing unsaved needs no recovery copy.
+    void onPlanStateChanged();
+    void writeRecovery();
+    // Closing: true when nothing unsaved would be lost.
+    bool confirmClose();
 
     MainGuide *q;
     MainGuideForm *ui = nullptr;
@@ -50,6 +59,8 @@ public:
     ItemPropertyFrame *propertyFrame = nullptr;
     TipFrame *tipFrame = nullptr;
     FramelessWindow *tipWindow = nullptr;
+    // At most one recovery copy a second, after the edit that started it.
+    QTimer recoveryTimer;
 };
 
 #endif // MAINGUIDE_P_H

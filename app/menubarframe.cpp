@@ -91,6 +91,7 @@ void MenuBarFrame::describeButtons()
 {
     ui->m_btnOpen_MenuBar->setToolTip(tr("打开"));
     ui->m_btnClear_MenuBar->setToolTip(tr("清除"));
+    ui->m_btnSave_MenuBar->setToolTip(tr("保存方案"));
     ui->m_btnAbout_MenuBar->setToolTip(tr("关于"));
     ui->m_btnHelp_MenuBar->setToolTip(tr("帮助"));
     ui->m_btnPrevious_MenuBar->setToolTip(tr("上一步"));
@@ -109,6 +110,7 @@ void MenuBarFrame::markButtonsForStyle()
     ui->m_qfShowOperate_MenuBar->setProperty("IsNoBorder", true);
     ui->m_btnOpen_MenuBar->setProperty("IsOpenButton", true);
     ui->m_btnClear_MenuBar->setProperty("IsCleareButton", true);
+    ui->m_btnSave_MenuBar->setProperty("IsSaveButton", true);
     ui->m_btnAbout_MenuBar->setProperty("IsAboutButton", true);
     ui->m_btnHelp_MenuBar->setProperty("IsHelpButton", true);
     ui->m_btnLine_MenuBar->setProperty("IsAddLineButton", true);
@@ -125,6 +127,7 @@ void MenuBarFrame::connectButtons()
 {
     connect(ui->m_btnOpen_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnOpenButtonClicked);
     connect(ui->m_btnClear_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnClearButtonClicked);
+    connect(ui->m_btnSave_MenuBar, &QPushButton::clicked, this, &MenuBarFrame::signal_OnSaveButtonClicked);
     connect(ui->m_btnAbout_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onAboutClicked);
     connect(ui->m_btnHelp_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onHelpClicked);
 

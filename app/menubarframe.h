@@ -24,6 +24,8 @@ public:
 Q_SIGNALS:
     void signal_OnOpenButtonClicked(bool checked);
     void signal_OnClearButtonClicked(bool checked);
+    // "保存方案": the plan to its file (Ctrl+S).
+    void signal_OnSaveButtonClicked();
     void signal_OnAddItemButtonSelected(int type);
     void signal_OnOperateButtonSelected(int step);
     // The About window was closed: the keyboard goes back to the canvas.

@@ -43,6 +43,8 @@ void MenuBarFrameForm::build(QWidget *bar)
     layout->addWidget(m_btnOpen_MenuBar);
     m_btnClear_MenuBar = squareButton(bar, "m_btnClear_MenuBar", 64);
     layout->addWidget(m_btnClear_MenuBar);
+    m_btnSave_MenuBar = squareButton(bar, "m_btnSave_MenuBar", 64);
+    layout->addWidget(m_btnSave_MenuBar);
     m_btnAbout_MenuBar = squareButton(bar, "m_btnAbout_MenuBar", 64);
     layout->addWidget(m_btnAbout_MenuBar);
     m_btnHelp_MenuBar = squareButton(bar, "m_btnHelp_MenuBar", 64);

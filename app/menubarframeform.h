@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The menu bar's widgets, left to right: open, clear, about and help, a
+// The menu bar's widgets, left to right: open, clear, save, about and help, a
 // divider, the (hidden) previous / next pair, a divider and the four
 // drawing tools in a two-by-two grid.
 class MenuBarFrameForm
@@ -16,6 +16,7 @@ public:
 
     QPushButton *m_btnOpen_MenuBar = nullptr;
     QPushButton *m_btnClear_MenuBar = nullptr;
+    QPushButton *m_btnSave_MenuBar = nullptr;
     QPushButton *m_btnAbout_MenuBar = nullptr;
     QPushButton *m_btnHelp_MenuBar = nullptr;
     QLabel *m_qlDevideLine_MenuBar = nullptr;

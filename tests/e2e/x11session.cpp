@@ -80,6 +80,9 @@ QProcessEnvironment X11Session::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
+    // The program's recovery copy goes to the session's own folder, never
+    // to the user's: one run's copy is the next run's to find.
+    env.insert("XDG_DATA_HOME", m_logs.filePath("data"));
     env.remove("QT_QPA_PLATFORM");
     env.remove("WAYLAND_DISPLAY");
     return env;

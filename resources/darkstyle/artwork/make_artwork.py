@@ -47,6 +47,13 @@ ART["icon_clear"] = (svg(
     '<path d="M9.5 5 V3.6 A0.8 0.8 0 0 1 10.3 2.8 H13.7 A0.8 0.8 0 0 1 14.5 3.6 V5" ' + stroke("#d8dde3", 1.4) + '/>'
     '<path d="M5.6 8.4 H18.4 L17.3 20.2 A1.6 1.6 0 0 1 15.7 21.6 H8.3 A1.6 1.6 0 0 1 6.7 20.2 Z" fill="#aeb6bf"/>'
     '<path d="M9.4 11 V19 M12 11 V19 M14.6 11 V19" ' + stroke("#5d6670", 1.3) + '/>'), 32)
+# A diskette: the plan kept in a file.
+ART["icon_save"] = (svg(
+    '<path d="M3.5 3 H17 L21 7 V19.5 A1.5 1.5 0 0 1 19.5 21 H4.5 A1.5 1.5 0 0 1 3 19.5 V4.5 A1.5 1.5 0 0 1 4.5 3 Z" fill="#3d8fd6"/>'
+    '<rect x="7" y="3" width="9" height="6" rx="0.6" fill="#d8dde3"/>'
+    '<rect x="13" y="4.2" width="1.8" height="3.6" rx="0.4" fill="#3d8fd6"/>'
+    '<rect x="6" y="12.5" width="12" height="8.5" rx="0.8" fill="#f2f4f6"/>'
+    '<path d="M8.2 15.3 H15.8 M8.2 18 H15.8" ' + stroke("#9aa4ae", 1.1) + '/>'), 32)
 ART["ico_about"] = (svg(
     '<circle cx="12" cy="12" r="10" fill="#1e88e5"/>'
     '<circle cx="12" cy="7.2" r="1.5" fill="#ffffff"/>'

@@ -5,12 +5,15 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QTest>
 #include <QWindow>
 #include <QWidget>
 #include <cstdlib>
+
+#include "app/questionframe.h"
 
 namespace TestSupport {
 
@@ -23,6 +26,29 @@ bool takePendingAnswer()
     const bool answered = g_pendingAnswer.isNull();
     delete g_pendingAnswer.data();
     return answered;
+}
+
+void answerNextQuestion(int index, QString *asked)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, index, asked] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *question = w->findChild<QuestionFrame *>();
+            if (!question || !w->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            if (asked)
+                *asked = question->text();
+            if (index < 0)
+                QTest::keyClick(question, Qt::Key_Escape);
+            else
+                question->buttons().at(index)->click();
+            return;
+        }
+    });
+    timer->start();
 }
 
 void answerNextFileDialog(const QString &path)

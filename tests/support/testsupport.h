@@ -16,6 +16,9 @@ namespace TestSupport {
 void answerNextFileDialog(const QString &path);
 // True when the last answer was used by a dialog; an unused one is dropped.
 bool takePendingAnswer();
+// Answers the next question pop-up with the button at `index` (-1: Esc);
+// `asked` receives its text.
+void answerNextQuestion(int index, QString *asked = nullptr);
 
 // Mouse input through the window, as the window system delivers it: the
 // widget under the pointer (or the one holding the grab) receives it, and

@@ -1,0 +1,611 @@
+#include <QtTest>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "app/darkstyle.h"
+#include "app/mainguide.h"
+#include "app/recoveryfile.h"
+#include "canvas/elementsgraphicsview.h"
+#include "canvas/namelabel.h"
+#include "items/angleitem.h"
+#include "items/lineitem.h"
+#include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "operation/opertaionframe.h"
+#include "panels/historyframe.h"
+#include "panels/historyitem.h"
+#include "panels/itempropertyframe.h"
+#include "plan/calibration.h"
+#include "plan/plan.h"
+#include "plan/planfile.h"
+#include "report/measurementtable.h"
+#include "support/testsupport.h"
+#include "support/windowfixture.h"
+
+namespace {
+// Chinese text typed as an input method hands it over: key events that
+// carry the characters.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+} // namespace
+
+// Plans saved, closed and opened again exactly; files that are not the
+// plan's image or not plans at all refused; nothing lost by a closed window
+// or a run that ended without closing.
+class tst_PlanFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundTrip();
+    void otherImageRefused();
+    void imageLookedFor();
+    void refusedWhileLoaded();
+    void badFilesChangeNothing();
+    void mutatedFilesOpenOrAreRefused();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void closeQuestion_data();
+    void closeQuestion();
+    void recoveryCopy();
+    void recoveryOffered();
+    void namingIsOneEdit();
+
+private:
+    // A line, a reversed ruler that calibrates, a hidden equal-sided angle
+    // and a named circle-point line.
+    void drawPlan();
+    // What the record's rows say: "3 负重线".
+    QStringList rowLines() const
+    {
+        QStringList lines;
+        for (HistoryItem *row : fx->history->rows())
+            lines << row->text();
+        return lines;
+    }
+    void clickRow(int i) { TestSupport::click(fx->history->rows().at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
+    // Every finished element's kind and state, with its circles'.
+    QList<QPair<QString, QVector<ElementState>>> planStates() const;
+    // Saves by Ctrl+S through the file dialog.
+    bool saveAs(const QString &path);
+
+    QTemporaryDir dir;
+    WindowFixture *fx = nullptr;
+};
+
+void tst_PlanFiles::initTestCase()
+{
+    QApplication::setStyle(new DarkStyle);
+    QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 700, 500));
+}
+
+void tst_PlanFiles::init()
+{
+    RecoveryFile::remove();
+    fx = new WindowFixture(dir.filePath("image.png"));
+    QVERIFY(fx->ready());
+}
+
+void tst_PlanFiles::cleanup()
+{
+    delete fx;
+    fx = nullptr;
+    RecoveryFile::remove();
+}
+
+void tst_PlanFiles::drawPlan()
+{
+    fx->drawLine({ -300, -200 }, { -150, -120 });
+    ScaleLineItem *ruler = fx->drawScaleLine({ -100, 0 }, { 100, 0 });
+    fx->property->findChild<QPushButton *>("m_btnReverse_ItemProperty")->click();
+    QVERIFY(ruler->isReversed());
+    fx->property->findChild<QDoubleSpinBox *>("m_qsRealLength_ItemProperty")->setValue(50);
+    fx->property->findChild<QPushButton *>("m_btnCalibrate_ItemProperty")->click();
+    QCOMPARE(fx->operation->calibration()->millimetresPerPixel(), 0.25);
+    AngleItem *angle = fx->drawAngle({ 200, -200 });
+    fx->property->findChild<QDoubleSpinBox *>("m_qsAngle_ItemProperty")->setValue(37.5);
+    angle->setEqualSided(true);
+    fx->operation->slot_OnEqualSidedEdited(angle);
+    fx->history->rows().at(2)->findChild<QCheckBox *>()->click();
+    QVERIFY(!angle->isVisible());
+    fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
+    // Named through its name box, as a user does.
+    auto *name = fx->property->findChild<QLineEdit *>("m_leName_ItemProperty");
+    QVERIFY(name->isVisible());
+    name->setFocus();
+    typeText(name, QStringLiteral("负重线"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(fx->plan->elements().at(3)->name(), QString("负重线"));
+}
+
+QList<QPair<QString, QVector<ElementState>>> tst_PlanFiles::planStates() const
+{
+    QList<QPair<QString, QVector<ElementState>>> states;
+    for (IItemQGraphics *e : fx->plan->elements()) {
+        QVector<ElementState> s{ e->state() };
+        for (SelectCircleItem *c : fx->plan->circlesOf(e))
+            s << c->state();
+        states << qMakePair(e->kindKey(), s);
+    }
+    return states;
+}
+
+bool tst_PlanFiles::saveAs(const QString &path)
+{
+    TestSupport::answerNextFileDialog(path);
+    fx->key(Qt::Key_S, Qt::ControlModifier);
+    return TestSupport::takePendingAnswer();
+}
+
+void tst_PlanFiles::roundTrip()
+{
+    drawPlan();
+    QVERIFY(fx->window->windowTitle().endsWith(" *"));
+    const QString path = dir.filePath("plan.calivern");
+    QFile::remove(path);
+    QVERIFY(saveAs(path));
+    QCOMPARE(fx->status(), QString("方案已保存！"));
+    QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - plan.calivern"));
+    QVERIFY(!fx->operation->isModified());
+
+    const auto states = planStates();
+    const QStringList rows = fx->rowTexts();
+    const QList<bool> checks = fx->rowChecks();
+    const QList<QStringList> table = fx->operation->measurementTable().cells();
+    const QStringList header = fx->operation->measurementTable().header();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QVERIFY(saved.contains("\"format\": \"calivern-plan\""));
+
+    // Cleared, then opened as a dropped file or an argument would open it.
+    fx->button("m_btnClear_MenuBar");
+    QVERIFY(!fx->operation->hasImage());
+    fx->window->openImageFile(path);
+    QCOMPARE(fx->status(), QString("方案已打开！"));
+    QVERIFY(fx->operation->hasImage());
+    // Exactly what was saved: states compare with ==, far inside 1e-9.
+    QCOMPARE(planStates().size(), states.size());
+    for (int i = 0; i < states.size(); ++i) {
+        QCOMPARE(planStates().at(i).first, states.at(i).first);
+        QVERIFY2(planStates().at(i).second == states.at(i).second, qPrintable(QString("element %1").arg(i + 1)));
+    }
+    QCOMPARE(fx->rowTexts(), rows);
+    QCOMPARE(rowLines().last(), QString("4 负重线"));
+    QCOMPARE(fx->rowChecks(), checks);
+    QCOMPARE(fx->operation->measurementTable().header(), header);
+    QCOMPARE(fx->operation->measurementTable().cells(), table);
+    QCOMPARE(fx->operation->calibration()->millimetresPerPixel(), 0.25);
+    QCOMPARE(fx->operation->calibration()->source(), ScaleSource::User);
+    QVERIFY(static_cast<ScaleLineItem *>(fx->plan->elements().at(1))->isReversed());
+    // A new history, nothing unsaved, and the same plan gives the same bytes.
+    QCOMPARE(fx->operation->undoStack()->count(), 0);
+    QVERIFY(!fx->operation->isModified());
+    QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - plan.calivern"));
+    QCOMPARE(fx->operation->planFileBytes(path), saved);
+
+    // The reopened plan works as a drawn one: a circle dragged moves its line.
+    LineItem *line = static_cast<LineItem *>(fx->plan->elements().at(3));
+    SelectCircleItem *circle = fx->plan->circlesOf(line).at(1);
+    const QPointF from = circle->scenePos();
+    fx->drag(from, from + QPointF(40, 0));
+    QVERIFY(std::fabs(line->laidEnds().p2().x() - (from.x() + 40)) < 1.0);
+    QVERIFY(fx->operation->isModified());
+    QVERIFY(fx->window->windowTitle().endsWith(" *"));
+    // Ctrl+S now saves where the plan came from, without a dialog.
+    fx->key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx->status(), QString("方案已保存！"));
+    QVERIFY(!fx->operation->isModified());
+}
+
+void tst_PlanFiles::otherImageRefused()
+{
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString image = dir.filePath("other.png");
+    QVERIFY(TestSupport::writeImage(image, 700, 500));
+    fx->button("m_btnClear_MenuBar");
+    fx->window->openImageFile(image);
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString path = dir.filePath("other.calivern");
+    QVERIFY(fx->operation->savePlanTo(path));
+    fx->button("m_btnClear_MenuBar");
+    // The same size, other pixels.
+    QImage changed(image);
+    changed.setPixel(10, 10, qRgb(255, 255, 255));
+    QVERIFY(changed.save(image));
+    fx->window->openImageFile(path);
+    QCOMPARE(fx->status(), QString("方案与影像不一致，未打开！"));
+    QVERIFY(!fx->operation->hasImage());
+    QVERIFY(fx->rowTexts().isEmpty());
+}
+
+void tst_PlanFiles::imageLookedFor()
+{
+    QTemporaryDir here;
+    const QString image = here.filePath("leg.png");
+    QVERIFY(QFile::copy(dir.filePath("image.png"), image));
+    fx->button("m_btnClear_MenuBar");
+    fx->window->openImageFile(image);
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString path = here.filePath("plans/leg.calivern");
+    QDir(here.path()).mkpath("plans");
+    QVERIFY(fx->operation->savePlanTo(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\"relativePath\": \"../leg.png\""));
+    file.close();
+    fx->button("m_btnClear_MenuBar");
+
+    // Moved with its image: found beside it by the relative path.
+    QTemporaryDir moved;
+    QDir(moved.path()).mkpath("plans");
+    QVERIFY(QFile::rename(image, moved.filePath("leg.png")));
+    QVERIFY(QFile::rename(path, moved.filePath("plans/leg.calivern")));
+    fx->window->openImageFile(moved.filePath("plans/leg.calivern"));
+    QCOMPARE(fx->status(), QString("方案已打开！"));
+    QCOMPARE(fx->operation->imagePath(), moved.filePath("plans/../leg.png"));
+    fx->button("m_btnClear_MenuBar");
+
+    // In neither place: the user is asked; no answer opens nothing.
+    const QString lost = moved.filePath("elsewhere.png");
+    QVERIFY(QFile::rename(moved.filePath("leg.png"), lost));
+    QString asked;
+    fx->operation->setImageLocator([&](const QString &missing) {
+        asked = missing;
+        return QString();
+    });
+    fx->window->openImageFile(moved.filePath("plans/leg.calivern"));
+    QCOMPARE(asked, image);
+    QCOMPARE(fx->status(), QString("未找到方案的影像，未打开！"));
+    QVERIFY(!fx->operation->hasImage());
+    fx->operation->setImageLocator([&](const QString &) { return lost; });
+    fx->window->openImageFile(moved.filePath("plans/leg.calivern"));
+    QCOMPARE(fx->status(), QString("方案已打开！"));
+    QCOMPARE(fx->plan->elements().size(), 1);
+}
+
+void tst_PlanFiles::refusedWhileLoaded()
+{
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString path = dir.filePath("loaded.calivern");
+    QVERIFY(fx->operation->savePlanTo(path));
+    fx->window->openImageFile(path);
+    QCOMPARE(fx->status(), QString("当前有设计数据，请清除数据后操作！"));
+    QCOMPARE(fx->plan->elements().size(), 1);
+}
+
+// Each class of bad file is refused with its own words and changes nothing.
+void tst_PlanFiles::badFilesChangeNothing()
+{
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QByteArray good = fx->operation->planFileBytes(dir.filePath("bad.calivern"));
+    fx->button("m_btnClear_MenuBar");
+    const QList<QPair<QByteArray, QString>> cases = {
+        { "not json at all", "方案文件无法读取，不是 Calivern 方案！" },
+        { good.left(good.size() / 2), "方案文件无法读取，不是 Calivern 方案！" },
+        { QByteArray(good).replace("\"calivern-plan\"", "\"other-plan\""), "方案文件无法读取，不是 Calivern 方案！" },
+        { QByteArray(good).replace("\"version\": 1", "\"version\": 2"), "方案由较新版本创建，无法打开！" },
+        { QByteArray(good).replace("\"kind\": \"line\"", "\"kind\": \"spline\""),
+          "方案文件已损坏（第 1 个元素的类型未知），未打开！" },
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath("bad.calivern");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.first);
+        file.close();
+        fx->window->openImageFile(path);
+        QCOMPARE(fx->status(), c.second);
+        QVERIFY(!fx->operation->hasImage());
+        QVERIFY(fx->rowTexts().isEmpty());
+    }
+    // Over 64 MB: refused by its size before it is read.
+    const QString huge = dir.filePath("huge.calivern");
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(PlanFile::kMaxBytes + 1));
+    file.close();
+    fx->window->openImageFile(huge);
+    QCOMPARE(fx->status(), QString("方案文件过大，无法打开！"));
+    QVERIFY(!fx->operation->hasImage());
+}
+
+// Mutated plans of the real image: each opens a whole plan or is refused
+// with a level-0 tip, and never anything in between.
+void tst_PlanFiles::mutatedFilesOpenOrAreRefused()
+{
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
+    fx->drawAngle({ 200, -200 });
+    fx->drawScaleLine({ -100, 0 }, { 100, 0 });
+    const QString path = dir.filePath("mutant.calivern");
+    const QByteArray good = fx->operation->planFileBytes(path);
+    fx->button("m_btnClear_MenuBar");
+    fx->operation->setImageLocator([](const QString &) { return QString(); });
+    QSignalSpy tips(fx->operation, &OpertaionFrame::signal_OnTipChanged);
+    QRandomGenerator random(20261214);
+    int opened = 0;
+    const QList<QByteArray> numbers = { "NaN", "1e999", "-1e300", "1e7", "-0", "0", "\"3\"", "null", "[]", "{}" };
+    for (int round = 0; round < 1000; ++round) {
+        QByteArray bytes = good;
+        switch (random.bounded(3)) {
+        case 0: // bytes flipped
+            for (int i = 0, n = 1 + random.bounded(4); i < n; ++i)
+                bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+            break;
+        case 1: { // a line dropped: a field, a bracket or a comma goes
+            QList<QByteArray> lines = bytes.split('\n');
+            lines.removeAt(random.bounded(lines.size()));
+            bytes = lines.join('\n');
+            break;
+        }
+        default: { // a number replaced
+            QList<int> at;
+            for (int i = 1; i < bytes.size(); ++i)
+                if ((bytes.at(i) >= '0' && bytes.at(i) <= '9') && !(bytes.at(i - 1) >= '0' && bytes.at(i - 1) <= '9')
+                    && bytes.at(i - 1) != '.' && bytes.at(i - 1) != '-' && bytes.at(i - 1) != 'e')
+                    at << i;
+            const int start = at.at(random.bounded(at.size()));
+            int end = start;
+            while (end < bytes.size() && QByteArray("0123456789.eE+-").contains(bytes.at(end)))
+                ++end;
+            bytes.replace(start, end - start, numbers.at(random.bounded(numbers.size())));
+            break;
+        }
+        }
+        tips.clear();
+        if (fx->operation->openPlan(bytes, path)) {
+            ++opened;
+            QVERIFY(fx->operation->hasImage());
+            QCOMPARE(fx->rowTexts().size(), fx->plan->elements().size());
+            for (IItemQGraphics *e : fx->plan->elements()) {
+                const QRectF box = e->sceneBoundingRect();
+                QVERIFY(std::isfinite(box.x()) && std::isfinite(box.width()));
+            }
+            // Drawn and shown without a fault, then gone again.
+            fx->view->viewport()->repaint();
+            fx->operation->measurementTable();
+            fx->button("m_btnClear_MenuBar");
+        } else {
+            QVERIFY(!tips.isEmpty());
+            QCOMPARE(tips.last().at(0).toInt(), 0);
+            QVERIFY(!fx->operation->hasImage());
+            QVERIFY(fx->rowTexts().isEmpty());
+        }
+    }
+    // The mutations must not all be refused for a trivial reason.
+    QVERIFY2(opened > 15, qPrintable(QString::number(opened)));
+}
+
+void tst_PlanFiles::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a folder where the file would be") << "folder";
+    QTest::newRow("a folder without write permission") << "readonly";
+    QTest::newRow("the disk full while writing") << "full";
+}
+
+void tst_PlanFiles::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, how);
+    QTemporaryDir place;
+    QString path = place.filePath("old.calivern");
+    const QByteArray old = "the previous plan, byte for byte\n";
+    if (how == "folder") {
+        QVERIFY(QDir(place.path()).mkdir("old.calivern"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    if (how == "readonly") {
+        QFile::setPermissions(place.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(place.path()).isWritable() || ::geteuid() == 0) {
+            QFile::setPermissions(place.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("the superuser writes into any folder");
+        }
+    }
+    for (int i = 0; i < 40; ++i)
+        fx->drawLine({ -300.0 + i * 10, -100 }, { -250.0 + i * 10, 100 });
+
+    struct rlimit before {};
+    if (how == "full") {
+        // Writes beyond 2 KB fail as on a full disk (EFBIG instead of ENOSPC).
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit small = before;
+        small.rlim_cur = 2048;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    const bool saved = fx->operation->savePlanTo(path);
+    if (how == "full")
+        setrlimit(RLIMIT_FSIZE, &before);
+    QFile::setPermissions(place.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QVERIFY(!saved);
+    QVERIFY2(fx->status().startsWith("方案保存失败："), qPrintable(fx->status()));
+    QVERIFY(fx->status().size() > QString("方案保存失败：").size());
+    QVERIFY(fx->operation->isModified());
+    QCOMPARE(fx->plan->elements().size(), 40);
+    if (how != "folder") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        // No half-written file left beside it.
+        QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "old.calivern" });
+    }
+}
+
+void tst_PlanFiles::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("保存") << 0 << true << true;
+    QTest::newRow("不保存") << 1 << true << false;
+    QTest::newRow("取消") << 2 << false << false;
+    QTest::newRow("Esc") << -1 << false << false;
+}
+
+void tst_PlanFiles::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    // Nothing unsaved: no question.
+    QVERIFY(fx->window->close());
+    fx->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx->window));
+
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString path = dir.filePath("closed.calivern");
+    QFile::remove(path);
+    QString asked;
+    TestSupport::answerNextQuestion(answer, &asked);
+    if (answer == 0)
+        TestSupport::answerNextFileDialog(path);
+    QCOMPARE(fx->window->close(), closes);
+    QCOMPARE(asked, QString("方案尚未保存，是否保存？"));
+    QCOMPARE(QFile::exists(path), written);
+    QCOMPARE(fx->operation->isModified(), !written);
+    QCOMPARE(fx->plan->elements().size(), 1);
+    if (closes)
+        QVERIFY(!RecoveryFile::exists());
+}
+
+void tst_PlanFiles::recoveryCopy()
+{
+    QVERIFY(!RecoveryFile::exists());
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    fx->drawAngle({ 200, -200 });
+    // Within a second of the edit.
+    QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::read(), fx->operation->planFileBytes(RecoveryFile::path()), 3000);
+    QVERIFY(RecoveryFile::path().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    // Saved: nothing to recover.
+    QVERIFY(fx->operation->savePlanTo(dir.filePath("recovered.calivern")));
+    QVERIFY(!RecoveryFile::exists());
+    fx->operation->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
+    // "清除" of a plan not saved discards it.
+    fx->button("m_btnClear_MenuBar");
+    QTRY_VERIFY_WITH_TIMEOUT(!RecoveryFile::exists(), 3000);
+}
+
+void tst_PlanFiles::recoveryOffered()
+{
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
+    QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
+    const auto states = planStates();
+    // The run ends without closing: its window is simply gone.
+    const QByteArray copy = RecoveryFile::read();
+    delete fx;
+    fx = nullptr;
+    QVERIFY(RecoveryFile::write(copy));
+
+    // Declined: the copy is gone and the program starts empty.
+    {
+        MainGuide window;
+        window.show();
+        QString asked;
+        TestSupport::answerNextQuestion(1, &asked);
+        window.offerRecovery();
+        QCOMPARE(asked, QString("发现未保存的方案，是否恢复？"));
+        QVERIFY(!RecoveryFile::exists());
+        QVERIFY(!window.findChild<OpertaionFrame *>()->hasImage());
+    }
+    QVERIFY(RecoveryFile::write(copy));
+    fx = new WindowFixture(QString());
+    TestSupport::answerNextQuestion(0);
+    fx->window->offerRecovery();
+    QCOMPARE(fx->status(), QString("方案已恢复！"));
+    QCOMPARE(planStates(), states);
+    QCOMPARE(rowLines(), QStringList({ "1 辅助线", "2 圆点直线" }));
+    // Never saved: marked so, and closing asks.
+    QVERIFY(fx->operation->isModified());
+    QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern *"));
+    QVERIFY(fx->operation->planPath().isEmpty());
+}
+
+void tst_PlanFiles::namingIsOneEdit()
+{
+    QApplication::setActiveWindow(fx->window);
+    LineItem *line = fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
+    const int steps = fx->operation->undoStack()->count();
+    // A double click on the row gives the name box the keyboard.
+    clickRow(0);
+    TestSupport::doubleClick(fx->history->rows().at(0)->findChild<QLabel *>(), QPoint(5, 5));
+    auto *name = fx->property->findChild<QLineEdit *>("m_leName_ItemProperty");
+    QCOMPARE(QApplication::focusWidget(), name);
+    QCOMPARE(name->placeholderText(), QString("圆点直线"));
+    typeText(name, QStringLiteral("负重线"));
+    // Esc puts the name back and keeps no step.
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(line->name(), QString());
+    QCOMPARE(fx->operation->undoStack()->count(), steps);
+    QVERIFY(QApplication::focusWidget() != name);
+
+    const QImage before = fx->view->viewport()->grab().toImage();
+    const QImage pictureBefore = fx->operation->planImage();
+    name->setFocus();
+    typeText(name, QStringLiteral("负重线"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(line->name(), QString("负重线"));
+    QCOMPARE(fx->operation->undoStack()->count(), steps + 1);
+    QCOMPARE(rowLines(), QStringList{ "1 负重线" });
+    // Beside the line's second circle on the canvas, in its colour.
+    NameLabel *shown = nullptr;
+    for (QGraphicsItem *child : line->childItems())
+        shown = shown ? shown : dynamic_cast<NameLabel *>(child);
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), QString("负重线"));
+    const QImage after = fx->view->viewport()->grab().toImage();
+    const QPoint anchor = fx->view->mapFromScene(line->laidEnds().p2());
+    int changed = 0;
+    for (int y = anchor.y() + 8; y < anchor.y() + 30 && y < after.height(); ++y)
+        for (int x = anchor.x() + 8; x < anchor.x() + 60 && x < after.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    QVERIFY2(changed > 40, qPrintable(QString::number(changed)));
+    // The copied picture shows it too, at the same place in image pixels.
+    const QImage picture = fx->operation->planImage();
+    const QPointF end = line->laidEnds().p2() - fx->view->sceneRect().topLeft();
+    changed = 0;
+    for (int y = int(end.y()) + 8; y < int(end.y()) + 30; ++y)
+        for (int x = int(end.x()) + 8; x < int(end.x()) + 60; ++x)
+            changed += pictureBefore.pixel(x, y) != picture.pixel(x, y);
+    QVERIFY2(changed > 40, qPrintable(QString::number(changed)));
+
+    // Undo and redo carry the name everywhere.
+    fx->operation->undo();
+    QCOMPARE(line->name(), QString());
+    QCOMPARE(rowLines(), QStringList{ "1 圆点直线" });
+    QCOMPARE(name->text(), QString());
+    fx->operation->redo();
+    QCOMPARE(rowLines(), QStringList{ "1 负重线" });
+    QCOMPARE(name->text(), QString("负重线"));
+}
+
+QTEST_MAIN(tst_PlanFiles)
+#include "tst_planfiles.moc"

@@ -1,0 +1,262 @@
+#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <cmath>
+
+#include "plan/elementkinds.h"
+#include "plan/planfile.h"
+
+// The plan file read without trust: every class of bad file refused for
+// its own reason, anything that reads is a plan the program can draw.
+class tst_PlanFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void writesStableBytes();
+    void badFiles_data();
+    void badFiles();
+    void mutations();
+
+private:
+    static PlanDocument sample();
+};
+
+PlanDocument tst_PlanFile::sample()
+{
+    PlanDocument doc;
+    doc.image.relativePath = QStringLiteral("../leg.png");
+    doc.image.absolutePath = QStringLiteral("/data/leg.png");
+    doc.image.size = QSize(700, 500);
+    doc.image.sha256 = QByteArray(64, 'a');
+    doc.scaleSource = ScaleSource::User;
+    doc.millimetresPerPixel = 0.1 + 0.2; // not exactly 0.3
+    doc.windowSet = true;
+    doc.windowLow = 12.5;
+    doc.windowHigh = 4000;
+    PlanDocument::Element line;
+    line.kind = QStringLiteral("circlePointLine");
+    line.state.pos = QPointF(-50.123456789012345, 1.0 / 3.0);
+    line.state.turn = 91.5;
+    line.state.centre = QPointF(-50, 0);
+    line.state.body = QRectF(0, 0, 0.2f, 200.000001f);
+    line.state.width = 4;
+    line.state.name = QStringLiteral("负重线");
+    ElementState circle;
+    circle.pos = QPointF(-50, -100);
+    circle.size = QSizeF(30, 30);
+    circle.width = 3;
+    line.circles << circle << circle;
+    PlanDocument::Element angle;
+    angle.kind = QStringLiteral("angle");
+    angle.state.pos = QPointF(10, 20);
+    angle.state.size = QSizeF(160, 160);
+    angle.state.vertex = QPointF(80, 0);
+    angle.state.first = QPointF(160, 0);
+    angle.state.second = QPointF(80, 80);
+    angle.state.angle = 90;
+    angle.state.equalSided = true;
+    angle.state.visible = false;
+    angle.state.width = 3;
+    PlanDocument::Element ruler;
+    ruler.kind = QStringLiteral("ruler");
+    ruler.state.body = QRectF(0, 0, 0.2, 100);
+    ruler.state.reversed = true;
+    ruler.state.width = 3;
+    doc.elements << line << angle << ruler;
+    return doc;
+}
+
+void tst_PlanFile::writesStableBytes()
+{
+    const QByteArray bytes = PlanFile::write(sample());
+    PlanDocument read;
+    QCOMPARE(PlanFile::read(bytes, &read), PlanFile::Read);
+    // Every number back to the bit, and the same bytes again.
+    QCOMPARE(read.millimetresPerPixel, 0.1 + 0.2);
+    QCOMPARE(read.elements.size(), 3);
+    QVERIFY(read.elements.at(0).state == sample().elements.at(0).state);
+    QVERIFY(read.elements.at(0).circles == sample().elements.at(0).circles);
+    QVERIFY(read.elements.at(1).state == sample().elements.at(1).state);
+    QVERIFY(read.elements.at(2).state == sample().elements.at(2).state);
+    QCOMPARE(read.image.relativePath, QString("../leg.png"));
+    QCOMPARE(read.windowLow, 12.5);
+    QCOMPARE(PlanFile::write(read), bytes);
+    // Readable: the fields a reader looks for, each kind with only its own.
+    QVERIFY(bytes.contains("\"kind\": \"circlePointLine\""));
+    QVERIFY(bytes.contains("\"radius\": 15"));
+    QVERIFY(bytes.contains("\"zeroAtEnd\": true"));
+    QVERIFY(!QJsonDocument::fromJson(bytes).object().value("elements").toArray().at(0).toObject().contains("vertex"));
+}
+
+void tst_PlanFile::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("why");
+
+    const QJsonObject good = QJsonDocument::fromJson(PlanFile::write(sample())).object();
+    auto with = [&](const std::function<void(QJsonObject &)> &change) {
+        QJsonObject o = good;
+        change(o);
+        return QJsonDocument(o).toJson();
+    };
+    auto element = [&](int i, const std::function<void(QJsonObject &)> &change) {
+        return with([&](QJsonObject &o) {
+            QJsonArray list = o.value("elements").toArray();
+            QJsonObject e = list.at(i).toObject();
+            change(e);
+            list[i] = e;
+            o.insert("elements", list);
+        });
+    };
+    const QByteArray bytes = PlanFile::write(sample());
+
+    QTest::newRow("not JSON") << QByteArray("\x89PNG\r\n") << int(PlanFile::NotAPlan) << "";
+    QTest::newRow("cut short") << bytes.left(bytes.size() - 40) << int(PlanFile::NotAPlan) << "";
+    QTest::newRow("another format")
+        << with([](QJsonObject &o) { o.insert("format", "other"); }) << int(PlanFile::NotAPlan) << "";
+    QTest::newRow("a newer version")
+        << with([](QJsonObject &o) { o.insert("version", 2); }) << int(PlanFile::Newer) << "";
+    QTest::newRow("a version that is text")
+        << with([](QJsonObject &o) { o.insert("version", "1"); }) << int(PlanFile::Damaged) << "版本号无效";
+    QTest::newRow("no image") << with([](QJsonObject &o) { o.remove("image"); }) << int(PlanFile::Damaged)
+                              << "影像信息缺失或无效";
+    QTest::newRow("a hash that is no hash")
+        << with([](QJsonObject &o) {
+               QJsonObject image = o.value("image").toObject();
+               image.insert("sha256", QString(64, 'z'));
+               o.insert("image", image);
+           })
+        << int(PlanFile::Damaged) << "影像信息缺失或无效";
+    QTest::newRow("a negative scale")
+        << with([](QJsonObject &o) { o.insert("calibration", QJsonObject{ { "source", "user" }, { "millimetresPerPixel", -1 } }); })
+        << int(PlanFile::Damaged) << "标定信息无效";
+    QTest::newRow("an unknown scale source")
+        << with([](QJsonObject &o) { o.insert("calibration", QJsonObject{ { "source", "guess" } }); })
+        << int(PlanFile::Damaged) << "标定信息无效";
+    QTest::newRow("a window upside down")
+        << with([](QJsonObject &o) { o.insert("window", QJsonArray{ 10, 5 }); }) << int(PlanFile::Damaged)
+        << "显示窗无效";
+    QTest::newRow("no elements") << with([](QJsonObject &o) { o.remove("elements"); }) << int(PlanFile::Damaged)
+                                 << "元素列表缺失";
+    QTest::newRow("an unknown kind") << element(1, [](QJsonObject &e) { e.insert("kind", "spline"); })
+                                     << int(PlanFile::Damaged) << "第 2 个元素的类型未知";
+    QTest::newRow("a field missing") << element(0, [](QJsonObject &e) { e.remove("body"); })
+                                     << int(PlanFile::Damaged) << "第 1 个元素的“body”缺失或超出范围";
+    QTest::newRow("a field of the wrong type")
+        << element(1, [](QJsonObject &e) { e.insert("vertex", "80,0"); }) << int(PlanFile::Damaged)
+        << "第 2 个元素的“vertex”缺失或超出范围";
+    QTest::newRow("a point with three numbers")
+        << element(1, [](QJsonObject &e) { e.insert("position", QJsonArray{ 1, 2, 3 }); }) << int(PlanFile::Damaged)
+        << "第 2 个元素的“position”缺失或超出范围";
+    QTest::newRow("an absurd coordinate")
+        << element(1, [](QJsonObject &e) { e.insert("position", QJsonArray{ 1.0000001e6, 0 }); })
+        << int(PlanFile::Damaged) << "第 2 个元素的“position”缺失或超出范围";
+    // JSON has no infinity: a number beyond double's range is no JSON.
+    QTest::newRow("an infinite coordinate")
+        << QByteArray(bytes).replace("\"turn\": 91.5", "\"turn\": 1e999") << int(PlanFile::NotAPlan) << "";
+    QTest::newRow("a turn beyond any sense")
+        << QByteArray(bytes).replace("\"turn\": 91.5", "\"turn\": 1e300") << int(PlanFile::Damaged)
+        << "第 1 个元素的“turn”缺失或超出范围";
+    QTest::newRow("NaN") << QByteArray(bytes).replace("\"turn\": 91.5", "\"turn\": NaN") << int(PlanFile::NotAPlan)
+                         << "";
+    QTest::newRow("a width the panel does not offer")
+        << element(2, [](QJsonObject &e) { e.insert("width", 2.5); }) << int(PlanFile::Damaged)
+        << "第 3 个元素的线宽或可见性无效";
+    QTest::newRow("an angle its arms do not make")
+        << element(1, [](QJsonObject &e) { e.insert("angle", 45); }) << int(PlanFile::Damaged)
+        << "第 2 个元素的角度与其两边不符";
+    QTest::newRow("a name too long")
+        << element(0, [](QJsonObject &e) { e.insert("name", QString(65, QChar(0x4E00))); }) << int(PlanFile::Damaged)
+        << "第 1 个元素的名称无效";
+    QTest::newRow("a circle-point line with one circle")
+        << element(0, [](QJsonObject &e) {
+               QJsonArray circles = e.value("circles").toArray();
+               circles.removeLast();
+               e.insert("circles", circles);
+           })
+        << int(PlanFile::Damaged) << "第 1 个元素的顶点圆不全";
+    QTest::newRow("a circle without a radius")
+        << element(0, [](QJsonObject &e) {
+               QJsonArray circles = e.value("circles").toArray();
+               QJsonObject c = circles.at(1).toObject();
+               c.insert("radius", 0);
+               circles[1] = c;
+               e.insert("circles", circles);
+           })
+        << int(PlanFile::Damaged) << "第 1 个元素的顶点圆无效";
+    QTest::newRow("circles on a ruler")
+        << element(2, [](QJsonObject &e) { e.insert("circles", QJsonArray{}); }) << int(PlanFile::Damaged)
+        << "第 3 个元素不应有顶点圆";
+    QTest::newRow("more than 10 000 elements")
+        << with([](QJsonObject &o) {
+               const QJsonValue one = o.value("elements").toArray().at(2);
+               QJsonArray many;
+               for (int i = 0; i <= PlanFile::kMaxElements; ++i)
+                   many.append(one);
+               o.insert("elements", many);
+           })
+        << int(PlanFile::TooLarge) << "";
+    QTest::newRow("over 64 MB") << QByteArray(int(PlanFile::kMaxBytes) + 1, ' ') << int(PlanFile::TooLarge) << "";
+}
+
+void tst_PlanFile::badFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+    QFETCH(QString, why);
+    PlanDocument read = sample();
+    read.elements.clear();
+    QString reason;
+    QCOMPARE(int(PlanFile::read(bytes, &read, &reason)), result);
+    if (result == PlanFile::Damaged)
+        QCOMPARE(reason, why);
+    // Refused whole: nothing of the file reached the document.
+    QVERIFY(read.elements.isEmpty());
+    QVERIFY(!PlanFile::refusal(PlanFile::Result(result), reason).isEmpty());
+}
+
+// Thousands of mutated files: each is refused, or reads as a plan whose
+// every number is finite and within the plan's range.
+void tst_PlanFile::mutations()
+{
+    const QByteArray good = PlanFile::write(sample());
+    QRandomGenerator random(14122026);
+    int read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes = good;
+        for (int i = 0, n = 1 + random.bounded(3); i < n; ++i) {
+            const int at = random.bounded(bytes.size());
+            switch (random.bounded(3)) {
+            case 0:
+                bytes[at] = char(random.bounded(256));
+                break;
+            case 1:
+                bytes.remove(at, 1 + random.bounded(12));
+                break;
+            default:
+                bytes.insert(at, QByteArray::number(random.bounded(2000000) - 1000000) + "e" + QByteArray::number(random.bounded(20)));
+                break;
+            }
+        }
+        PlanDocument doc;
+        if (PlanFile::read(bytes, &doc) != PlanFile::Read)
+            continue;
+        ++read;
+        for (const PlanDocument::Element &e : doc.elements) {
+            QVERIFY(ElementKinds::isKnown(e.kind));
+            QCOMPARE(e.circles.size(), ElementKinds::circleCount(e.kind));
+            for (const QPointF &p : { e.state.pos, e.state.centre, e.state.vertex, e.state.first, e.state.second })
+                QVERIFY(std::isfinite(p.x()) && std::fabs(p.x()) <= 1e6 && std::isfinite(p.y()) && std::fabs(p.y()) <= 1e6);
+            QVERIFY(e.state.width >= 1 && e.state.width <= 6);
+            QVERIFY(!e.state.name.contains('\t') && !e.state.name.contains('\n'));
+        }
+        QVERIFY(doc.millimetresPerPixel > 0 && std::isfinite(doc.millimetresPerPixel));
+    }
+    QVERIFY2(read > 100, qPrintable(QString::number(read)));
+}
+
+QTEST_MAIN(tst_PlanFile)
+#include "tst_planfile.moc"

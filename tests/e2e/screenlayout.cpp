@@ -52,15 +52,21 @@ QPoint clearButton()
     return QPoint(12 + 64 + 20 + 32, 38 + 6 + 42);
 }
 
-// Open, clear, about, help: 64 wide, 20 apart.
+QPoint saveButton()
+{
+    return QPoint(12 + 2 * (64 + 20) + 32, 38 + 6 + 42);
+}
+
+// Open, clear, save, about, help: 64 wide, 20 apart.
 QPoint helpButton()
 {
-    return QPoint(12 + 3 * (64 + 20) + 32, 38 + 6 + 42);
+    return QPoint(12 + 4 * (64 + 20) + 32, 38 + 6 + 42);
 }
 
 QPoint toolButton(const QImage &shot, int which)
 {
-    const QRect area(349 + 4, 38, 400, 96);
+    // Right of open, clear, save, about, help and the dividers.
+    const QRect area(349 + 84 + 4, 38, 400, 96);
     int left = area.right(), right = area.left(), top = area.bottom(), bottom = area.top();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)

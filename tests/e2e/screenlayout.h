@@ -22,6 +22,7 @@ QRect properties(const QImage &shot);
 QRect statusLine(const QImage &shot);
 QPoint openButton();
 QPoint clearButton();
+QPoint saveButton();
 QPoint helpButton();
 
 // The four tool buttons, found by their white drawings right of the divider:

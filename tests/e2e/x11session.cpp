@@ -129,8 +129,19 @@ bool X11Session::start(int width, int height)
     return false;
 }
 
-bool X11Session::launch(const QString &program, const QString &windowName, const QStringList &args)
+void X11Session::killProgram()
 {
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished(10000);
+    }
+    m_launched = false;
+}
+
+bool X11Session::launch(const QString &program, const QString &windowName, const QStringList &args, bool keepData)
+{
+    if (!keepData)
+        QDir(dataFolder()).removeRecursively();
     m_window.clear();
     m_error.clear();
     if (!m_logs.isValid()) {

@@ -26,8 +26,16 @@ public:
     // Starts the program and waits until its window with this name is shown;
     // false, with the reason and the program's output in error(), when the
     // program ends first or the window does not come in time.
-    bool launch(const QString &program, const QString &windowName, const QStringList &args = {});
+    // What the program wrote in its data folder (the recovery copy) is gone
+    // first unless `keepData`: a run finds only what the runs before it in
+    // this test left.
+    bool launch(const QString &program, const QString &windowName, const QStringList &args = {},
+                bool keepData = false);
     void stopProgram();
+    // SIGKILL, as a crash or the task manager ends it: no chance to clean up.
+    void killProgram();
+    // The program's data folder (XDG_DATA_HOME) in this session.
+    QString dataFolder() const { return m_logs.filePath("data"); }
     // What the program has printed (stdout and stderr) since its launch.
     QString programOutput() const;
 

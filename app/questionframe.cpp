@@ -55,6 +55,10 @@ int QuestionFrame::ask(QWidget *anchor, const QString &title, const QString &tex
 {
     auto *question = new QuestionFrame(text, answers);
     FramelessWindow *window = FramelessWindow::popup(title, question);
+    // A question stands for itself in the window system's lists (and can be
+    // found there), unlike the information pop-ups, which keep their native
+    // title as it is.
+    window->QWidget::setWindowTitle(title);
     int answer = -1;
     QEventLoop loop;
     connect(question, &QuestionFrame::answered, &loop, [&](int index) {

@@ -156,8 +156,6 @@ void FramelessWindow::setWindowTitle(const QString &text, Qt::Alignment align)
 {
     titleText->setText(text);
     titleText->setAlignment(align);
-    // The window system names it too (task bars, window lists).
-    QWidget::setWindowTitle(text);
 }
 
 void FramelessWindow::setWindowIcon(const QIcon &ico)

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -21,8 +22,12 @@
 #include <cmath>
 
 #include "app/mainguide.h"
+#include "app/recoveryfile.h"
+#include "plan/planfile.h"
+#include "report/measurementtable.h"
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
+#include "canvas/namelabel.h"
 #include "items/angleitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
@@ -83,7 +88,8 @@ QString SoakAction::describe() const
                                          "Slider", "AngleValue", "RatioValue", "FixedPoint", "EqualSides",
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
-                                         "CopyImage", "CopyTable", "Reverse", "ZoomKey" };
+                                         "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
+                                         "Recovery" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -115,7 +121,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -463,6 +469,30 @@ void SoakDriver::perform(const SoakAction &act)
             hitProblem = QString("the zoom keys left the view at scale %1").arg(scale);
         break;
     }
+    case SoakAction::SaveReopen: {
+        const QString problem = saveReopen(act.n);
+        if (!problem.isEmpty() && hitProblem.isEmpty())
+            hitProblem = problem;
+        break;
+    }
+    case SoakAction::Name: {
+        // Through the name box of whatever the panel shows, as a user names it.
+        static const char *const names[] = { "负重线", "", "hip axis", "  股骨\t机械轴 " };
+        auto *edit = window->findChild<QLineEdit *>("m_leName_ItemProperty");
+        if (edit && edit->isVisible()) {
+            edit->setFocus();
+            edit->setText(QString::fromUtf8(names[act.n % 4]));
+            QTest::keyClick(edit, act.n % 5 == 0 ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        break;
+    }
+    case SoakAction::Recovery: {
+        // Waiting for the copy costs up to a second: one action in ten waits.
+        const QString problem = act.n % 10 == 0 ? recoveryFollows() : QString();
+        if (!problem.isEmpty() && hitProblem.isEmpty())
+            hitProblem = problem;
+        break;
+    }
     case SoakAction::RoundTrip: {
         const QString problem = roundTrip();
         if (!problem.isEmpty() && hitProblem.isEmpty())
@@ -545,7 +575,11 @@ QString SoakDriver::roundTrip()
         p.elements = operation->plan()->items();
         for (IItemQGraphics *e : operation->plan()->items())
             p.states << e->state();
-        p.stacking = operation->plan()->scene()->items(Qt::AscendingOrder);
+        // The elements as they lie; a name is made anew when it comes back
+        // and is compared as the element's state.
+        for (QGraphicsItem *item : operation->plan()->scene()->items(Qt::AscendingOrder))
+            if (!dynamic_cast<NameLabel *>(item))
+                p.stacking << item;
         for (HistoryItem *row : history->rows())
             p.rows << history->elementOf(row);
         p.image = operation->imagePath();
@@ -574,6 +608,100 @@ QString SoakDriver::roundTrip()
     if (!(take() == before))
         return "undoing everything and redoing it again gave another plan";
     return QString();
+}
+
+QString SoakDriver::saveReopen(int n)
+{
+    const QString path = plans.filePath(QString("plan-%1.calivern").arg(n % 3));
+    if (!operation->hasImage()) {
+        if (operation->savePlanTo(path + ".none"))
+            return "a plan was saved without an image";
+        return QString();
+    }
+    if (operation->isBusy() || held != Qt::NoButton)
+        return QString();
+    struct Saved
+    {
+        QList<QString> kinds;
+        QList<QVector<ElementState>> states;
+        QStringList rows;
+        QList<QStringList> table;
+        double factor;
+        ScaleSource source;
+        bool operator==(const Saved &o) const
+        {
+            return kinds == o.kinds && states == o.states && rows == o.rows && table == o.table && factor == o.factor
+                && source == o.source;
+        }
+    };
+    HistoryFrame *history = window->findChild<HistoryFrame *>();
+    auto take = [&] {
+        Saved s;
+        for (IItemQGraphics *e : operation->plan()->elements()) {
+            s.kinds << e->kindKey();
+            QVector<ElementState> states{ e->state() };
+            for (SelectCircleItem *c : operation->plan()->circlesOf(e))
+                states << c->state();
+            s.states << states;
+        }
+        for (HistoryItem *row : history->rows())
+            s.rows << row->text();
+        s.table = operation->measurementTable().cells();
+        s.factor = operation->calibration()->millimetresPerPixel();
+        s.source = operation->calibration()->source();
+        return s;
+    };
+    const Saved before = take();
+    if (!operation->savePlanTo(path))
+        return "the plan was not saved: " + path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != operation->planFileBytes(path))
+        return "the saved file is not the plan's bytes";
+    file.close();
+    if (operation->isModified())
+        return "a saved plan still counts as changed";
+    QTest::mouseClick(window->findChild<QPushButton *>("m_btnClear_MenuBar"), Qt::LeftButton);
+    operation->openImageFile(path);
+    pruneCompleted();
+    if (!operation->hasImage())
+        return "the saved plan did not open again";
+    if (!(take() == before))
+        return "the reopened plan differs from the one saved";
+    if (operation->isModified() || operation->undoStack()->count() != 0)
+        return "a reopened plan starts with a history or unsaved changes";
+    ++reopened;
+    return QString();
+}
+
+QString SoakDriver::recoveryFollows()
+{
+    if (operation->isBusy() || held != Qt::NoButton)
+        return QString();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!operation->isModified()) {
+            if (!RecoveryFile::exists())
+                return QString();
+            continue;
+        }
+        // The elements and the scale as the plan has them now (the display
+        // window is no edit and may be newer on the canvas).
+        PlanDocument kept, now;
+        if (PlanFile::read(RecoveryFile::read(), &kept) != PlanFile::Read)
+            continue;
+        PlanFile::read(operation->planFileBytes(RecoveryFile::path()), &now);
+        kept.windowSet = now.windowSet;
+        kept.windowLow = now.windowLow;
+        kept.windowHigh = now.windowHigh;
+        if (PlanFile::write(kept) == PlanFile::write(now)) {
+            ++recoveries;
+            return QString();
+        }
+    }
+    return operation->isModified() ? "the recovery copy does not follow the plan"
+                                   : "a recovery copy stays without unsaved changes";
 }
 
 namespace {
@@ -766,6 +894,13 @@ QString SoakDriver::check() const
     QSet<IItemQGraphics *> inScene;
     for (QGraphicsItem *item : operation->plan()->scene()->items()) {
         auto *base = dynamic_cast<IItemQGraphics *>(item);
+        // An element's name stands beside it as a child of its own.
+        if (auto *label = dynamic_cast<NameLabel *>(item)) {
+            auto *owner = dynamic_cast<IItemQGraphics *>(label->parentItem());
+            if (!owner || !elements.contains(owner) || owner->name().isEmpty() || label->text() != owner->name())
+                return "a name beside no element, or not its element's name";
+            continue;
+        }
         if (!base)
             return "a scene item that is not an element item";
         if (base->elementType() == ElementType::BackImage)
@@ -839,6 +974,15 @@ QString SoakDriver::check() const
     }
     if (rowElements != completed)
         return QString("%1 rows for %2 finished elements").arg(rowElements.size()).arg(completed.size());
+    // Each row calls its element by its name, or by its kind without one.
+    for (HistoryItem *row : record->rows()) {
+        IItemQGraphics *e = record->elementOf(row);
+        const QString called = e->name().isEmpty() ? e->kindName() : e->name();
+        if (row->name() != called)
+            return QString("a record row says \"%1\" for \"%2\"").arg(row->name(), called);
+        if (e->name() != e->name().simplified())
+            return "a name with a line break, a tab or spaces at its ends";
+    }
 
     // The property panel never holds a pointer to something gone.
     IItemQGraphics *shown = window->findChild<ItemPropertyFrame *>()->shownElement();

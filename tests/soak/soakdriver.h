@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 class IItemQGraphics;
@@ -18,7 +19,8 @@ struct SoakAction
         Tool, Press, Move, Release, Click, DoubleClick, Drag, Wheel, Hover,
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
-        Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey, KindCount
+        Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
+        SaveReopen, Name, Recovery, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -46,6 +48,9 @@ public:
     // How many times one of the good images other than the first (the
     // DICOM files) was opened and shown.
     int otherImagesOpened() const { return othersOpened; }
+    // How many plans were saved and opened again, and recovery copies read.
+    int plansReopened() const { return reopened; }
+    int recoveriesRead() const { return recoveries; }
 
     // Runs `actions` on a fresh window; the index of the first failing action
     // and its message, or -1.
@@ -71,6 +76,12 @@ private:
     // Undoes everything, redoes everything, and says what differs from the
     // plan before (empty when it is the same plan).
     QString roundTrip();
+    // Saves the plan into the soak's folder, clears it, opens the file again
+    // and says what differs from the plan saved (empty when nothing does).
+    QString saveReopen(int n);
+    // Waits for the recovery copy to follow the plan (or to go, with nothing
+    // unsaved); says what is wrong.
+    QString recoveryFollows();
     void pruneCompleted();
 
     MainGuide *window;
@@ -78,6 +89,8 @@ private:
     QStringList good;
     QStringList bad;
     int othersOpened = 0;
+    int reopened = 0;
+    int recoveries = 0;
     QSet<IItemQGraphics *> completed;
     int selections = 0;
     IItemQGraphics *lastSelected = nullptr;
@@ -85,6 +98,7 @@ private:
     // A canvas button held down: a user lets go before reaching any panel.
     Qt::MouseButton held = Qt::NoButton;
     QPoint heldAt;
+    QTemporaryDir plans;
 };
 
 #endif // SOAKDRIVER_H

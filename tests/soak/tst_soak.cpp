@@ -146,8 +146,12 @@ void tst_Soak::randomUse()
         }
         // The DICOM files were opened, not only refused (about one action
         // in two hundred opens a good image).
-        if (broken.isEmpty() && count >= 5000)
+        if (broken.isEmpty() && count >= 5000) {
             QVERIFY2(driver.otherImagesOpened() > 0, "no DICOM file was opened");
+            QVERIFY2(driver.plansReopened() > 0, "no plan was saved and opened again");
+        }
+        qInfo("%d plans saved and reopened, %d recovery copies compared", driver.plansReopened(),
+              driver.recoveriesRead());
     }
     if (broken.isEmpty())
         return;

@@ -32,7 +32,8 @@ bool RecoveryFile::write(const QByteArray &bytes)
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
     QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    // Unbuffered, so that a full disk is a failed write (see savePlanTo).
+    return out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 void RecoveryFile::remove()

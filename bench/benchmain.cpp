@@ -239,7 +239,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -255,7 +255,7 @@ int main(int argc, char *argv[])
                   dicom16big = data + "/dx16-8192.dcm";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
-        || wanted("B10") || wanted("B11")) {
+        || wanted("B10") || wanted("B11") || wanted("B12")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
@@ -457,6 +457,31 @@ int main(int argc, char *argv[])
         }
         rows << Row{ "B11 copy of the annotated 4096 image", "the image as a colour picture", median(copy),
                      median(bare), "ms", "100 elements drawn at scale 1, put on the clipboard" };
+    }
+
+    // B12: a plan of 1000 elements saved, and opened from the file's bytes to
+    // the painted window, against QJsonDocument writing and parsing the same
+    // data (the image decoded and the same items made and painted).
+    if (wanted("B12")) {
+        const QString plan = data + "/plan1000.calivern";
+        // The plan is what is measured: its image is small, so that decoding
+        // and fingerprinting it (B1's business) do not hide the plan's cost.
+        const QString png1k = data + "/gray1024.png";
+        if (!makeImage(png1k, 1024, 1024, false)) {
+            out << "could not write the test images\n";
+            return 1;
+        }
+        QVector<double> save, saveBare, open, openBare;
+        for (int i = 0; i < runs; ++i) {
+            save << medianMs(probe({ "plan-save", png1k, plan, "5" }));
+            saveBare << medianMs(probe({ "plan-save-bare", png1k, plan, "5" }));
+            open << medianMs(probe({ "plan-open", png1k, plan, "3" }));
+            openBare << medianMs(probe({ "plan-open-bare", png1k, plan, "3" }));
+        }
+        rows << Row{ "B12 save a plan of 1000 elements", "QJsonDocument write + QSaveFile", median(save),
+                     median(saveBare), "ms", "goal 1.5; the image's fingerprint taken at the first save" };
+        rows << Row{ "B12 open a plan of 1000 elements", "parse + decode + the same items painted", median(open),
+                     median(openBare), "ms", "goal 1.5; 1024 grey PNG decoded and fingerprinted, record rows included" };
     }
 
     // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare

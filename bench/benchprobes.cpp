@@ -13,10 +13,15 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
@@ -42,6 +47,7 @@
 #include "imaging/imageloader.h"
 #include "operation/opertaionframe.h"
 #include "plan/circlepointline.h"
+#include "plan/elementkinds.h"
 #include "plan/plan.h"
 #include "panels/itempropertyframe.h"
 #include "measureclock.h"
@@ -158,10 +164,10 @@ struct Populated
     ScaleLineItem *ruler;
 };
 
-// 100 elements of mixed kinds over the image, made by the program's own
-// workflows through the view: on a frame of its own, or on `frame` (of a
-// main window) whose image is already open.
-Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame = nullptr)
+// `count` elements (100 unless said) of mixed kinds over the image, made by
+// the program's own workflows through the view: on a frame of its own, or
+// on `frame` (of a main window) whose image is already open.
+Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame = nullptr, int count = 100)
 {
     Populated p{ frame ? frame : programFrame(), nullptr, nullptr, nullptr };
     if (!frame)
@@ -178,8 +184,9 @@ Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame
         mouse(vp, QEvent::MouseMove, frame->view()->mapFromScene(b), Qt::LeftButton);
         mouse(vp, QEvent::MouseButtonRelease, frame->view()->mapFromScene(b), Qt::NoButton);
     };
-    for (int i = 0; i < 100; ++i) {
-        const double x = -800 + (i % 10) * 160, y = -420 + (i / 10) * 90;
+    for (int i = 0; i < count; ++i) {
+        // Beyond the first hundred the grid again, a little shifted.
+        const double x = -800 + (i % 10) * 160 + (i / 100) * 3, y = -420 + (i / 10 % 10) * 90 + (i / 100) * 2;
         switch (i % 4) {
         case 0:
             p.frame->slot_OnAddItem(ElementType::Line);
@@ -413,6 +420,119 @@ int planProbe(const QString &image, bool undo)
     return 0;
 }
 
+// B12: a plan of 1000 elements saved (`repeats` times, the image's
+// fingerprint taken at the first), and opened from the file's bytes to the
+// window painted with every element and record row.
+int planFileProbe(const QString &image, const QString &planPath, bool open, int repeats)
+{
+    MainGuide *window = programWindow(image);
+    auto *frame = window->findChild<OpertaionFrame *>();
+    populate(image, -1, frame, 1000);
+    frame->savePlanTo(planPath);
+    if (!open) {
+        for (int i = 0; i < repeats; ++i) {
+            MeasureClock clock;
+            clock.start();
+            const bool saved = frame->savePlanTo(planPath);
+            report(saved ? clock.nsecsElapsed() / 1e6 : -1);
+        }
+        delete window;
+        return 0;
+    }
+    QFile file(planPath);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (int i = 0; i < repeats; ++i) {
+        // "清除" as the user clears: the record and the panel hear of it.
+        window->findChild<QPushButton *>("m_btnClear_MenuBar")->click();
+        QApplication::processEvents();
+        MeasureClock clock;
+        clock.start();
+        const bool opened = frame->openPlan(bytes, planPath);
+        window->repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        report(opened && frame->plan()->elements().size() == 1000 ? ms : -1);
+    }
+    delete window;
+    return 0;
+}
+
+// The limits for B12: the same data written by QJsonDocument and a
+// QSaveFile; and read back by QJsonDocument, the image decoded, the same
+// items made in a scene and painted in a bare view.
+int planFileBare(const QString &image, const QString &planPath, bool open, int repeats)
+{
+    QFile file(planPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = file.readAll();
+    const QJsonObject data = QJsonDocument::fromJson(bytes).object();
+    for (int i = 0; i < repeats; ++i) {
+        // The window is there before the file is read, as the program's is.
+        QGraphicsScene scene;
+        QGraphicsView *view = open ? bareView(&scene) : nullptr;
+        MeasureClock clock;
+        clock.start();
+        if (!open) {
+            QSaveFile out(planPath + ".bare");
+            out.open(QIODevice::WriteOnly);
+            out.write(QJsonDocument(data).toJson(QJsonDocument::Indented));
+            report(out.commit() ? clock.nsecsElapsed() / 1e6 : -1);
+            continue;
+        }
+        const QJsonArray elements = QJsonDocument::fromJson(bytes).object().value("elements").toArray();
+        QImageReader reader(image);
+        const QPixmap pixmap = QPixmap::fromImage(reader.read());
+        scene.addPixmap(pixmap)->setPos(-pixmap.width() / 2, -pixmap.height() / 2);
+        scene.setSceneRect(-pixmap.width() / 2, -pixmap.height() / 2, pixmap.width(), pixmap.height());
+        // The same items, straight from the parsed values: no checks, no
+        // plan, no record.
+        auto point = [](const QJsonValue &v) {
+            const QJsonArray a = v.toArray();
+            return QPointF(a.at(0).toDouble(), a.at(1).toDouble());
+        };
+        for (const QJsonValue &v : elements) {
+            const QJsonObject e = v.toObject();
+            ElementState s;
+            s.pos = point(e.value("position"));
+            s.width = e.value("width").toInt();
+            s.visible = e.value("visible").toBool();
+            const QJsonArray body = e.value("body").toArray();
+            s.body = QRectF(body.at(0).toDouble(), body.at(1).toDouble(), body.at(2).toDouble(), body.at(3).toDouble());
+            s.turn = e.value("turn").toDouble();
+            s.centre = point(e.value("turnCentre"));
+            s.vertex = point(e.value("vertex"));
+            s.first = point(e.value("first"));
+            s.second = point(e.value("second"));
+            s.angle = e.value("angle").toDouble();
+            const QPointF size = point(e.value("size"));
+            s.size = QSizeF(size.x(), size.y());
+            IItemQGraphics *item = ElementKinds::create(e.value("kind").toString());
+            scene.addItem(item);
+            item->setState(s);
+            for (const QJsonValue &c : e.value("circles").toArray()) {
+                auto *circle = new SelectCircleItem;
+                ElementState cs;
+                cs.pos = point(c.toObject().value("centre"));
+                const double r = c.toObject().value("radius").toDouble();
+                cs.size = QSizeF(2 * r, 2 * r);
+                cs.width = c.toObject().value("width").toInt();
+                scene.addItem(circle);
+                circle->setState(cs);
+            }
+        }
+        // Fitted as the program fits it, strokes and text drawn for that scale.
+        view->fitInView(scene.sceneRect(), Qt::KeepAspectRatio);
+        for (QGraphicsItem *item : scene.items())
+            if (auto *element = dynamic_cast<IItemQGraphics *>(item))
+                element->setViewScale(view->transform().m11());
+        view->viewport()->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+        delete view;
+    }
+    return 0;
+}
+
 // One step of brightness and contrast on the program: a right-button move to
 // the repainted frame, the re-windowing it queues included.
 int windowProbe(const QString &image, int repeats)
@@ -584,6 +704,10 @@ int run(const QString &probe, const QStringList &args)
         return copyProbe(file, probe == "copy-bare", args.value(1).toInt());
     if (probe == "release")
         return releaseProbe(file, args.value(1).toInt());
+    if (probe == "plan-save" || probe == "plan-open")
+        return planFileProbe(file, args.value(1), probe == "plan-open", args.value(2).toInt());
+    if (probe == "plan-save-bare" || probe == "plan-open-bare")
+        return planFileBare(file, args.value(1), probe == "plan-open-bare", args.value(2).toInt());
     if (probe == "plan-undo-clear" || probe == "plan-draw")
         return planProbe(file, probe == "plan-undo-clear");
     if (probe == "hover")

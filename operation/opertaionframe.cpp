@@ -221,7 +221,9 @@ bool OpertaionFrame::savePlanTo(const QString &path)
     const QByteArray bytes = planFileBytes(path);
     QSaveFile file(path);
     QString why;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a plan smaller than the buffer would otherwise be written
+    // only by commit(), whose flush does not report a full disk.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         why = file.errorString();
     else if (file.write(bytes) != bytes.size() || !file.commit())
         why = file.errorString();

@@ -20,8 +20,11 @@ HistoryFramePrivate::~HistoryFramePrivate() = default;
 
 void HistoryFramePrivate::highlight(HistoryItem *row)
 {
-    for (HistoryItem *r : qAsConst(rows))
-        r->setPressed(r == row);
+    if (pressed && pressed != row)
+        pressed->setPressed(false);
+    if (row)
+        row->setPressed(true);
+    pressed = row;
 }
 
 void HistoryFramePrivate::onRowSelected(HistoryItem *row)
@@ -40,10 +43,10 @@ void HistoryFramePrivate::onRowVisibility(HistoryItem *row, bool visible)
         Q_EMIT q->signal_OnElementVisibleChanged(it.value(), visible);
 }
 
-void HistoryFramePrivate::renumber()
+void HistoryFramePrivate::renumber(int from)
 {
     // The table numbers the elements in record order, from 1.
-    for (int i = 0; i < rows.size(); ++i)
+    for (int i = qMax(0, from); i < rows.size(); ++i)
         rows.at(i)->setNumber(i + 1);
 }
 
@@ -118,7 +121,8 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
         return nullptr;
 
     auto *row = new HistoryItem(graphic->name().isEmpty() ? kind : graphic->name(), listFrame);
-    rows.insert(qBound(0, index, rows.size()), row);
+    const int at = qBound(0, index, rows.size());
+    rows.insert(at, row);
     connect(row, &HistoryItem::signal_OnItemSelected, this, &HistoryFramePrivate::onRowSelected);
     connect(row, &HistoryItem::signal_OnGraphicItemVisible, this, &HistoryFramePrivate::onRowVisibility);
     connect(row, &HistoryItem::signal_OnItemDoubleClicked, this, [this](HistoryItem *clicked) {
@@ -129,8 +133,8 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     elementToRow.insert(graphic, row);
     highlight(row);
     // The rows stand in the layout in record order, above its stretch.
-    listLayout->insertWidget(rows.indexOf(row), row);
-    renumber();
+    listLayout->insertWidget(at, row);
+    renumber(at);
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -25,8 +26,9 @@ public:
     void onRowSelected(HistoryItem *row);
     void onRowVisibility(HistoryItem *row, bool visible);
     void takeAllFromLayout();
-    // Each row's number is its place in the record.
-    void renumber();
+    // Each row's number is its place in the record (the rows before `from`
+    // keep theirs).
+    void renumber(int from = 0);
     // Scrolls the record so that the whole row is in view.
     void reveal(HistoryItem *row);
     // A new row for the element at `index` of the record, highlighted.
@@ -42,6 +44,8 @@ public:
     QVBoxLayout *listLayout = nullptr;
     HistoryFrame *q;
     QList<HistoryItem *> rows;
+    // The highlighted row: only it and the next one change on a highlight.
+    QPointer<HistoryItem> pressed;
     // The last row that undo or redo brought back, to be scrolled into view.
     HistoryItem *revealPending = nullptr;
     QMap<HistoryItem *, IItemQGraphics *> rowToElement;

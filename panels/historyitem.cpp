@@ -96,6 +96,10 @@ HistoryItem::~HistoryItem()
 
 void HistoryItem::setPressed(bool pressed)
 {
+    // Polishing again costs: a record of a thousand rows is highlighted
+    // row by row as a plan comes back, and only two rows change.
+    if (property("IsPressed").toBool() == pressed)
+        return;
     setProperty("IsPressed", pressed);
     setStyle(style());
 }

@@ -170,7 +170,16 @@ void Plan::add(IItemQGraphics *item, bool pending)
 {
     m_scene->addItem(item);
     m_entries.append({ item, pending ? Pending : Drawn });
-    changed();
+    // On top: the derived lists grow by it rather than being read again (a
+    // plan read from a file adds a thousand elements one after another).
+    if (!m_derived)
+        return;
+    m_indexOf.insert(item, m_items.size());
+    m_items << item;
+    if (auto *line = dynamic_cast<LineItem *>(item))
+        m_lines << line;
+    else if (auto *ruler = dynamic_cast<ScaleLineItem *>(item))
+        m_rulers << ruler;
 }
 
 CirclePointLine *Plan::join(LineItem *line)
@@ -184,7 +193,12 @@ CirclePointLine *Plan::join(LineItem *line)
     }
     auto *group = new CirclePointLine(line, circles.at(0), circles.at(1));
     m_groups.append(group);
-    changed();
+    // Roles are no derived data; only the group is new.
+    if (m_derived) {
+        m_groupOf.insert(line, group);
+        for (SelectCircleItem *circle : group->circles())
+            m_groupOf.insert(circle, group);
+    }
     return group;
 }
 
@@ -193,8 +207,8 @@ void Plan::markFinished(IItemQGraphics *element, bool remember)
     const int i = indexOf(element);
     if (i < 0 || m_entries.at(i).role == Finished)
         return;
+    // A role is no derived data: the lists stand as they are.
     m_entries[i].role = Finished;
-    changed();
     if (remember)
         rememberStates();
 }

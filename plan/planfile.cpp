@@ -10,6 +10,7 @@
 
 #include "items/geometry.h"
 #include "plan/elementkinds.h"
+#include "plan/jsonwriter.h"
 
 const char *const PlanFile::kFormat = "calivern-plan";
 
@@ -35,20 +36,12 @@ const char *sourceKey(ScaleSource source)
     return "none";
 }
 
-QJsonArray numbers(std::initializer_list<double> values)
-{
-    QJsonArray a;
-    for (double v : values)
-        a.append(v);
-    return a;
-}
-
 // A field of an element as the file writes it and reads it back. Only the
 // fields the kind names are written, so that a file says what the element is.
 struct Field
 {
     const char *key;
-    std::function<QJsonValue(const ElementState &)> write;
+    std::function<void(JsonWriter &, const ElementState &)> write;
     // False when the value has the wrong type or lies out of range.
     std::function<bool(const QJsonValue &, ElementState *)> read;
 };
@@ -75,7 +68,7 @@ bool readNumbers(const QJsonValue &value, int count, double *out, double limit)
 
 Field pointField(const char *key, QPointF ElementState::*member)
 {
-    return { key, [member](const ElementState &s) { return QJsonValue(numbers({ (s.*member).x(), (s.*member).y() })); },
+    return { key, [member](JsonWriter &w, const ElementState &s) { w.numbers({ (s.*member).x(), (s.*member).y() }); },
              [member](const QJsonValue &v, ElementState *s) {
                  double p[2];
                  if (!readNumbers(v, 2, p, PlanFile::kMaxCoordinate))
@@ -87,7 +80,7 @@ Field pointField(const char *key, QPointF ElementState::*member)
 
 Field numberField(const char *key, double ElementState::*member, double low, double high)
 {
-    return { key, [member](const ElementState &s) { return QJsonValue(s.*member); },
+    return { key, [member](JsonWriter &w, const ElementState &s) { w.value(s.*member); },
              [member, low, high](const QJsonValue &v, ElementState *s) {
                  if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < low || v.toDouble() > high)
                      return false;
@@ -98,7 +91,7 @@ Field numberField(const char *key, double ElementState::*member, double low, dou
 
 Field boolField(const char *key, bool ElementState::*member)
 {
-    return { key, [member](const ElementState &s) { return QJsonValue(s.*member); },
+    return { key, [member](JsonWriter &w, const ElementState &s) { w.value(s.*member); },
              [member](const QJsonValue &v, ElementState *s) {
                  if (!v.isBool())
                      return false;
@@ -111,7 +104,7 @@ const std::vector<Field> &fields()
 {
     static const std::vector<Field> all = {
         pointField("position", &ElementState::pos),
-        { "size", [](const ElementState &s) { return QJsonValue(numbers({ s.size.width(), s.size.height() })); },
+        { "size", [](JsonWriter &w, const ElementState &s) { w.numbers({ s.size.width(), s.size.height() }); },
           [](const QJsonValue &v, ElementState *s) {
               double p[2];
               if (!readNumbers(v, 2, p, 2 * PlanFile::kMaxCoordinate) || p[0] < 0 || p[1] < 0)
@@ -122,8 +115,8 @@ const std::vector<Field> &fields()
         numberField("turn", &ElementState::turn, -PlanFile::kMaxCoordinate, PlanFile::kMaxCoordinate),
         pointField("turnCentre", &ElementState::centre),
         { "body",
-          [](const ElementState &s) {
-              return QJsonValue(numbers({ s.body.x(), s.body.y(), s.body.width(), s.body.height() }));
+          [](JsonWriter &w, const ElementState &s) {
+              w.numbers({ s.body.x(), s.body.y(), s.body.width(), s.body.height() });
           },
           [](const QJsonValue &v, ElementState *s) {
               double r[4];
@@ -152,12 +145,12 @@ const Field *fieldNamed(const QString &key)
 }
 
 // What every element and every circle has: its width and whether it shows.
-QJsonObject common(const ElementState &s)
+void writeCommon(JsonWriter &w, const ElementState &s)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("width"), s.width);
-    o.insert(QStringLiteral("visible"), s.visible);
-    return o;
+    w.key("visible");
+    w.value(s.visible);
+    w.key("width");
+    w.value(s.width);
 }
 
 bool readCommon(const QJsonObject &o, ElementState *s)
@@ -175,12 +168,15 @@ bool readCommon(const QJsonObject &o, ElementState *s)
     return true;
 }
 
-QJsonObject writeCircle(const ElementState &s)
+void writeCircle(JsonWriter &w, const ElementState &s)
 {
-    QJsonObject o = common(s);
-    o.insert(QStringLiteral("centre"), numbers({ s.pos.x(), s.pos.y() }));
-    o.insert(QStringLiteral("radius"), s.size.width() / 2);
-    return o;
+    w.beginObject();
+    w.key("centre");
+    w.numbers({ s.pos.x(), s.pos.y() });
+    w.key("radius");
+    w.value(s.size.width() / 2);
+    writeCommon(w, s);
+    w.endObject();
 }
 
 bool readCircle(const QJsonValue &value, ElementState *s)
@@ -198,22 +194,29 @@ bool readCircle(const QJsonValue &value, ElementState *s)
     return true;
 }
 
-QJsonObject writeElement(const PlanDocument::Element &e)
+void writeElement(JsonWriter &w, const PlanDocument::Element &e)
 {
-    QJsonObject o = common(e.state);
-    o.insert(QStringLiteral("kind"), e.kind);
-    o.insert(QStringLiteral("name"), e.state.name);
+    w.beginObject();
+    w.key("kind");
+    w.value(e.kind);
+    w.key("name");
+    w.value(e.state.name);
+    writeCommon(w, e.state);
     for (const QString &key : ElementKinds::fields(e.kind)) {
-        if (const Field *f = fieldNamed(key))
-            o.insert(key, f->write(e.state));
+        const Field *f = fieldNamed(key);
+        if (!f)
+            continue;
+        w.key(f->key);
+        f->write(w, e.state);
     }
     if (!e.circles.isEmpty()) {
-        QJsonArray circles;
+        w.key("circles");
+        w.beginArray();
         for (const ElementState &c : e.circles)
-            circles.append(writeCircle(c));
-        o.insert(QStringLiteral("circles"), circles);
+            writeCircle(w, c);
+        w.endArray();
     }
-    return o;
+    w.endObject();
 }
 
 // The element numbered `number` (from 1), or why it is refused.
@@ -266,31 +269,46 @@ QString readElement(const QJsonValue &value, int number, PlanDocument::Element *
 
 QByteArray PlanFile::write(const PlanDocument &plan)
 {
-    QJsonObject image;
-    image.insert(QStringLiteral("relativePath"), plan.image.relativePath);
-    image.insert(QStringLiteral("absolutePath"), plan.image.absolutePath);
-    image.insert(QStringLiteral("width"), plan.image.size.width());
-    image.insert(QStringLiteral("height"), plan.image.size.height());
-    image.insert(QStringLiteral("sha256"), QString::fromLatin1(plan.image.sha256));
-
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), QLatin1String(kFormat));
-    root.insert(QStringLiteral("version"), kVersion);
-    root.insert(QStringLiteral("image"), image);
-    QJsonObject scale;
-    scale.insert(QStringLiteral("source"), QLatin1String(sourceKey(plan.scaleSource)));
-    if (plan.scaleSource != ScaleSource::None)
-        scale.insert(QStringLiteral("millimetresPerPixel"), plan.millimetresPerPixel);
-    root.insert(QStringLiteral("calibration"), scale);
+    JsonWriter w;
+    w.beginObject();
+    w.key("format");
+    w.value(QString::fromLatin1(kFormat));
+    w.key("version");
+    w.value(kVersion);
+    w.key("image");
+    w.beginObject();
+    w.key("relativePath");
+    w.value(plan.image.relativePath);
+    w.key("absolutePath");
+    w.value(plan.image.absolutePath);
+    w.key("width");
+    w.value(plan.image.size.width());
+    w.key("height");
+    w.value(plan.image.size.height());
+    w.key("sha256");
+    w.value(QString::fromLatin1(plan.image.sha256));
+    w.endObject();
+    w.key("calibration");
+    w.beginObject();
+    w.key("source");
+    w.value(QString::fromLatin1(sourceKey(plan.scaleSource)));
+    if (plan.scaleSource != ScaleSource::None) {
+        w.key("millimetresPerPixel");
+        w.value(plan.millimetresPerPixel);
+    }
+    w.endObject();
+    w.key("window");
     if (plan.windowSet)
-        root.insert(QStringLiteral("window"), numbers({ plan.windowLow, plan.windowHigh }));
+        w.numbers({ plan.windowLow, plan.windowHigh });
     else
-        root.insert(QStringLiteral("window"), QJsonValue::Null);
-    QJsonArray elements;
+        w.null();
+    w.key("elements");
+    w.beginArray();
     for (const PlanDocument::Element &e : plan.elements)
-        elements.append(writeElement(e));
-    root.insert(QStringLiteral("elements"), elements);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+        writeElement(w, e);
+    w.endArray();
+    w.endObject();
+    return w.text();
 }
 
 PlanFile::Result PlanFile::read(const QByteArray &bytes, PlanDocument *plan, QString *why)

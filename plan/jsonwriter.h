@@ -1,0 +1,45 @@
+#ifndef JSONWRITER_H
+#define JSONWRITER_H
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <initializer_list>
+
+// JSON text written straight from the plan, indented four spaces, a short
+// list of numbers on one line: a plan of a thousand elements is saved
+// without first building it as a tree of JSON values. Numbers are written
+// in their shortest exact form, so that they read back to the bit.
+class JsonWriter
+{
+public:
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The name of the next value of an object.
+    void key(const char *name);
+
+    void value(double number);
+    void value(int number);
+    void value(bool flag);
+    void value(const QString &text);
+    void null();
+    // A list of numbers, on one line.
+    void numbers(std::initializer_list<double> values);
+
+    QByteArray text() const { return m_out + '\n'; }
+
+private:
+    // A comma after the value before, and the new line, unless the value
+    // follows its key.
+    void item();
+    void number(double value);
+
+    QByteArray m_out;
+    // One per open object or array: whether it holds anything yet.
+    QVector<bool> m_filled;
+    bool m_afterKey = false;
+};
+
+#endif // JSONWRITER_H

@@ -128,6 +128,10 @@ else()
     install(FILES "${CALIVERN_TEXTS}/man/calivern.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES "${CALIVERN_TEXTS}/man/zh_CN/calivern.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
     install(FILES "${CALIVERN_PACKAGING_DIR}/calivern.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The plan files' type, so that a double-clicked plan opens in the program
+    # (shared-mime-info's trigger rebuilds the database on install).
+    install(FILES "${CALIVERN_PACKAGING_DIR}/calivern-plan.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME calivern.xml)
     install(DIRECTORY "${CALIVERN_PACKAGING_DIR}/icons/hicolor" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
     install(FILES "${CALIVERN_TEXTS}/org.morvessa.calivern.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
@@ -139,8 +143,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "measuring tool for medical images, for pl
 set(CPACK_PACKAGE_DESCRIPTION "Calivern opens one radiograph (PNG, JPEG or DICOM) and measures on it
 with auxiliary lines, circle-point lines, scale lines in ten parts and
 angles, read in pixels or in millimetres, calibrated by the user or from a
-DICOM file's pixel spacing. The plan can be copied and printed. The
-interface is in Chinese.")
+DICOM file's pixel spacing. The plan can be saved, opened again, copied
+and printed; a recovery copy keeps it through a crash. The interface is
+in Chinese.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Calivern")
 set(CPACK_PACKAGE_EXECUTABLES "calivern" "Calivern")
 set(CPACK_STRIP_FILES ON)

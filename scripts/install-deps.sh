@@ -12,6 +12,7 @@ PACKAGES=(
     poppler-utils
     dpkg-dev file desktop-file-utils  # the package and its test: shlibdeps, menu entry check
     lintian appstream man-db          # the package's test: Debian's checks, software centres' metadata, manual pages
+    shared-mime-info                  # the package's test: the plan files' type built into a MIME database
     zlib1g-dev                        # a deflated DICOM dataset is inflated to be checked
     libgdcm-dev libgdcm-tools         # DICOM: the library, and the tools its CMake files name (gdcmconv makes test files)
     python3-pydicom python3-numpy python3-pil  # DICOM test files from elsewhere, and another reader's values for them

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void iconsInTheirSizes_data();
     void iconsInTheirSizes();
     void installedProgramFindsItsManual();
+    void planFilesAreKnown();
     void installedDecoderAnswers();
 
 private:
@@ -178,7 +179,7 @@ void tst_Package::holdsExactlyWhatTheEntryAndHelpNeed()
     files.sort();
     QStringList expected = { "usr/bin/calivern", "usr/lib/calivern/calivern-dicom", kEntry, kChangelog, "usr/share/doc/calivern/copyright",
                              "usr/share/doc/calivern/" + kManual, "usr/share/doc-base/calivern.calivern-manual",
-                             kManPage, kManPageZh, kMetainfo,
+                             kManPage, kManPageZh, kMetainfo, "usr/share/mime/packages/calivern.xml",
                              "usr/share/icons/hicolor/scalable/apps/calivern.svg" };
     for (int size : { 16, 24, 32, 48, 64, 128, 256, 512 })
         expected << QString("usr/share/icons/hicolor/%1x%1/apps/calivern.png").arg(size);
@@ -223,6 +224,30 @@ void tst_Package::lintianFindsNothing()
     QCOMPARE(lint.code, 0);
 }
 
+// The package's type for plans, built into a MIME database as the desktop
+// builds it: a plan is known by its name and by its content, and the menu
+// entry opens it.
+void tst_Package::planFilesAreKnown()
+{
+    QTemporaryDir mime;
+    QVERIFY(QDir().mkpath(mime.filePath("packages")));
+    QVERIFY(QFile::copy(root + "/usr/share/mime/packages/calivern.xml", mime.filePath("packages/calivern.xml")));
+    const Run build = run("update-mime-database", { "-V", mime.path() });
+    QVERIFY2(build.code == 0, qPrintable(build.out + build.err));
+    QVERIFY2(!(build.out + build.err).contains("Error"), qPrintable(build.out + build.err));
+    QFile type(mime.filePath("application/x-calivern-plan.xml"));
+    QVERIFY(type.open(QIODevice::ReadOnly));
+    const QByteArray described = type.readAll();
+    QVERIFY(described.contains("Calivern 方案"));
+    QFile globs(mime.filePath("globs2"));
+    QVERIFY(globs.open(QIODevice::ReadOnly));
+    QVERIFY(globs.readAll().contains("application/x-calivern-plan:*.calivern"));
+    QFile magic(mime.filePath("magic"));
+    QVERIFY(magic.open(QIODevice::ReadOnly));
+    QVERIFY(magic.readAll().contains("\"format\": \"calivern-plan\""));
+    QVERIFY(entryValue("MimeType").split(';').contains("application/x-calivern-plan"));
+}
+
 void tst_Package::menuEntryIsValid()
 {
     const QString entry = root + '/' + kEntry;
@@ -236,7 +261,7 @@ void tst_Package::menuEntryIsValid()
     QVERIFY(entryValue("Name[zh_CN]").contains(QString::fromUtf8("医学影像")));
     QVERIFY(!entryValue("Comment").isEmpty());
     QCOMPARE(entryValue("Exec"), QString("calivern %f"));
-    QCOMPARE(entryValue("MimeType"), QString("image/png;image/jpeg;application/dicom;"));
+    QCOMPARE(entryValue("MimeType"), QString("image/png;image/jpeg;application/dicom;application/x-calivern-plan;"));
     // One main category, Science, and the additional one that places the
     // program among the medical ones.
     QCOMPARE(entryValue("Categories"), QString("Science;MedicalSoftware;"));

@@ -21,6 +21,8 @@
 #include "app/darkstyle.h"
 #include "app/menubarframe.h"
 #include "app/productinfo.h"
+#include "app/questionframe.h"
+#include "chrome/framelesswindow.h"
 #include "canvas/backimageqgraphics.h"
 #include "canvas/imageoverlay.h"
 #include "imaging/dicomtext.h"
@@ -126,6 +128,26 @@ QImage circleLineFigure()
         scene->addItem(circle);
     }
     line(scene.data(), a, b, kSelected);
+    return render(scene.data());
+}
+
+// The weight-bearing line named, its name beside its second circle.
+QImage namedLineFigure()
+{
+    QScopedPointer<QGraphicsScene> scene(newScene());
+    ruler(scene.data(), { -170, 40 }, { 170, 40 }, kNormal);
+    const QPointF a(-40, -120), b(30, 70);
+    for (const QPointF &c : { a, b }) {
+        auto *circle = new SelectCircleItem;
+        circle->setSize(30, 30);
+        circle->setCircleColor(kNormal);
+        circle->setZValue(1);
+        circle->setPos(c);
+        scene->addItem(circle);
+    }
+    LineItem *weightBearing = line(scene.data(), a, b, kNormal);
+    weightBearing->setCirclePointLine(true);
+    weightBearing->setName(QStringLiteral("负重线"));
     return render(scene.data());
 }
 
@@ -328,7 +350,7 @@ void addSceneFigures(QTextDocument *doc)
         { "line", lineFigure },         { "circleline", circleLineFigure },   { "scaleline", scaleLineFigure },
         { "angle", angleFigure },       { "zoomed", zoomedFigure },           { "window", windowFigure },
         { "calibration", calibrationFigure }, { "undo", undoFigure },          { "plancopy", planCopyFigure },
-        { "rulerzero", rulerZeroFigure }, { "dicomcanvas", dicomCanvasFigure },
+        { "rulerzero", rulerZeroFigure }, { "dicomcanvas", dicomCanvasFigure }, { "namedline", namedLineFigure },
     };
     for (const auto &figure : figures)
         doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + QLatin1String(figure.first)),
@@ -344,7 +366,22 @@ void addFigure(QTextDocument *doc, const char *name, const QImage &image)
 void addPanelFigures(QTextDocument *doc)
 {
     MenuBarFrame menu;
-    addFigure(doc, "menubar", grab(&menu, QSize(520, 84)));
+    const QImage menuBar = grab(&menu, QSize(604, 84));
+    addFigure(doc, "menubar", menuBar);
+    // Open, clear and the save button beside them.
+    addFigure(doc, "savebutton", menuBar.copy(0, 0, 264, 84));
+
+    // The questions, in their pop-ups as they are shown.
+    auto question = [&](const char *name, const QString &title, const QString &text, const QStringList &answers) {
+        FramelessWindow *window = FramelessWindow::popup(title, new QuestionFrame(text, answers));
+        window->adjustSize();
+        addFigure(doc, name, grab(window, window->size()));
+        delete window;
+    };
+    question("closequestion", QStringLiteral("保存方案"), QStringLiteral("方案尚未保存，是否保存？"),
+             { QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消") });
+    question("recoveryquestion", QStringLiteral("恢复方案"), QStringLiteral("发现未保存的方案，是否恢复？"),
+             { QStringLiteral("恢复"), QStringLiteral("不恢复") });
 
     LineItem l1, l2;
     l2.setCirclePointLine(true);
@@ -387,6 +424,28 @@ void addPanelFigures(QTextDocument *doc)
     fromFile.slot_OnElementLengthChanged(&l1, 2518.9);
     fromFile.slot_OnLineCrossingChanged(&l1, false, 0, true);
     addFigure(doc, "dicomsource", grab(&fromFile, QSize(320, 400)));
+
+    // A named circle-point line: its row and its name box.
+    LineItem named;
+    named.setCirclePointLine(true);
+    named.setName(QStringLiteral("负重线"));
+    HistoryFrame namedHistory;
+    namedHistory.slot_OnAddElementCompleted(&l1);
+    namedHistory.slot_OnAddElementCompleted(&named);
+    ItemPropertyFrame namedPanel;
+    namedPanel.slot_OnAddElementCompleted(&named);
+    namedPanel.slot_OnLineCrossingChanged(&named, true, 0.625, true);
+    namedPanel.slot_OnElementLengthChanged(&named, 2310.4);
+    const QImage rows = grab(&namedHistory, QSize(220, 140));
+    const QImage panel = grab(&namedPanel, QSize(320, 250));
+    QImage both(rows.width() + 20 + panel.width(), qMax(rows.height(), panel.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    {
+        QPainter p(&both);
+        p.drawImage(0, 0, rows);
+        p.drawImage(rows.width() + 20, 0, panel);
+    }
+    addFigure(doc, "namepanel", both);
 
     AboutFrame about;
     addFigure(doc, "about", grab(&about, QSize(428, 306)));

@@ -45,14 +45,17 @@ void tst_Manual::chineseTextIsExtractable_data()
                                  "撤销、重做与快捷键", "已撤销", "没有可重做的操作", "已取消",
                                  "复制与打印", "测量数据", "剪贴板", "DICOM 影像", "来自文件的毫米", "影像像素间距",
                                  "患者信息与方位", "不含影像",
-                                 "安装与启动", "打开方式", "/usr/share/doc/calivern/" })
+                                 "安装与启动", "打开方式", "/usr/share/doc/calivern/",
+                                 "保存与打开方案", "方案与影像不一致", "方案尚未保存", "发现未保存的方案", "为元素命名", "负重线" })
         QTest::newRow(heading) << QString::fromUtf8(heading);
 }
 
 void tst_Manual::chineseTextIsExtractable()
 {
     QFETCH(QString, text);
-    static const QString extracted = run("pdftotext", { manual(), "-" });
+    // A Chinese sentence is broken at any character at a line's end: the
+    // lines are read as one text.
+    static const QString extracted = run("pdftotext", { manual(), "-" }).remove('\n');
     QVERIFY2(!extracted.isEmpty(), "pdftotext read nothing");
     QVERIFY2(extracted.contains(text), qPrintable(text));
 }
@@ -62,7 +65,7 @@ void tst_Manual::hasTheFigures()
     const QString list = run("pdfimages", { "-list", manual() });
     // A header of two lines, then one line per image.
     const int images = list.split('\n', Qt::SkipEmptyParts).size() - 2;
-    QVERIFY2(images >= 19, qPrintable(list));
+    QVERIFY2(images >= 24, qPrintable(list));
     // The fonts that carry the Chinese text are embedded.
     const QString fonts = run("pdffonts", { manual() });
     const QRegularExpression flags("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");

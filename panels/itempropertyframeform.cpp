@@ -64,7 +64,6 @@ QFrame *ItemPropertyFrameForm::buildNameSection(QWidget *panel)
     m_qlName_ItemProperty = captionLabel(section, "m_qlName_ItemProperty", QStringLiteral("名称"));
     m_leName_ItemProperty = create<QLineEdit>(section, "m_leName_ItemProperty");
     m_leName_ItemProperty->setMaxLength(64);
-    m_leName_ItemProperty->setClearButtonEnabled(true);
     m_leName_ItemProperty->setProperty("IsNameEdit", true);
     layout->addLayout(captionRow("horizontalLayout_9", m_qlName_ItemProperty, m_leName_ItemProperty, 1));
     return section;

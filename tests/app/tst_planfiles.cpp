@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,23 @@ void tst_PlanFiles::roundTrip()
 {
     drawPlan();
     QVERIFY(fx->window->windowTitle().endsWith(" *"));
+    // The dialog offers the image's folder and its name; cancelled, nothing
+    // is written and the plan stays unsaved.
+    QString offered;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                look.stop();
+                offered = dialog->selectedFiles().value(0);
+                dialog->reject();
+            }
+    });
+    look.start();
+    fx->key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(offered, dir.filePath("image.calivern"));
+    QVERIFY(fx->operation->isModified());
     const QString path = dir.filePath("plan.calivern");
     QFile::remove(path);
     QVERIFY(saveAs(path));
@@ -213,8 +231,8 @@ void tst_PlanFiles::roundTrip()
     QVERIFY(std::fabs(line->laidEnds().p2().x() - (from.x() + 40)) < 1.0);
     QVERIFY(fx->operation->isModified());
     QVERIFY(fx->window->windowTitle().endsWith(" *"));
-    // Ctrl+S now saves where the plan came from, without a dialog.
-    fx->key(Qt::Key_S, Qt::ControlModifier);
+    // The save button now saves where the plan came from, without a dialog.
+    fx->button("m_btnSave_MenuBar");
     QCOMPARE(fx->status(), QString("方案已保存！"));
     QVERIFY(!fx->operation->isModified());
 }

@@ -106,6 +106,17 @@ ScaleLineItem *ruler(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &
     return item;
 }
 
+// A vertex circle of a circle-point line, above the lines as in the program.
+void vertexCircle(QGraphicsScene *scene, QPointF centre, const QColor &colour)
+{
+    auto *circle = new SelectCircleItem;
+    circle->setSize(30, 30);
+    circle->setCircleColor(colour);
+    circle->setZValue(1);
+    circle->setPos(centre);
+    scene->addItem(circle);
+}
+
 QImage lineFigure()
 {
     QScopedPointer<QGraphicsScene> scene(newScene());
@@ -119,14 +130,8 @@ QImage circleLineFigure()
     QScopedPointer<QGraphicsScene> scene(newScene());
     ruler(scene.data(), { -170, 20 }, { 170, 20 }, kNormal);
     const QPointF a(-90, -95), b(110, 100);
-    for (const QPointF &c : { a, b }) {
-        auto *circle = new SelectCircleItem;
-        circle->setSize(30, 30);
-        circle->setCircleColor(kSelected);
-        circle->setZValue(1);
-        circle->setPos(c);
-        scene->addItem(circle);
-    }
+    for (const QPointF &c : { a, b })
+        vertexCircle(scene.data(), c, kSelected);
     line(scene.data(), a, b, kSelected);
     return render(scene.data());
 }
@@ -137,14 +142,8 @@ QImage namedLineFigure()
     QScopedPointer<QGraphicsScene> scene(newScene());
     ruler(scene.data(), { -170, 40 }, { 170, 40 }, kNormal);
     const QPointF a(-40, -120), b(30, 70);
-    for (const QPointF &c : { a, b }) {
-        auto *circle = new SelectCircleItem;
-        circle->setSize(30, 30);
-        circle->setCircleColor(kNormal);
-        circle->setZValue(1);
-        circle->setPos(c);
-        scene->addItem(circle);
-    }
+    for (const QPointF &c : { a, b })
+        vertexCircle(scene.data(), c, kNormal);
     LineItem *weightBearing = line(scene.data(), a, b, kNormal);
     weightBearing->setCirclePointLine(true);
     weightBearing->setName(QStringLiteral("负重线"));

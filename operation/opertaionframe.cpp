@@ -220,14 +220,13 @@ bool OpertaionFrame::savePlanTo(const QString &path)
         return false;
     const QByteArray bytes = planFileBytes(path);
     QSaveFile file(path);
-    QString why;
     // Unbuffered: a plan smaller than the buffer would otherwise be written
     // only by commit(), whose flush does not report a full disk.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        why = file.errorString();
-    else if (file.write(bytes) != bytes.size() || !file.commit())
-        why = file.errorString();
-    if (!why.isEmpty()) {
+    const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(bytes) == bytes.size() && file.commit();
+    if (!saved) {
+        // A short write may leave no error string; the refusal still says so.
+        const QString why = file.errorString().isEmpty() ? tr("文件未能完整写入") : file.errorString();
         Q_EMIT signal_OnTipChanged(0, tr("方案保存失败：%1").arg(why));
         return false;
     }

@@ -166,8 +166,10 @@ void OpertaionFrame::openImageFile(const QString &path)
 {
     if (refuseWhileLoaded())
         return;
+    // A plan by its name or its first bytes; no name at all (two files
+    // dropped) is refused as an unreadable image.
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && PlanFile::looksLikePlan(path, file.peek(64)))
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && PlanFile::looksLikePlan(path, file.peek(64)))
         openPlanFile(path);
     else
         loadImage(path);

@@ -17,38 +17,21 @@ void JsonWriter::item()
     m_out += QByteArray(4 * m_filled.size(), ' ');
 }
 
-void JsonWriter::beginObject()
+void JsonWriter::open(char bracket)
 {
     item();
-    m_out += '{';
+    m_out += bracket;
     m_filled << false;
 }
 
-void JsonWriter::endObject()
+void JsonWriter::close(char bracket)
 {
-    const bool filled = m_filled.takeLast();
-    if (filled) {
+    // One that holds something closes on a line of its own.
+    if (m_filled.takeLast()) {
         m_out += '\n';
         m_out += QByteArray(4 * m_filled.size(), ' ');
     }
-    m_out += '}';
-}
-
-void JsonWriter::beginArray()
-{
-    item();
-    m_out += '[';
-    m_filled << false;
-}
-
-void JsonWriter::endArray()
-{
-    const bool filled = m_filled.takeLast();
-    if (filled) {
-        m_out += '\n';
-        m_out += QByteArray(4 * m_filled.size(), ' ');
-    }
-    m_out += ']';
+    m_out += bracket;
 }
 
 void JsonWriter::key(const char *name)

@@ -13,10 +13,10 @@
 class JsonWriter
 {
 public:
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
     // The name of the next value of an object.
     void key(const char *name);
 
@@ -34,6 +34,8 @@ private:
     // A comma after the value before, and the new line, unless the value
     // follows its key.
     void item();
+    void open(char bracket);
+    void close(char bracket);
     void number(double value);
 
     QByteArray m_out;

@@ -1,0 +1,211 @@
+#include "plan/planning.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "items/geometry.h"
+
+namespace {
+
+double cross(const QPointF &a, const QPointF &b)
+{
+    return a.x() * b.y() - a.y() * b.x();
+}
+
+double dot(const QPointF &a, const QPointF &b)
+{
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+double norm(const QPointF &a)
+{
+    return std::hypot(a.x(), a.y());
+}
+
+// Nothing the program shows lies further out than this (as in plan files).
+constexpr double kFar = 1e6;
+
+// The point of segment ab nearest p.
+QPointF nearestOn(const QPointF &a, const QPointF &b, const QPointF &p)
+{
+    const QPointF ab = b - a;
+    const double len2 = dot(ab, ab);
+    if (!(len2 > 0))
+        return a;
+    const double t = qBound(0.0, dot(p - a, ab) / len2, 1.0);
+    return a + t * ab;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Planning", text);
+}
+
+} // namespace
+
+bool Planning::circleThrough(const QPointF &a, const QPointF &b, const QPointF &c, QPointF *centre, double *radius)
+{
+    // Relative to a, to keep the digits of large coordinates.
+    const QPointF ab = b - a;
+    const QPointF ac = c - a;
+    const double d = 2.0 * cross(ab, ac);
+    const double scale = std::max({ dot(ab, ab), dot(ac, ac), dot(c - b, c - b) });
+    if (!(scale > 0) || !(std::fabs(d) > 1e-9 * scale))
+        return false;
+    const double ab2 = dot(ab, ab);
+    const double ac2 = dot(ac, ac);
+    const QPointF o((ac.y() * ab2 - ab.y() * ac2) / d, (ab.x() * ac2 - ac.x() * ab2) / d);
+    const double r = norm(o);
+    if (!std::isfinite(r) || r > kFar)
+        return false;
+    *centre = a + o;
+    *radius = r;
+    return true;
+}
+
+Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &second, const QPointF &pick)
+{
+    LinesAngle result;
+    const QPointF u = first.p2() - first.p1();
+    const QPointF v = second.p2() - second.p1();
+    const double lu = norm(u);
+    const double lv = norm(v);
+    if (!(lu > 0) || !(lv > 0) || !std::isfinite(lu) || !std::isfinite(lv))
+        return result;
+    QPointF du = u / lu;
+    QPointF dv = v / lv;
+    const double denom = cross(du, dv);
+    const bool parallel = std::fabs(denom) <= 1e-12;
+    bool meet = false;
+    if (!parallel) {
+        const QPointF w = second.p1() - first.p1();
+        const double s = cross(w, dv) / denom; // along the first, in pixels
+        const double t = cross(w, du) / denom; // along the second
+        if (s >= -1e-9 * lu && s <= lu * (1 + 1e-9) && t >= -1e-9 * lv && t <= lv * (1 + 1e-9)) {
+            result.apex = first.p1() + s * du;
+            meet = true;
+        }
+    }
+    if (!meet) {
+        // The shortest link between the two segments: one end of it is an
+        // end of one of them.
+        const QPointF candidates[4][2] = {
+            { first.p1(), nearestOn(second.p1(), second.p2(), first.p1()) },
+            { first.p2(), nearestOn(second.p1(), second.p2(), first.p2()) },
+            { nearestOn(first.p1(), first.p2(), second.p1()), second.p1() },
+            { nearestOn(first.p1(), first.p2(), second.p2()), second.p2() },
+        };
+        double best = -1;
+        if (parallel) {
+            // Side by side: the middle of the stretch where they overlap.
+            const double a1 = dot(second.p1() - first.p1(), du);
+            const double a2 = dot(second.p2() - first.p1(), du);
+            const double lo = std::max(0.0, std::min(a1, a2));
+            const double hi = std::min(lu, std::max(a1, a2));
+            if (lo <= hi) {
+                const QPointF onFirst = first.p1() + (lo + hi) / 2 * du;
+                result.apex = (onFirst + nearestOn(second.p1(), second.p2(), onFirst)) / 2;
+                best = 0;
+            }
+        }
+        for (const auto &pair : candidates) {
+            if (best == 0)
+                break;
+            const double dist = norm(pair[1] - pair[0]);
+            if (best < 0 || dist < best) {
+                best = dist;
+                result.apex = (pair[0] + pair[1]) / 2;
+            }
+        }
+    }
+    if (parallel) {
+        // Both arms point the way the pick lies along them.
+        const double side = dot(pick - result.apex, du);
+        if (side < 0)
+            du = -du;
+        if (dot(dv, du) < 0)
+            dv = -dv;
+        result.firstArm = du;
+        result.secondArm = dv;
+        result.degrees = 0.0;
+        result.valid = true;
+        return result;
+    }
+    // pick - apex = a du + b dv: the quadrant is the signs of a and b.
+    const QPointF p = pick - result.apex;
+    const double a = cross(p, dv) / denom;
+    const double b = cross(du, p) / denom;
+    if (a < 0)
+        du = -du;
+    if (b < 0)
+        dv = -dv;
+    result.firstArm = du;
+    result.secondArm = dv;
+    result.degrees = std::atan2(std::fabs(cross(du, dv)), dot(du, dv)) * 180.0 / kPi;
+    result.valid = std::isfinite(result.degrees);
+    return result;
+}
+
+QPointF Planning::turned(const QPointF &p, const QPointF &centre, double degrees)
+{
+    const double r = degrees * kPi / 180.0;
+    const double c = std::cos(r);
+    const double s = std::sin(r);
+    const QPointF d = p - centre;
+    return centre + QPointF(c * d.x() - s * d.y(), s * d.x() + c * d.y());
+}
+
+Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
+{
+    OsteotomyResult result;
+    const QPointF plateau = in.plateau.p2() - in.plateau.p1();
+    if (!(norm(plateau) > 0)) {
+        result.refusal = tr("胫骨平台比例尺没有长度");
+        return result;
+    }
+    const QPointF axis = in.ankle - in.hip;
+    const double axisLength = norm(axis);
+    if (!(axisLength > 0)) {
+        result.refusal = tr("负重线没有长度");
+        return result;
+    }
+    // The hinge on the weight-bearing line: turning about it cannot move the
+    // line off itself, and a plan from it would mean nothing.
+    if (std::fabs(cross(axis, in.hinge - in.hip)) / axisLength < 0.5) {
+        result.refusal = tr("铰链点在负重线上");
+        return result;
+    }
+    const double target = qBound(0.0, in.target, 1.0);
+    result.targetPoint = in.plateau.p1() + target * plateau;
+    const QPointF toTarget = result.targetPoint - in.hip;
+    const double toTargetLength = norm(toTarget);
+    if (!(toTargetLength > 0)) {
+        result.refusal = tr("股骨头中心在目标点上");
+        return result;
+    }
+    const QPointF d = toTarget / toTargetLength;
+    // |hip + s d - hinge|^2 = r^2, r the hinge's distance to the ankle.
+    const double r = norm(in.ankle - in.hinge);
+    const QPointF w = in.hip - in.hinge;
+    const double b = dot(w, d);
+    const double c = dot(w, w) - r * r;
+    const double disc = b * b - c;
+    if (!(disc >= 0) || !(r > 0)) {
+        result.refusal = tr("规划的负重线与踝关节中心绕铰链的轨迹不相交");
+        return result;
+    }
+    const double root = std::sqrt(disc);
+    const QPointF p1 = in.hip + (-b - root) * d;
+    const QPointF p2 = in.hip + (-b + root) * d;
+    result.plannedAnkle = norm(p1 - in.ankle) <= norm(p2 - in.ankle) ? p1 : p2;
+    const QPointF from = in.ankle - in.hinge;
+    const QPointF to = result.plannedAnkle - in.hinge;
+    result.alpha = std::atan2(cross(from, to), dot(from, to)) * 180.0 / kPi;
+    result.cutLength = norm(in.cutStart - in.hinge);
+    result.gap = 2.0 * result.cutLength * std::sin(std::fabs(result.alpha) * kPi / 360.0);
+    if (!std::isfinite(result.alpha) || !std::isfinite(result.gap)) {
+        result.refusal = tr("规划的负重线与踝关节中心绕铰链的轨迹不相交");
+        return result;
+    }
+    return result;
+}

@@ -1,0 +1,189 @@
+#include <QtTest>
+#include <cmath>
+
+#include "plan/planning.h"
+
+// The osteotomy's geometry against cases built backwards from the answer:
+// the expected numbers are the construction's, not the formulas'.
+class tst_Planning : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void circleThrough_data();
+    void circleThrough();
+    void linesAngle_data();
+    void linesAngle();
+    void osteotomy_data();
+    void osteotomy();
+    void refusals_data();
+    void refusals();
+};
+
+namespace {
+QPointF rotated(QPointF p, QPointF about, double degrees)
+{
+    const double r = qDegreesToRadians(degrees);
+    const QPointF d = p - about;
+    return about + QPointF(std::cos(r) * d.x() - std::sin(r) * d.y(), std::sin(r) * d.x() + std::cos(r) * d.y());
+}
+} // namespace
+
+void tst_Planning::circleThrough_data()
+{
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<QVector<double>>("angles"); // where the three points lie on it
+    QTest::newRow("femoral head") << QPointF(812.5, 430.25) << 46.0 << QVector<double>{ 100, 160, 230 };
+    QTest::newRow("a short arc") << QPointF(2000, 3000) << 55.5 << QVector<double>{ 80, 90, 100 };
+    QTest::newRow("large and far out") << QPointF(30000, -12000) << 9000.0 << QVector<double>{ 0, 120, 240 };
+    QTest::newRow("clicked in another order") << QPointF(100, 100) << 20.0 << QVector<double>{ 270, 10, 135 };
+}
+
+void tst_Planning::circleThrough()
+{
+    QFETCH(QPointF, centre);
+    QFETCH(double, radius);
+    QFETCH(QVector<double>, angles);
+    QPointF p[3];
+    for (int i = 0; i < 3; ++i)
+        p[i] = centre + radius * QPointF(std::cos(qDegreesToRadians(angles[i])), std::sin(qDegreesToRadians(angles[i])));
+    QPointF c;
+    double r = 0;
+    QVERIFY(Planning::circleThrough(p[0], p[1], p[2], &c, &r));
+    QVERIFY2(std::hypot(c.x() - centre.x(), c.y() - centre.y()) < 1e-6 * radius, qPrintable(QString("%1,%2").arg(c.x()).arg(c.y())));
+    QVERIFY(std::fabs(r - radius) < 1e-6 * radius);
+
+    // On one line, or two clicks on the same spot: no circle.
+    QVERIFY(!Planning::circleThrough(QPointF(0, 0), QPointF(10, 10), QPointF(25, 25), &c, &r));
+    QVERIFY(!Planning::circleThrough(p[0], p[0], p[2], &c, &r));
+    QVERIFY(!Planning::circleThrough(QPointF(0, 0), QPointF(5000, 0.001), QPointF(10000, 0), &c, &r));
+}
+
+void tst_Planning::linesAngle_data()
+{
+    QTest::addColumn<QLineF>("first");
+    QTest::addColumn<QLineF>("second");
+    QTest::addColumn<QPointF>("pick");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<QPointF>("apex");
+    // Two lines crossing at (100, 100) at 60 degrees: the quadrants hold 60 and 120.
+    const QLineF flat(0, 100, 200, 100);
+    const QPointF far60 = QPointF(100, 100) + 100 * QPointF(std::cos(qDegreesToRadians(60.0)), std::sin(qDegreesToRadians(60.0)));
+    const QLineF steep(QPointF(100, 100) * 2 - far60, far60);
+    QTest::newRow("quadrant +,+") << flat << steep << QPointF(180, 130) << 60.0 << QPointF(100, 100);
+    QTest::newRow("quadrant -,+") << flat << steep << QPointF(60, 150) << 120.0 << QPointF(100, 100);
+    QTest::newRow("quadrant -,-") << flat << steep << QPointF(20, 80) << 60.0 << QPointF(100, 100);
+    QTest::newRow("quadrant +,-") << flat << steep << QPointF(150, 40) << 120.0 << QPointF(100, 100);
+    QTest::newRow("right angle") << flat << QLineF(100, 0, 100, 300) << QPointF(130, 130) << 90.0 << QPointF(100, 100);
+    QTest::newRow("parallel") << flat << QLineF(0, 140, 200, 140) << QPointF(50, 120) << 0.0 << QPointF(100, 120);
+    // Segments that stop short of each other: the arc stands in the middle
+    // of the shortest link, the angle is still the lines' own.
+    QTest::newRow("apart") << QLineF(0, 0, 100, 0) << QLineF(140, 20, 140, 200) << QPointF(130, 40) << 90.0
+                           << QPointF(120, 10);
+}
+
+void tst_Planning::linesAngle()
+{
+    QFETCH(QLineF, first);
+    QFETCH(QLineF, second);
+    QFETCH(QPointF, pick);
+    QFETCH(double, degrees);
+    QFETCH(QPointF, apex);
+    const Planning::LinesAngle a = Planning::linesAngle(first, second, pick);
+    QVERIFY(a.valid);
+    QVERIFY2(std::fabs(a.degrees - degrees) < 1e-9, qPrintable(QString::number(a.degrees, 'g', 12)));
+    QVERIFY(std::hypot(a.apex.x() - apex.x(), a.apex.y() - apex.y()) < 1e-9);
+    // The arms open towards the pick: it lies between them.
+    const QPointF p = pick - a.apex;
+    const double c1 = a.firstArm.x() * p.y() - a.firstArm.y() * p.x();
+    const double c2 = p.x() * a.secondArm.y() - p.y() * a.secondArm.x();
+    if (degrees > 0)
+        QVERIFY(c1 * c2 > 0);
+    QCOMPARE(std::acos(qBound(-1.0, a.firstArm.x() * a.secondArm.x() + a.firstArm.y() * a.secondArm.y(), 1.0)) * 180 / M_PI + 1,
+             degrees + 1);
+    // The order of the lines does not change the number.
+    QVERIFY(std::fabs(Planning::linesAngle(second, first, pick).degrees - degrees) < 1e-9);
+    QVERIFY(!Planning::linesAngle(QLineF(5, 5, 5, 5), second, pick).valid);
+}
+
+void tst_Planning::osteotomy_data()
+{
+    QTest::addColumn<double>("alpha"); // the correction built into the leg
+    QTest::addColumn<double>("target");
+    QTest::addColumn<bool>("flipped");
+    QTest::newRow("varus, Fujisawa point") << 8.0 << 0.625 << false;
+    QTest::newRow("valgus, back to the middle") << -5.0 << 0.5 << false;
+    QTest::newRow("0 %") << 6.0 << 0.0 << false;
+    QTest::newRow("100 %") << 12.0 << 1.0 << false;
+    QTest::newRow("ruler flipped") << 8.0 << 0.625 << true;
+    QTest::newRow("no correction") << 0.0 << 0.4 << false;
+}
+
+void tst_Planning::osteotomy()
+{
+    QFETCH(double, alpha);
+    QFETCH(double, target);
+    QFETCH(bool, flipped);
+    // A long-leg view: hip at the top, plateau from medial (0 %) to lateral.
+    const QPointF hip(1000, 200);
+    const QPointF medial(940, 1900), lateral(1100, 1900);
+    const QPointF aim = medial + target * (lateral - medial);
+    // The planned ankle on the line through the target, 3400 px below the
+    // hip; the present ankle is where it turns back from.
+    const QPointF planned = hip + (3600.0 - 200.0) / (1900.0 - 200.0) * (aim - hip);
+    const QPointF hinge(1090, 1950);
+    const QPointF ankle = rotated(planned, hinge, -alpha);
+    const QPointF cutStart(945, 1905);
+
+    Planning::OsteotomyInput in;
+    in.hip = hip;
+    in.ankle = ankle;
+    in.plateau = flipped ? QLineF(lateral, medial) : QLineF(medial, lateral);
+    in.target = flipped ? 1.0 - target : target;
+    in.hinge = hinge;
+    in.cutStart = cutStart;
+    const Planning::OsteotomyResult r = Planning::osteotomy(in);
+    QVERIFY2(r.ok(), qPrintable(r.refusal));
+    QVERIFY2(std::fabs(r.alpha - alpha) < 1e-9, qPrintable(QString::number(r.alpha, 'g', 15)));
+    QVERIFY(std::hypot(r.plannedAnkle.x() - planned.x(), r.plannedAnkle.y() - planned.y()) < 1e-7);
+    QVERIFY(std::hypot(r.targetPoint.x() - aim.x(), r.targetPoint.y() - aim.y()) < 1e-9);
+    const double length = std::hypot(cutStart.x() - hinge.x(), cutStart.y() - hinge.y());
+    QVERIFY(std::fabs(r.cutLength - length) < 1e-9);
+    // The wedge's opening is the distance the cut's start travels.
+    const QPointF moved = rotated(cutStart, hinge, alpha);
+    QVERIFY(std::fabs(r.gap - std::hypot(moved.x() - cutStart.x(), moved.y() - cutStart.y())) < 1e-9);
+    const QPointF again = Planning::turned(ankle, hinge, r.alpha);
+    QVERIFY(std::hypot(again.x() - planned.x(), again.y() - planned.y()) < 1e-7);
+}
+
+void tst_Planning::refusals_data()
+{
+    QTest::addColumn<QPointF>("hinge");
+    QTest::addColumn<QPointF>("ankle");
+    QTest::addColumn<QLineF>("plateau");
+    QTest::addColumn<QString>("refusal");
+    const QLineF plateau(940, 1900, 1100, 1900);
+    QTest::newRow("hinge on the line") << QPointF(1000, 1950) << QPointF(1000, 3600) << plateau << "铰链点在负重线上";
+    QTest::newRow("the planned line misses") << QPointF(1500, 1950) << QPointF(1520, 1960) << plateau
+                                             << "规划的负重线与踝关节中心绕铰链的轨迹不相交";
+    QTest::newRow("plateau without length") << QPointF(1090, 1950) << QPointF(1000, 3600)
+                                            << QLineF(940, 1900, 940, 1900) << "胫骨平台比例尺没有长度";
+}
+
+void tst_Planning::refusals()
+{
+    QFETCH(QPointF, hinge);
+    QFETCH(QPointF, ankle);
+    QFETCH(QLineF, plateau);
+    QFETCH(QString, refusal);
+    Planning::OsteotomyInput in;
+    in.hip = QPointF(1000, 200);
+    in.ankle = ankle;
+    in.plateau = plateau;
+    in.hinge = hinge;
+    in.cutStart = QPointF(945, 1905);
+    QCOMPARE(Planning::osteotomy(in).refusal, refusal);
+}
+
+QTEST_GUILESS_MAIN(tst_Planning)
+#include "tst_planning.moc"

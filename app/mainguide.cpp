@@ -166,6 +166,10 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         { Qt::Key_2, ElementType::Circle },
         { Qt::Key_3, ElementType::ScaleLine },
         { Qt::Key_4, ElementType::Angle },
+        { Qt::Key_5, ElementType::ThreePointCircle },
+        { Qt::Key_6, ElementType::Midpoint },
+        { Qt::Key_7, ElementType::LinesAngle },
+        { Qt::Key_8, ElementType::Osteotomy },
     };
     // The plan for the patient's record: copied or printed, also in the
     // middle of a gesture; never while a pop-up is open.
@@ -193,6 +197,11 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         return false;
     // Taken, but nothing happens while a pop-up is open or a gesture is under
     // way; Esc is what ends a half-made circle-point line, so it still acts.
+    // A landmark tool may place the next circle of a half-made circle-point line.
+    if (toolKey && !popupOpen() && operationFrame->isBusy() && operationFrame->mayChooseTool(toolKeys.value(key))) {
+        menuBar->chooseTool(toolKeys.value(key));
+        return true;
+    }
     if (popupOpen() || operationFrame->isBusy()) {
         if (escapeKey && !popupOpen()) {
             operationFrame->cancelCurrent();

@@ -70,7 +70,8 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
 {
     ui->build(this);
     d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
-                   << ui->m_btnScaleLine_MenuBar;
+                   << ui->m_btnScaleLine_MenuBar << ui->m_btnThreePoint_MenuBar << ui->m_btnMidpoint_MenuBar
+                   << ui->m_btnLinesAngle_MenuBar << ui->m_btnOsteotomy_MenuBar;
 
     describeButtons();
     d->aboutFrame = new AboutFrame(nullptr);
@@ -100,6 +101,10 @@ void MenuBarFrame::describeButtons()
     ui->m_btnCircleLine_MenuBar->setToolTip(tr("添加圆点直线"));
     ui->m_btnAngle_MenuBar->setToolTip(tr("添加角度"));
     ui->m_btnScaleLine_MenuBar->setToolTip(tr("添加比例尺直线"));
+    ui->m_btnThreePoint_MenuBar->setToolTip(tr("三点定圆"));
+    ui->m_btnMidpoint_MenuBar->setToolTip(tr("中点"));
+    ui->m_btnLinesAngle_MenuBar->setToolTip(tr("两线夹角"));
+    ui->m_btnOsteotomy_MenuBar->setToolTip(tr("截骨规划"));
 }
 
 // The style sheet picks each button's pictures by these properties.
@@ -108,6 +113,7 @@ void MenuBarFrame::markButtonsForStyle()
     ui->m_qlDevideLine_MenuBar->setProperty("IsDivideLine", true);
     ui->m_qlDevideLine_MenuBar2->setProperty("IsDivideLine", true);
     ui->m_qfShowOperate_MenuBar->setProperty("IsNoBorder", true);
+    ui->m_qfPlanTools_MenuBar->setProperty("IsNoBorder", true);
     ui->m_btnOpen_MenuBar->setProperty("IsOpenButton", true);
     ui->m_btnClear_MenuBar->setProperty("IsCleareButton", true);
     ui->m_btnSave_MenuBar->setProperty("IsSaveButton", true);
@@ -117,6 +123,10 @@ void MenuBarFrame::markButtonsForStyle()
     ui->m_btnCircleLine_MenuBar->setProperty("IsAddCircleLineButton", true);
     ui->m_btnAngle_MenuBar->setProperty("IsAddAngleButton", true);
     ui->m_btnScaleLine_MenuBar->setProperty("IsAddScaleLineButton", true);
+    ui->m_btnThreePoint_MenuBar->setProperty("IsThreePointButton", true);
+    ui->m_btnMidpoint_MenuBar->setProperty("IsMidpointButton", true);
+    ui->m_btnLinesAngle_MenuBar->setProperty("IsLinesAngleButton", true);
+    ui->m_btnOsteotomy_MenuBar->setProperty("IsOsteotomyButton", true);
     for (QPushButton *button : qAsConst(d->toolButtons))
         button->setProperty("IsSelected", false);
     ui->m_btnPrevious_MenuBar->setProperty("IsPreviousButton", true);
@@ -136,6 +146,10 @@ void MenuBarFrame::connectButtons()
         { ui->m_btnCircleLine_MenuBar, ElementType::Circle },
         { ui->m_btnAngle_MenuBar, ElementType::Angle },
         { ui->m_btnScaleLine_MenuBar, ElementType::ScaleLine },
+        { ui->m_btnThreePoint_MenuBar, ElementType::ThreePointCircle },
+        { ui->m_btnMidpoint_MenuBar, ElementType::Midpoint },
+        { ui->m_btnLinesAngle_MenuBar, ElementType::LinesAngle },
+        { ui->m_btnOsteotomy_MenuBar, ElementType::Osteotomy },
     };
     for (auto it = d->toolCodes.cbegin(); it != d->toolCodes.cend(); ++it) {
         QPushButton *button = it.key();

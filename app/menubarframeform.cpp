@@ -55,6 +55,7 @@ void MenuBarFrameForm::build(QWidget *bar)
     m_qlDevideLine_MenuBar2 = divider(bar, "m_qlDevideLine_MenuBar2");
     layout->addWidget(m_qlDevideLine_MenuBar2);
     layout->addWidget(buildTools(bar));
+    layout->addWidget(buildPlanTools(bar));
 }
 
 QFrame *MenuBarFrameForm::buildStepButtons(QWidget *bar)
@@ -82,4 +83,20 @@ QFrame *MenuBarFrameForm::buildTools(QWidget *bar)
     m_btnScaleLine_MenuBar = squareButton(m_qfShowOperate_MenuBar, "m_btnScaleLine_MenuBar", 30);
     grid->addWidget(m_btnScaleLine_MenuBar, 1, 2);
     return m_qfShowOperate_MenuBar;
+}
+
+// The planning tools, laid out as the four above.
+QFrame *MenuBarFrameForm::buildPlanTools(QWidget *bar)
+{
+    m_qfPlanTools_MenuBar = FormHelpers::styledFrame(bar, "m_qfPlanTools_MenuBar");
+    auto *grid = create<QGridLayout>(m_qfPlanTools_MenuBar, "gridLayout_3");
+    m_btnThreePoint_MenuBar = squareButton(m_qfPlanTools_MenuBar, "m_btnThreePoint_MenuBar", 30);
+    grid->addWidget(m_btnThreePoint_MenuBar, 0, 0);
+    m_btnMidpoint_MenuBar = squareButton(m_qfPlanTools_MenuBar, "m_btnMidpoint_MenuBar", 30);
+    grid->addWidget(m_btnMidpoint_MenuBar, 0, 2);
+    m_btnLinesAngle_MenuBar = squareButton(m_qfPlanTools_MenuBar, "m_btnLinesAngle_MenuBar", 30);
+    grid->addWidget(m_btnLinesAngle_MenuBar, 1, 0);
+    m_btnOsteotomy_MenuBar = squareButton(m_qfPlanTools_MenuBar, "m_btnOsteotomy_MenuBar", 30);
+    grid->addWidget(m_btnOsteotomy_MenuBar, 1, 2);
+    return m_qfPlanTools_MenuBar;
 }

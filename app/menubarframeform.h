@@ -29,10 +29,17 @@ public:
     QPushButton *m_btnCircleLine_MenuBar = nullptr;
     QPushButton *m_btnAngle_MenuBar = nullptr;
     QPushButton *m_btnScaleLine_MenuBar = nullptr;
+    // The planning tools, a second group beside the first.
+    QFrame *m_qfPlanTools_MenuBar = nullptr;
+    QPushButton *m_btnThreePoint_MenuBar = nullptr;
+    QPushButton *m_btnMidpoint_MenuBar = nullptr;
+    QPushButton *m_btnLinesAngle_MenuBar = nullptr;
+    QPushButton *m_btnOsteotomy_MenuBar = nullptr;
 
 private:
     QFrame *buildStepButtons(QWidget *bar);
     QFrame *buildTools(QWidget *bar);
+    QFrame *buildPlanTools(QWidget *bar);
 };
 
 #endif // MENUBARFRAMEFORM_H

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVector>
 
 // Everything an edit can change on an element, taken as it is and put back
 // as it was: undo restores it exactly rather than laying the element again.
@@ -29,13 +30,27 @@ struct ElementState
     bool reversed = false;
     // What the user named it; empty: it is called by its kind.
     QString name;
+    // Elements built on others: their lasting numbers (0 for one that was
+    // never chosen), and the points clicked for it, in the scene.
+    QVector<quint64> inputs;
+    QPointF pick;
+    QPointF hinge;
+    QPointF cutStart;
+    // An osteotomy plan: the target along the plateau (0..1) and the wedge.
+    double target = 0.625;
+    bool closing = false;
+    // A vertex circle placed at the middle of two points: the points, in the
+    // scene (none for any other circle).
+    QVector<QPointF> marks;
 
     bool operator==(const ElementState &o) const
     {
         return pos == o.pos && size == o.size && visible == o.visible && width == o.width && turn == o.turn
             && centre == o.centre && body == o.body && vertex == o.vertex && first == o.first
             && second == o.second && angle == o.angle && equalSided == o.equalSided
-            && reversed == o.reversed && name == o.name;
+            && reversed == o.reversed && name == o.name && inputs == o.inputs && pick == o.pick
+            && hinge == o.hinge && cutStart == o.cutStart && target == o.target && closing == o.closing
+            && marks == o.marks;
     }
     bool operator!=(const ElementState &o) const { return !(*this == o); }
 };

@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <limits>
 
 IItemQGraphics::IItemQGraphics()
     : QAbstractGraphicsShapeItem(nullptr)
@@ -115,6 +116,41 @@ QColor IItemQGraphics::elementColor() const
 IItemQGraphics *IItemQGraphics::clone() const
 {
     return nullptr;
+}
+
+void IItemQGraphics::setElementId(quint64 id)
+{
+    d->id = id;
+}
+
+quint64 IItemQGraphics::elementId() const
+{
+    return d->id;
+}
+
+bool IItemQGraphics::dependsOnOthers() const
+{
+    return false;
+}
+
+bool IItemQGraphics::follow(const ElementLookup &)
+{
+    return false;
+}
+
+QString IItemQGraphics::readingText() const
+{
+    return QString();
+}
+
+double IItemQGraphics::shownAngle() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double IItemQGraphics::shownLength() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 QLineF IItemQGraphics::laidEnds() const

@@ -20,10 +20,17 @@ enum : int {
     Line = 102,      // auxiliary line or circle-point line
     Circle = 103,    // vertex circle; as a tool, the circle-point line
     ScaleLine = 104, // scale line
-    Angle = 105      // angle
+    Angle = 105,     // angle
+    // Tools that place a vertex circle: through three points, at the middle
+    // of two.
+    ThreePointCircle = 106,
+    Midpoint = 107,
+    LinesAngle = 108, // the angle between two lines
+    Osteotomy = 109   // an osteotomy plan
 };
 }
 
+class ElementLookup;
 class IItemQGraphics;
 class IItemQGraphicsPrivate;
 
@@ -73,7 +80,9 @@ public:
         Measured = 0x2,      // a length between the ends it was laid between
         CrossesRulers = 0x4, // a crossing with the rulers to read
         CountsRatios = 0x8,  // a ruler: crossings are ratios along it
-        Angled = 0x10        // an angle to type and equal sides
+        Angled = 0x10,       // an angle to type and equal sides
+        Derived = 0x20,      // built on other elements: it reads, it is not drawn by hand
+        Planned = 0x40       // an osteotomy plan: a target and a kind of wedge to choose
     };
     Q_DECLARE_FLAGS(Features, Feature)
     virtual Features features() const;
@@ -92,6 +101,21 @@ public:
     // visibility and line width; each element adds its own geometry.
     virtual ElementState state() const;
     virtual void setState(const ElementState &state);
+
+    // The element's lasting number in its plan (0 until the plan takes it):
+    // what elements built on it hold.
+    void setElementId(quint64 id);
+    quint64 elementId() const;
+    // Built on other elements (their numbers are in its state's `inputs`):
+    // follow() reads them again after anything moved. True when what it
+    // shows changed.
+    virtual bool dependsOnOthers() const;
+    virtual bool follow(const ElementLookup &lookup);
+    // What a derived element reads, for the panel (lines of text) and the
+    // table (its angle in degrees, a length in image pixels; NaN for none).
+    virtual QString readingText() const;
+    virtual double shownAngle() const;
+    virtual double shownLength() const;
 
     // The user's name for the element, shown beside it on the canvas (at a
     // constant size on screen) and in the record; empty: called by its kind.

@@ -15,6 +15,7 @@ public:
     int elementType = 0;
     qreal viewScale = 1.0;
     QString name;
+    quint64 id = 0;
     // Shown beside the element while it has a name.
     NameLabel *label = nullptr;
 };

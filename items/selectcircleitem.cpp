@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int kRimTolerance = 5;
+// A mark's arms and its reach for a press, in screen pixels.
+constexpr double kMark = 6.0;
 } // namespace
 
 SelectCircleItem::SelectCircleItem()
@@ -72,17 +74,74 @@ int SelectCircleItem::lineWidth() const
     return d->lineWidth;
 }
 
+void SelectCircleItem::setMarks(const QPointF &first, const QPointF &second)
+{
+    prepareGeometryChange();
+    const QPointF centre = (first + second) / 2;
+    setPos(centre);
+    d->marks = { first - centre, second - centre };
+    update();
+}
+
+QVector<QPointF> SelectCircleItem::marks() const
+{
+    QVector<QPointF> scene;
+    for (const QPointF &m : d->marks)
+        scene << pos() + m;
+    return scene;
+}
+
+int SelectCircleItem::markAt(const QPointF &p) const
+{
+    const double reach = (kMark + 2) / viewScale();
+    for (int i = 0; i < d->marks.size(); ++i) {
+        if (pointDistance(p, d->marks.at(i)) <= reach)
+            return i;
+    }
+    return -1;
+}
+
+ElementState SelectCircleItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.marks = marks();
+    return s;
+}
+
+void SelectCircleItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    if (state.marks.size() == 2) {
+        const QVector<QPointF> offsets{ state.marks.at(0) - state.pos, state.marks.at(1) - state.pos };
+        if (offsets != d->marks) {
+            prepareGeometryChange();
+            d->marks = offsets;
+            update();
+        }
+    } else if (!d->marks.isEmpty()) {
+        prepareGeometryChange();
+        d->marks.clear();
+    }
+}
+
 QRectF SelectCircleItem::boundingRect() const
 {
     // The rim's band, or the pen and its antialiased edge if wider.
     const double m = qMax(double(kRimTolerance), strokeWidth(d->lineWidth) / 2 + 1);
-    return circleRect().adjusted(-m, -m, m, m);
+    QRectF box = circleRect().adjusted(-m, -m, m, m);
+    const double reach = (kMark + 2) / viewScale() + strokeWidth(1);
+    for (const QPointF &mark : d->marks)
+        box |= QRectF(mark - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    return box;
 }
 
 QPainterPath SelectCircleItem::shape() const
 {
     QPainterPath path;
     path.addEllipse(circleRect().adjusted(-kRimTolerance, -kRimTolerance, kRimTolerance, kRimTolerance));
+    const double reach = (kMark + 2) / viewScale();
+    for (const QPointF &mark : d->marks)
+        path.addEllipse(mark, reach, reach);
     return path;
 }
 
@@ -93,6 +152,18 @@ void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const double margin = strokeWidth(d->lineWidth) + 1;
     d->picture.paint(painter, circleRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
                      [this](QPainter *p) { draw(p); });
+    if (d->marks.size() == 2) {
+        // The two points as small crosses, joined through the centre by a
+        // thin dotted line.
+        const double k = kMark / viewScale();
+        painter->setPen(QPen(QBrush(d->color), strokeWidth(1), Qt::DotLine));
+        painter->drawLine(d->marks.at(0), d->marks.at(1));
+        painter->setPen(QPen(QBrush(d->color), strokeWidth(2), Qt::SolidLine, Qt::RoundCap));
+        for (const QPointF &m : qAsConst(d->marks)) {
+            painter->drawLine(m + QPointF(-k, -k), m + QPointF(k, k));
+            painter->drawLine(m + QPointF(-k, k), m + QPointF(k, -k));
+        }
+    }
 }
 
 void SelectCircleItem::draw(QPainter *painter) const
@@ -125,7 +196,11 @@ void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         d->pressPos = event->pos();
         d->lastPos = pos();
-        if (isOnRim(event->pos())) {
+        d->markDragged = markAt(event->pos());
+        if (d->markDragged >= 0) {
+            d->dragMode = MovingMark;
+            event->accept();
+        } else if (isOnRim(event->pos())) {
             d->dragMode = Resizing;
         } else {
             d->dragMode = Moving;
@@ -152,6 +227,17 @@ void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             if (scene())
                 scene()->update();
         }
+    } else if (d->dragMode == MovingMark && d->markDragged >= 0 && d->markDragged < d->marks.size()) {
+        // The other mark stays where it is; the circle goes to the middle.
+        const QPointF other = pos() + d->marks.at(1 - d->markDragged);
+        const QPointF moved = mapToScene(event->pos());
+        QPointF first = d->markDragged == 0 ? moved : other;
+        QPointF second = d->markDragged == 0 ? other : moved;
+        setMarks(first, second);
+        if (scene())
+            scene()->update();
+        Q_EMIT signal_OnItemMoved(this);
+        event->accept();
     } else if (d->dragMode == Moving) {
         setPos(pos() + (event->pos() - d->pressPos));
         if (scene())
@@ -166,6 +252,7 @@ void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 void SelectCircleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     d->dragMode = NoDrag;
+    d->markDragged = -1;
     Q_EMIT signal_OnItemSelected(this);
     event->accept();
 }
@@ -210,6 +297,7 @@ IItemQGraphics *SelectCircleItem::clone() const
     copy->setState(state());
     return copy;
 }
+
 
 void SelectCircleItem::watch(QObject *context, const ElementHooks &hooks)
 {

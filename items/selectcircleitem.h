@@ -14,7 +14,7 @@ class SelectCircleItem : public QObject, public IItemQGraphics
 {
     Q_OBJECT
 public:
-    enum DragMode { NoDrag = 0, Resizing = 1, Moving = 2 };
+    enum DragMode { NoDrag = 0, Resizing = 1, Moving = 2, MovingMark = 3 };
 
     SelectCircleItem();
     ~SelectCircleItem() override;
@@ -26,6 +26,15 @@ public:
     bool isOnRim(const QPointF &p) const;
     // The square the circle is drawn in, centred on the item's origin.
     QRectF circleRect() const;
+
+    // A circle placed at the middle of two points keeps them as marks that
+    // can be dragged; it stays at their middle. Scene coordinates.
+    void setMarks(const QPointF &first, const QPointF &second);
+    QVector<QPointF> marks() const;
+    // The mark within reach of `p` (item coordinates), or -1.
+    int markAt(const QPointF &p) const;
+    ElementState state() const override;
+    void setState(const ElementState &state) override;
 
     void setLineWidth(int width) override;
     int lineWidth() const override;

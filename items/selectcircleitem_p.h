@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QVector>
 
 #include "items/picturecache.h"
 
@@ -17,6 +18,10 @@ public:
     // A drag from the rim resizes, but never below this radius.
     double minRadius = 20.0;
     int dragMode = 0;
+    // A circle at the middle of two points: where they are from its centre
+    // (none for any other circle), and the one being dragged.
+    QVector<QPointF> marks;
+    int markDragged = -1;
 };
 
 #endif // SELECTCIRCLEITEM_P_H

@@ -14,11 +14,20 @@ CirclePointLineTool::CirclePointLineTool(ToolHost *toolHost)
 
 void CirclePointLineTool::press(QPointF pos)
 {
+    placeCircle(host->toScene(pos));
+}
+
+void CirclePointLineTool::placeCircle(const QPointF &centre, double radius, const QVector<QPointF> &marks)
+{
     auto *circle = new SelectCircleItem;
     // Vertex circles are handles: they stay above the lines, whose
     // bounding boxes would otherwise swallow every press on them.
     circle->setZValue(1);
-    circle->setPos(host->toScene(pos));
+    circle->setPos(centre);
+    if (radius > 0)
+        circle->setSize(2 * radius, 2 * radius);
+    if (marks.size() == 2)
+        circle->setMarks(marks.at(0), marks.at(1));
     host->plan()->add(circle, true);
     host->watch(circle);
     ElementHooks hooks;

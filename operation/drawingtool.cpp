@@ -31,6 +31,11 @@ bool DrawingTool::isHalfMade() const
     return false;
 }
 
+bool DrawingTool::placesVertexCircles() const
+{
+    return false;
+}
+
 QString DrawingTool::frameText(const char *text)
 {
     return QCoreApplication::translate("OpertaionFrame", text);

@@ -30,6 +30,9 @@ public:
     virtual void forget(IItemQGraphics *item);
     // Something is half made that no other tool may interrupt.
     virtual bool isHalfMade() const;
+    // Places vertex circles: may be chosen while a circle-point line is
+    // half made, for its next circle.
+    virtual bool placesVertexCircles() const;
 
 Q_SIGNALS:
     // The tool wants the next press too (a vertex circle was confirmed and

@@ -467,7 +467,7 @@ void OpertaionFrame::slot_OnAddItem(int type)
     }
     if (DrawingTool *tool = d->tools.tool(type))
         Q_EMIT signal_OnTipChanged(1, tool->chosenTip());
-    if (d->tools.isHalfMade()) {
+    if (!d->tools.mayChoose(type)) {
         Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
         return;
     }
@@ -498,6 +498,11 @@ QUndoStack *OpertaionFrame::undoStack() const
 bool OpertaionFrame::isBusy() const
 {
     return d->isBusy();
+}
+
+bool OpertaionFrame::mayChooseTool(int type) const
+{
+    return d->image.isOpen() && d->tools.mayChoose(type) && !d->view->isButtonHeld() && !d->widthSliderHeld;
 }
 
 bool OpertaionFrame::refuseWhileLineHalfMade()
@@ -657,6 +662,23 @@ void OpertaionFrame::slot_OnEditAbandoned()
 void OpertaionFrame::takeKeyboard()
 {
     d->view->setFocus(Qt::OtherFocusReason);
+}
+
+void OpertaionFrame::slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic)
+{
+    if (!d->m_plan->holds(graphic))
+        return;
+    d->repaint();
+    // The keystrokes of one typed target are one edit, as an angle's are.
+    d->edits.commitTyping(graphic, tr("修改目标比例"));
+}
+
+void OpertaionFrame::slot_OnOsteotomyWedgeEdited(IItemQGraphics *graphic)
+{
+    if (!d->m_plan->holds(graphic))
+        return;
+    d->repaint();
+    d->edits.commit(tr("修改楔形"));
 }
 
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)

@@ -89,6 +89,9 @@ public:
     bool isBusy() const;
     // A circle-point line is half made and nothing else holds the canvas:
     // says so in the status line, as a tool button does, and returns true.
+    // A tool may be chosen now (the key for it acts): nothing is half made,
+    // or a circle-point line is and the tool places its next circle.
+    bool mayChooseTool(int type) const;
     bool refuseWhileLineHalfMade();
     void undo();
     void redo();
@@ -138,6 +141,9 @@ Q_SIGNALS:
     void signal_OnPlanStateChanged();
     // The element was named anew (typed, undone or redone).
     void signal_OnElementRenamed(IItemQGraphics *graphic);
+    // What an element built on others reads changed (an input moved, went
+    // or came back).
+    void signal_OnElementReadingChanged(IItemQGraphics *graphic);
 
 public Q_SLOTS:
     void slot_OnOpenImage(bool);
@@ -164,6 +170,9 @@ public Q_SLOTS:
     // and the history keeps no step of it.
     void slot_OnEditAbandoned();
     void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
+    // The property panel set an osteotomy plan's target or wedge on it.
+    void slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
+    void slot_OnOsteotomyWedgeEdited(IItemQGraphics *graphic);
     // The user named a finished element: one undoable edit.
     void slot_OnNameEdited(IItemQGraphics *graphic, const QString &name);
 

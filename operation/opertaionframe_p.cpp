@@ -63,6 +63,28 @@ double OpertaionFramePrivate::zoom() const
     return view->zoomScale();
 }
 
+IItemQGraphics *OpertaionFramePrivate::elementAt(const QPointF &viewportPos) const
+{
+    // Topmost first, by each item's shape as the view draws it.
+    const QList<QGraphicsItem *> under = view->items(QPoint(int(std::lround(viewportPos.x())), int(std::lround(viewportPos.y()))));
+    for (QGraphicsItem *item : under) {
+        auto *element = dynamic_cast<IItemQGraphics *>(item);
+        if (!element || !element->isVisible())
+            continue;
+        if (LineItem *line = m_plan->lineOf(element))
+            return line;
+        if (m_plan->isFinished(element))
+            return element;
+    }
+    return nullptr;
+}
+
+void OpertaionFramePrivate::followInputs()
+{
+    for (IItemQGraphics *changed : m_plan->follow())
+        Q_EMIT q->signal_OnElementReadingChanged(changed);
+}
+
 void OpertaionFramePrivate::tip(int level, const QString &text)
 {
     Q_EMIT q->signal_OnTipChanged(level, text);
@@ -70,6 +92,8 @@ void OpertaionFramePrivate::tip(int level, const QString &text)
 
 void OpertaionFramePrivate::repaint()
 {
+    // Whatever changed may move what is built on it.
+    followInputs();
     scene->update();
 }
 
@@ -181,6 +205,7 @@ void OpertaionFramePrivate::onReshaped(IItemQGraphics *element)
     // crossings of the lines on it.
     if (element->features() & IItemQGraphics::CountsRatios)
         announce.allCrossings();
+    followInputs();
 }
 
 void OpertaionFramePrivate::onRulerEndDragged(IItemQGraphics *item, int end, QPointF pt, bool dragging)

@@ -40,6 +40,7 @@ public:
     QPointF toScene(const QPointF &viewportPos) const override;
     QPointF snapped(const QPointF &scenePoint) const override;
     double zoom() const override;
+    IItemQGraphics *elementAt(const QPointF &viewportPos) const override;
     QColor normalColour() const override { return Selection::kNormal; }
     void tip(int level, const QString &text) override;
     void repaint() override;
@@ -61,6 +62,9 @@ public:
 
     // What the elements report while the user works on them.
     void onReshaped(IItemQGraphics *element);
+    // The elements built on others read their inputs again; the panels hear
+    // of those that changed.
+    void followInputs();
     void onRulerEndDragged(IItemQGraphics *element, int end, QPointF pt, bool dragging);
 
     // Draws this element (with its circles) selected and every other one in

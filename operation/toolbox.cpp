@@ -3,8 +3,12 @@
 #include "canvas/iitemqgraphics.h"
 #include "operation/angletool.h"
 #include "operation/circlepointlinetool.h"
+#include "operation/linesangletool.h"
 #include "operation/linetool.h"
+#include "operation/midpointtool.h"
+#include "operation/osteotomytool.h"
 #include "operation/scalelinetool.h"
+#include "operation/threepointcircletool.h"
 
 ToolBox::ToolBox(ToolHost *host)
     : m_circles(new CirclePointLineTool(host))
@@ -12,9 +16,17 @@ ToolBox::ToolBox(ToolHost *host)
     m_tools = { { ElementType::Line, new LineTool(host) },
                 { ElementType::Circle, m_circles },
                 { ElementType::ScaleLine, new ScaleLineTool(host) },
-                { ElementType::Angle, new AngleTool(host) } };
+                { ElementType::Angle, new AngleTool(host) },
+                { ElementType::ThreePointCircle, new ThreePointCircleTool(host, m_circles) },
+                { ElementType::Midpoint, new MidpointTool(host, m_circles) },
+                { ElementType::LinesAngle, new LinesAngleTool(host) },
+                { ElementType::Osteotomy, new OsteotomyTool(host) } };
     for (DrawingTool *tool : qAsConst(m_tools))
-        QObject::connect(tool, &DrawingTool::wantsNextPress, tool, [this](DrawingTool *t) { m_current = t; });
+        QObject::connect(tool, &DrawingTool::wantsNextPress, tool, [this](DrawingTool *t) {
+            m_current = t;
+            // Asked during a press: the release that ends it keeps the tool.
+            m_keep = m_pressed;
+        });
 }
 
 ToolBox::~ToolBox()
@@ -56,14 +68,36 @@ void ToolBox::release()
     // follows no press of ours: the circle-point tool stays chosen.
     if (m_pressed && m_current) {
         m_current->release();
-        m_current = nullptr;
+        if (!m_keep)
+            m_current = nullptr;
     }
+    m_keep = false;
     m_pressed = false;
 }
 
 bool ToolBox::isHalfMade() const
 {
-    return m_circles->isHalfMade();
+    for (DrawingTool *tool : qAsConst(m_tools)) {
+        if (tool->isHalfMade())
+            return true;
+    }
+    return false;
+}
+
+bool ToolBox::mayChoose(int type) const
+{
+    if (m_pressed)
+        return false;
+    DrawingTool *wanted = tool(type);
+    if (!isHalfMade())
+        return true;
+    // A circle-point line half made takes its next circle from any tool
+    // that places one; nothing else interrupts what is half made.
+    for (DrawingTool *t : qAsConst(m_tools)) {
+        if (t->isHalfMade() && t != m_circles)
+            return false;
+    }
+    return wanted && wanted->placesVertexCircles();
 }
 
 void ToolBox::cancel()
@@ -71,6 +105,7 @@ void ToolBox::cancel()
     for (DrawingTool *tool : qAsConst(m_tools))
         tool->cancel();
     m_current = nullptr;
+    m_keep = false;
 }
 
 void ToolBox::forget(IItemQGraphics *element)

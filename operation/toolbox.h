@@ -30,8 +30,12 @@ public:
     void move(QPointF pos);
     void release();
     bool isPressed() const { return m_pressed; }
-    // A circle-point line is half made: no other tool may start.
+    // Something is half made (a circle-point line, a landmark, an angle or a
+    // plan being picked): no other tool may start.
     bool isHalfMade() const;
+    // The tool may be chosen now: nothing is half made, or a circle-point
+    // line is and the tool places vertex circles.
+    bool mayChoose(int type) const;
     // Drops whatever is half made; no tool stays chosen.
     void cancel();
     // The element went while a tool worked on it.
@@ -42,6 +46,8 @@ private:
     CirclePointLineTool *m_circles;
     DrawingTool *m_current = nullptr;
     bool m_pressed = false;
+    // The tool asked for the next press while handling this one.
+    bool m_keep = false;
 };
 
 #endif // TOOLBOX_H

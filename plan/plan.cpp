@@ -45,9 +45,14 @@ void Plan::derive() const
     m_rulers.clear();
     m_indexOf.clear();
     m_groupOf.clear();
+    m_byId.clear();
+    m_dependents.clear();
     for (const Entry &e : m_entries) {
         m_indexOf.insert(e.item, m_items.size());
         m_items << e.item;
+        m_byId.insert(e.item->elementId(), e.item);
+        if (e.item->dependsOnOthers())
+            m_dependents << e.item;
         if (auto *line = dynamic_cast<LineItem *>(e.item))
             m_lines << line;
         else if (auto *ruler = dynamic_cast<ScaleLineItem *>(e.item))
@@ -169,6 +174,8 @@ QLineF Plan::endsOf(const IItemQGraphics *element) const
 void Plan::add(IItemQGraphics *item, bool pending)
 {
     m_scene->addItem(item);
+    if (item->elementId() == 0)
+        item->setElementId(++m_lastId);
     m_entries.append({ item, pending ? Pending : Drawn });
     // On top: the derived lists grow by it rather than being read again (a
     // plan read from a file adds a thousand elements one after another).
@@ -176,6 +183,9 @@ void Plan::add(IItemQGraphics *item, bool pending)
         return;
     m_indexOf.insert(item, m_items.size());
     m_items << item;
+    m_byId.insert(item->elementId(), item);
+    if (item->dependsOnOthers())
+        m_dependents << item;
     if (auto *line = dynamic_cast<LineItem *>(item))
         m_lines << line;
     else if (auto *ruler = dynamic_cast<ScaleLineItem *>(item))
@@ -400,4 +410,42 @@ void Plan::putAllBack(const Cleared &cleared)
     rememberStates();
     const QList<IItemQGraphics *> finished = elements();
     Q_EMIT settled(finished.isEmpty() ? nullptr : finished.last());
+}
+
+// ---------------------------------------------------------------- elements built on others
+
+IItemQGraphics *Plan::finishedElement(quint64 id) const
+{
+    derive();
+    IItemQGraphics *item = m_byId.value(id, nullptr);
+    return item && isFinished(item) ? item : nullptr;
+}
+
+bool Plan::circleCentres(const IItemQGraphics *element, QPointF *first, QPointF *second) const
+{
+    const QList<SelectCircleItem *> circles = circlesOf(element);
+    if (circles.size() != 2)
+        return false;
+    *first = circles.at(0)->pos();
+    *second = circles.at(1)->pos();
+    return true;
+}
+
+double Plan::millimetresPerPixel() const
+{
+    return m_calibration->isSet() ? m_calibration->millimetresPerPixel() : 0.0;
+}
+
+QList<IItemQGraphics *> Plan::follow()
+{
+    derive();
+    QList<IItemQGraphics *> changed;
+    // A copy: nothing is added or taken out while they read, but the list
+    // is the plan's own.
+    const QList<IItemQGraphics *> dependents = m_dependents;
+    for (IItemQGraphics *item : dependents) {
+        if (item->follow(*this))
+            changed << item;
+    }
+    return changed;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVector>
 
+#include "canvas/elementlookup.h"
 #include "canvas/elementstate.h"
 #include "imaging/scalesource.h"
 #include "plan/detachedelement.h"
@@ -30,7 +31,7 @@ class SelectCircleItem;
 // One list holds every item in the order it was put on the canvas (which is
 // also the order things lie on each other); the record, the lines and the
 // rulers are read off it.
-class Plan : public QObject
+class Plan : public QObject, public ElementLookup
 {
     Q_OBJECT
 public:
@@ -68,7 +69,15 @@ public:
     bool isPending(const IItemQGraphics *item) const;
     // The ends a length is measured between: the circles' centres of a
     // circle-point line, else the ends the element was laid between.
-    QLineF endsOf(const IItemQGraphics *element) const;
+    QLineF endsOf(const IItemQGraphics *element) const override;
+
+    // ---- Elements built on others
+    IItemQGraphics *finishedElement(quint64 id) const override;
+    bool circleCentres(const IItemQGraphics *element, QPointF *first, QPointF *second) const override;
+    double millimetresPerPixel() const override;
+    // Every element built on others reads its inputs again; those whose
+    // numbers or drawing changed.
+    QList<IItemQGraphics *> follow();
 
     // ---- Drawing
     // Onto the canvas, above everything of the plan: an element the user
@@ -161,6 +170,10 @@ private:
     // or circle belongs to: asked for every element on every selection.
     mutable QHash<const IItemQGraphics *, int> m_indexOf;
     mutable QHash<const IItemQGraphics *, CirclePointLine *> m_groupOf;
+    mutable QHash<quint64, IItemQGraphics *> m_byId;
+    mutable QList<IItemQGraphics *> m_dependents;
+    // The last lasting number given to an item.
+    quint64 m_lastId = 0;
 };
 
 #endif // PLAN_H

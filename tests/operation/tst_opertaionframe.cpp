@@ -397,7 +397,13 @@ void tst_OpertaionFrame::toolInstructions_data()
     QTest::newRow("circle-point line") << int(ElementType::Circle) << "单击后添加第一个顶点圆，双击圆内后确定！";
     QTest::newRow("scale line") << int(ElementType::ScaleLine) << "单击拖拽添加比例尺！";
     QTest::newRow("angle") << int(ElementType::Angle) << "单击后添加角度！";
-    QTest::newRow("unknown code") << 107 << QString();
+    QTest::newRow("circle through three points") << int(ElementType::ThreePointCircle) << "请在股骨头边缘依次单击三个点！";
+    QTest::newRow("midpoint") << int(ElementType::Midpoint) << "请依次单击两个点，在其中点添加顶点圆！";
+    QTest::newRow("angle between two lines") << int(ElementType::LinesAngle)
+                                             << "请依次单击两条直线（辅助线、圆点直线或比例尺）！";
+    QTest::newRow("osteotomy plan") << int(ElementType::Osteotomy)
+                                    << "请单击负重线（由股骨头中心到踝关节中心的圆点直线）！";
+    QTest::newRow("unknown code") << 117 << QString();
 }
 
 void tst_OpertaionFrame::toolInstructions()

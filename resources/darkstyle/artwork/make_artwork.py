@@ -77,6 +77,30 @@ ART["icon_scaleline"] = (svg(
     '<rect x="2.5" y="8" width="19" height="8" rx="1" ' + stroke(WHITE, 1.5) + '/>'
     '<path d="M5.5 8 V11.5 M8.5 8 V10.5 M11.5 8 V12.5 M14.5 8 V10.5 M17.5 8 V11.5" ' + stroke(WHITE, 1.2) + '/>'), 128)
 
+# The planning tools: a circle through three points on its rim, a circle
+# between two marks, the angle where two lines cross, and a wedge opened
+# about a hinge.
+ART["icon_threepoint"] = (svg(
+    '<circle cx="12" cy="12" r="7.5" ' + stroke(WHITE, 1.4) + '/>'
+    '<circle cx="12" cy="12" r="0.9" fill="#ffffff"/>'
+    '<circle cx="4.5" cy="12" r="1.8" fill="#ffffff"/>'
+    '<circle cx="16.5" cy="6" r="1.8" fill="#ffffff"/>'
+    '<circle cx="15.5" cy="18.6" r="1.8" fill="#ffffff"/>'), 128)
+ART["icon_midpoint"] = (svg(
+    '<path d="M2.5 10.5 L5.5 13.5 M5.5 10.5 L2.5 13.5 M18.5 10.5 L21.5 13.5 M21.5 10.5 L18.5 13.5" ' + stroke(WHITE, 1.5) + '/>'
+    '<path d="M4 12 H20" ' + stroke(WHITE, 1, 'stroke-dasharray="1 1.6"') + '/>'
+    '<circle cx="12" cy="12" r="3.6" ' + stroke(WHITE, 1.5) + '/>'
+    '<circle cx="12" cy="12" r="0.9" fill="#ffffff"/>'), 128)
+ART["icon_linesangle"] = (svg(
+    '<path d="M3 17 L21 11 M6 4 L15 21" ' + stroke(WHITE, 1.8) + '/>'
+    '<path d="M16.5 12.5 A5 5 0 0 1 13.4 17.9" ' + stroke(WHITE, 1.3) + '/>'), 128)
+ART["icon_osteotomy"] = (svg(
+    '<path d="M4 10 L19 13" ' + stroke(WHITE, 1.8) + '/>'
+    '<path d="M4 10 L19 13 L4.6 15.2 Z" fill="#ffffff" fill-opacity="0.45"/>'
+    '<path d="M4.6 15.2 L19 13" ' + stroke(WHITE, 1.8) + '/>'
+    '<circle cx="19" cy="13" r="1.9" fill="#ffffff"/>'
+    '<path d="M12 2.5 V21.5" ' + stroke(WHITE, 1, 'stroke-dasharray="1.6 1.4"') + '/>'), 128)
+
 # Hidden previous / next buttons: chevrons, 32 x 32.
 for name, path in (("pre", "M14.5 6 L8.5 12 L14.5 18"), ("sub", "M9.5 6 L15.5 12 L9.5 18")):
     ART["icon_%s_normal" % name] = (svg('<path d="%s" %s/>' % (path, stroke("#c8ccd0", 2.4))), 32)

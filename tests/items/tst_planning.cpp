@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "plan/planning.h"
+#include "items/planning.h"
 
 // The osteotomy's geometry against cases built backwards from the answer:
 // the expected numbers are the construction's, not the formulas'.

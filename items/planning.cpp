@@ -1,4 +1,4 @@
-#include "plan/planning.h"
+#include "items/planning.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -1,0 +1,203 @@
+#include "items/linesangleitem.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <cmath>
+#include <limits>
+
+#include "canvas/elementlookup.h"
+#include "items/geometry.h"
+#include "items/outlinedtext.h"
+
+LinesAngleItem::LinesAngleItem()
+{
+    setElementType(ElementType::LinesAngle);
+}
+
+LinesAngleItem::~LinesAngleItem() = default;
+
+void LinesAngleItem::setInputs(quint64 first, quint64 second, const QPointF &pick)
+{
+    m_inputs = { first, second };
+    m_pick = pick;
+}
+
+void LinesAngleItem::setLineWidth(int width)
+{
+    if (width == m_width)
+        return;
+    prepareGeometryChange();
+    m_width = width;
+    repaintScene();
+}
+
+QString LinesAngleItem::kindName() const
+{
+    return tr("两线夹角");
+}
+
+QString LinesAngleItem::kindKey() const
+{
+    return QStringLiteral("linesAngle");
+}
+
+IItemQGraphics::Features LinesAngleItem::features() const
+{
+    return Styled | Derived;
+}
+
+void LinesAngleItem::setElementColor(const QColor &color)
+{
+    m_colour = color;
+    update();
+}
+
+IItemQGraphics *LinesAngleItem::clone() const
+{
+    auto *copy = new LinesAngleItem;
+    copy->setState(state());
+    copy->m_colour = m_colour;
+    copy->m_angle = m_angle;
+    copy->m_lacking = m_lacking;
+    copy->setElementId(elementId());
+    return copy;
+}
+
+void LinesAngleItem::watch(QObject *context, const ElementHooks &hooks)
+{
+    if (hooks.selected)
+        connect(this, &LinesAngleItem::signal_OnItemSelected, context, hooks.selected);
+}
+
+ElementState LinesAngleItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.inputs = m_inputs;
+    s.pick = m_pick;
+    return s;
+}
+
+void LinesAngleItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    if (state.inputs.size() == 2)
+        m_inputs = state.inputs;
+    m_pick = state.pick;
+}
+
+QPointF LinesAngleItem::nameAnchor() const
+{
+    return m_angle.valid ? m_angle.apex : m_pick;
+}
+
+bool LinesAngleItem::follow(const ElementLookup &lookup)
+{
+    const IItemQGraphics *first = lookup.finishedElement(m_inputs.value(0));
+    const IItemQGraphics *second = lookup.finishedElement(m_inputs.value(1));
+    Planning::LinesAngle angle;
+    QString lacking;
+    if (!first || !second)
+        lacking = tr("缺少直线：已被删除");
+    else if (!first->isVisible() || !second->isVisible())
+        lacking = tr("缺少直线：已被隐藏");
+    else {
+        angle = Planning::linesAngle(lookup.endsOf(first), lookup.endsOf(second), m_pick);
+        if (!angle.valid)
+            lacking = tr("直线没有长度");
+    }
+    const bool same = angle.valid == m_angle.valid && angle.apex == m_angle.apex && angle.firstArm == m_angle.firstArm
+        && angle.secondArm == m_angle.secondArm && angle.degrees == m_angle.degrees && lacking == m_lacking;
+    if (same)
+        return false;
+    prepareGeometryChange();
+    m_angle = angle;
+    m_lacking = lacking;
+    placeName();
+    update();
+    return true;
+}
+
+QString LinesAngleItem::readingText() const
+{
+    if (!m_angle.valid)
+        return m_lacking;
+    return tr("夹角：%1°").arg(m_angle.degrees, 0, 'f', 1);
+}
+
+double LinesAngleItem::shownAngle() const
+{
+    return m_angle.valid ? m_angle.degrees : std::numeric_limits<double>::quiet_NaN();
+}
+
+QStringList LinesAngleItem::textLines() const
+{
+    return { QStringLiteral("%1°").arg(m_angle.degrees, 0, 'f', 1) };
+}
+
+QPointF LinesAngleItem::textAt() const
+{
+    // Beyond the arc on its bisector (or beside the apex for parallel lines).
+    QPointF bisector = m_angle.firstArm + m_angle.secondArm;
+    const double len = std::hypot(bisector.x(), bisector.y());
+    bisector = len > 1e-9 ? bisector / len : QPointF(m_angle.firstArm.y(), -m_angle.firstArm.x());
+    return m_angle.apex + bisector * ((kArc + 12) / viewScale());
+}
+
+QRectF LinesAngleItem::boundingRect() const
+{
+    if (!m_angle.valid)
+        return QRectF();
+    const double reach = (kArm + 4) / viewScale() + strokeWidth(m_width);
+    const QRectF arms(m_angle.apex - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    return arms.united(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+}
+
+QPainterPath LinesAngleItem::shape() const
+{
+    QPainterPath path;
+    if (!m_angle.valid)
+        return path;
+    // The arms, the arc and the text take presses.
+    const double k = 1.0 / viewScale();
+    QPainterPath lines;
+    lines.moveTo(m_angle.apex + m_angle.firstArm * kArm * k);
+    lines.lineTo(m_angle.apex);
+    lines.lineTo(m_angle.apex + m_angle.secondArm * kArm * k);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * hitHalfWidth(5));
+    path = stroker.createStroke(lines);
+    path.addRect(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+    return path;
+}
+
+void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (!m_angle.valid)
+        return;
+    const double k = 1.0 / viewScale();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(QBrush(m_colour), strokeWidth(m_width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawLine(m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k);
+    painter->drawLine(m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k);
+    // The arc from the first arm to the second, the short way round.
+    const double r = kArc * k;
+    const double a1 = std::atan2(-m_angle.firstArm.y(), m_angle.firstArm.x()) * 180.0 / kPi;
+    const double a2 = std::atan2(-m_angle.secondArm.y(), m_angle.secondArm.x()) * 180.0 / kPi;
+    double span = a2 - a1;
+    while (span > 180)
+        span -= 360;
+    while (span < -180)
+        span += 360;
+    const QRectF box(m_angle.apex - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    painter->drawArc(box, int(std::lround(a1 * 16)), int(std::lround(span * 16)));
+    OutlinedText::draw(painter, textAt(), viewScale(), textLines(), m_colour);
+}
+
+void LinesAngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT signal_OnItemSelected(this);
+    event->accept();
+}

@@ -1,0 +1,69 @@
+#ifndef LINESANGLEITEM_H
+#define LINESANGLEITEM_H
+
+#include <QObject>
+
+#include "canvas/iitemqgraphics.h"
+#include "items/planning.h"
+
+// The angle between two straight elements (auxiliary lines, circle-point
+// lines, rulers): an arc and its degrees where they cross, or midway along
+// the shortest link between them, in the quadrant that holds the point the
+// user clicked on the second. It follows both lines; while either is gone
+// or hidden it draws nothing and says what it lacks.
+class LinesAngleItem : public QObject, public IItemQGraphics
+{
+    Q_OBJECT
+public:
+    LinesAngleItem();
+    ~LinesAngleItem() override;
+
+    // The two lines by their lasting numbers, and the quadrant's point.
+    void setInputs(quint64 first, quint64 second, const QPointF &pick);
+    const Planning::LinesAngle &angle() const { return m_angle; }
+    // Why there is no angle to show; empty while there is one.
+    QString lacking() const { return m_lacking; }
+
+    void setLineWidth(int width) override;
+    int lineWidth() const override { return m_width; }
+    QString kindName() const override;
+    QString kindKey() const override;
+    Features features() const override;
+    void setElementColor(const QColor &color) override;
+    QColor elementColor() const override { return m_colour; }
+    IItemQGraphics *clone() const override;
+    void watch(QObject *context, const ElementHooks &hooks) override;
+    ElementState state() const override;
+    void setState(const ElementState &state) override;
+    QPointF nameAnchor() const override;
+    bool dependsOnOthers() const override { return true; }
+    bool follow(const ElementLookup &lookup) override;
+    QString readingText() const override;
+    double shownAngle() const override;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+Q_SIGNALS:
+    void signal_OnItemSelected(IItemQGraphics *item);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    // The arc's radius and the arms' length on screen.
+    static constexpr double kArc = 36.0;
+    static constexpr double kArm = 70.0;
+    QStringList textLines() const;
+    QPointF textAt() const;
+
+    QVector<quint64> m_inputs{ 0, 0 };
+    QPointF m_pick;
+    int m_width = 3;
+    QColor m_colour;
+    Planning::LinesAngle m_angle;
+    QString m_lacking;
+};
+
+#endif // LINESANGLEITEM_H

@@ -1,0 +1,337 @@
+#include "items/osteotomyitem.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <cmath>
+#include <limits>
+
+#include "canvas/elementlookup.h"
+#include "items/outlinedtext.h"
+#include "items/scalelineitem.h"
+
+OsteotomyItem::OsteotomyItem()
+{
+    setElementType(ElementType::Osteotomy);
+}
+
+OsteotomyItem::~OsteotomyItem() = default;
+
+void OsteotomyItem::setInputs(quint64 weightBearingLine, quint64 ruler)
+{
+    m_inputs = { weightBearingLine, ruler };
+}
+
+void OsteotomyItem::changed()
+{
+    prepareGeometryChange();
+    placeName();
+    repaintScene();
+}
+
+void OsteotomyItem::setHinge(const QPointF &hinge)
+{
+    if (hinge == m_hinge)
+        return;
+    m_hinge = hinge;
+    changed();
+}
+
+void OsteotomyItem::setCutStart(const QPointF &start)
+{
+    if (start == m_cutStart)
+        return;
+    m_cutStart = start;
+    changed();
+}
+
+void OsteotomyItem::setTarget(double target)
+{
+    m_target = qBound(0.0, target, 1.0);
+}
+
+void OsteotomyItem::setClosing(bool closing)
+{
+    if (closing == m_closing)
+        return;
+    m_closing = closing;
+    changed();
+}
+
+double OsteotomyItem::gapShown() const
+{
+    return m_mmPerPixel > 0 ? m_result.gap * m_mmPerPixel : m_result.gap;
+}
+
+void OsteotomyItem::setLineWidth(int width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    changed();
+}
+
+QString OsteotomyItem::kindName() const
+{
+    return tr("截骨规划");
+}
+
+QString OsteotomyItem::kindKey() const
+{
+    return QStringLiteral("osteotomy");
+}
+
+IItemQGraphics::Features OsteotomyItem::features() const
+{
+    return Styled | Derived | Planned;
+}
+
+void OsteotomyItem::setElementColor(const QColor &color)
+{
+    m_colour = color;
+    update();
+}
+
+IItemQGraphics *OsteotomyItem::clone() const
+{
+    auto *copy = new OsteotomyItem;
+    copy->setState(state());
+    copy->m_colour = m_colour;
+    copy->m_ready = m_ready;
+    copy->m_lacking = m_lacking;
+    copy->m_hip = m_hip;
+    copy->m_mmPerPixel = m_mmPerPixel;
+    copy->m_result = m_result;
+    copy->setElementId(elementId());
+    return copy;
+}
+
+void OsteotomyItem::watch(QObject *context, const ElementHooks &hooks)
+{
+    if (hooks.selected)
+        connect(this, &OsteotomyItem::signal_OnItemSelected, context, hooks.selected);
+    if (hooks.reshaped)
+        connect(this, &OsteotomyItem::signal_OnItemMoved, context, hooks.reshaped);
+}
+
+ElementState OsteotomyItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.inputs = m_inputs;
+    s.hinge = m_hinge;
+    s.cutStart = m_cutStart;
+    s.target = m_target;
+    s.closing = m_closing;
+    return s;
+}
+
+void OsteotomyItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    if (state.inputs.size() == 2)
+        m_inputs = state.inputs;
+    m_target = qBound(0.0, state.target, 1.0);
+    if (state.hinge != m_hinge || state.cutStart != m_cutStart || state.closing != m_closing) {
+        m_hinge = state.hinge;
+        m_cutStart = state.cutStart;
+        m_closing = state.closing;
+        changed();
+    }
+}
+
+QPointF OsteotomyItem::nameAnchor() const
+{
+    return (m_hinge + m_cutStart) / 2;
+}
+
+bool OsteotomyItem::follow(const ElementLookup &lookup)
+{
+    const IItemQGraphics *line = lookup.finishedElement(m_inputs.value(0));
+    const auto *ruler = dynamic_cast<const ScaleLineItem *>(lookup.finishedElement(m_inputs.value(1)));
+    Planning::OsteotomyInput in;
+    QString lacking;
+    if (!line || !lookup.circleCentres(line, &in.hip, &in.ankle))
+        lacking = tr("缺少负重线：已被删除");
+    else if (!ruler)
+        lacking = tr("缺少胫骨平台比例尺：已被删除");
+    else if (!line->isVisible())
+        lacking = tr("负重线已被隐藏");
+    else if (!ruler->isVisible())
+        lacking = tr("胫骨平台比例尺已被隐藏");
+    Planning::OsteotomyResult result;
+    if (lacking.isEmpty()) {
+        in.plateau = ruler->countingEnds();
+        in.hinge = m_hinge;
+        in.cutStart = m_cutStart;
+        in.target = m_target;
+        result = Planning::osteotomy(in);
+    }
+    const bool ready = lacking.isEmpty();
+    const double mm = lookup.millimetresPerPixel();
+    const bool same = ready == m_ready && lacking == m_lacking && in.hip == m_hip && mm == m_mmPerPixel
+        && result.refusal == m_result.refusal && result.targetPoint == m_result.targetPoint
+        && result.plannedAnkle == m_result.plannedAnkle && result.alpha == m_result.alpha
+        && result.cutLength == m_result.cutLength && result.gap == m_result.gap;
+    if (same)
+        return false;
+    m_ready = ready;
+    m_lacking = lacking;
+    m_hip = in.hip;
+    m_mmPerPixel = mm;
+    m_result = result;
+    changed();
+    return true;
+}
+
+QString OsteotomyItem::readingText() const
+{
+    if (!m_ready)
+        return tr("无法规划：%1").arg(m_lacking);
+    if (!m_result.ok())
+        return tr("无法规划：%1").arg(m_result.refusal);
+    const QString unit = m_mmPerPixel > 0 ? tr("毫米") : tr("像素");
+    return tr("矫正角 α：%1°\n%2：%3 %4")
+        .arg(std::fabs(m_result.alpha), 0, 'f', 1)
+        .arg(m_closing ? tr("闭合楔形宽度") : tr("张开楔形宽度"))
+        .arg(gapShown(), 0, 'f', 1)
+        .arg(unit);
+}
+
+double OsteotomyItem::shownAngle() const
+{
+    return ok() ? std::fabs(m_result.alpha) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double OsteotomyItem::shownLength() const
+{
+    return ok() ? m_result.gap : std::numeric_limits<double>::quiet_NaN();
+}
+
+QPointF OsteotomyItem::turnedCut() const
+{
+    // The distal fragment turns by alpha about the hinge: an opening wedge
+    // opens on the distal side of the cut, a closing one is taken from the
+    // other side.
+    return Planning::turned(m_cutStart, m_hinge, m_closing ? -m_result.alpha : m_result.alpha);
+}
+
+QStringList OsteotomyItem::textLines() const
+{
+    const QString unit = m_mmPerPixel > 0 ? QStringLiteral("mm") : QStringLiteral("px");
+    return { QStringLiteral("α %1°").arg(std::fabs(m_result.alpha), 0, 'f', 1),
+             QStringLiteral("%1 %2 %3")
+                 .arg(m_closing ? tr("闭合") : tr("张开"))
+                 .arg(gapShown(), 0, 'f', 1)
+                 .arg(unit) };
+}
+
+QPointF OsteotomyItem::textAt() const
+{
+    // Beside the hinge, away from the cut.
+    QPointF away = m_hinge - m_cutStart;
+    const double len = std::hypot(away.x(), away.y());
+    away = len > 1e-9 ? away / len : QPointF(1, 0);
+    return m_hinge + away * (14.0 / viewScale()) + QPointF(0, -10.0 / viewScale());
+}
+
+QRectF OsteotomyItem::boundingRect() const
+{
+    const double pad = (kHandle + 4) / viewScale() + strokeWidth(m_width);
+    QRectF box = QRectF(m_hinge, m_cutStart).normalized();
+    if (ok()) {
+        box = box.united(QRectF(m_hip, m_result.plannedAnkle).normalized());
+        box = box.united(QRectF(m_hinge, turnedCut()).normalized());
+        box = box.united(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+    }
+    return box.adjusted(-pad, -pad, pad, pad);
+}
+
+QPainterPath OsteotomyItem::shape() const
+{
+    // The cut and its handles take presses; the long planned line does not,
+    // so that it never hides the elements under it.
+    QPainterPath cut;
+    cut.moveTo(m_cutStart);
+    cut.lineTo(m_hinge);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * hitHalfWidth(4));
+    QPainterPath path = stroker.createStroke(cut);
+    const double r = (kHandle + 3) / viewScale();
+    path.addEllipse(m_hinge, r, r);
+    path.addEllipse(m_cutStart, r, r);
+    if (ok())
+        path.addRect(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+    return path;
+}
+
+void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const double k = 1.0 / viewScale();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QPen solid(QBrush(m_colour), strokeWidth(m_width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (ok()) {
+        const QPointF turned = turnedCut();
+        // The wedge, shaded, between the cut and its turned copy.
+        QColor shade = m_colour;
+        shade.setAlpha(90);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(shade);
+        const QPointF wedge[3] = { m_hinge, m_cutStart, turned };
+        painter->drawPolygon(wedge, 3);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(solid);
+        painter->drawLine(m_hinge, turned);
+        // The planned weight-bearing line, from the hip through the target
+        // to the planned ankle centre.
+        QPen dashed = solid;
+        dashed.setStyle(Qt::DashLine);
+        dashed.setCapStyle(Qt::FlatCap);
+        painter->setPen(dashed);
+        painter->drawLine(m_hip, m_result.plannedAnkle);
+        painter->setPen(solid);
+        const double r = 8 * k;
+        painter->drawEllipse(m_result.plannedAnkle, r, r);
+        painter->drawLine(m_result.plannedAnkle - QPointF(r, 0), m_result.plannedAnkle + QPointF(r, 0));
+        painter->drawLine(m_result.plannedAnkle - QPointF(0, r), m_result.plannedAnkle + QPointF(0, r));
+        painter->drawEllipse(m_result.targetPoint, 4 * k, 4 * k);
+    }
+    painter->setPen(solid);
+    painter->drawLine(m_cutStart, m_hinge);
+    painter->setBrush(m_colour);
+    painter->drawEllipse(m_hinge, kHandle * k, kHandle * k);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(m_cutStart, kHandle * k, kHandle * k);
+    if (ok())
+        OutlinedText::draw(painter, textAt(), viewScale(), textLines(), m_colour);
+}
+
+void OsteotomyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPointF at = event->pos();
+    const double r = (kHandle + 3) / viewScale();
+    m_dragging = QLineF(at, m_hinge).length() <= r ? 1 : QLineF(at, m_cutStart).length() <= r ? 2 : 0;
+    Q_EMIT signal_OnItemSelected(this);
+    event->accept();
+}
+
+void OsteotomyItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_dragging == 0)
+        return;
+    if (m_dragging == 1)
+        setHinge(event->pos());
+    else
+        setCutStart(event->pos());
+    Q_EMIT signal_OnItemMoved(this);
+}
+
+void OsteotomyItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    m_dragging = 0;
+    event->accept();
+}

@@ -1,0 +1,98 @@
+#ifndef OSTEOTOMYITEM_H
+#define OSTEOTOMYITEM_H
+
+#include <QObject>
+
+#include "canvas/iitemqgraphics.h"
+#include "items/planning.h"
+
+// An opening (or closing) wedge osteotomy planned about a hinge: built on
+// the weight-bearing line (a circle-point line from the hip centre to the
+// ankle centre) and the plateau ruler (0 % at the medial edge), with the
+// hinge and the cut's start that the user clicked and can drag. Draws the
+// cut, the planned line through the target, the planned ankle centre, the
+// wedge, and the correction angle and opening beside the hinge; when the
+// plan cannot be made it draws only what the user placed and says why.
+class OsteotomyItem : public QObject, public IItemQGraphics
+{
+    Q_OBJECT
+public:
+    OsteotomyItem();
+    ~OsteotomyItem() override;
+
+    // The weight-bearing line and the ruler by their lasting numbers.
+    void setInputs(quint64 weightBearingLine, quint64 ruler);
+    void setHinge(const QPointF &hinge);
+    void setCutStart(const QPointF &start);
+    QPointF hinge() const { return m_hinge; }
+    QPointF cutStart() const { return m_cutStart; }
+    // 0..1 along the ruler from its 0 % end.
+    void setTarget(double target);
+    double target() const { return m_target; }
+    void setClosing(bool closing);
+    bool isClosing() const { return m_closing; }
+    const Planning::OsteotomyResult &result() const { return m_result; }
+    QPointF hip() const { return m_hip; }
+    // The opening in millimetres (true) or pixels.
+    bool inMillimetres() const { return m_mmPerPixel > 0; }
+    double gapShown() const;
+
+    void setLineWidth(int width) override;
+    int lineWidth() const override { return m_width; }
+    QString kindName() const override;
+    QString kindKey() const override;
+    Features features() const override;
+    void setElementColor(const QColor &color) override;
+    QColor elementColor() const override { return m_colour; }
+    IItemQGraphics *clone() const override;
+    void watch(QObject *context, const ElementHooks &hooks) override;
+    ElementState state() const override;
+    void setState(const ElementState &state) override;
+    QPointF nameAnchor() const override;
+    bool dependsOnOthers() const override { return true; }
+    bool follow(const ElementLookup &lookup) override;
+    QString readingText() const override;
+    double shownAngle() const override;
+    double shownLength() const override;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+Q_SIGNALS:
+    void signal_OnItemSelected(IItemQGraphics *item);
+    // The hinge or the cut's start dragged.
+    void signal_OnItemMoved(IItemQGraphics *item);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    // The handles' radius on screen.
+    static constexpr double kHandle = 6.0;
+    bool ok() const { return m_ready && m_result.ok(); }
+    QPointF turnedCut() const;
+    QStringList textLines() const;
+    QPointF textAt() const;
+    void changed();
+
+    QVector<quint64> m_inputs{ 0, 0 };
+    QPointF m_hinge;
+    QPointF m_cutStart;
+    double m_target = 0.625;
+    bool m_closing = false;
+    int m_width = 3;
+    QColor m_colour;
+    // What the inputs were when last read.
+    bool m_ready = false;
+    QString m_lacking;
+    QPointF m_hip;
+    double m_mmPerPixel = 0.0;
+    Planning::OsteotomyResult m_result;
+    // 0: none, 1: the hinge, 2: the cut's start.
+    int m_dragging = 0;
+};
+
+#endif // OSTEOTOMYITEM_H

@@ -1,0 +1,83 @@
+#include "operation/osteotomytool.h"
+
+#include "items/osteotomyitem.h"
+#include "operation/toolhost.h"
+#include "plan/plan.h"
+#include "plan/planeditor.h"
+
+OsteotomyTool::OsteotomyTool(ToolHost *toolHost)
+    : DrawingTool(toolHost, frameText("请单击负重线（由股骨头中心到踝关节中心的圆点直线）！"))
+{
+}
+
+void OsteotomyTool::press(QPointF pos)
+{
+    Plan *plan = host->plan();
+    if (m_step == 0) {
+        IItemQGraphics *line = host->elementAt(pos);
+        if (!line || plan->circlesOf(line).size() != 2) {
+            host->tip(0, frameText("请单击一条圆点直线作为负重线！"));
+            Q_EMIT wantsNextPress(this);
+            return;
+        }
+        m_line = line->elementId();
+        m_step = 1;
+        host->tip(1, frameText("请单击胫骨平台比例尺（0% 端为内侧）！"));
+        Q_EMIT wantsNextPress(this);
+        return;
+    }
+    if (m_step == 1) {
+        IItemQGraphics *ruler = host->elementAt(pos);
+        if (!ruler || !(ruler->features() & IItemQGraphics::CountsRatios)) {
+            host->tip(0, frameText("请单击一把比例尺作为胫骨平台！"));
+            Q_EMIT wantsNextPress(this);
+            return;
+        }
+        m_ruler = ruler->elementId();
+        m_step = 2;
+        host->tip(1, frameText("请单击铰链点！"));
+        Q_EMIT wantsNextPress(this);
+        return;
+    }
+    const QPointF at = host->toScene(pos);
+    if (m_step == 2) {
+        m_hinge = at;
+        m_marks.add(plan->scene(), at);
+        m_step = 3;
+        host->tip(1, frameText("请单击截骨线起点！"));
+        Q_EMIT wantsNextPress(this);
+        return;
+    }
+    if (at == m_hinge) {
+        host->tip(0, frameText("截骨线起点不能与铰链点重合！"));
+        Q_EMIT wantsNextPress(this);
+        return;
+    }
+    auto *osteotomy = new OsteotomyItem;
+    osteotomy->setInputs(m_line, m_ruler);
+    osteotomy->setHinge(m_hinge);
+    osteotomy->setCutStart(at);
+    cancel();
+    osteotomy->setElementColor(host->normalColour());
+    osteotomy->setZValue(2);
+    plan->add(osteotomy);
+    osteotomy->follow(*plan);
+    host->watch(osteotomy);
+    host->complete(osteotomy);
+    host->tip(1, frameText("添加截骨规划完成！"));
+    host->editor()->finish(osteotomy, frameText("添加截骨规划"));
+}
+
+void OsteotomyTool::cancel()
+{
+    m_step = 0;
+    m_line = m_ruler = 0;
+    m_marks.clear();
+}
+
+void OsteotomyTool::forget(IItemQGraphics *item)
+{
+    // An input deleted while the plan was being picked: start again.
+    if (item && m_step > 0 && (item->elementId() == m_line || item->elementId() == m_ruler))
+        cancel();
+}

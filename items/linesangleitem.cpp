@@ -14,6 +14,8 @@
 LinesAngleItem::LinesAngleItem()
 {
     setElementType(ElementType::LinesAngle);
+    // Above the lines it is read from, as the circles are.
+    setZValue(2);
 }
 
 LinesAngleItem::~LinesAngleItem() = default;

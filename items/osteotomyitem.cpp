@@ -14,6 +14,8 @@
 OsteotomyItem::OsteotomyItem()
 {
     setElementType(ElementType::Osteotomy);
+    // Above the lines it is read from, as the circles are.
+    setZValue(2);
 }
 
 OsteotomyItem::~OsteotomyItem() = default;

@@ -38,8 +38,6 @@ void LinesAngleTool::press(QPointF pos)
     angle->setInputs(m_first, element->elementId(), host->toScene(pos));
     m_first = 0;
     angle->setElementColor(host->normalColour());
-    // Above the lines it is read from.
-    angle->setZValue(2);
     plan->add(angle);
     angle->follow(*plan);
     host->watch(angle);

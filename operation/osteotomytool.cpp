@@ -59,7 +59,6 @@ void OsteotomyTool::press(QPointF pos)
     osteotomy->setCutStart(at);
     cancel();
     osteotomy->setElementColor(host->normalColour());
-    osteotomy->setZValue(2);
     plan->add(osteotomy);
     osteotomy->follow(*plan);
     host->watch(osteotomy);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include "imaging/openimage.h"
 #include "items/lineitem.h"
@@ -32,11 +33,17 @@ PlanDocument PlanKeeper::capture(const OpenImage &image, const QByteArray &diges
     doc.windowLow = image.window().low();
     doc.windowHigh = image.window().high();
     const QList<IItemQGraphics *> elements = plan->elements();
+    // Inputs are named by their row in the file (from 1), 0 for one gone.
+    QHash<quint64, quint64> rows;
+    for (int i = 0; i < elements.size(); ++i)
+        rows.insert(elements.at(i)->elementId(), quint64(i + 1));
     doc.elements.reserve(elements.size());
     for (const IItemQGraphics *e : elements) {
         PlanDocument::Element element;
         element.kind = e->kindKey();
         element.state = e->state();
+        for (quint64 &input : element.state.inputs)
+            input = rows.value(input, 0);
         for (const SelectCircleItem *c : plan->circlesOf(e))
             element.circles.append(c->state());
         doc.elements.append(element);
@@ -48,7 +55,10 @@ QList<IItemQGraphics *> PlanKeeper::draw(const PlanDocument &document)
 {
     Plan *plan = m_host->plan();
     QList<IItemQGraphics *> drawn;
-    for (const PlanDocument::Element &e : document.elements) {
+    // Every row's element, to give inputs their lasting numbers once all are drawn.
+    QVector<IItemQGraphics *> byRow(document.elements.size(), nullptr);
+    for (int row = 0; row < document.elements.size(); ++row) {
+        const PlanDocument::Element &e = document.elements.at(row);
         IItemQGraphics *element = ElementKinds::create(e.kind);
         if (!element)
             continue;
@@ -77,8 +87,23 @@ QList<IItemQGraphics *> PlanKeeper::draw(const PlanDocument &document)
             m_host->watch(c);
         m_host->watch(element);
         plan->markFinished(element, false);
+        byRow[row] = element;
         drawn << element;
     }
+    for (int row = 0; row < document.elements.size(); ++row) {
+        IItemQGraphics *element = byRow.at(row);
+        const QVector<quint64> &inputs = document.elements.at(row).state.inputs;
+        if (!element || inputs.isEmpty())
+            continue;
+        ElementState state = element->state();
+        state.inputs.clear();
+        for (quint64 input : inputs) {
+            const IItemQGraphics *source = input > 0 && input <= quint64(byRow.size()) ? byRow.at(int(input - 1)) : nullptr;
+            state.inputs << (source ? source->elementId() : 0);
+        }
+        element->setState(state);
+    }
+    plan->follow();
     plan->rememberStates();
     return drawn;
 }

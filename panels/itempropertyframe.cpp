@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "items/angleitem.h"
+#include "items/osteotomyitem.h"
 #include "plan/calibration.h"
 #include "panels/editorkeys.h"
 #include "panels/scalepropertyitem.h"
@@ -40,7 +41,43 @@ void ItemPropertyFramePrivate::hideSections()
     ui->m_qfViewProperty_ItemProperty->hide();
     ui->m_qfLength_ItemProperty->hide();
     ui->m_qfRuler_ItemProperty->hide();
+    ui->m_qfReading_ItemProperty->hide();
     ui->m_btnDelete_ItemProperty->hide();
+}
+
+void ItemPropertyFramePrivate::showReading()
+{
+    if (!current)
+        return;
+    ui->m_qlReading_ItemProperty->setText(current->readingText());
+    if (const auto *plan = dynamic_cast<const OsteotomyItem *>(current)) {
+        {
+            const QSignalBlocker quiet(ui->m_qsTarget_ItemProperty);
+            // Unless the user is typing in it: the value is the element's.
+            if (!ui->m_qsTarget_ItemProperty->hasFocus())
+                ui->m_qsTarget_ItemProperty->setValue(plan->target() * 100.0);
+        }
+        const QSignalBlocker quiet(wedgeSwitch);
+        wedgeSwitch->setChecked(plan->isClosing());
+    }
+}
+
+void ItemPropertyFramePrivate::onTargetEdited(double percent)
+{
+    auto *plan = dynamic_cast<OsteotomyItem *>(current);
+    if (!plan)
+        return;
+    plan->setTarget(percent / 100.0);
+    Q_EMIT q->signal_OnOsteotomyTargetEdited(current);
+}
+
+void ItemPropertyFramePrivate::onWedgeToggled(bool closing)
+{
+    auto *plan = dynamic_cast<OsteotomyItem *>(current);
+    if (!plan || plan->isClosing() == closing)
+        return;
+    plan->setClosing(closing);
+    Q_EMIT q->signal_OnOsteotomyWedgeEdited(current);
 }
 
 void ItemPropertyFramePrivate::showLength()
@@ -91,6 +128,8 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
         setSliderSilently(width);
         ui->m_qlLineWidthValue_ItemProperty->setText(ItemPropertyFrame::tr("%1 像素").arg(width));
         ui->m_qfProperty_ItemProperty->setVisible(features & IItemQGraphics::Angled);
+        ui->m_qfReading_ItemProperty->setVisible(features & IItemQGraphics::Derived);
+        ui->m_qfPlan_ItemProperty->setVisible(features & IItemQGraphics::Planned);
         ui->m_qfScaleProperty_ItemProperty->setVisible(features & IItemQGraphics::CrossesRulers);
         ui->m_qfViewProperty_ItemProperty->show();
         ui->m_qfRuler_ItemProperty->setVisible(features & IItemQGraphics::CountsRatios);
@@ -105,6 +144,7 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
             setAngleSilently(angle->angle());
             equalSwitch->setChecked(angle->isEqualSided());
         }
+        showReading();
     }
     if (!graphic->kindName().isEmpty())
         ui->m_qlTittle_ItemProperty->setText(ItemPropertyFrame::tr("属性--%1").arg(graphic->kindName()));
@@ -177,6 +217,18 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     d->equalSwitch->setOffText(tr("不等边"));
     bareLayout(ui->m_qfSameLine_ItemProperty)->addWidget(d->equalSwitch);
 
+    d->wedgeSwitch = new SwitchButton(ui->m_qfWedge_ItemProperty);
+    d->wedgeSwitch->setOnText(tr("闭合楔形"));
+    d->wedgeSwitch->setOffText(tr("张开楔形"));
+    bareLayout(ui->m_qfWedge_ItemProperty)->addWidget(d->wedgeSwitch);
+    ui->m_qfReading_ItemProperty->setProperty("IsNoBorder", true);
+    ui->m_qfPlan_ItemProperty->setProperty("IsNoBorder", true);
+    ui->m_qfWedge_ItemProperty->setProperty("IsNoBorder", true);
+    ui->m_qsTarget_ItemProperty->setProperty("IsHorizoneButton", true);
+    connect(d->wedgeSwitch, &SwitchButton::signal_OnCheckedChanged, d, &ItemPropertyFramePrivate::onWedgeToggled);
+    connect(ui->m_qsTarget_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), d,
+            &ItemPropertyFramePrivate::onTargetEdited);
+
     auto *editor = new ScalePropertyItem(ui->m_qfScaleProperty_ItemProperty);
     bareLayout(ui->m_qfScaleProperty_ItemProperty)->addWidget(editor);
     d->scaleEditor = editor;
@@ -222,6 +274,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
 
     // Scrolling over the panel never edits a value by accident.
     WheelGuard::install(ui->m_qsAngle_ItemProperty);
+    WheelGuard::install(ui->m_qsTarget_ItemProperty);
     WheelGuard::install(ui->m_qsLineWidth_ItemProperty);
     WheelGuard::install(ui->m_qsRealLength_ItemProperty);
 
@@ -240,6 +293,12 @@ void ItemPropertyFrame::editName()
         return;
     ui->m_leName_ItemProperty->setFocus(Qt::OtherFocusReason);
     ui->m_leName_ItemProperty->selectAll();
+}
+
+void ItemPropertyFrame::slot_OnElementReadingChanged(IItemQGraphics *graphic)
+{
+    if (graphic && graphic == d->current)
+        d->showReading();
 }
 
 void ItemPropertyFrame::slot_OnElementRenamed(IItemQGraphics *graphic)

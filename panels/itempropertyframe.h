@@ -43,6 +43,9 @@ Q_SIGNALS:
     void signal_OnLineWidthSliderHeld(bool held);
     void signal_OnAngleEdited(IItemQGraphics *graphic);
     void signal_OnEqualSidedEdited(IItemQGraphics *graphic);
+    // An osteotomy plan's target or wedge was set on it.
+    void signal_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
+    void signal_OnOsteotomyWedgeEdited(IItemQGraphics *graphic);
     // A value typed in one of the boxes was committed (Enter, leaving the
     // box, a step), and the keyboard was given up by Enter or Esc.
     void signal_OnEditCommitted();
@@ -61,6 +64,8 @@ public Q_SLOTS:
     void slot_OnElementRemoved(IItemQGraphics *graphic);
     // The element's name changed (typed, undone or redone).
     void slot_OnElementRenamed(IItemQGraphics *graphic);
+    // What an element built on others reads changed.
+    void slot_OnElementReadingChanged(IItemQGraphics *graphic);
 
 private Q_SLOTS:
     void slot_OnAngleSpinboxValueChanged(double value);

@@ -24,6 +24,10 @@ public:
     void setSliderSilently(int width);
     void setAngleSilently(double value);
     void onEqualSidedToggled(bool on);
+    // What the current element built on others reads, and its plan's choices.
+    void showReading();
+    void onTargetEdited(double percent);
+    void onWedgeToggled(bool closing);
     void onScaleEdited(double percent);
     void onDeleteClicked();
     void onLineWidthMoved(int width);
@@ -39,6 +43,7 @@ public:
 
     IItemQGraphics *current = nullptr;
     SwitchButton *equalSwitch = nullptr;
+    SwitchButton *wedgeSwitch = nullptr;
     ItemPropertyFrame *q;
     ScalePropertyItem *scaleEditor = nullptr;
     ItemPropertyFrameForm *ui = nullptr;

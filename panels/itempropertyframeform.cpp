@@ -35,6 +35,7 @@ void ItemPropertyFrameForm::build(QWidget *panel)
     layout->addWidget(buildTitle(panel));
     layout->addWidget(buildNameSection(panel));
     layout->addWidget(buildAngleSection(panel));
+    layout->addWidget(buildReadingSection(panel));
     m_qfScaleProperty_ItemProperty = styledFrame(panel, "m_qfScaleProperty_ItemProperty");
     layout->addWidget(m_qfScaleProperty_ItemProperty);
     layout->addWidget(buildLineWidthSection(panel));
@@ -82,6 +83,28 @@ QFrame *ItemPropertyFrameForm::buildAngleSection(QWidget *panel)
     m_qlSameLine_ItemProperty = captionLabel(section, "m_qlSameLine_ItemProperty", QStringLiteral("等边:"));
     m_qfSameLine_ItemProperty = styledFrame(section, "m_qfSameLine_ItemProperty");
     layout->addLayout(captionRow("horizontalLayout_3", m_qlSameLine_ItemProperty, m_qfSameLine_ItemProperty));
+    return section;
+}
+
+// What an element built on others reads, and an osteotomy plan's choices.
+QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
+{
+    QFrame *section = m_qfReading_ItemProperty = styledFrame(panel, "m_qfReading_ItemProperty");
+    auto *layout = sectionLayout(section, "verticalLayout_8");
+    m_qfPlan_ItemProperty = styledFrame(section, "m_qfPlan_ItemProperty");
+    auto *plan = spacedLayout<QVBoxLayout>(m_qfPlan_ItemProperty, "verticalLayout_9", 12, {});
+    m_qlTarget_ItemProperty = captionLabel(m_qfPlan_ItemProperty, "m_qlTarget_ItemProperty", QStringLiteral("目标比例:"));
+    m_qsTarget_ItemProperty = FormHelpers::decimalBox(m_qfPlan_ItemProperty, "m_qsTarget_ItemProperty", 0.0, 100.0, 1);
+    m_qsTarget_ItemProperty->setSuffix(QStringLiteral(" %"));
+    plan->addLayout(captionRow("horizontalLayout_10", m_qlTarget_ItemProperty, m_qsTarget_ItemProperty));
+    m_qlWedge_ItemProperty = captionLabel(m_qfPlan_ItemProperty, "m_qlWedge_ItemProperty", QStringLiteral("楔形:"));
+    m_qfWedge_ItemProperty = styledFrame(m_qfPlan_ItemProperty, "m_qfWedge_ItemProperty");
+    plan->addLayout(captionRow("horizontalLayout_11", m_qlWedge_ItemProperty, m_qfWedge_ItemProperty));
+    layout->addWidget(m_qfPlan_ItemProperty);
+    m_qlReading_ItemProperty = FormHelpers::label(section, "m_qlReading_ItemProperty", QString());
+    m_qlReading_ItemProperty->setWordWrap(true);
+    m_qlReading_ItemProperty->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_qlReading_ItemProperty);
     return section;
 }
 

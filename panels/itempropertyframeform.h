@@ -25,6 +25,14 @@ public:
     QLabel *m_qlName_ItemProperty = nullptr;
     QLineEdit *m_leName_ItemProperty = nullptr;
     QFrame *m_qfProperty_ItemProperty = nullptr;
+    // What an element built on others reads; an osteotomy plan's target and wedge.
+    QFrame *m_qfReading_ItemProperty = nullptr;
+    QLabel *m_qlReading_ItemProperty = nullptr;
+    QFrame *m_qfPlan_ItemProperty = nullptr;
+    QLabel *m_qlTarget_ItemProperty = nullptr;
+    QDoubleSpinBox *m_qsTarget_ItemProperty = nullptr;
+    QLabel *m_qlWedge_ItemProperty = nullptr;
+    QFrame *m_qfWedge_ItemProperty = nullptr;
     QLabel *m_qlAngle_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsAngle_ItemProperty = nullptr;
     QLabel *m_qlSameLine_ItemProperty = nullptr;
@@ -51,6 +59,7 @@ private:
     QFrame *buildTitle(QWidget *panel);
     QFrame *buildNameSection(QWidget *panel);
     QFrame *buildAngleSection(QWidget *panel);
+    QFrame *buildReadingSection(QWidget *panel);
     QFrame *buildLineWidthSection(QWidget *panel);
     QFrame *buildRulerSection(QWidget *panel);
     QFrame *buildLengthSection(QWidget *panel);

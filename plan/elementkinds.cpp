@@ -5,6 +5,8 @@
 #include "canvas/iitemqgraphics.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
+#include "items/linesangleitem.h"
+#include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 
 namespace {
@@ -21,6 +23,8 @@ const Kind kKinds[] = {
     { ElementType::Circle, QT_TRANSLATE_NOOP("OpertaionFrame", "删除顶点圆成功！") },
     { ElementType::ScaleLine, QT_TRANSLATE_NOOP("OpertaionFrame", "删除比例尺成功！") },
     { ElementType::Angle, QT_TRANSLATE_NOOP("OpertaionFrame", "删除角度成功！") },
+    { ElementType::LinesAngle, QT_TRANSLATE_NOOP("OpertaionFrame", "删除两线夹角成功！") },
+    { ElementType::Osteotomy, QT_TRANSLATE_NOOP("OpertaionFrame", "删除截骨规划成功！") },
 };
 
 const Kind *kindOf(const IItemQGraphics *element)
@@ -40,26 +44,35 @@ struct FileKind
     QStringList fields;
     int circles;
     IItemQGraphics *(*create)();
+    QStringList inputs;
 };
+
+const QString kStraight = QStringLiteral("line|circlePointLine|ruler");
 
 const QStringList kBody{ "position", "turn", "turnCentre", "body" };
 
 const FileKind kFileKinds[] = {
-    { "line", kBody, 0, []() -> IItemQGraphics * { return new LineItem; } },
+    { "line", kBody, 0, []() -> IItemQGraphics * { return new LineItem; }, {} },
     { "circlePointLine", kBody, 2,
       []() -> IItemQGraphics * {
           auto *line = new LineItem;
           line->setCirclePointLine(true);
           return line;
-      } },
+      },
+      {} },
     { "ruler", kBody + QStringList{ "zeroAtEnd" }, 0,
       []() -> IItemQGraphics * {
           auto *ruler = new ScaleLineItem;
           ruler->setEditable(true);
           return ruler;
-      } },
+      },
+      {} },
     { "angle", { "position", "size", "vertex", "first", "second", "angle", "equalSides" }, 0,
-      []() -> IItemQGraphics * { return new AngleItem; } },
+      []() -> IItemQGraphics * { return new AngleItem; }, {} },
+    { "linesAngle", { "inputs", "pick" }, 0, []() -> IItemQGraphics * { return new LinesAngleItem; },
+      { kStraight, kStraight } },
+    { "osteotomy", { "inputs", "hinge", "cutStart", "target", "closingWedge" }, 0,
+      []() -> IItemQGraphics * { return new OsteotomyItem; }, { "circlePointLine", "ruler" } },
 };
 
 const FileKind *fileKind(const QString &key)
@@ -93,6 +106,12 @@ int ElementKinds::circleCount(const QString &key)
 {
     const FileKind *kind = fileKind(key);
     return kind ? kind->circles : 0;
+}
+
+QStringList ElementKinds::inputKinds(const QString &key)
+{
+    const FileKind *kind = fileKind(key);
+    return kind ? kind->inputs : QStringList();
 }
 
 IItemQGraphics *ElementKinds::create(const QString &key)

@@ -20,6 +20,9 @@ bool isKnown(const QString &key);
 QStringList fields(const QString &key);
 // The vertex circles the kind is laid between (2 for a circle-point line).
 int circleCount(const QString &key);
+// The kinds an element of this kind is built on, one entry per input, the
+// kinds an input may have joined by '|' (none for a kind built on nothing).
+QStringList inputKinds(const QString &key);
 // A new element of the kind, as its tool makes it; null for an unknown one.
 IItemQGraphics *create(const QString &key);
 

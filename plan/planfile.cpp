@@ -131,6 +131,29 @@ const std::vector<Field> &fields()
         numberField("angle", &ElementState::angle, 0.0, 360.0),
         boolField("equalSides", &ElementState::equalSided),
         boolField("zeroAtEnd", &ElementState::reversed),
+        // The elements it is built on, by their number in the list (from 1;
+        // 0 for one that was deleted).
+        { "inputs",
+          [](JsonWriter &w, const ElementState &s) {
+              w.numbers({ double(s.inputs.value(0)), double(s.inputs.value(1)) });
+          },
+          [](const QJsonValue &v, ElementState *s) {
+              double rows[2];
+              if (!readNumbers(v, 2, rows, PlanFile::kMaxElements))
+                  return false;
+              s->inputs.clear();
+              for (double row : rows) {
+                  if (row < 0 || row != std::floor(row))
+                      return false;
+                  s->inputs << quint64(row);
+              }
+              return true;
+          } },
+        pointField("pick", &ElementState::pick),
+        pointField("hinge", &ElementState::hinge),
+        pointField("cutStart", &ElementState::cutStart),
+        numberField("target", &ElementState::target, 0.0, 1.0),
+        boolField("closingWedge", &ElementState::closing),
     };
     return all;
 }
@@ -176,6 +199,13 @@ void writeCircle(JsonWriter &w, const ElementState &s)
     w.key("radius");
     w.value(s.size.width() / 2);
     writeCommon(w, s);
+    if (s.marks.size() == 2) {
+        w.key("marks");
+        w.beginArray();
+        for (const QPointF &m : s.marks)
+            w.numbers({ m.x(), m.y() });
+        w.endArray();
+    }
     w.endObject();
 }
 
@@ -191,7 +221,20 @@ bool readCircle(const QJsonValue &value, ElementState *s)
         return false;
     s->pos = QPointF(c[0], c[1]);
     s->size = QSizeF(2 * radius.toDouble(), 2 * radius.toDouble());
-    return true;
+    const QJsonValue marks = o.value(QStringLiteral("marks"));
+    if (marks.isUndefined())
+        return true;
+    // A circle at the middle of two points: it must stand at their middle.
+    if (!marks.isArray() || marks.toArray().size() != 2)
+        return false;
+    for (const QJsonValue &m : marks.toArray()) {
+        double p[2];
+        if (!readNumbers(m, 2, p, PlanFile::kMaxCoordinate))
+            return false;
+        s->marks << QPointF(p[0], p[1]);
+    }
+    const QPointF middle = (s->marks.at(0) + s->marks.at(1)) / 2;
+    return std::hypot(middle.x() - s->pos.x(), middle.y() - s->pos.y()) <= 1e-6 * (1 + std::fabs(middle.x()) + std::fabs(middle.y()));
 }
 
 void writeElement(JsonWriter &w, const PlanDocument::Element &e)
@@ -265,6 +308,42 @@ QString readElement(const QJsonValue &value, int number, PlanDocument::Element *
     return QString();
 }
 
+// The oldest version that holds the plan: a plan without the planning
+// elements stays readable by the first version of the program, and one with
+// them is refused there as newer rather than as damaged.
+int versionNeeded(const PlanDocument &plan)
+{
+    for (const PlanDocument::Element &e : plan.elements) {
+        if (!e.state.inputs.isEmpty())
+            return 2;
+        for (const ElementState &c : e.circles) {
+            if (!c.marks.isEmpty())
+                return 2;
+        }
+    }
+    return 1;
+}
+
+// The inputs of elements built on others name elements of the kinds they
+// need, earlier or later in the list but never themselves.
+QString checkInputs(const PlanDocument &plan)
+{
+    for (int i = 0; i < plan.elements.size(); ++i) {
+        const PlanDocument::Element &e = plan.elements.at(i);
+        const QStringList wanted = ElementKinds::inputKinds(e.kind);
+        for (int k = 0; k < e.state.inputs.size(); ++k) {
+            const quint64 row = e.state.inputs.at(k);
+            if (row == 0)
+                continue;
+            const QStringList allowed = wanted.value(k).split(QLatin1Char('|'));
+            if (row > quint64(plan.elements.size()) || row == quint64(i + 1)
+                || !allowed.contains(plan.elements.at(int(row - 1)).kind))
+                return tr("第 %1 个元素所依据的元素无效").arg(i + 1);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 QByteArray PlanFile::write(const PlanDocument &plan)
@@ -274,7 +353,7 @@ QByteArray PlanFile::write(const PlanDocument &plan)
     w.key("format");
     w.value(QString::fromLatin1(kFormat));
     w.key("version");
-    w.value(kVersion);
+    w.value(versionNeeded(plan));
     w.key("image");
     w.beginObject();
     w.key("relativePath");
@@ -402,6 +481,9 @@ PlanFile::Result PlanFile::read(const QByteArray &bytes, PlanDocument *plan, QSt
             return Damaged;
         read.elements.append(e);
     }
+    reason = checkInputs(read);
+    if (!reason.isEmpty())
+        return Damaged;
     *plan = read;
     return Read;
 }

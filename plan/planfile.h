@@ -14,7 +14,9 @@ class PlanFile
 {
 public:
     static const char *const kFormat;
-    static constexpr int kVersion = 1;
+    // Version 2 added the elements built on others and circles with marks;
+    // a plan without them is still written as version 1.
+    static constexpr int kVersion = 2;
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
     static constexpr int kMaxElements = 10000;
     // No coordinate of a plan lies farther out than this, in image pixels.

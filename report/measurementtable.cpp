@@ -1,6 +1,7 @@
 #include "report/measurementtable.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 #include "items/angleitem.h"
 #include "plan/calibration.h"
@@ -38,6 +39,12 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
             row.length = QString::number(Measurements::length(plan, e) * factor, 'f', 1);
         if (const auto *angle = dynamic_cast<const AngleItem *>(e))
             row.angle = QString::number(angle->angle(), 'f', 1);
+        // What an element built on others reads: the angle between two
+        // lines, an osteotomy's correction and its wedge's opening.
+        if (std::isfinite(e->shownAngle()))
+            row.angle = QString::number(e->shownAngle(), 'f', 1);
+        if (std::isfinite(e->shownLength()))
+            row.length = QString::number(e->shownLength() * factor, 'f', 1);
         // Only a circle-point line's crossing is set as a ratio.
         double ratio = 0.0;
         if ((features & IItemQGraphics::CrossesRulers) && plan.circlesOf(e).size() == 2

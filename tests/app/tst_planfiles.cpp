@@ -323,7 +323,7 @@ void tst_PlanFiles::badFilesChangeNothing()
         { "not json at all", "方案文件无法读取，不是 Calivern 方案！" },
         { good.left(good.size() / 2), "方案文件无法读取，不是 Calivern 方案！" },
         { QByteArray(good).replace("\"calivern-plan\"", "\"other-plan\""), "方案文件无法读取，不是 Calivern 方案！" },
-        { QByteArray(good).replace("\"version\": 1", "\"version\": 2"), "方案由较新版本创建，无法打开！" },
+        { QByteArray(good).replace("\"version\": 1", "\"version\": " + QByteArray::number(PlanFile::kVersion + 1)), "方案由较新版本创建，无法打开！" },
         { QByteArray(good).replace("\"kind\": \"line\"", "\"kind\": \"spline\""),
           "方案文件已损坏（第 1 个元素的类型未知），未打开！" },
     };

@@ -118,7 +118,7 @@ void tst_PlanFile::badFiles_data()
     QTest::newRow("another format")
         << with([](QJsonObject &o) { o.insert("format", "other"); }) << int(PlanFile::NotAPlan) << "";
     QTest::newRow("a newer version")
-        << with([](QJsonObject &o) { o.insert("version", 2); }) << int(PlanFile::Newer) << "";
+        << with([](QJsonObject &o) { o.insert("version", PlanFile::kVersion + 1); }) << int(PlanFile::Newer) << "";
     QTest::newRow("a version that is text")
         << with([](QJsonObject &o) { o.insert("version", "1"); }) << int(PlanFile::Damaged) << "版本号无效";
     QTest::newRow("no image") << with([](QJsonObject &o) { o.remove("image"); }) << int(PlanFile::Damaged)

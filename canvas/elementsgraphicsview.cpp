@@ -220,6 +220,11 @@ void ElementsGraphicsView::setWindowDragAllowed(const std::function<bool()> &all
     d->windowDragAllowed = allowed;
 }
 
+void ElementsGraphicsView::setPressTakenByTool(const std::function<bool()> &taken)
+{
+    d->pressTakenByTool = taken;
+}
+
 void ElementsGraphicsView::setZoomScale(double s)
 {
     setTransform(QTransform::fromScale(s, s));
@@ -290,6 +295,11 @@ void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
         d->controlDragging = 0;
     }
     Q_EMIT singal_OnMousePressed(pos);
+    if (event->button() == Qt::LeftButton && d->pressTakenByTool && d->pressTakenByTool()) {
+        d->toolPress = true;
+        event->accept();
+        return;
+    }
     QGraphicsView::mousePressEvent(event);
 }
 
@@ -312,6 +322,10 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
     if (d->controlDragging == 1 && d->lastKey == Qt::Key_Control)
         Q_EMIT singal_OnMouseControlMoved(pos);
     Q_EMIT singal_OnMouseMoved(pos);
+    if (d->toolPress) {
+        event->accept();
+        return;
+    }
     QGraphicsView::mouseMoveEvent(event);
 }
 
@@ -337,7 +351,12 @@ void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
     d->lastKey = Qt::Key_unknown;
     d->controlDragging = 0;
     Q_EMIT singal_OnMouseReleased(QPointF(event->pos()));
-    QGraphicsView::mouseReleaseEvent(event);
+    if (d->toolPress) {
+        d->toolPress = event->buttons() != Qt::NoButton;
+        event->accept();
+    } else {
+        QGraphicsView::mouseReleaseEvent(event);
+    }
     Q_EMIT signal_OnMouseGestureEnded();
 }
 
@@ -348,6 +367,13 @@ void ElementsGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
     // default, where a right drag would have set it.
     if (event->button() == Qt::RightButton && d->windowDragAllowed && d->windowDragAllowed()) {
         Q_EMIT singal_OnWindowReset();
+        event->accept();
+        return;
+    }
+    // Two quick clicks for a tool that counts clicks are two presses.
+    if (event->button() == Qt::LeftButton && d->pressTakenByTool && d->pressTakenByTool()) {
+        Q_EMIT singal_OnMousePressed(QPointF(event->pos()));
+        d->toolPress = true;
         event->accept();
         return;
     }

@@ -46,6 +46,10 @@ public:
     // the display window (the signals below) and a right double click
     // resets it; elsewhere the right button does what it always did.
     void setWindowDragAllowed(const std::function<bool()> &allowed);
+    // Whether a left press belongs to the chosen tool alone: it is reported
+    // (press, moves, release) but no element under it takes it. Asked right
+    // after the press was reported.
+    void setPressTakenByTool(const std::function<bool()> &taken);
 
     // A button is held on the canvas: a gesture is under way.
     bool isButtonHeld() const;

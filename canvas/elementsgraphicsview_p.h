@@ -34,6 +34,9 @@ public:
     // A right-button drag sets the display window where the controller says
     // it may (no tool at work); it then reaches neither the tools nor the items.
     std::function<bool()> windowDragAllowed;
+    std::function<bool()> pressTakenByTool;
+    // The press being held is the tool's: the scene hears nothing of it.
+    bool toolPress = false;
     bool windowDragging = false;
     QPoint windowFrom;
     // The buttons held on the canvas now, whatever gesture they make.

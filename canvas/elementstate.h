@@ -33,6 +33,7 @@ struct ElementState
     // Elements built on others: their lasting numbers (0 for one that was
     // never chosen), and the points clicked for it, in the scene.
     QVector<quint64> inputs;
+    QPointF firstPick;
     QPointF pick;
     QPointF hinge;
     QPointF cutStart;
@@ -48,7 +49,8 @@ struct ElementState
         return pos == o.pos && size == o.size && visible == o.visible && width == o.width && turn == o.turn
             && centre == o.centre && body == o.body && vertex == o.vertex && first == o.first
             && second == o.second && angle == o.angle && equalSided == o.equalSided
-            && reversed == o.reversed && name == o.name && inputs == o.inputs && pick == o.pick
+            && reversed == o.reversed && name == o.name && inputs == o.inputs && firstPick == o.firstPick
+            && pick == o.pick
             && hinge == o.hinge && cutStart == o.cutStart && target == o.target && closing == o.closing
             && marks == o.marks;
     }

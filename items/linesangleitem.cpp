@@ -20,10 +20,11 @@ LinesAngleItem::LinesAngleItem()
 
 LinesAngleItem::~LinesAngleItem() = default;
 
-void LinesAngleItem::setInputs(quint64 first, quint64 second, const QPointF &pick)
+void LinesAngleItem::setInputs(quint64 first, quint64 second, const QPointF &firstPick, const QPointF &secondPick)
 {
     m_inputs = { first, second };
-    m_pick = pick;
+    m_firstPick = firstPick;
+    m_pick = secondPick;
 }
 
 void LinesAngleItem::setLineWidth(int width)
@@ -77,6 +78,7 @@ ElementState LinesAngleItem::state() const
 {
     ElementState s = IItemQGraphics::state();
     s.inputs = m_inputs;
+    s.firstPick = m_firstPick;
     s.pick = m_pick;
     return s;
 }
@@ -86,6 +88,7 @@ void LinesAngleItem::setState(const ElementState &state)
     IItemQGraphics::setState(state);
     if (state.inputs.size() == 2)
         m_inputs = state.inputs;
+    m_firstPick = state.firstPick;
     m_pick = state.pick;
 }
 
@@ -105,7 +108,7 @@ bool LinesAngleItem::follow(const ElementLookup &lookup)
     else if (!first->isVisible() || !second->isVisible())
         lacking = tr("缺少直线：已被隐藏");
     else {
-        angle = Planning::linesAngle(lookup.endsOf(first), lookup.endsOf(second), m_pick);
+        angle = Planning::linesAngle(lookup.endsOf(first), lookup.endsOf(second), m_firstPick, m_pick);
         if (!angle.valid)
             lacking = tr("直线没有长度");
     }

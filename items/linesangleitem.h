@@ -8,8 +8,8 @@
 
 // The angle between two straight elements (auxiliary lines, circle-point
 // lines, rulers): an arc and its degrees where they cross, or midway along
-// the shortest link between them, in the quadrant that holds the point the
-// user clicked on the second. It follows both lines; while either is gone
+// the shortest link between them, between the ways towards the points the
+// user clicked on each. It follows both lines; while either is gone
 // or hidden it draws nothing and says what it lacks.
 class LinesAngleItem : public QObject, public IItemQGraphics
 {
@@ -18,8 +18,8 @@ public:
     LinesAngleItem();
     ~LinesAngleItem() override;
 
-    // The two lines by their lasting numbers, and the quadrant's point.
-    void setInputs(quint64 first, quint64 second, const QPointF &pick);
+    // The two lines by their lasting numbers, and where each was clicked.
+    void setInputs(quint64 first, quint64 second, const QPointF &firstPick, const QPointF &secondPick);
     const Planning::LinesAngle &angle() const { return m_angle; }
     // Why there is no angle to show; empty while there is one.
     QString lacking() const { return m_lacking; }
@@ -59,6 +59,7 @@ private:
     QPointF textAt() const;
 
     QVector<quint64> m_inputs{ 0, 0 };
+    QPointF m_firstPick;
     QPointF m_pick;
     int m_width = 3;
     QColor m_colour;

@@ -63,7 +63,8 @@ bool Planning::circleThrough(const QPointF &a, const QPointF &b, const QPointF &
     return true;
 }
 
-Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &second, const QPointF &pick)
+Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &second, const QPointF &firstPick,
+                                          const QPointF &secondPick)
 {
     LinesAngle result;
     const QPointF u = first.p2() - first.p1();
@@ -118,30 +119,18 @@ Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &sec
             }
         }
     }
-    if (parallel) {
-        // Both arms point the way the pick lies along them.
-        const double side = dot(pick - result.apex, du);
-        if (side < 0)
-            du = -du;
-        if (dot(dv, du) < 0)
-            dv = -dv;
-        result.firstArm = du;
-        result.secondArm = dv;
-        result.degrees = 0.0;
-        result.valid = true;
-        return result;
-    }
-    // pick - apex = a du + b dv: the quadrant is the signs of a and b.
-    const QPointF p = pick - result.apex;
-    const double a = cross(p, dv) / denom;
-    const double b = cross(du, p) / denom;
-    if (a < 0)
+    // Each arm points from the apex the way its click lies along its line
+    // (a click on the apex itself leaves the line's own direction).
+    if (dot(firstPick - result.apex, du) < 0)
         du = -du;
-    if (b < 0)
+    if (dot(secondPick - result.apex, dv) < 0)
+        dv = -dv;
+    // Parallel lines make no angle, whichever way they were clicked.
+    if (parallel && dot(du, dv) < 0)
         dv = -dv;
     result.firstArm = du;
     result.secondArm = dv;
-    result.degrees = std::atan2(std::fabs(cross(du, dv)), dot(du, dv)) * 180.0 / kPi;
+    result.degrees = parallel ? 0.0 : std::atan2(std::fabs(cross(du, dv)), dot(du, dv)) * 180.0 / kPi;
     result.valid = std::isfinite(result.degrees);
     return result;
 }

@@ -13,7 +13,9 @@ namespace Planning {
 // them the same, or the circle would be larger than any image).
 bool circleThrough(const QPointF &a, const QPointF &b, const QPointF &c, QPointF *centre, double *radius);
 
-// The angle between two straight elements, in the quadrant that holds `pick`.
+// The angle between two straight elements, between the rays from where they
+// meet towards the points the user clicked on each (`firstPick` on the
+// first, `secondPick` on the second).
 struct LinesAngle
 {
     bool valid = false;
@@ -26,7 +28,7 @@ struct LinesAngle
     // In degrees, 0 to 180 (0 for parallel lines).
     double degrees = 0.0;
 };
-LinesAngle linesAngle(const QLineF &first, const QLineF &second, const QPointF &pick);
+LinesAngle linesAngle(const QLineF &first, const QLineF &second, const QPointF &firstPick, const QPointF &secondPick);
 
 // What an osteotomy plan needs, all in image pixels.
 struct OsteotomyInput

@@ -31,6 +31,11 @@ bool DrawingTool::isHalfMade() const
     return false;
 }
 
+bool DrawingTool::takesPresses() const
+{
+    return false;
+}
+
 bool DrawingTool::placesVertexCircles() const
 {
     return false;

@@ -30,6 +30,9 @@ public:
     virtual void forget(IItemQGraphics *item);
     // Something is half made that no other tool may interrupt.
     virtual bool isHalfMade() const;
+    // Counts clicks on the canvas: its presses are its own, no element under
+    // them is selected or dragged by them.
+    virtual bool takesPresses() const;
     // Places vertex circles: may be chosen while a circle-point line is
     // half made, for its next circle.
     virtual bool placesVertexCircles() const;

@@ -30,12 +30,13 @@ void LinesAngleTool::press(QPointF pos)
     }
     if (m_first == 0) {
         m_first = element->elementId();
-        host->tip(1, frameText("请单击第二条直线，单击处所在的一侧即所量的角！"));
+        m_firstPick = host->toScene(pos);
+        host->tip(1, frameText("请单击第二条直线，所量的角在两次单击之间！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
     auto *angle = new LinesAngleItem;
-    angle->setInputs(m_first, element->elementId(), host->toScene(pos));
+    angle->setInputs(m_first, element->elementId(), m_firstPick, host->toScene(pos));
     m_first = 0;
     angle->setElementColor(host->normalColour());
     plan->add(angle);

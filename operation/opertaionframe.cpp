@@ -60,6 +60,7 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
+    d->view->setPressTakenByTool([this] { return d->tools.chosen() && d->tools.chosen()->takesPresses(); });
     d->view->setWindowDragAllowed([this] { return d->backImage && !d->tools.chosen() && !d->tools.isHalfMade(); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d,
             [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });
@@ -679,6 +680,8 @@ void OpertaionFrame::slot_OnOsteotomyWedgeEdited(IItemQGraphics *graphic)
         return;
     d->repaint();
     d->edits.commit(tr("修改楔形"));
+    // The numbers stay; what they are called changes.
+    Q_EMIT signal_OnElementReadingChanged(graphic);
 }
 
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)
@@ -712,6 +715,8 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
     // A ruler shown or hidden starts or stops counting for the lines on it.
     if (graphic->features() & IItemQGraphics::CountsRatios)
         d->announce.allCrossings();
+    // What is built on it shows again, or says it lacks it.
+    d->followInputs();
     d->edits.commit(tr("显示/隐藏"));
 }
 

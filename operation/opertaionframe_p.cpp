@@ -13,6 +13,7 @@
 #include "imaging/imagedigest.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
+#include "plan/calibration.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
 
@@ -40,6 +41,8 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     connect(m_plan, &Plan::elementRenamed, q, &OpertaionFrame::signal_OnElementRenamed);
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
     connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
+    // A wedge's opening is read in millimetres once the image has a scale.
+    connect(m_plan->calibration(), &Calibration::changed, this, &OpertaionFramePrivate::followInputs);
 }
 
 OpertaionFramePrivate::~OpertaionFramePrivate() = default;

@@ -51,9 +51,9 @@ void ToolBox::press(QPointF pos)
     // double click can ever confirm.
     if (m_pressed)
         return;
+    m_pressed = true;
     if (m_current)
         m_current->press(pos);
-    m_pressed = true;
 }
 
 void ToolBox::move(QPointF pos)

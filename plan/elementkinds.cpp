@@ -69,7 +69,7 @@ const FileKind kFileKinds[] = {
       {} },
     { "angle", { "position", "size", "vertex", "first", "second", "angle", "equalSides" }, 0,
       []() -> IItemQGraphics * { return new AngleItem; }, {} },
-    { "linesAngle", { "inputs", "pick" }, 0, []() -> IItemQGraphics * { return new LinesAngleItem; },
+    { "linesAngle", { "inputs", "firstPick", "secondPick" }, 0, []() -> IItemQGraphics * { return new LinesAngleItem; },
       { kStraight, kStraight } },
     { "osteotomy", { "inputs", "hinge", "cutStart", "target", "closingWedge" }, 0,
       []() -> IItemQGraphics * { return new OsteotomyItem; }, { "circlePointLine", "ruler" } },

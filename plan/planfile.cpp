@@ -149,7 +149,8 @@ const std::vector<Field> &fields()
               }
               return true;
           } },
-        pointField("pick", &ElementState::pick),
+        pointField("firstPick", &ElementState::firstPick),
+        pointField("secondPick", &ElementState::pick),
         pointField("hinge", &ElementState::hinge),
         pointField("cutStart", &ElementState::cutStart),
         numberField("target", &ElementState::target, 0.0, 1.0),

@@ -63,47 +63,53 @@ void tst_Planning::linesAngle_data()
 {
     QTest::addColumn<QLineF>("first");
     QTest::addColumn<QLineF>("second");
-    QTest::addColumn<QPointF>("pick");
+    QTest::addColumn<QPointF>("firstPick");
+    QTest::addColumn<QPointF>("secondPick");
     QTest::addColumn<double>("degrees");
     QTest::addColumn<QPointF>("apex");
-    // Two lines crossing at (100, 100) at 60 degrees: the quadrants hold 60 and 120.
+    // Two lines crossing at (100, 100) at 60 degrees: the four quadrants
+    // hold 60, 120, 60 and 120 degrees.
     const QLineF flat(0, 100, 200, 100);
     const QPointF far60 = QPointF(100, 100) + 100 * QPointF(std::cos(qDegreesToRadians(60.0)), std::sin(qDegreesToRadians(60.0)));
     const QLineF steep(QPointF(100, 100) * 2 - far60, far60);
-    QTest::newRow("quadrant +,+") << flat << steep << QPointF(180, 130) << 60.0 << QPointF(100, 100);
-    QTest::newRow("quadrant -,+") << flat << steep << QPointF(60, 150) << 120.0 << QPointF(100, 100);
-    QTest::newRow("quadrant -,-") << flat << steep << QPointF(20, 80) << 60.0 << QPointF(100, 100);
-    QTest::newRow("quadrant +,-") << flat << steep << QPointF(150, 40) << 120.0 << QPointF(100, 100);
-    QTest::newRow("right angle") << flat << QLineF(100, 0, 100, 300) << QPointF(130, 130) << 90.0 << QPointF(100, 100);
-    QTest::newRow("parallel") << flat << QLineF(0, 140, 200, 140) << QPointF(50, 120) << 0.0 << QPointF(100, 120);
+    const QPointF right(180, 100), left(20, 100);
+    const QPointF below = steep.pointAt(0.9), above = steep.pointAt(0.1);
+    QTest::newRow("right, below") << flat << steep << right << below << 60.0 << QPointF(100, 100);
+    QTest::newRow("left, below") << flat << steep << left << below << 120.0 << QPointF(100, 100);
+    QTest::newRow("left, above") << flat << steep << left << above << 60.0 << QPointF(100, 100);
+    QTest::newRow("right, above") << flat << steep << right << above << 120.0 << QPointF(100, 100);
+    QTest::newRow("right angle") << flat << QLineF(100, 0, 100, 300) << right << QPointF(100, 250) << 90.0
+                                 << QPointF(100, 100);
+    QTest::newRow("parallel") << flat << QLineF(0, 140, 200, 140) << QPointF(50, 100) << QPointF(150, 140) << 0.0
+                              << QPointF(100, 120);
+    QTest::newRow("parallel, clicked the other way") << flat << QLineF(200, 140, 0, 140) << QPointF(150, 100)
+                                                     << QPointF(20, 140) << 0.0 << QPointF(100, 120);
     // Segments that stop short of each other: the arc stands in the middle
     // of the shortest link, the angle is still the lines' own.
-    QTest::newRow("apart") << QLineF(0, 0, 100, 0) << QLineF(140, 20, 140, 200) << QPointF(130, 40) << 90.0
-                           << QPointF(120, 10);
+    QTest::newRow("apart") << QLineF(0, 0, 100, 0) << QLineF(140, 20, 140, 200) << QPointF(50, 0)
+                           << QPointF(140, 150) << 90.0 << QPointF(120, 10);
 }
 
 void tst_Planning::linesAngle()
 {
     QFETCH(QLineF, first);
     QFETCH(QLineF, second);
-    QFETCH(QPointF, pick);
+    QFETCH(QPointF, firstPick);
+    QFETCH(QPointF, secondPick);
     QFETCH(double, degrees);
     QFETCH(QPointF, apex);
-    const Planning::LinesAngle a = Planning::linesAngle(first, second, pick);
+    const Planning::LinesAngle a = Planning::linesAngle(first, second, firstPick, secondPick);
     QVERIFY(a.valid);
     QVERIFY2(std::fabs(a.degrees - degrees) < 1e-9, qPrintable(QString::number(a.degrees, 'g', 12)));
-    QVERIFY(std::hypot(a.apex.x() - apex.x(), a.apex.y() - apex.y()) < 1e-9);
-    // The arms open towards the pick: it lies between them.
-    const QPointF p = pick - a.apex;
-    const double c1 = a.firstArm.x() * p.y() - a.firstArm.y() * p.x();
-    const double c2 = p.x() * a.secondArm.y() - p.y() * a.secondArm.x();
-    if (degrees > 0)
-        QVERIFY(c1 * c2 > 0);
-    QCOMPARE(std::acos(qBound(-1.0, a.firstArm.x() * a.secondArm.x() + a.firstArm.y() * a.secondArm.y(), 1.0)) * 180 / M_PI + 1,
-             degrees + 1);
+    QVERIFY2(std::hypot(a.apex.x() - apex.x(), a.apex.y() - apex.y()) < 1e-9,
+             qPrintable(QString("%1,%2").arg(a.apex.x()).arg(a.apex.y())));
+    // The arms are unit vectors, and the number is the angle between them.
+    QVERIFY(std::fabs(std::hypot(a.firstArm.x(), a.firstArm.y()) - 1) < 1e-12);
+    const double between = std::acos(qBound(-1.0, a.firstArm.x() * a.secondArm.x() + a.firstArm.y() * a.secondArm.y(), 1.0));
+    QVERIFY(std::fabs(between * 180 / M_PI - degrees) < 1e-6);
     // The order of the lines does not change the number.
-    QVERIFY(std::fabs(Planning::linesAngle(second, first, pick).degrees - degrees) < 1e-9);
-    QVERIFY(!Planning::linesAngle(QLineF(5, 5, 5, 5), second, pick).valid);
+    QVERIFY(std::fabs(Planning::linesAngle(second, first, secondPick, firstPick).degrees - degrees) < 1e-9);
+    QVERIFY(!Planning::linesAngle(QLineF(5, 5, 5, 5), second, firstPick, secondPick).valid);
 }
 
 void tst_Planning::osteotomy_data()

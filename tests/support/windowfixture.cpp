@@ -49,6 +49,18 @@ void WindowFixture::chooseTool(int type)
     case ElementType::ScaleLine:
         button("m_btnScaleLine_MenuBar");
         break;
+    case ElementType::ThreePointCircle:
+        button("m_btnThreePoint_MenuBar");
+        break;
+    case ElementType::Midpoint:
+        button("m_btnMidpoint_MenuBar");
+        break;
+    case ElementType::LinesAngle:
+        button("m_btnLinesAngle_MenuBar");
+        break;
+    case ElementType::Osteotomy:
+        button("m_btnOsteotomy_MenuBar");
+        break;
     default:
         button("m_btnAngle_MenuBar");
         break;

@@ -143,11 +143,15 @@ QStringList LinesAngleItem::textLines() const
 
 QPointF LinesAngleItem::textAt() const
 {
-    // Beyond the arc on its bisector (or beside the apex for parallel lines).
+    // Beyond the arc on its bisector (beside the apex for parallel lines),
+    // pushed out by half its own size so that it never covers the arc.
     QPointF bisector = m_angle.firstArm + m_angle.secondArm;
     const double len = std::hypot(bisector.x(), bisector.y());
     bisector = len > 1e-9 ? bisector / len : QPointF(m_angle.firstArm.y(), -m_angle.firstArm.x());
-    return m_angle.apex + bisector * ((kArc + 12) / viewScale());
+    const QSizeF text = OutlinedText::bounds(QPointF(), viewScale(), textLines()).size();
+    const QPointF centre = m_angle.apex + bisector * ((kArc + 6) / viewScale())
+        + QPointF(bisector.x() * text.width() / 2, bisector.y() * text.height() / 2);
+    return centre - QPointF(text.width() / 2, text.height() / 2);
 }
 
 QRectF LinesAngleItem::boundingRect() const

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
+#include <cmath>
 #include <cstdio>
 
 #include "app/aboutframe.h"
@@ -28,10 +29,14 @@
 #include "imaging/dicomtext.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
+#include "items/linesangleitem.h"
+#include "items/osteotomyitem.h"
+#include "items/planning.h"
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
+#include "plan/plan.h"
 #include "imaging/displaywindow.h"
 #include "report/planimage.h"
 #include "panels/historyframe.h"
@@ -332,6 +337,221 @@ QImage dicomCanvasFigure()
     return image;
 }
 
+// ---- The osteotomy chapter: a synthetic long-leg view, portrait.
+
+const QSize kLeg(300, 640);
+
+// Soft tissue with a femur (head, neck, shaft, condyles) and a tibia.
+QImage legBackdrop()
+{
+    QImage image(kLeg, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.translate(kLeg.width() / 2, kLeg.height() / 2);
+    QLinearGradient tissue(QPointF(-150, 0), QPointF(150, 0));
+    tissue.setColorAt(0, QColor(18, 18, 18));
+    tissue.setColorAt(0.5, QColor(55, 55, 55));
+    tissue.setColorAt(1, QColor(18, 18, 18));
+    p.fillRect(QRectF(-150, -320, 300, 640), tissue);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(176, 176, 170));
+    QPainterPath femur;
+    femur.addEllipse(QPointF(-40, -270), 24, 24);
+    QPainterPath neck;
+    neck.moveTo(-52, -262);
+    neck.lineTo(-26, -286);
+    neck.lineTo(10, -236);
+    neck.lineTo(-8, -214);
+    neck.closeSubpath();
+    femur.addPath(neck);
+    QPainterPath shaft;
+    shaft.moveTo(-14, -240);
+    shaft.lineTo(10, -236);
+    shaft.lineTo(20, -30);
+    shaft.lineTo(-18, -30);
+    shaft.closeSubpath();
+    femur.addPath(shaft);
+    femur.addRoundedRect(QRectF(-44, -40, 84, 46), 18, 18);
+    // Overlapping pieces fill as one bone.
+    femur.setFillRule(Qt::WindingFill);
+    p.drawPath(femur);
+    p.setBrush(QColor(160, 160, 154));
+    QPainterPath tibia;
+    tibia.addRoundedRect(QRectF(-46, 14, 84, 34), 10, 10);
+    QPainterPath tibiaShaft;
+    tibiaShaft.moveTo(-26, 40);
+    tibiaShaft.lineTo(22, 40);
+    tibiaShaft.lineTo(30, 270);
+    tibiaShaft.lineTo(8, 272);
+    tibiaShaft.closeSubpath();
+    tibia.addPath(tibiaShaft);
+    tibia.addRoundedRect(QRectF(-2, 268, 46, 26), 8, 8);
+    tibia.setFillRule(Qt::WindingFill);
+    p.drawPath(tibia);
+    return image;
+}
+
+QImage renderLeg(QGraphicsScene *scene)
+{
+    QImage image(kLeg * 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene->render(&p, QRectF(image.rect()), scene->sceneRect());
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+// A plan on the long-leg view, made of the program's own elements and
+// joined as the tools join them.
+struct LegPlan
+{
+    LegPlan()
+        : scene(-kLeg.width() / 2, -kLeg.height() / 2, kLeg.width(), kLeg.height())
+        , plan(&scene)
+    {
+        auto *back = new BackImageQGraphics;
+        back->setImage(legBackdrop());
+        back->setSize(kLeg.width(), kLeg.height());
+        back->setPos(-kLeg.width() / 2, -kLeg.height() / 2);
+        scene.addItem(back);
+    }
+
+    SelectCircleItem *circle(QPointF centre, double radius)
+    {
+        auto *c = new SelectCircleItem;
+        c->setZValue(1);
+        c->setCircleColor(kNormal);
+        c->setPos(centre);
+        c->setSize(2 * radius, 2 * radius);
+        plan.add(c, true);
+        return c;
+    }
+    LineItem *circleLine(SelectCircleItem *, SelectCircleItem *)
+    {
+        const QList<SelectCircleItem *> pending = plan.pendingCircles();
+        auto *l = new LineItem;
+        l->setCirclePointLine(true);
+        l->setLineColor(kNormal);
+        plan.add(l);
+        layBetween(l, pending.at(0)->pos(), pending.at(1)->pos());
+        plan.join(l);
+        plan.markFinished(l);
+        return l;
+    }
+    LineItem *line(QPointF a, QPointF b)
+    {
+        auto *l = new LineItem;
+        l->setLineColor(kNormal);
+        plan.add(l);
+        layBetween(l, a, b);
+        plan.markFinished(l);
+        return l;
+    }
+    ScaleLineItem *ruler(QPointF a, QPointF b)
+    {
+        auto *r = new ScaleLineItem;
+        r->setScaleLineColor(kNormal);
+        plan.add(r);
+        layBetween(r, a, b);
+        plan.markFinished(r);
+        return r;
+    }
+    LinesAngleItem *angle(IItemQGraphics *a, IItemQGraphics *b, QPointF onA, QPointF onB, const QColor &colour)
+    {
+        auto *item = new LinesAngleItem;
+        item->setElementColor(colour);
+        item->setInputs(a->elementId(), b->elementId(), onA, onB);
+        plan.add(item);
+        plan.markFinished(item);
+        return item;
+    }
+    // Three points on a rim, drawn as the tool shows them while clicking.
+    void clicks(const QList<QPointF> &points)
+    {
+        for (const QPointF &p : points) {
+            QPainterPath cross;
+            cross.moveTo(p + QPointF(-4, -4));
+            cross.lineTo(p + QPointF(4, 4));
+            cross.moveTo(p + QPointF(-4, 4));
+            cross.lineTo(p + QPointF(4, -4));
+            scene.addPath(cross, QPen(QColor(255, 210, 0), 1.5))->setZValue(10);
+        }
+    }
+    QImage picture()
+    {
+        plan.follow();
+        return renderLeg(&scene);
+    }
+
+    QGraphicsScene scene;
+    Plan plan;
+};
+
+const QPointF kHip(-40, -270), kKnee(-2, 8), kAnkle(20, 281);
+
+QImage landmarksFigure()
+{
+    LegPlan leg;
+    // The femoral head through three points on its rim; the ankle between
+    // the two malleoli, its marks kept.
+    QPointF centre;
+    double radius = 0;
+    const QPointF a = kHip + 24 * QPointF(std::cos(2.6), std::sin(2.6));
+    const QPointF b = kHip + 24 * QPointF(std::cos(3.9), std::sin(3.9));
+    const QPointF c = kHip + 24 * QPointF(std::cos(5.2), std::sin(5.2));
+    Planning::circleThrough(a, b, c, &centre, &radius);
+    SelectCircleItem *hip = leg.circle(centre, radius);
+    leg.clicks({ a, b, c });
+    SelectCircleItem *ankle = leg.circle(kAnkle, 12);
+    ankle->setMarks(kAnkle + QPointF(-22, 2), kAnkle + QPointF(22, -2));
+    leg.circleLine(hip, ankle);
+    return leg.picture();
+}
+
+QImage deformityFigure()
+{
+    LegPlan leg;
+    leg.circle(kHip, 24);
+    leg.circle(kKnee, 10);
+    LineItem *femur = leg.circleLine(nullptr, nullptr);
+    leg.circle(kKnee, 10);
+    leg.circle(kAnkle, 12);
+    LineItem *tibia = leg.circleLine(nullptr, nullptr);
+    LineItem *plateau = leg.line({ -58, 18 }, { 50, 12 });
+    // The hip-knee-ankle angle between the two axes, and the medial
+    // proximal tibial angle between the tibial axis and the plateau.
+    leg.angle(femur, tibia, kKnee + (kHip - kKnee) * 0.3, kKnee + (kAnkle - kKnee) * 0.3, kSelected);
+    leg.angle(tibia, plateau, kKnee + (kAnkle - kKnee) * 0.2, { -50, 18 }, kNormal);
+    return leg.picture();
+}
+
+// The complete plan: the weight-bearing line, the plateau ruler, the hinge
+// and the cut, the planned line through 62.5 % and the wedge.
+struct OsteotomyScene
+{
+    OsteotomyScene()
+    {
+        leg.circle(kHip, 24);
+        leg.circle(kAnkle, 12);
+        line = leg.circleLine(nullptr, nullptr);
+        ruler = leg.ruler({ -46, 16 }, { 38, 16 });
+        leg.plan.calibration()->set(0.8, ScaleSource::User);
+        plan = new OsteotomyItem;
+        plan->setElementColor(kSelected);
+        plan->setInputs(line->elementId(), ruler->elementId());
+        plan->setHinge({ 28, 44 });
+        plan->setCutStart({ -40, 30 });
+        leg.plan.add(plan);
+        leg.plan.markFinished(plan);
+        leg.plan.follow();
+    }
+    LegPlan leg;
+    LineItem *line = nullptr;
+    ScaleLineItem *ruler = nullptr;
+    OsteotomyItem *plan = nullptr;
+};
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -350,6 +570,7 @@ void addSceneFigures(QTextDocument *doc)
         { "angle", angleFigure },       { "zoomed", zoomedFigure },           { "window", windowFigure },
         { "calibration", calibrationFigure }, { "undo", undoFigure },          { "plancopy", planCopyFigure },
         { "rulerzero", rulerZeroFigure }, { "dicomcanvas", dicomCanvasFigure }, { "namedline", namedLineFigure },
+        { "landmarks", landmarksFigure }, { "deformity", deformityFigure },
     };
     for (const auto &figure : figures)
         doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + QLatin1String(figure.first)),
@@ -365,7 +586,7 @@ void addFigure(QTextDocument *doc, const char *name, const QImage &image)
 void addPanelFigures(QTextDocument *doc)
 {
     MenuBarFrame menu;
-    const QImage menuBar = grab(&menu, QSize(604, 84));
+    const QImage menuBar = grab(&menu, QSize(688, 84));
     addFigure(doc, "menubar", menuBar);
     // Open, clear and the save button beside them.
     addFigure(doc, "savebutton", menuBar.copy(0, 0, 264, 84));
@@ -445,6 +666,14 @@ void addPanelFigures(QTextDocument *doc)
         p.drawImage(rows.width() + 20, 0, panel);
     }
     addFigure(doc, "namepanel", both);
+
+    // The osteotomy plan drawn, and its panel.
+    OsteotomyScene osteotomy;
+    addFigure(doc, "osteotomy", osteotomy.leg.picture());
+    ItemPropertyFrame planPanel;
+    planPanel.setCalibration(osteotomy.leg.plan.calibration());
+    planPanel.slot_OnAddElementCompleted(osteotomy.plan);
+    addFigure(doc, "osteotomypanel", grab(&planPanel, QSize(320, 400)));
 
     AboutFrame about;
     addFigure(doc, "about", grab(&about, QSize(428, 306)));

@@ -49,7 +49,8 @@ QStringList tst_MenuBarFrame::highlighted() const
 {
     QStringList names;
     for (const char *name : { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
-                              "m_btnScaleLine_MenuBar" })
+                              "m_btnScaleLine_MenuBar", "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar",
+                              "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" })
         if (button(name)->property("IsSelected").toBool())
             names << name;
     return names;
@@ -66,13 +67,23 @@ void tst_MenuBarFrame::construction()
     for (const char *name : { "m_btnOpen_MenuBar", "m_btnClear_MenuBar", "m_btnAbout_MenuBar", "m_btnHelp_MenuBar" })
         QCOMPARE(button(name)->size(), QSize(64, 64));
     for (const char *name : { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
-                              "m_btnScaleLine_MenuBar" }) {
+                              "m_btnScaleLine_MenuBar", "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar",
+                              "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" }) {
         QCOMPARE(button(name)->size(), QSize(30, 30));
         QVERIFY(button(name)->text().isEmpty());
         QVERIFY(!button(name)->isCheckable());
     }
-    // The icons come from the style sheet: the open button shows its folder.
+    // The icons come from the style sheet: the open button shows its folder,
+    // the planning tools their white drawings.
     QVERIFY(TestSupport::widgetShows(button("m_btnOpen_MenuBar"), QColor(0xf6, 0xc5, 0x43), 30));
+    for (const char *name : { "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar", "m_btnLinesAngle_MenuBar",
+                              "m_btnOsteotomy_MenuBar" })
+        QVERIFY2(TestSupport::widgetShows(button(name), QColor(Qt::white), 60), name);
+    // The second group stands to the right of the first, in the same rows.
+    const QPoint first = button("m_btnScaleLine_MenuBar")->mapTo(bar, QPoint());
+    const QPoint second = button("m_btnOsteotomy_MenuBar")->mapTo(bar, QPoint());
+    QVERIFY(second.x() > first.x());
+    QCOMPARE(second.y(), first.y());
 }
 
 void tst_MenuBarFrame::toolTips_data()
@@ -89,6 +100,10 @@ void tst_MenuBarFrame::toolTips_data()
     QTest::newRow("circle-point line") << "m_btnCircleLine_MenuBar" << "添加圆点直线";
     QTest::newRow("angle") << "m_btnAngle_MenuBar" << "添加角度";
     QTest::newRow("scale line") << "m_btnScaleLine_MenuBar" << "添加比例尺直线";
+    QTest::newRow("three points") << "m_btnThreePoint_MenuBar" << "三点定圆";
+    QTest::newRow("midpoint") << "m_btnMidpoint_MenuBar" << "中点";
+    QTest::newRow("two lines") << "m_btnLinesAngle_MenuBar" << "两线夹角";
+    QTest::newRow("osteotomy") << "m_btnOsteotomy_MenuBar" << "截骨规划";
 }
 
 void tst_MenuBarFrame::toolTips()
@@ -105,6 +120,8 @@ void tst_MenuBarFrame::toolChoiceMovesTheHighlight()
     const struct { const char *name; int code; } clicks[] = {
         { "m_btnAngle_MenuBar", ElementType::Angle }, { "m_btnLine_MenuBar", ElementType::Line }, { "m_btnLine_MenuBar", ElementType::Line },
         { "m_btnCircleLine_MenuBar", ElementType::Circle }, { "m_btnScaleLine_MenuBar", ElementType::ScaleLine },
+        { "m_btnThreePoint_MenuBar", ElementType::ThreePointCircle }, { "m_btnMidpoint_MenuBar", ElementType::Midpoint },
+        { "m_btnLinesAngle_MenuBar", ElementType::LinesAngle }, { "m_btnOsteotomy_MenuBar", ElementType::Osteotomy },
     };
     for (const auto &c : clicks) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);

@@ -65,7 +65,7 @@ void tst_Manual::hasTheFigures()
     const QString list = run("pdfimages", { "-list", manual() });
     // A header of two lines, then one line per image.
     const int images = list.split('\n', Qt::SkipEmptyParts).size() - 2;
-    QVERIFY2(images >= 24, qPrintable(list));
+    QVERIFY2(images >= 28, qPrintable(list));
     // The fonts that carry the Chinese text are embedded.
     const QString fonts = run("pdffonts", { manual() });
     const QRegularExpression flags("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");

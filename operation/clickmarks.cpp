@@ -25,6 +25,8 @@ void ClickMarks::add(QGraphicsScene *scene, const QPointF &scenePoint)
     item->setAcceptedMouseButtons(Qt::NoButton);
     item->setPos(scenePoint);
     item->setZValue(10);
+    // What it is, for whoever walks the scene's items.
+    item->setData(0, QStringLiteral("clickMark"));
     scene->addItem(item);
     m_scene = scene;
     m_items << item;

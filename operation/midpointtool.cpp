@@ -12,6 +12,13 @@ MidpointTool::MidpointTool(ToolHost *toolHost, CirclePointLineTool *circles)
 
 void MidpointTool::press(QPointF pos)
 {
+    // Two circles already wait for their double clicks: a third could never
+    // be confirmed.
+    if (host->plan()->pendingCircles().size() >= 2) {
+        cancel();
+        host->tip(0, frameText("请先双击确定已放置的顶点圆！"));
+        return;
+    }
     const QPointF at = host->toScene(pos);
     if (!m_hasFirst) {
         m_hasFirst = true;

@@ -13,6 +13,13 @@ ThreePointCircleTool::ThreePointCircleTool(ToolHost *toolHost, CirclePointLineTo
 
 void ThreePointCircleTool::press(QPointF pos)
 {
+    // Two circles already wait for their double clicks: a third could never
+    // be confirmed.
+    if (host->plan()->pendingCircles().size() >= 2) {
+        cancel();
+        host->tip(0, frameText("请先双击确定已放置的顶点圆！"));
+        return;
+    }
     const QPointF at = host->toScene(pos);
     m_points << at;
     if (m_points.size() < 3) {

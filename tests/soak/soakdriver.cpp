@@ -19,6 +19,7 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cmath>
 
 #include "app/mainguide.h"
@@ -29,6 +30,8 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/namelabel.h"
 #include "items/angleitem.h"
+#include "items/linesangleitem.h"
+#include "items/osteotomyitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
@@ -76,8 +79,10 @@ bool finite(const QRectF &r)
     return finite(r.topLeft()) && finite(r.bottomRight());
 }
 
-const char *const kTools[] = { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
-                               "m_btnScaleLine_MenuBar" };
+const char *const kTools[] = { "m_btnLine_MenuBar",       "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
+                               "m_btnScaleLine_MenuBar",  "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar",
+                               "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" };
+constexpr int kToolCount = 8;
 
 } // namespace
 
@@ -89,7 +94,7 @@ QString SoakAction::describe() const
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
-                                         "Recovery" };
+                                         "Recovery", "PlanTool", "PlanTarget" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -121,7 +126,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -234,7 +239,7 @@ void SoakDriver::perform(const SoakAction &act)
 
     switch (act.kind) {
     case SoakAction::Tool:
-        QTest::mouseClick(window->findChild<QPushButton *>(kTools[act.n % 4]), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(kTools[act.n % kToolCount]), Qt::LeftButton);
         break;
     case SoakAction::Press:
         if (held != Qt::NoButton)
@@ -421,7 +426,7 @@ void SoakDriver::perform(const SoakAction &act)
         else if (act.kind == SoakAction::Escape)
             QTest::keyClick(window, Qt::Key_Escape);
         else
-            QTest::keyClick(window, Qt::Key(Qt::Key_1 + act.n % 4));
+            QTest::keyClick(window, Qt::Key(Qt::Key_1 + act.n % kToolCount));
         if (holding && act.kind != SoakAction::Escape
             && (operation->undoStack()->index() != index || operation->plan()->items().size() != count) && hitProblem.isEmpty())
             hitProblem = "an edit key acted while a button was held on the canvas";
@@ -497,6 +502,18 @@ void SoakDriver::perform(const SoakAction &act)
         const QString problem = roundTrip();
         if (!problem.isEmpty() && hitProblem.isEmpty())
             hitProblem = problem;
+        break;
+    }
+    case SoakAction::PlanTool:
+        planWithTools(act);
+        break;
+    case SoakAction::PlanTarget: {
+        // A target typed for the shown plan, when a plan is shown.
+        auto *box = property->findChild<QDoubleSpinBox *>("m_qsTarget_ItemProperty");
+        if (box->isVisible()) {
+            box->setValue(act.n % 1001 / 10.0);
+            operation->slot_OnEditCommitted();
+        }
         break;
     }
     case SoakAction::Drop: {
@@ -637,9 +654,18 @@ QString SoakDriver::saveReopen(int n)
     HistoryFrame *history = window->findChild<HistoryFrame *>();
     auto take = [&] {
         Saved s;
-        for (IItemQGraphics *e : operation->plan()->elements()) {
+        const QList<IItemQGraphics *> elements = operation->plan()->elements();
+        for (IItemQGraphics *e : elements) {
             s.kinds << e->kindKey();
             QVector<ElementState> states{ e->state() };
+            // An element built on others names them by their row: the
+            // lasting numbers are the plan's own and change on opening.
+            for (quint64 &input : states.first().inputs) {
+                int row = 0;
+                for (int i = 0; i < elements.size(); ++i)
+                    row = elements.at(i)->elementId() == input ? i + 1 : row;
+                input = quint64(row);
+            }
             for (SelectCircleItem *c : operation->plan()->circlesOf(e))
                 states << c->state();
             s.states << states;
@@ -780,7 +806,34 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
     }
     case ElementType::Circle: {
         auto *circle = static_cast<SelectCircleItem *>(e);
-        return judge(QLineF(p, circle->pos()).length(), circle->circleRect().width() / 2 + 5);
+        Nearness best = judge(QLineF(p, circle->pos()).length(), circle->circleRect().width() / 2 + 5);
+        // A midpoint's two marks take presses too.
+        for (const QPointF &m : circle->marks())
+            best = qMax(best, judge(QLineF(p, m).length(), 8 / scale));
+        return best;
+    }
+    case ElementType::LinesAngle: {
+        auto *angle = static_cast<LinesAngleItem *>(e);
+        if (!angle->angle().valid)
+            return Outside;
+        const QPointF apex = angle->angle().apex;
+        Nearness best = Outside;
+        for (const QPointF &arm : { angle->angle().firstArm, angle->angle().secondArm })
+            best = qMax(best, judge(distanceToSegment(p, QLineF(apex, apex + arm * 70 / scale)), qMax(5.0, 4 / scale)));
+        // Its degrees stand somewhere beside the arc.
+        if (best == Outside && QLineF(p, apex).length() < 130 / scale)
+            best = Unsure;
+        return best;
+    }
+    case ElementType::Osteotomy: {
+        auto *plan = static_cast<OsteotomyItem *>(e);
+        Nearness best = judge(distanceToSegment(p, QLineF(plan->cutStart(), plan->hinge())), qMax(4.0, 4 / scale));
+        for (const QPointF &handle : { plan->hinge(), plan->cutStart() })
+            best = qMax(best, judge(QLineF(p, handle).length(), 9 / scale));
+        // The correction and the gap stand beside the hinge.
+        if (best == Outside && plan->result().ok() && QLineF(p, plan->hinge()).length() < 160 / scale)
+            best = Unsure;
+        return best;
     }
     default:
         return Outside;
@@ -901,6 +954,12 @@ QString SoakDriver::check() const
                 return "a name beside no element, or not its element's name";
             continue;
         }
+        // A planning tool's clicks so far, while it is half made.
+        if (!base && item->data(0).toString() == QLatin1String("clickMark")) {
+            if (!operation->isBusy())
+                return "a tool's click mark left behind";
+            continue;
+        }
         if (!base)
             return "a scene item that is not an element item";
         if (base->elementType() == ElementType::BackImage)
@@ -914,7 +973,8 @@ QString SoakDriver::check() const
 
     for (IItemQGraphics *e : elements) {
         const int type = e->elementType();
-        if (type < ElementType::Line || type > ElementType::Angle)
+        if ((type < ElementType::Line || type > ElementType::Angle) && type != ElementType::LinesAngle
+            && type != ElementType::Osteotomy)
             return QString("element of type %1").arg(type);
         if (type == ElementType::Line && operation->plan()->lines().count(static_cast<LineItem *>(e)) != 1)
             return "a line element missing from lines";
@@ -957,7 +1017,11 @@ QString SoakDriver::check() const
             if (!operation->plan()->pendingCircles().contains(c) && !operation->plan()->groupOf(c))
                 return "a circle that is neither pending nor confirmed";
         }
-    const QList<int> tools = { ElementType::None, ElementType::Line, ElementType::Circle, ElementType::ScaleLine, ElementType::Angle };
+    const QList<int> tools = { ElementType::None,      ElementType::Line,
+                               ElementType::Circle,    ElementType::ScaleLine,
+                               ElementType::Angle,     ElementType::ThreePointCircle,
+                               ElementType::Midpoint,  ElementType::LinesAngle,
+                               ElementType::Osteotomy };
     if (!tools.contains(operation->activeTool()))
         return QString("active tool %1").arg(operation->activeTool());
 
@@ -995,7 +1059,155 @@ QString SoakDriver::check() const
     const QString length = lengthShown(shown);
     if (!length.isEmpty())
         return length;
+    const QString derived = derivedShown();
+    if (!derived.isEmpty())
+        return derived;
     return crossingShown(shown);
+}
+
+void SoakDriver::planWithTools(const SoakAction &act)
+{
+    Plan *plan = operation->plan();
+    QWidget *vp0 = operation->view()->viewport();
+    auto at = [&](const QPointF &p) {
+        const QPoint v = operation->view()->mapFromScene(p);
+        return QPoint(qBound(0, v.x(), vp0->width() - 1), qBound(0, v.y(), vp0->height() - 1));
+    };
+    // What the tools need, drawn first when the plan lacks it: a line (or
+    // a ruler) by a drag, a circle-point line by its two circles.
+    QPointF a = act.a, b = act.b;
+    if (QLineF(a, b).length() < 60)
+        b = a + QPointF(a.x() > 0 ? -120 : 120, 90);
+    const int before = plan->elements().size();
+    int circleLines = 0, rulerCount = 0;
+    for (IItemQGraphics *e : plan->elements()) {
+        circleLines += plan->circlesOf(e).size() == 2 && e->isVisible() ? 1 : 0;
+        rulerCount += (e->features() & IItemQGraphics::CountsRatios) && e->isVisible() ? 1 : 0;
+    }
+    // Now and then only: the plan's own elements are used as they are.
+    if (act.n % 4 != 0) {
+        if (act.n % 2 == 1 && circleLines == 0) {
+            QTest::keyClick(window, Qt::Key_2);
+            for (const QPointF &p : { a, b }) {
+                TestSupport::click(vp0, at(p));
+                TestSupport::doubleClick(vp0, at(p));
+            }
+        }
+        if (rulerCount == 0 || act.n % 2 == 0) {
+            QTest::keyClick(window, Qt::Key_3);
+            TestSupport::drag(vp0, at(QPointF(a.x(), b.y())), at(QPointF(b.x(), a.y())), 3);
+        }
+        if (act.n % 2 == 0) {
+            QTest::keyClick(window, Qt::Key_1);
+            TestSupport::drag(vp0, at(a), at(b), 3);
+        }
+    }
+    if (plan->elements().size() > before)
+        ++inputsDrawn;
+
+    // Straight elements, and circle-point lines and rulers, as they stand.
+    QList<IItemQGraphics *> straight, lines, rulers;
+    for (IItemQGraphics *e : plan->elements()) {
+        if (!e->isVisible() || !(e->features() & IItemQGraphics::Measured) || plan->endsOf(e).length() < 30)
+            continue;
+        straight << e;
+        if (plan->circlesOf(e).size() == 2)
+            lines << e;
+        if (e->features() & IItemQGraphics::CountsRatios)
+            rulers << e;
+    }
+    QWidget *vp = operation->view()->viewport();
+    auto clickAt = [&](const QPointF &p) {
+        const QPoint v = operation->view()->mapFromScene(p);
+        TestSupport::click(vp, QPoint(qBound(0, v.x(), vp->width() - 1), qBound(0, v.y(), vp->height() - 1)));
+    };
+    // Where along an element its click lands: not at a circle or a handle.
+    auto onIt = [&](IItemQGraphics *e, int salt) { return plan->endsOf(e).pointAt(0.35 + (salt % 30) / 100.0); };
+    if (act.n % 2 == 0 && straight.size() >= 2) {
+        IItemQGraphics *first = straight.at(act.n % straight.size());
+        IItemQGraphics *second = straight.at((act.n / 7) % straight.size());
+        QTest::keyClick(window, Qt::Key_7);
+        clickAt(onIt(first, act.n));
+        clickAt(onIt(second, act.n / 3));
+
+    } else if (act.n % 2 == 1 && !lines.isEmpty() && !rulers.isEmpty()) {
+        QTest::keyClick(window, Qt::Key_8);
+        clickAt(onIt(lines.at(act.n % lines.size()), act.n));
+        clickAt(onIt(rulers.at((act.n / 5) % rulers.size()), act.n / 11));
+        clickAt(act.a);
+        clickAt(act.b);
+    }
+}
+
+QString SoakDriver::derivedShown() const
+{
+    Plan *plan = operation->plan();
+    for (IItemQGraphics *e : plan->elements()) {
+        const QString reading = e->readingText();
+        if (reading.contains("nan") || reading.contains("inf"))
+            return "a planning element reads " + reading;
+        if (auto *angle = dynamic_cast<LinesAngleItem *>(e)) {
+            const ElementState s = angle->state();
+            IItemQGraphics *a = plan->finishedElement(s.inputs.value(0));
+            IItemQGraphics *b = plan->finishedElement(s.inputs.value(1));
+            const bool shown = a && b && a->isVisible() && b->isVisible();
+            if (shown != angle->angle().valid)
+                return "an angle between two lines shows while an input is gone, or hides while both are there";
+            if (!shown)
+                continue;
+            // The angle between the rays from the apex towards the clicks,
+            // measured here from the lines' ends.
+            const QLineF la = plan->endsOf(a), lb = plan->endsOf(b);
+            const QPointF apex = angle->angle().apex;
+            QPointF u = la.p2() - la.p1(), v = lb.p2() - lb.p1();
+            if ((s.firstPick - apex).x() * u.x() + (s.firstPick - apex).y() * u.y() < 0)
+                u = -u;
+            if ((s.pick - apex).x() * v.x() + (s.pick - apex).y() * v.y() < 0)
+                v = -v;
+            double expected = std::fabs(QLineF(QPointF(), u).angleTo(QLineF(QPointF(), v)));
+            if (expected > 180)
+                expected = 360 - expected;
+            const double cross = u.x() * v.y() - u.y() * v.x();
+            const bool parallel = std::fabs(cross) <= 1e-12 * std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y());
+            if (parallel)
+                expected = 0;
+            if (!std::isfinite(angle->shownAngle()) || std::fabs(angle->shownAngle() - expected) > 1e-6)
+                return QString("an angle between two lines shows %1 for %2").arg(angle->shownAngle()).arg(expected);
+            ++anglesChecked;
+        }
+        if (auto *osteotomy = dynamic_cast<OsteotomyItem *>(e)) {
+            const Planning::OsteotomyResult &r = osteotomy->result();
+            if (!r.ok() || std::isnan(osteotomy->shownAngle())) {
+                if (std::isfinite(osteotomy->shownAngle()) || std::isfinite(osteotomy->shownLength()))
+                    return "an osteotomy plan that cannot be made shows numbers";
+                continue;
+            }
+            QPointF hip, ankle;
+            const ElementState s = osteotomy->state();
+            auto *ruler = dynamic_cast<ScaleLineItem *>(plan->finishedElement(s.inputs.value(1)));
+            if (!plan->circleCentres(plan->finishedElement(s.inputs.value(0)), &hip, &ankle) || !ruler)
+                return "an osteotomy plan shows numbers without its inputs";
+            // The ankle turned by the shown correction lies on the line from
+            // the hip through the target, and the wedge opens by the way the
+            // cut's start travels.
+            const QPointF target = ruler->countingEnds().pointAt(osteotomy->target());
+            const double t = qDegreesToRadians(r.alpha);
+            const QPointF d = ankle - osteotomy->hinge();
+            const QPointF turned = osteotomy->hinge()
+                + QPointF(std::cos(t) * d.x() - std::sin(t) * d.y(), std::sin(t) * d.x() + std::cos(t) * d.y());
+            const QPointF dir = target - hip, off = turned - hip;
+            const double away = std::fabs(dir.x() * off.y() - dir.y() * off.x()) / std::hypot(dir.x(), dir.y());
+            if (!(away < 1e-6 * (1 + std::hypot(d.x(), d.y()))))
+                return QString("an osteotomy's turned ankle lies %1 px off the planned line").arg(away);
+            const QPointF c = osteotomy->cutStart() - osteotomy->hinge();
+            const QPointF moved(std::cos(t) * c.x() - std::sin(t) * c.y(), std::sin(t) * c.x() + std::cos(t) * c.y());
+            const double gap = std::hypot(moved.x() - c.x(), moved.y() - c.y());
+            if (!(std::fabs(osteotomy->shownLength() - gap) < 1e-6 * (1 + gap)))
+                return QString("an osteotomy's wedge shows %1 for %2").arg(osteotomy->shownLength()).arg(gap);
+            ++osteotomiesSeen;
+        }
+    }
+    return QString();
 }
 
 QString SoakDriver::lengthShown(IItemQGraphics *shown) const

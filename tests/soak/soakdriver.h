@@ -20,7 +20,7 @@ struct SoakAction
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
         Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
-        SaveReopen, Name, Recovery, KindCount
+        SaveReopen, Name, Recovery, PlanTool, PlanTarget, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -51,6 +51,10 @@ public:
     // How many plans were saved and opened again, and recovery copies read.
     int plansReopened() const { return reopened; }
     int recoveriesRead() const { return recoveries; }
+    // How many angles between two lines and osteotomy plans were checked
+    // while they showed numbers.
+    int linesAnglesChecked() const { return anglesChecked; }
+    int osteotomiesChecked() const { return osteotomiesSeen; }
 
     // Runs `actions` on a fresh window; the index of the first failing action
     // and its message, or -1.
@@ -71,6 +75,12 @@ private:
     void clickStroke(const SoakAction &action);
     void clickEmpty(const SoakAction &action);
     void clickJudged(const QPointF &target);
+    // Makes an angle between two lines or an osteotomy plan from elements
+    // on the canvas, with the planning tools' clicks.
+    void planWithTools(const SoakAction &action);
+    // Empty when every element built on others shows the geometry of its
+    // inputs (never a number that is not finite), else what differs.
+    QString derivedShown() const;
     // What selecting this element announces: a vertex circle's line.
     IItemQGraphics *announced(IItemQGraphics *element) const;
     // Undoes everything, redoes everything, and says what differs from the
@@ -91,6 +101,9 @@ private:
     int othersOpened = 0;
     int reopened = 0;
     int recoveries = 0;
+    mutable int anglesChecked = 0;
+    mutable int osteotomiesSeen = 0;
+    int inputsDrawn = 0;
     QSet<IItemQGraphics *> completed;
     int selections = 0;
     IItemQGraphics *lastSelected = nullptr;

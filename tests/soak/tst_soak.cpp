@@ -149,7 +149,11 @@ void tst_Soak::randomUse()
         if (broken.isEmpty() && count >= 5000) {
             QVERIFY2(driver.otherImagesOpened() > 0, "no DICOM file was opened");
             QVERIFY2(driver.plansReopened() > 0, "no plan was saved and opened again");
+            QVERIFY2(driver.linesAnglesChecked() > 0, "no angle between two lines was made and checked");
+            QVERIFY2(driver.osteotomiesChecked() > 0, "no osteotomy plan was made and checked");
         }
+        qInfo("angles between two lines checked %d times, osteotomy plans %d times", driver.linesAnglesChecked(),
+              driver.osteotomiesChecked());
         qInfo("%d plans saved and reopened, %d recovery copies compared", driver.plansReopened(),
               driver.recoveriesRead());
     }

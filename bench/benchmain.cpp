@@ -239,7 +239,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12,B13" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -255,7 +255,7 @@ int main(int argc, char *argv[])
                   dicom16big = data + "/dx16-8192.dcm";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
-        || wanted("B10") || wanted("B11") || wanted("B12")) {
+        || wanted("B10") || wanted("B11") || wanted("B12") || wanted("B13")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
@@ -482,6 +482,20 @@ int main(int argc, char *argv[])
                      median(saveBare), "ms", "goal 1.5; the image's fingerprint taken at the first save" };
         rows << Row{ "B12 open a plan of 1000 elements", "parse + decode + the same items painted", median(open),
                      median(openBare), "ms", "goal 1.5; 1024 grey PNG decoded and fingerprinted, record rows included" };
+    }
+
+    // B13: a drag step of the ankle circle with an osteotomy plan and two
+    // angles between two lines built on its line, against the same step
+    // among the same 100 elements without them.
+    if (wanted("B13")) {
+        QVector<double> planned, unplanned;
+        for (int i = 0; i < runs; ++i) {
+            planned << medianMs(probe({ "drag-planned", png4k, "30" }));
+            unplanned << medianMs(probe({ "drag-unplanned", png4k, "30" }));
+        }
+        rows << Row{ "B13 drag the ankle circle of a planned osteotomy", "the same step without the plan",
+                     median(planned), median(unplanned), "ms",
+                     "goal 1.1; 100 elements, an osteotomy plan and two angles between two lines follow it" };
     }
 
     // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare

@@ -328,6 +328,105 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
     return 0;
 }
 
+// B13: a step of the ankle circle of a weight-bearing line among 100
+// elements; with `planned`, an osteotomy plan on that line and the first
+// ruler, and two angles between two lines on the line, all made with the
+// planning tools' clicks, follow every step.
+int plannedDragProbe(const QString &image, bool planned, int repeats)
+{
+    Populated p = populate(image, 0);
+    OpertaionFrame *frame = p.frame;
+    Plan *plan = frame->plan();
+    ElementsGraphicsView *view = frame->view();
+    QWidget *vp = view->viewport();
+    LineItem *line = nullptr;
+    for (LineItem *l : plan->lines()) {
+        if (plan->circlesOf(l).size() == 2) {
+            line = l;
+            break;
+        }
+    }
+    if (!line)
+        return 1;
+    SelectCircleItem *ankle = plan->circlesOf(line).at(1);
+    auto click = [&](const QPointF &s) {
+        const QPoint v = view->mapFromScene(s);
+        mouse(vp, QEvent::MouseButtonPress, v, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, v, Qt::NoButton);
+    };
+    const QLineF axis = plan->endsOf(line);
+    view->centerOn(axis.pointAt(0.5));
+    QApplication::processEvents();
+    // The plateau: a ruler across the line below its middle, in both runs.
+    const QPointF across = QPointF(-axis.dy(), axis.dx()) / axis.length();
+    const QPointF plateau = axis.pointAt(0.6);
+    frame->slot_OnAddItem(ElementType::ScaleLine);
+    {
+        const QPoint a = view->mapFromScene(plateau - across * 45), b = view->mapFromScene(plateau + across * 45);
+        mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, b, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
+    }
+    ScaleLineItem *ruler = plan->rulers().last();
+    if (planned) {
+        // Another line on screen, for the second angle.
+        LineItem *other = nullptr;
+        QPointF onOther;
+        for (LineItem *l : plan->lines()) {
+            for (double t : { 0.5, 0.4, 0.6, 0.3, 0.7 }) {
+                const QPoint v = view->mapFromScene(plan->endsOf(l).pointAt(t));
+                const QList<QGraphicsItem *> under = view->items(v);
+                if (l != line && vp->rect().contains(v) && !under.isEmpty() && under.first() == l) {
+                    other = l;
+                    onOther = plan->endsOf(l).pointAt(t);
+                    break;
+                }
+            }
+            if (other)
+                break;
+        }
+        if (!other)
+            return 1;
+        frame->slot_OnAddItem(ElementType::Osteotomy);
+        click(axis.pointAt(0.3));
+        click(plan->endsOf(ruler).pointAt(0.2));
+        click(axis.pointAt(0.7) + across * 25);
+        click(axis.pointAt(0.7) - across * 25);
+        frame->slot_OnAddItem(ElementType::LinesAngle);
+        click(axis.pointAt(0.4));
+        click(plan->endsOf(ruler).pointAt(0.85));
+        frame->slot_OnAddItem(ElementType::LinesAngle);
+        click(axis.pointAt(0.2));
+        click(onOther);
+        int derived = 0;
+        for (IItemQGraphics *e : plan->elements())
+            derived += e->dependsOnOthers() && std::isfinite(e->shownAngle()) ? 1 : 0;
+        // All three made and showing their numbers.
+        if (derived != 3) {
+            for (IItemQGraphics *e : plan->elements())
+                if (e->dependsOnOthers())
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(e->kindKey()), qPrintable(e->readingText()));
+            std::fprintf(stderr, "the planning elements were not made (%d)\n", derived);
+            return 1;
+        }
+    }
+    QApplication::processEvents();
+    QPoint at = view->mapFromScene(ankle->scenePos() + QPointF(2, 2));
+    mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
+    mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    vp->repaint();
+    for (int i = 0; i < repeats; ++i) {
+        at += QPoint(i % 2 ? -3 : 3, 2);
+        MeasureClock clock;
+        clock.start();
+        mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
+        vp->repaint();
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    return 0;
+}
+
 // The release that ends a vertex-circle drag among 100 elements: the drag
 // becomes one edit in the history there.
 int releaseProbe(const QString &image, int repeats)
@@ -700,6 +799,8 @@ int run(const QString &probe, const QStringList &args)
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), false);
     if (probe == "drag-panel")
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), true);
+    if (probe == "drag-planned" || probe == "drag-unplanned")
+        return plannedDragProbe(file, probe == "drag-planned", args.value(1).toInt());
     if (probe == "copy-plan" || probe == "copy-bare")
         return copyProbe(file, probe == "copy-bare", args.value(1).toInt());
     if (probe == "release")

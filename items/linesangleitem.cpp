@@ -9,6 +9,7 @@
 
 #include "canvas/elementlookup.h"
 #include "items/geometry.h"
+#include "items/ink.h"
 #include "items/outlinedtext.h"
 
 LinesAngleItem::LinesAngleItem()
@@ -33,6 +34,8 @@ void LinesAngleItem::setLineWidth(int width)
         return;
     prepareGeometryChange();
     m_width = width;
+    m_shape = QPainterPath();
+    m_ink = QPainterPath();
     repaintScene();
 }
 
@@ -64,6 +67,7 @@ IItemQGraphics *LinesAngleItem::clone() const
     copy->m_colour = m_colour;
     copy->m_angle = m_angle;
     copy->m_lacking = m_lacking;
+    copy->m_text = m_text;
     copy->setElementId(elementId());
     return copy;
 }
@@ -117,8 +121,12 @@ bool LinesAngleItem::follow(const ElementLookup &lookup)
     if (same)
         return false;
     prepareGeometryChange();
+    m_shape = QPainterPath();
+    m_ink = QPainterPath();
     m_angle = angle;
     m_lacking = lacking;
+    if (angle.valid)
+        m_text.setLines({ QStringLiteral("%1°").arg(angle.degrees, 0, 'f', 1) });
     placeName();
     update();
     return true;
@@ -136,11 +144,6 @@ double LinesAngleItem::shownAngle() const
     return m_angle.valid ? m_angle.degrees : std::numeric_limits<double>::quiet_NaN();
 }
 
-QStringList LinesAngleItem::textLines() const
-{
-    return { QStringLiteral("%1°").arg(m_angle.degrees, 0, 'f', 1) };
-}
-
 QPointF LinesAngleItem::textAt() const
 {
     // Beyond the arc on its bisector (beside the apex for parallel lines),
@@ -148,7 +151,7 @@ QPointF LinesAngleItem::textAt() const
     QPointF bisector = m_angle.firstArm + m_angle.secondArm;
     const double len = std::hypot(bisector.x(), bisector.y());
     bisector = len > 1e-9 ? bisector / len : QPointF(m_angle.firstArm.y(), -m_angle.firstArm.x());
-    const QSizeF text = OutlinedText::bounds(QPointF(), viewScale(), textLines()).size();
+    const QSizeF text = m_text.size() / viewScale();
     const QPointF centre = m_angle.apex + bisector * ((kArc + 6) / viewScale())
         + QPointF(bisector.x() * text.width() / 2, bisector.y() * text.height() / 2);
     return centre - QPointF(text.width() / 2, text.height() / 2);
@@ -160,7 +163,7 @@ QRectF LinesAngleItem::boundingRect() const
         return QRectF();
     const double reach = (kArm + 4) / viewScale() + strokeWidth(m_width);
     const QRectF arms(m_angle.apex - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
-    return arms.united(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+    return arms.united(m_text.bounds(textAt(), viewScale()));
 }
 
 QPainterPath LinesAngleItem::shape() const
@@ -168,6 +171,8 @@ QPainterPath LinesAngleItem::shape() const
     QPainterPath path;
     if (!m_angle.valid)
         return path;
+    if (!m_shape.isEmpty())
+        return m_shape;
     // The arms, the arc and the text take presses.
     const double k = 1.0 / viewScale();
     QPainterPath lines;
@@ -177,7 +182,8 @@ QPainterPath LinesAngleItem::shape() const
     QPainterPathStroker stroker;
     stroker.setWidth(2 * hitHalfWidth(5));
     path = stroker.createStroke(lines);
-    path.addRect(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+    path.addRect(m_text.bounds(textAt(), viewScale()));
+    m_shape = path;
     return path;
 }
 
@@ -185,23 +191,28 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
 {
     if (!m_angle.valid)
         return;
-    const double k = 1.0 / viewScale();
+    if (m_ink.isEmpty()) {
+        const double k = 1.0 / viewScale();
+        const double half = strokeWidth(m_width) / 2;
+        m_ink.setFillRule(Qt::WindingFill);
+        Ink::addSegment(m_ink, m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k, half);
+        Ink::addSegment(m_ink, m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k, half);
+        // The arc from the first arm to the second, the short way round.
+        const double a1 = std::atan2(-m_angle.firstArm.y(), m_angle.firstArm.x()) * 180.0 / kPi;
+        const double a2 = std::atan2(-m_angle.secondArm.y(), m_angle.secondArm.x()) * 180.0 / kPi;
+        double span = a2 - a1;
+        while (span > 180)
+            span -= 360;
+        while (span < -180)
+            span += 360;
+        if (std::fabs(span) > 1e-9)
+            Ink::addArc(m_ink, m_angle.apex, kArc * k, half, a1, span);
+    }
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QBrush(m_colour), strokeWidth(m_width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawLine(m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k);
-    painter->drawLine(m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k);
-    // The arc from the first arm to the second, the short way round.
-    const double r = kArc * k;
-    const double a1 = std::atan2(-m_angle.firstArm.y(), m_angle.firstArm.x()) * 180.0 / kPi;
-    const double a2 = std::atan2(-m_angle.secondArm.y(), m_angle.secondArm.x()) * 180.0 / kPi;
-    double span = a2 - a1;
-    while (span > 180)
-        span -= 360;
-    while (span < -180)
-        span += 360;
-    const QRectF box(m_angle.apex - QPointF(r, r), QSizeF(2 * r, 2 * r));
-    painter->drawArc(box, int(std::lround(a1 * 16)), int(std::lround(span * 16)));
-    OutlinedText::draw(painter, textAt(), viewScale(), textLines(), m_colour);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_colour);
+    painter->drawPath(m_ink);
+    m_text.draw(painter, textAt(), viewScale(), m_colour);
 }
 
 void LinesAngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "canvas/iitemqgraphics.h"
+#include "items/outlinedtext.h"
 #include "items/planning.h"
 
 // The angle between two straight elements (auxiliary lines, circle-point
@@ -50,12 +51,16 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void viewScaleChanged() override
+    {
+        m_shape = QPainterPath();
+        m_ink = QPainterPath();
+    }
 
 private:
     // The arc's radius and the arms' length on screen.
     static constexpr double kArc = 36.0;
     static constexpr double kArm = 70.0;
-    QStringList textLines() const;
     QPointF textAt() const;
 
     QVector<quint64> m_inputs{ 0, 0 };
@@ -65,6 +70,12 @@ private:
     QColor m_colour;
     Planning::LinesAngle m_angle;
     QString m_lacking;
+    // Its degrees, as drawn.
+    OutlinedText m_text;
+    // What takes presses, made again after a change.
+    mutable QPainterPath m_shape;
+    // The arms and the arc as filled outlines, made again after a change.
+    mutable QPainterPath m_ink;
 };
 
 #endif // LINESANGLEITEM_H

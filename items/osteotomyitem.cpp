@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "canvas/elementlookup.h"
+#include "items/ink.h"
 #include "items/outlinedtext.h"
 #include "items/scalelineitem.h"
 
@@ -27,6 +28,9 @@ void OsteotomyItem::setInputs(quint64 weightBearingLine, quint64 ruler)
 
 void OsteotomyItem::changed()
 {
+    m_shape = QPainterPath();
+    m_ink = QPainterPath();
+    updateText();
     prepareGeometryChange();
     placeName();
     repaintScene();
@@ -105,6 +109,7 @@ IItemQGraphics *OsteotomyItem::clone() const
     copy->m_hip = m_hip;
     copy->m_mmPerPixel = m_mmPerPixel;
     copy->m_result = m_result;
+    copy->m_text = m_text;
     copy->setElementId(elementId());
     return copy;
 }
@@ -218,14 +223,16 @@ QPointF OsteotomyItem::turnedCut() const
     return Planning::turned(m_cutStart, m_hinge, m_closing ? -m_result.alpha : m_result.alpha);
 }
 
-QStringList OsteotomyItem::textLines() const
+void OsteotomyItem::updateText()
 {
+    if (!ok())
+        return;
     const QString unit = m_mmPerPixel > 0 ? QStringLiteral("mm") : QStringLiteral("px");
-    return { QStringLiteral("α %1°").arg(std::fabs(m_result.alpha), 0, 'f', 1),
-             QStringLiteral("%1 %2 %3")
-                 .arg(m_closing ? tr("闭合") : tr("张开"))
-                 .arg(gapShown(), 0, 'f', 1)
-                 .arg(unit) };
+    m_text.setLines({ QStringLiteral("α %1°").arg(std::fabs(m_result.alpha), 0, 'f', 1),
+                      QStringLiteral("%1 %2 %3")
+                          .arg(m_closing ? tr("闭合") : tr("张开"))
+                          .arg(gapShown(), 0, 'f', 1)
+                          .arg(unit) });
 }
 
 QPointF OsteotomyItem::textAt() const
@@ -244,13 +251,15 @@ QRectF OsteotomyItem::boundingRect() const
     if (ok()) {
         box = box.united(QRectF(m_hip, m_result.plannedAnkle).normalized());
         box = box.united(QRectF(m_hinge, turnedCut()).normalized());
-        box = box.united(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+        box = box.united(m_text.bounds(textAt(), viewScale()));
     }
     return box.adjusted(-pad, -pad, pad, pad);
 }
 
 QPainterPath OsteotomyItem::shape() const
 {
+    if (!m_shape.isEmpty())
+        return m_shape;
     // The cut and its handles take presses; the long planned line does not,
     // so that it never hides the elements under it.
     QPainterPath cut;
@@ -263,49 +272,50 @@ QPainterPath OsteotomyItem::shape() const
     path.addEllipse(m_hinge, r, r);
     path.addEllipse(m_cutStart, r, r);
     if (ok())
-        path.addRect(OutlinedText::bounds(textAt(), viewScale(), textLines()));
+        path.addRect(m_text.bounds(textAt(), viewScale()));
+    m_shape = path;
     return path;
 }
 
 void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const double k = 1.0 / viewScale();
+    if (m_ink.isEmpty()) {
+        const double half = strokeWidth(m_width) / 2;
+        m_ink.setFillRule(Qt::WindingFill);
+        if (ok()) {
+            Ink::addSegment(m_ink, m_hinge, turnedCut(), half);
+            // The planned weight-bearing line, dashed, from the hip through
+            // the target to the planned ankle centre; the planned ankle as a
+            // ring with a cross, the target as a small ring.
+            Ink::addDashes(m_ink, m_hip, m_result.plannedAnkle, half, 8 * half, 4 * half);
+            const QPointF ankle = m_result.plannedAnkle;
+            const double r = 8 * k;
+            Ink::addRing(m_ink, ankle, r, half);
+            Ink::addSegment(m_ink, ankle - QPointF(r, 0), ankle + QPointF(r, 0), half);
+            Ink::addSegment(m_ink, ankle - QPointF(0, r), ankle + QPointF(0, r), half);
+            Ink::addRing(m_ink, m_result.targetPoint, 4 * k, half);
+        }
+        // What the user placed: the cut, the hinge (filled) and the cut's
+        // start (a ring), the handles that drag them.
+        Ink::addSegment(m_ink, m_cutStart, m_hinge, half);
+        Ink::addDisc(m_ink, m_hinge, kHandle * k + half);
+        Ink::addRing(m_ink, m_cutStart, kHandle * k, half);
+    }
     painter->setRenderHint(QPainter::Antialiasing);
-    const QPen solid(QBrush(m_colour), strokeWidth(m_width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter->setPen(Qt::NoPen);
     if (ok()) {
-        const QPointF turned = turnedCut();
         // The wedge, shaded, between the cut and its turned copy.
         QColor shade = m_colour;
         shade.setAlpha(90);
-        painter->setPen(Qt::NoPen);
         painter->setBrush(shade);
-        const QPointF wedge[3] = { m_hinge, m_cutStart, turned };
+        const QPointF wedge[3] = { m_hinge, m_cutStart, turnedCut() };
         painter->drawPolygon(wedge, 3);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(solid);
-        painter->drawLine(m_hinge, turned);
-        // The planned weight-bearing line, from the hip through the target
-        // to the planned ankle centre.
-        QPen dashed = solid;
-        dashed.setStyle(Qt::DashLine);
-        dashed.setCapStyle(Qt::FlatCap);
-        painter->setPen(dashed);
-        painter->drawLine(m_hip, m_result.plannedAnkle);
-        painter->setPen(solid);
-        const double r = 8 * k;
-        painter->drawEllipse(m_result.plannedAnkle, r, r);
-        painter->drawLine(m_result.plannedAnkle - QPointF(r, 0), m_result.plannedAnkle + QPointF(r, 0));
-        painter->drawLine(m_result.plannedAnkle - QPointF(0, r), m_result.plannedAnkle + QPointF(0, r));
-        painter->drawEllipse(m_result.targetPoint, 4 * k, 4 * k);
     }
-    painter->setPen(solid);
-    painter->drawLine(m_cutStart, m_hinge);
     painter->setBrush(m_colour);
-    painter->drawEllipse(m_hinge, kHandle * k, kHandle * k);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(m_cutStart, kHandle * k, kHandle * k);
+    painter->drawPath(m_ink);
     if (ok())
-        OutlinedText::draw(painter, textAt(), viewScale(), textLines(), m_colour);
+        m_text.draw(painter, textAt(), viewScale(), m_colour);
 }
 
 void OsteotomyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

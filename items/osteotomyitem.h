@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "canvas/iitemqgraphics.h"
+#include "items/outlinedtext.h"
 #include "items/planning.h"
 
 // An opening (or closing) wedge osteotomy planned about a hinge: built on
@@ -68,14 +69,20 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void viewScaleChanged() override
+    {
+        m_shape = QPainterPath();
+        m_ink = QPainterPath();
+    }
 
 private:
     // The handles' radius on screen.
     static constexpr double kHandle = 6.0;
     bool ok() const { return m_ready && m_result.ok(); }
     QPointF turnedCut() const;
-    QStringList textLines() const;
     QPointF textAt() const;
+    // The correction and the gap beside the hinge, as drawn.
+    void updateText();
     void changed();
 
     QVector<quint64> m_inputs{ 0, 0 };
@@ -93,6 +100,12 @@ private:
     Planning::OsteotomyResult m_result;
     // 0: none, 1: the hinge, 2: the cut's start.
     int m_dragging = 0;
+    OutlinedText m_text;
+    // What takes presses, made again after a change: the scene asks for it
+    // at every mouse move over the plan's wide bounds.
+    mutable QPainterPath m_shape;
+    // Everything it strokes, as filled outlines, made again after a change.
+    mutable QPainterPath m_ink;
 };
 
 #endif // OSTEOTOMYITEM_H

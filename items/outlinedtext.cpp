@@ -4,45 +4,53 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 
-namespace {
-QPainterPath outline(const QStringList &lines, const QFont &font)
+void OutlinedText::setLines(const QStringList &lines)
 {
+    if (lines == m_lines && !m_box.isEmpty())
+        return;
+    m_lines = lines;
+    const QFont font = QGuiApplication::font();
     const QFontMetricsF metrics(font);
-    QPainterPath path;
-    double y = metrics.ascent();
+    m_laid.clear();
     for (const QString &line : lines) {
-        path.addText(QPointF(0, y), font, line);
-        y += metrics.lineSpacing();
+        QStaticText text(line);
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+        m_laid << text;
     }
-    return path;
-}
-} // namespace
-
-void OutlinedText::draw(QPainter *painter, const QPointF &at, qreal viewScale, const QStringList &lines,
-                        const QColor &colour)
-{
-    painter->save();
-    painter->translate(at);
-    painter->scale(1.0 / viewScale, 1.0 / viewScale);
-    const QPainterPath text = outline(lines, painter->font());
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(QColor(0, 0, 0, 210), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPath(text);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(colour);
-    painter->drawPath(text);
-    painter->restore();
-}
-
-QRectF OutlinedText::bounds(const QPointF &at, qreal viewScale, const QStringList &lines)
-{
-    const QFontMetricsF metrics{ QGuiApplication::font() };
     double width = 0;
     for (const QString &line : lines)
         width = qMax(width, metrics.horizontalAdvance(line));
-    const double height = metrics.lineSpacing() * lines.size();
-    // The outline's pen and a margin for fonts that overhang.
-    return QRectF(at, QSizeF(width + 8, height + 8) / viewScale).translated(QPointF(-4, -4) / viewScale);
+    m_ascent = metrics.ascent();
+    m_lineSpacing = metrics.lineSpacing();
+    // The outline and a margin for fonts that overhang.
+    m_box = QRectF(-4, -4, width + 8, m_lineSpacing * lines.size() + 8);
+}
+
+void OutlinedText::draw(QPainter *painter, const QPointF &at, qreal viewScale, const QColor &colour) const
+{
+    // Four copies a pixel away make the outline: the glyphs' strokes are
+    // wider than a pixel, so no gap shows between them.
+    static const QPointF around[] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } };
+    painter->save();
+    painter->translate(at);
+    painter->scale(1.0 / viewScale, 1.0 / viewScale);
+    painter->setFont(QGuiApplication::font());
+    // A static text stands by its top left, not its baseline.
+    for (int i = 0; i < m_laid.size(); ++i) {
+        const QPointF top(0, i * m_lineSpacing);
+        painter->setPen(QColor(0, 0, 0, 210));
+        for (const QPointF &step : around)
+            painter->drawStaticText(top + step, m_laid.at(i));
+        painter->setPen(colour);
+        painter->drawStaticText(top, m_laid.at(i));
+    }
+    painter->restore();
+}
+
+QRectF OutlinedText::bounds(const QPointF &at, qreal viewScale) const
+{
+    return QRectF(at + m_box.topLeft() / viewScale, m_box.size() / viewScale);
 }

@@ -22,8 +22,16 @@ LinesAngleTool::LinesAngleTool(ToolHost *toolHost)
 void LinesAngleTool::press(QPointF pos)
 {
     Plan *plan = host->plan();
-    IItemQGraphics *element = host->elementAt(pos);
-    if (!isStraight(*plan, element) || element->elementId() == m_first) {
+    // The topmost straight element under the click: an angle drawn along a
+    // line does not hide the line.
+    IItemQGraphics *element = nullptr;
+    for (IItemQGraphics *e : host->elementsAt(pos)) {
+        if (isStraight(*plan, e) && e->elementId() != m_first) {
+            element = e;
+            break;
+        }
+    }
+    if (!element) {
         host->tip(0, m_first ? frameText("请单击另一条直线！") : frameText("请单击一条直线、圆点直线或比例尺！"));
         Q_EMIT wantsNextPress(this);
         return;

@@ -66,20 +66,23 @@ double OpertaionFramePrivate::zoom() const
     return view->zoomScale();
 }
 
-IItemQGraphics *OpertaionFramePrivate::elementAt(const QPointF &viewportPos) const
+QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewportPos) const
 {
     // Topmost first, by each item's shape as the view draws it.
     const QList<QGraphicsItem *> under = view->items(QPoint(int(std::lround(viewportPos.x())), int(std::lround(viewportPos.y()))));
+    QList<IItemQGraphics *> found;
     for (QGraphicsItem *item : under) {
         auto *element = dynamic_cast<IItemQGraphics *>(item);
         if (!element || !element->isVisible())
             continue;
         if (LineItem *line = m_plan->lineOf(element))
-            return line;
-        if (m_plan->isFinished(element))
-            return element;
+            element = line;
+        else if (!m_plan->isFinished(element))
+            continue;
+        if (!found.contains(element))
+            found << element;
     }
-    return nullptr;
+    return found;
 }
 
 void OpertaionFramePrivate::followInputs()

@@ -40,7 +40,7 @@ public:
     QPointF toScene(const QPointF &viewportPos) const override;
     QPointF snapped(const QPointF &scenePoint) const override;
     double zoom() const override;
-    IItemQGraphics *elementAt(const QPointF &viewportPos) const override;
+    QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const override;
     QColor normalColour() const override { return Selection::kNormal; }
     void tip(int level, const QString &text) override;
     void repaint() override;

@@ -14,8 +14,14 @@ void OsteotomyTool::press(QPointF pos)
 {
     Plan *plan = host->plan();
     if (m_step == 0) {
-        IItemQGraphics *line = host->elementAt(pos);
-        if (!line || plan->circlesOf(line).size() != 2) {
+        IItemQGraphics *line = nullptr;
+        for (IItemQGraphics *e : host->elementsAt(pos)) {
+            if (plan->circlesOf(e).size() == 2) {
+                line = e;
+                break;
+            }
+        }
+        if (!line) {
             host->tip(0, frameText("请单击一条圆点直线作为负重线！"));
             Q_EMIT wantsNextPress(this);
             return;
@@ -27,8 +33,14 @@ void OsteotomyTool::press(QPointF pos)
         return;
     }
     if (m_step == 1) {
-        IItemQGraphics *ruler = host->elementAt(pos);
-        if (!ruler || !(ruler->features() & IItemQGraphics::CountsRatios)) {
+        IItemQGraphics *ruler = nullptr;
+        for (IItemQGraphics *e : host->elementsAt(pos)) {
+            if (e->features() & IItemQGraphics::CountsRatios) {
+                ruler = e;
+                break;
+            }
+        }
+        if (!ruler) {
             host->tip(0, frameText("请单击一把比例尺作为胫骨平台！"));
             Q_EMIT wantsNextPress(this);
             return;

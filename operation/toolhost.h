@@ -2,6 +2,7 @@
 #define TOOLHOST_H
 
 #include <QColor>
+#include <QList>
 #include <QPointF>
 #include <QString>
 
@@ -27,9 +28,9 @@ public:
     virtual QPointF snapped(const QPointF &scenePoint) const = 0;
     // The view's scale: screen pixels per image pixel.
     virtual double zoom() const = 0;
-    // The finished element under a viewport position (a circle of a
-    // circle-point line stands for its line), or null.
-    virtual IItemQGraphics *elementAt(const QPointF &viewportPos) const = 0;
+    // The finished elements under a viewport position, topmost first (a
+    // circle of a circle-point line stands for its line).
+    virtual QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const = 0;
     // The colour of a finished element at rest.
     virtual QColor normalColour() const = 0;
     virtual void tip(int level, const QString &text) = 0;

@@ -1,0 +1,96 @@
+#include "items/ink.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "items/geometry.h"
+
+namespace {
+// Every outline turns the same way, so that overlapping strokes add up under
+// the winding rule instead of cutting holes in each other.
+void addTurned(QPainterPath &ink, QPolygonF polygon, bool forward)
+{
+    double area = 0;
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPointF &p = polygon.at(i);
+        const QPointF &q = polygon.at((i + 1) % polygon.size());
+        area += p.x() * q.y() - q.x() * p.y();
+    }
+    if ((area > 0) != forward)
+        std::reverse(polygon.begin(), polygon.end());
+    ink.addPolygon(polygon);
+    ink.closeSubpath();
+}
+} // namespace
+
+void Ink::addSegment(QPainterPath &ink, const QPointF &a, const QPointF &b, double half)
+{
+    const QPointF d = b - a;
+    const double len = std::hypot(d.x(), d.y());
+    if (!(len > 0))
+        return;
+    const QPointF along = d / len * half;
+    const QPointF across(-along.y(), along.x());
+    addTurned(ink, QPolygonF({ a - along + across, b + along + across, b + along - across, a - along - across }), true);
+}
+
+void Ink::addDashes(QPainterPath &ink, const QPointF &a, const QPointF &b, double half, double dash, double gap)
+{
+    const QPointF d = b - a;
+    const double len = std::hypot(d.x(), d.y());
+    if (!(len > 0) || !(dash > 0) || !(gap >= 0))
+        return;
+    const QPointF unit = d / len;
+    // A long line far out of view still makes a bounded number of dashes.
+    const double step = std::max(dash + gap, len / 2000.0);
+    for (double at = 0; at < len; at += step) {
+        const QPointF from = a + unit * at;
+        const QPointF to = a + unit * std::min(at + dash, len);
+        const QPointF across(-unit.y() * half, unit.x() * half);
+        addTurned(ink, QPolygonF({ from + across, to + across, to - across, from - across }), true);
+    }
+}
+
+void Ink::addArc(QPainterPath &ink, const QPointF &c, double r, double half, double startDegrees, double spanDegrees)
+{
+    // Screen degrees turn counter-clockwise on screen, where y grows down.
+    const int steps = std::max(4, int(std::ceil(std::fabs(spanDegrees) / 8.0)));
+    QPolygonF band;
+    band.reserve(2 * steps + 2);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = (startDegrees + spanDegrees * i / steps) * kPi / 180.0;
+        band << c + QPointF(std::cos(t), -std::sin(t)) * (r + half);
+    }
+    for (int i = steps; i >= 0; --i) {
+        const double t = (startDegrees + spanDegrees * i / steps) * kPi / 180.0;
+        band << c + QPointF(std::cos(t), -std::sin(t)) * std::max(0.0, r - half);
+    }
+    addTurned(ink, band, true);
+}
+
+void Ink::addRing(QPainterPath &ink, const QPointF &c, double r, double half)
+{
+    // Two circles of opposite turn: the odd-even and the winding rule both
+    // leave the hole open.
+    QPolygonF outer, inner;
+    const int steps = 24;
+    for (int i = 0; i < steps; ++i) {
+        const double t = 2 * kPi * i / steps;
+        outer << c + QPointF(std::cos(t), std::sin(t)) * (r + half);
+        inner << c + QPointF(std::cos(t), std::sin(t)) * std::max(0.0, r - half);
+    }
+    addTurned(ink, outer, true);
+    addTurned(ink, inner, false);
+}
+
+void Ink::addDisc(QPainterPath &ink, const QPointF &c, double r)
+{
+    QPolygonF disc;
+    const int steps = 20;
+    for (int i = 0; i < steps; ++i) {
+        const double t = 2 * kPi * i / steps;
+        disc << c + QPointF(std::cos(t), std::sin(t)) * r;
+    }
+    addTurned(ink, disc, true);
+}

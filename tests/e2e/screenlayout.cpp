@@ -66,7 +66,22 @@ QPoint helpButton()
 QPoint toolButton(const QImage &shot, int which)
 {
     // Right of open, clear, save, about, help and the dividers.
-    const QRect area(349 + 84 + 4, 38, 400, 96);
+    QRect area(349 + 84 + 4, 38, 400, 96);
+    // The four measuring tools only: the planning tools' group stands right
+    // of them, past a gap with no drawing in it.
+    int first = -1, gap = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool bright = false;
+        for (int y = area.top(); y <= area.bottom() && !bright; ++y)
+            bright = qGray(shot.pixel(x, y)) > 200;
+        if (bright && first < 0)
+            first = x;
+        gap = bright ? 0 : gap + 1;
+        if (first >= 0 && gap >= 24) {
+            area.setRight(x);
+            break;
+        }
+    }
     int left = area.right(), right = area.left(), top = area.bottom(), bottom = area.top();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)

@@ -517,7 +517,20 @@ void tst_PlanningTools::osteotomyRefusals()
 
 void tst_PlanningTools::undoAndFileRoundTrip()
 {
-    LineItem *line = weightBearingLine();
+    // The weight-bearing line between a hip found by three points and an
+    // ankle found between two marks.
+    fx->key(Qt::Key_5);
+    for (double deg : { 150.0, 240.0, 330.0 })
+        fx->click(m_hip + 25 * QPointF(std::cos(qDegreesToRadians(deg)), std::sin(qDegreesToRadians(deg))));
+    fx->doubleClick(fx->plan->pendingCircles().value(0)->pos());
+    fx->key(Qt::Key_6);
+    fx->click(m_ankle + QPointF(-22, 2));
+    fx->click(m_ankle + QPointF(22, -2));
+    fx->doubleClick(fx->plan->pendingCircles().value(1)->pos());
+    auto *line = dynamic_cast<LineItem *>(fx->plan->elements().value(0));
+    QVERIFY(line);
+    const QVector<QPointF> marks = fx->plan->circlesOf(line).at(1)->marks();
+    QCOMPARE(marks.size(), 2);
     ScaleLineItem *ruler = fx->drawScaleLine(m_medial, m_lateral);
     OsteotomyItem *plan = planOsteotomy(line, ruler, m_hinge, m_cut);
     QVERIFY(plan);
@@ -565,6 +578,7 @@ void tst_PlanningTools::undoAndFileRoundTrip()
     QCOMPARE(reopened->state().inputs,
              (QVector<quint64>{ fx->plan->elements().at(0)->elementId(), fx->plan->elements().at(1)->elementId() }));
     QCOMPARE(reopened->target(), 0.55);
+    QCOMPARE(fx->plan->circlesOf(fx->plan->elements().at(0)).at(1)->marks(), marks);
     QCOMPARE(fx->operation->planFileBytes(path), saved);
 }
 

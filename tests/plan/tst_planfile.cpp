@@ -18,6 +18,7 @@ private Q_SLOTS:
     void badFiles_data();
     void badFiles();
     void mutations();
+    void planningElements();
 
 private:
     static PlanDocument sample();
@@ -260,3 +261,61 @@ void tst_PlanFile::mutations()
 
 QTEST_MAIN(tst_PlanFile)
 #include "tst_planfile.moc"
+
+// Elements built on others name their inputs by row; a midpoint circle keeps
+// its marks. Such a plan is version 2, one without them stays version 1, and
+// inputs or marks that do not hold together are refused.
+void tst_PlanFile::planningElements()
+{
+    PlanDocument doc = sample();
+    QVERIFY(PlanFile::write(doc).contains("\"version\": 1,"));
+    ElementState &ankle = doc.elements[0].circles[1];
+    ankle.pos = QPointF(20, 230);
+    ankle.marks = { QPointF(-2.5, 231), QPointF(42.5, 229) };
+    PlanDocument::Element angle;
+    angle.kind = QStringLiteral("linesAngle");
+    angle.state.width = 3;
+    angle.state.inputs = { 1, 3 };
+    angle.state.firstPick = QPointF(-50, -20);
+    angle.state.pick = QPointF(30, 0.5);
+    PlanDocument::Element plan;
+    plan.kind = QStringLiteral("osteotomy");
+    plan.state.width = 2;
+    plan.state.inputs = { 1, 0 }; // the ruler deleted
+    plan.state.hinge = QPointF(55, 78);
+    plan.state.cutStart = QPointF(-55, 92);
+    plan.state.target = 0.625;
+    plan.state.closing = true;
+    doc.elements << angle << plan;
+    const QByteArray bytes = PlanFile::write(doc);
+    QVERIFY(bytes.contains("\"version\": 2,"));
+    PlanDocument read;
+    QString why;
+    QCOMPARE(PlanFile::read(bytes, &read, &why), PlanFile::Read);
+    QCOMPARE(read.elements.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(read.elements.at(i).state == doc.elements.at(i).state, qPrintable(QString::number(i)));
+    QVERIFY(read.elements.at(0).circles == doc.elements.at(0).circles);
+    QCOMPARE(PlanFile::write(read), bytes);
+
+    // Each change below must be refused, for the element it names.
+    const QList<QPair<QByteArray, QByteArray>> bad = {
+        { "\"inputs\": [1, 3]", "\"inputs\": [4, 3]" },    // itself
+        { "\"inputs\": [1, 3]", "\"inputs\": [2, 3]" },    // an angle is no straight line
+        { "\"inputs\": [1, 3]", "\"inputs\": [1, 9]" },    // beyond the list
+        { "\"inputs\": [1, 3]", "\"inputs\": [1, -3]" },
+        { "\"inputs\": [1, 3]", "\"inputs\": [1.5, 3]" },
+        { "\"inputs\": [1, 3]", "\"inputs\": [1]" },
+        { "\"inputs\": [1, 0]", "\"inputs\": [3, 0]" },    // a ruler is no weight-bearing line
+        { "\"target\": 0.625", "\"target\": 1.5" },
+        { "[42.5, 229]", "[44.5, 229]" },                      // the circle not at the marks' middle
+        { "\"closingWedge\": true", "\"closingWedge\": 1" },
+    };
+    for (const auto &change : bad) {
+        QVERIFY2(bytes.contains(change.first), change.first.constData());
+        QByteArray broken = bytes;
+        broken.replace(change.first, change.second);
+        QCOMPARE(int(PlanFile::read(broken, &read, &why)), int(PlanFile::Damaged));
+        QVERIFY2(!why.isEmpty(), change.second.constData());
+    }
+}

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cmath>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,6 +20,8 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
+#include "items/osteotomyitem.h"
+#include "items/planning.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
@@ -67,6 +70,7 @@ private Q_SLOTS:
     void printedPageReads();
     void refusedWithoutImage();
     void cancelledPrintDialog();
+    void osteotomyCopiedAndPrinted();
 
 private:
     // The line, calibrated scale line, angle and circle-point line whose
@@ -389,3 +393,48 @@ void tst_PlanExport::cancelledPrintDialog()
 
 QTEST_MAIN(tst_PlanExport)
 #include "tst_planexport.moc"
+
+// An osteotomy plan as a reader of the copy and of the page sees it: the
+// shaded wedge and the cut in the copied picture, its correction and
+// opening in the table on paper.
+void tst_PlanExport::osteotomyCopiedAndPrinted()
+{
+    fx->drawCirclePointLine({ -20, -230 }, { 20, 230 });
+    fx->drawScaleLine({ -60, 60 }, { 60, 60 });
+    fx->key(Qt::Key_8);
+    fx->click({ -10, -100 });
+    fx->click({ -40, 60 });
+    fx->click({ 55, 90 });
+    fx->click({ -55, 100 });
+    auto *osteotomy = dynamic_cast<OsteotomyItem *>(fx->plan->elements().value(2));
+    QVERIFY(osteotomy);
+    QVERIFY(osteotomy->result().ok());
+
+    fx->key(Qt::Key_C, Qt::ControlModifier);
+    const QImage copy = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copy.size(), QSize(700, 500));
+    // Image pixel (x, y) is scene point (x - 350, y - 250). The wedge's
+    // middle is shaded in the plan's normal colour over the image; the cut
+    // itself is drawn in that colour.
+    const QPointF turned = Planning::turned(osteotomy->cutStart(), osteotomy->hinge(), osteotomy->result().alpha);
+    const QPoint inWedge = ((osteotomy->hinge() + osteotomy->cutStart() * 2 + turned * 2) / 5 + QPointF(350, 250)).toPoint();
+    const QColor shaded(copy.pixel(inWedge));
+    const QColor under(shownPixel(inWedge.x(), inWedge.y()));
+    QVERIFY2(shaded.green() > under.green() + 20 && shaded.green() > shaded.red(),
+             qPrintable(QString("wedge %1 over %2").arg(shaded.name(), under.name())));
+    const QPoint onCut = ((osteotomy->hinge() + osteotomy->cutStart()) / 2 + QPointF(350, 250)).toPoint();
+    QCOMPARE(QColor(copy.pixel(onCut)), kNormal);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("osteotomy.pdf");
+    printer.setOutputFileName(pdf);
+    QVERIFY(fx->operation->printPlanTo(&printer));
+    const QString text = run("pdftotext", { pdf, "-" });
+    const QStringList row = fx->operation->measurementTable().cells().at(2);
+    QCOMPARE(row.at(1), QString("截骨规划"));
+    for (const QString &cell : { row.at(1), row.at(3), row.at(4) })
+        QVERIFY2(text.contains(cell), qPrintable(cell + " missing from: " + text));
+    QCOMPARE(row.at(4), QString::number(std::fabs(osteotomy->result().alpha), 'f', 1));
+    QCOMPARE(row.at(3), QString::number(osteotomy->result().gap, 'f', 1));
+}

@@ -82,9 +82,9 @@ QGraphicsScene *newScene()
     return scene;
 }
 
-QImage render(QGraphicsScene *scene)
+QImage render(QGraphicsScene *scene, const QSize &size = kFigure)
 {
-    QImage image(kFigure * 2, QImage::Format_RGB32);
+    QImage image(size * 2, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -391,17 +391,6 @@ QImage legBackdrop()
     return image;
 }
 
-QImage renderLeg(QGraphicsScene *scene)
-{
-    QImage image(kLeg * 2, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    scene->render(&p, QRectF(image.rect()), scene->sceneRect());
-    image.setDevicePixelRatio(2);
-    return image;
-}
-
 // A plan on the long-leg view, made of the program's own elements and
 // joined as the tools join them.
 struct LegPlan
@@ -481,7 +470,7 @@ struct LegPlan
     QImage picture()
     {
         plan.follow();
-        return renderLeg(&scene);
+        return render(&scene, kLeg);
     }
 
     QGraphicsScene scene;

@@ -330,10 +330,8 @@ void tst_PlanningTools::linesAngleFollowsAndLacks()
     SelectCircleItem *ankle = fx->plan->circlesOf(tibia).at(1);
     fx->drag(ankle->pos(), ankle->pos() + QPointF(-70, 0), 6);
     QVERIFY(check() < 1e-6);
-    fx->click(angle->angle().apex + QPointF(0, 0));
     // The tibia deleted: nothing else goes, the angle says what it lacks
     // and draws nothing; undo brings the number back.
-    fx->history->rows().at(1)->findChild<QLabel *>();
     fx->operation->slot_OnDeleteItem(tibia);
     QCOMPARE(fx->plan->elements().size(), 2);
     QVERIFY(!angle->angle().valid);
@@ -538,7 +536,6 @@ void tst_PlanningTools::undoAndFileRoundTrip()
     fx->click(fx->plan->endsOf(line).pointAt(0.2));
     fx->click(QLineF(m_medial, m_lateral).pointAt(0.9));
     QCOMPARE(fx->plan->elements().size(), 4);
-    fx->property->findChild<QDoubleSpinBox *>("m_qsTarget_ItemProperty");
     fx->operation->slot_OnElementSelected(plan);
     fx->property->findChild<QDoubleSpinBox *>("m_qsTarget_ItemProperty")->setValue(55);
     fx->operation->slot_OnEditCommitted();

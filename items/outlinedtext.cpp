@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 void OutlinedText::setLines(const QStringList &lines)
 {
@@ -29,14 +31,11 @@ void OutlinedText::setLines(const QStringList &lines)
     m_box = QRectF(-4, -4, width + 8, m_lineSpacing * lines.size() + 8);
 }
 
-void OutlinedText::draw(QPainter *painter, const QPointF &at, qreal viewScale, const QColor &colour) const
+void OutlinedText::drawGlyphs(QPainter *painter, const QColor &colour) const
 {
     // Four copies a pixel away make the outline: the glyphs' strokes are
     // wider than a pixel, so no gap shows between them.
     static const QPointF around[] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } };
-    painter->save();
-    painter->translate(at);
-    painter->scale(1.0 / viewScale, 1.0 / viewScale);
     painter->setFont(QGuiApplication::font());
     // A static text stands by its top left, not its baseline.
     for (int i = 0; i < m_laid.size(); ++i) {
@@ -47,6 +46,39 @@ void OutlinedText::draw(QPainter *painter, const QPointF &at, qreal viewScale, c
         painter->setPen(colour);
         painter->drawStaticText(top, m_laid.at(i));
     }
+}
+
+void OutlinedText::draw(QPainter *painter, const QPointF &at, qreal viewScale, const QColor &colour) const
+{
+    painter->save();
+    painter->translate(at);
+    painter->scale(1.0 / viewScale, 1.0 / viewScale);
+    if (painter->device()->devType() != QInternal::Widget) {
+        // A copy or a page: the glyphs themselves, sharp at any resolution.
+        drawGlyphs(painter, colour);
+        painter->restore();
+        return;
+    }
+    // On screen the same few numbers come back again and again while a
+    // drag goes on: each is drawn once into a picture shared by all.
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QString key = QStringLiteral("calivern-outlined:%1:%2:%3")
+                            .arg(colour.rgba())
+                            .arg(ratio)
+                            .arg(m_lines.join(QLatin1Char('\n')));
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((m_box.size() * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHints(painter->renderHints());
+        p.translate(-m_box.topLeft());
+        drawGlyphs(&p, colour);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(m_box.topLeft(), picture);
     painter->restore();
 }
 

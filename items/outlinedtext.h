@@ -29,6 +29,8 @@ public:
     QRectF bounds(const QPointF &at, qreal viewScale) const;
 
 private:
+    void drawGlyphs(QPainter *painter, const QColor &colour) const;
+
     QStringList m_lines;
     QVector<QStaticText> m_laid;
     QRectF m_box;

@@ -268,6 +268,27 @@ int bareRepaint(const QString &image, double zoomSteps, int repeats)
     return 0;
 }
 
+// A press at `at`, then `repeats` measured steps of a zigzag drag (each a
+// move and the repaint it causes; with `panel`, the property panel's labels
+// painted too), then the release.
+void measureDragSteps(QWidget *vp, QPoint at, int repeats, bool panel)
+{
+    mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    vp->repaint();
+    for (int i = 0; i < repeats; ++i) {
+        at += QPoint(i % 2 ? -3 : 3, 2);
+        MeasureClock clock;
+        clock.start();
+        mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
+        vp->repaint();
+        // The panel's changed labels, painted as the event loop would.
+        if (panel)
+            QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        report(clock.nsecsElapsed() / 1e6);
+    }
+    mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
 // With `panel`, the property panel is wired as in the main window and
 // calibrated, so that each step of a vertex circle also tells the panel the
 // line's crossing and its length in millimetres, and the panel repaints.
@@ -308,20 +329,7 @@ int dragProbe(const QString &image, double zoomSteps, const QString &what, int r
     // Hover first, so that the handle is armed, then press.
     mouse(vp, QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton);
     mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
-    mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    vp->repaint();
-    for (int i = 0; i < repeats; ++i) {
-        at += QPoint(i % 2 ? -3 : 3, 2);
-        MeasureClock clock;
-        clock.start();
-        mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
-        vp->repaint();
-        // The panel's changed labels, painted as the event loop would.
-        if (property)
-            QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        report(clock.nsecsElapsed() / 1e6);
-    }
-    mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    measureDragSteps(vp, at, repeats, property != nullptr);
     if (property && !property->findChild<QLabel *>("m_qlLengthValue_ItemProperty")->text().endsWith(QStringLiteral("毫米")))
         std::fprintf(stderr, "the panel did not show the dragged line's length\n");
     delete property;
@@ -413,17 +421,7 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
     QApplication::processEvents();
     QPoint at = view->mapFromScene(ankle->scenePos() + QPointF(2, 2));
     mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
-    mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    vp->repaint();
-    for (int i = 0; i < repeats; ++i) {
-        at += QPoint(i % 2 ? -3 : 3, 2);
-        MeasureClock clock;
-        clock.start();
-        mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
-        vp->repaint();
-        report(clock.nsecsElapsed() / 1e6);
-    }
-    mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    measureDragSteps(vp, at, repeats, false);
     return 0;
 }
 

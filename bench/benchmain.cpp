@@ -490,8 +490,8 @@ int main(int argc, char *argv[])
     if (wanted("B13")) {
         QVector<double> planned, unplanned;
         for (int i = 0; i < runs; ++i) {
-            planned << medianMs(probe({ "drag-planned", png4k, "30" }));
-            unplanned << medianMs(probe({ "drag-unplanned", png4k, "30" }));
+            planned << medianMs(probe({ "drag-planned", png4k, "200" }));
+            unplanned << medianMs(probe({ "drag-unplanned", png4k, "200" }));
         }
         rows << Row{ "B13 drag the ankle circle of a planned osteotomy", "the same step without the plan",
                      median(planned), median(unplanned), "ms",

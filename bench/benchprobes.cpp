@@ -422,6 +422,17 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
     QPoint at = view->mapFromScene(ankle->scenePos() + QPointF(2, 2));
     mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
     measureDragSteps(vp, at, repeats, false);
+    if (planned) {
+        // Still a plan and two angles at the end: steps that had refused the
+        // plan would have drawn less than a surgeon sees.
+        int shown = 0;
+        for (IItemQGraphics *e : plan->elements())
+            shown += e->dependsOnOthers() && std::isfinite(e->shownAngle()) ? 1 : 0;
+        if (shown != 3) {
+            std::fprintf(stderr, "the drag left %d of the three planning elements with a reading\n", shown);
+            return 1;
+        }
+    }
     return 0;
 }
 

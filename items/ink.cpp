@@ -35,21 +35,33 @@ void Ink::addSegment(QPainterPath &ink, const QPointF &a, const QPointF &b, doub
     addTurned(ink, QPolygonF({ a - along + across, b + along + across, b + along - across, a - along - across }), true);
 }
 
-void Ink::addDashes(QPainterPath &ink, const QPointF &a, const QPointF &b, double half, double dash, double gap)
+bool Ink::dashedWithin(QLineF &line, const QRectF &within, double period)
 {
-    const QPointF d = b - a;
-    const double len = std::hypot(d.x(), d.y());
-    if (!(len > 0) || !(dash > 0) || !(gap >= 0))
-        return;
-    const QPointF unit = d / len;
-    // A long line far out of view still makes a bounded number of dashes.
-    const double step = std::max(dash + gap, len / 2000.0);
-    for (double at = 0; at < len; at += step) {
-        const QPointF from = a + unit * at;
-        const QPointF to = a + unit * std::min(at + dash, len);
-        const QPointF across(-unit.y() * half, unit.x() * half);
-        addTurned(ink, QPolygonF({ from + across, to + across, to - across, from - across }), true);
+    const QPointF d = line.p2() - line.p1();
+    double t0 = 0, t1 = 1;
+    // Liang-Barsky: narrow [t0, t1] by each side of the rectangle.
+    const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+    const double q[4] = { line.p1().x() - within.left(), within.right() - line.p1().x(), line.p1().y() - within.top(),
+                          within.bottom() - line.p1().y() };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
     }
+    const double len = std::hypot(d.x(), d.y());
+    if (!(t0 < t1) || !(len > 0) || !std::isfinite(len))
+        return false;
+    if (period > 0 && t0 > 0)
+        t0 = std::floor(t0 * len / period) * period / len;
+    line = QLineF(line.p1() + d * t0, line.p1() + d * t1);
+    return true;
 }
 
 void Ink::addArc(QPainterPath &ink, const QPointF &c, double r, double half, double startDegrees, double spanDegrees)

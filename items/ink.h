@@ -2,18 +2,24 @@
 #define INK_H
 
 #include <QPainterPath>
+#include <QLineF>
 #include <QPointF>
+#include <QRectF>
 
 // Strokes as filled outlines, made once when an element's geometry changes
 // and filled at every paint: filling a few polygons costs the paint engine
-// far less than stroking lines, arcs and circles with a wide antialiased pen
-// (a drag repaints the elements that follow it at every step).
+// far less than stroking arcs and circles with a wide antialiased pen (a
+// drag repaints the elements that follow it at every step). Straight
+// strokes are cheaper still as lines with a square-capped pen.
 namespace Ink {
 
 // A straight stroke from a to b, `half` wide on each side, square ends.
 void addSegment(QPainterPath &ink, const QPointF &a, const QPointF &b, double half);
-// Dashes along a to b: `dash` long, `gap` apart.
-void addDashes(QPainterPath &ink, const QPointF &a, const QPointF &b, double half, double dash, double gap);
+// The part of a dashed line inside `within`, its start moved back to a whole
+// number of dash periods from the line's start so that the dashes stay where
+// they are as the view scrolls; false when no part is inside. A line far
+// longer than the view then costs the paint engine only what is seen.
+bool dashedWithin(QLineF &line, const QRectF &within, double period);
 // An arc of radius r about c, from `startDegrees` through `spanDegrees`
 // (screen degrees: 0 right, counter-clockwise on screen), `half` wide.
 void addArc(QPainterPath &ink, const QPointF &c, double r, double half, double startDegrees, double spanDegrees);

@@ -191,12 +191,10 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
 {
     if (!m_angle.valid)
         return;
+    const double k = 1.0 / viewScale();
+    const double width = strokeWidth(m_width);
     if (m_ink.isEmpty()) {
-        const double k = 1.0 / viewScale();
-        const double half = strokeWidth(m_width) / 2;
         m_ink.setFillRule(Qt::WindingFill);
-        Ink::addSegment(m_ink, m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k, half);
-        Ink::addSegment(m_ink, m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k, half);
         // The arc from the first arm to the second, the short way round.
         const double a1 = std::atan2(-m_angle.firstArm.y(), m_angle.firstArm.x()) * 180.0 / kPi;
         const double a2 = std::atan2(-m_angle.secondArm.y(), m_angle.secondArm.x()) * 180.0 / kPi;
@@ -206,9 +204,14 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         while (span < -180)
             span += 360;
         if (std::fabs(span) > 1e-9)
-            Ink::addArc(m_ink, m_angle.apex, kArc * k, half, a1, span);
+            Ink::addArc(m_ink, m_angle.apex, kArc * k, width / 2, a1, span);
     }
     painter->setRenderHint(QPainter::Antialiasing);
+    // The arms as lines: the paint engine draws those without an outline.
+    const QLineF arms[2] = { QLineF(m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k),
+                             QLineF(m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k) };
+    painter->setPen(QPen(m_colour, width, Qt::SolidLine, Qt::SquareCap));
+    painter->drawLines(arms, 2);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_colour);
     painter->drawPath(m_ink);

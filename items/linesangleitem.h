@@ -74,7 +74,7 @@ private:
     OutlinedText m_text;
     // What takes presses, made again after a change.
     mutable QPainterPath m_shape;
-    // The arms and the arc as filled outlines, made again after a change.
+    // The arc as a filled outline, made again after a change.
     mutable QPainterPath m_ink;
 };
 

@@ -30,8 +30,8 @@ void OsteotomyItem::changed()
 {
     m_shape = QPainterPath();
     m_ink = QPainterPath();
+    m_inkAnkle = QPainterPath();
     updateText();
-    prepareGeometryChange();
     placeName();
     repaintScene();
 }
@@ -40,6 +40,7 @@ void OsteotomyItem::setHinge(const QPointF &hinge)
 {
     if (hinge == m_hinge)
         return;
+    prepareGeometryChange();
     m_hinge = hinge;
     changed();
 }
@@ -48,6 +49,7 @@ void OsteotomyItem::setCutStart(const QPointF &start)
 {
     if (start == m_cutStart)
         return;
+    prepareGeometryChange();
     m_cutStart = start;
     changed();
 }
@@ -61,6 +63,7 @@ void OsteotomyItem::setClosing(bool closing)
 {
     if (closing == m_closing)
         return;
+    prepareGeometryChange();
     m_closing = closing;
     changed();
 }
@@ -74,6 +77,7 @@ void OsteotomyItem::setLineWidth(int width)
 {
     if (width == m_width)
         return;
+    prepareGeometryChange();
     m_width = width;
     changed();
 }
@@ -140,6 +144,7 @@ void OsteotomyItem::setState(const ElementState &state)
         m_inputs = state.inputs;
     m_target = qBound(0.0, state.target, 1.0);
     if (state.hinge != m_hinge || state.cutStart != m_cutStart || state.closing != m_closing) {
+        prepareGeometryChange();
         m_hinge = state.hinge;
         m_cutStart = state.cutStart;
         m_closing = state.closing;
@@ -182,6 +187,7 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
         && result.cutLength == m_result.cutLength && result.gap == m_result.gap;
     if (same)
         return false;
+    prepareGeometryChange();
     m_ready = ready;
     m_lacking = lacking;
     m_hip = in.hip;
@@ -280,25 +286,20 @@ QPainterPath OsteotomyItem::shape() const
 void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const double k = 1.0 / viewScale();
+    const double width = strokeWidth(m_width);
+    const double half = width / 2;
+    const double r = 8 * k;
+    const QPointF ankle = m_result.plannedAnkle;
     if (m_ink.isEmpty()) {
-        const double half = strokeWidth(m_width) / 2;
+        // The rings and the hinge's disc as filled outlines; the planned
+        // ankle's ring in an outline of its own, far from the others (one
+        // outline spanning the leg costs the rasterizer all its rows).
         m_ink.setFillRule(Qt::WindingFill);
+        m_inkAnkle.setFillRule(Qt::WindingFill);
         if (ok()) {
-            Ink::addSegment(m_ink, m_hinge, turnedCut(), half);
-            // The planned weight-bearing line, dashed, from the hip through
-            // the target to the planned ankle centre; the planned ankle as a
-            // ring with a cross, the target as a small ring.
-            Ink::addDashes(m_ink, m_hip, m_result.plannedAnkle, half, 8 * half, 4 * half);
-            const QPointF ankle = m_result.plannedAnkle;
-            const double r = 8 * k;
-            Ink::addRing(m_ink, ankle, r, half);
-            Ink::addSegment(m_ink, ankle - QPointF(r, 0), ankle + QPointF(r, 0), half);
-            Ink::addSegment(m_ink, ankle - QPointF(0, r), ankle + QPointF(0, r), half);
+            Ink::addRing(m_inkAnkle, ankle, r, half);
             Ink::addRing(m_ink, m_result.targetPoint, 4 * k, half);
         }
-        // What the user placed: the cut, the hinge (filled) and the cut's
-        // start (a ring), the handles that drag them.
-        Ink::addSegment(m_ink, m_cutStart, m_hinge, half);
         Ink::addDisc(m_ink, m_hinge, kHandle * k + half);
         Ink::addRing(m_ink, m_cutStart, kHandle * k, half);
     }
@@ -312,8 +313,33 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         const QPointF wedge[3] = { m_hinge, m_cutStart, turnedCut() };
         painter->drawPolygon(wedge, 3);
     }
+    // Straight strokes go to the paint engine as lines: it draws those
+    // without building and filling an outline.
+    painter->setPen(QPen(m_colour, width, Qt::SolidLine, Qt::SquareCap));
+    if (ok()) {
+        // The turned cut, the cross in the planned ankle's ring, the cut.
+        const QLineF lines[4] = { QLineF(m_hinge, turnedCut()), QLineF(ankle - QPointF(r, 0), ankle + QPointF(r, 0)),
+                                  QLineF(ankle - QPointF(0, r), ankle + QPointF(0, r)), QLineF(m_cutStart, m_hinge) };
+        painter->drawLines(lines, 4);
+        // The planned weight-bearing line, dashed, from the hip through the
+        // target to the planned ankle centre; only the part in view.
+        QPen dashed(m_colour, width, Qt::CustomDashLine, Qt::FlatCap);
+        dashed.setDashPattern({ 4, 2 });
+        QLineF planned(m_hip, ankle);
+        const QRectF device(0, 0, painter->device()->width(), painter->device()->height());
+        const QRectF seen = painter->worldTransform().inverted().mapRect(device);
+        if (Ink::dashedWithin(planned, seen.adjusted(-width, -width, width, width), 6 * width)) {
+            painter->setPen(dashed);
+            painter->drawLine(planned);
+        }
+    } else {
+        painter->drawLine(QLineF(m_cutStart, m_hinge));
+    }
+    painter->setPen(Qt::NoPen);
     painter->setBrush(m_colour);
     painter->drawPath(m_ink);
+    if (ok())
+        painter->drawPath(m_inkAnkle);
     if (ok())
         m_text.draw(painter, textAt(), viewScale(), m_colour);
 }

@@ -73,6 +73,7 @@ protected:
     {
         m_shape = QPainterPath();
         m_ink = QPainterPath();
+        m_inkAnkle = QPainterPath();
     }
 
 private:
@@ -83,6 +84,9 @@ private:
     QPointF textAt() const;
     // The correction and the gap beside the hinge, as drawn.
     void updateText();
+    // After a change of what is drawn; the setters call prepareGeometryChange()
+    // before they change anything, so that the scene drops the old bounds from
+    // its index (a stale entry outlives a deleted element there).
     void changed();
 
     QVector<quint64> m_inputs{ 0, 0 };
@@ -104,8 +108,10 @@ private:
     // What takes presses, made again after a change: the scene asks for it
     // at every mouse move over the plan's wide bounds.
     mutable QPainterPath m_shape;
-    // Everything it strokes, as filled outlines, made again after a change.
+    // The rings and the hinge's disc as filled outlines, made again after a
+    // change; the planned ankle's ring apart.
     mutable QPainterPath m_ink;
+    mutable QPainterPath m_inkAnkle;
 };
 
 #endif // OSTEOTOMYITEM_H

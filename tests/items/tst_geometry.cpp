@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "items/geometry.h"
+#include "items/ink.h"
 
 class tst_Geometry : public QObject
 {
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void distanceRatio();
     void segmentIntersection_data();
     void segmentIntersection();
+    void dashedWithin_data();
+    void dashedWithin();
 };
 
 void tst_Geometry::pointDistance_data()
@@ -199,6 +202,47 @@ void tst_Geometry::segmentIntersection()
                                    float(second.x1()), float(second.y1()), float(second.x2()),
                                    float(second.y2())),
              meets);
+}
+
+// The part of a dashed line that is drawn: what lies in view, starting on a
+// whole dash period from the line's own start so that the dashes do not
+// crawl along the line as the view scrolls.
+void tst_Geometry::dashedWithin_data()
+{
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<QRectF>("within");
+    QTest::addColumn<bool>("seen");
+    QTest::addColumn<QLineF>("drawn");
+    const QRectF view(0, 0, 100, 100);
+    QTest::newRow("inside") << QLineF(10, 10, 90, 50) << view << true << QLineF(10, 10, 90, 50);
+    // Enters at x = 0 after 50 units: 48 is the last whole period of 12.
+    QTest::newRow("enters from the left") << QLineF(-50, 20, 50, 20) << view << true << QLineF(-2, 20, 50, 20);
+    QTest::newRow("leaves at the bottom") << QLineF(50, 50, 50, 500) << view << true << QLineF(50, 50, 50, 100);
+    // 3-4-5 steps: enters at the corner, 100 units along; 8 whole periods
+    // are 96 units.
+    QTest::newRow("diagonal through") << QLineF(-60, -80, 60, 80) << view << true << QLineF(-2.4, -3.2, 60, 80);
+    QTest::newRow("beside the view") << QLineF(-50, -10, 150, -10) << view << false << QLineF();
+    QTest::newRow("past a corner") << QLineF(-50, 20, 20, -50) << view << false << QLineF();
+    QTest::newRow("no length") << QLineF(50, 50, 50, 50) << view << false << QLineF();
+    // 833 333 whole periods are 9 999 996 units.
+    QTest::newRow("far longer than the view") << QLineF(-1e7, 30, 1e7, 30) << view << true << QLineF(-4, 30, 100, 30);
+}
+
+void tst_Geometry::dashedWithin()
+{
+    QFETCH(QLineF, line);
+    QFETCH(QRectF, within);
+    QFETCH(bool, seen);
+    QFETCH(QLineF, drawn);
+    const QLineF whole = line;
+    QCOMPARE(Ink::dashedWithin(line, within, 12.0), seen);
+    if (!seen)
+        return;
+    QVERIFY(std::fabs(line.x1() - drawn.x1()) < 1e-6 && std::fabs(line.y1() - drawn.y1()) < 1e-6);
+    QVERIFY(std::fabs(line.x2() - drawn.x2()) < 1e-6 && std::fabs(line.y2() - drawn.y2()) < 1e-6);
+    // Whatever was cut from the start is a whole number of periods.
+    const double cut = QLineF(whole.p1(), line.p1()).length() / 12.0;
+    QVERIFY2(std::fabs(cut - std::round(cut)) < 1e-6, qPrintable(QString::number(cut)));
 }
 
 QTEST_APPLESS_MAIN(tst_Geometry)

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void osteotomy_data();
     void osteotomy();
     void osteotomyRefusals();
+    void osteotomyDeletedAfterChanges();
     void undoAndFileRoundTrip();
 
 private:
@@ -466,6 +467,61 @@ void tst_PlanningTools::osteotomy()
              qPrintable(reading()));
     fx->key(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!plan->isClosing());
+}
+
+// A plan whose drawing moved (its hinge dragged far, its ankle circle moved,
+// its wedge switched, its strokes widened, its line hidden so that it shrank
+// to its cut) and was then deleted leaves no
+// trace in the scene's index: a stale entry there is a dangling element that
+// the next paint over its old place would touch.
+void tst_PlanningTools::osteotomyDeletedAfterChanges()
+{
+    LineItem *line = weightBearingLine();
+    ScaleLineItem *ruler = fx->drawScaleLine(m_medial, m_lateral);
+    QVERIFY(line && ruler);
+    OsteotomyItem *plan = planOsteotomy(line, ruler, m_hinge, m_cut);
+    QVERIFY(plan);
+    QGraphicsScene *scene = fx->view->scene();
+    // Indexed where it stands now, as the scene does after a paint.
+    QVERIFY(scene->items(plan->sceneBoundingRect()).contains(plan));
+    QRectF everywhere = plan->sceneBoundingRect();
+    fx->drag(plan->hinge(), plan->hinge() + QPointF(-120, 60));
+    QVERIFY(distance(plan->hinge(), m_hinge + QPointF(-120, 60)) < 1.5);
+    QVERIFY(scene->items(plan->sceneBoundingRect()).contains(plan));
+    everywhere |= plan->sceneBoundingRect();
+    SelectCircleItem *ankle = fx->plan->circlesOf(line).at(1);
+    fx->drag(ankle->pos(), ankle->pos() + QPointF(40, -30));
+    QVERIFY(scene->items(plan->sceneBoundingRect()).contains(plan));
+    everywhere |= plan->sceneBoundingRect();
+    fx->operation->slot_OnElementSelected(plan);
+    QTest::mouseClick(fx->property->findChild<QWidget *>("m_qfWedge_ItemProperty")->findChild<SwitchButton *>(),
+                      Qt::LeftButton);
+    QVERIFY(plan->isClosing());
+    plan->setLineWidth(9);
+    QVERIFY(scene->items(plan->sceneBoundingRect()).contains(plan));
+    everywhere |= plan->sceneBoundingRect();
+    // The line hidden: the plan draws only its cut, its bounds shrink from
+    // the whole leg to the cut.
+    fx->history->rows().at(0)->findChild<QCheckBox *>()->click();
+    QVERIFY(std::isnan(plan->shownAngle()));
+    QVERIFY(plan->sceneBoundingRect().height() < everywhere.height() / 2);
+    // Deleted at once, before the scene indexes it again.
+    const QList<QGraphicsItem *> before = scene->items();
+    const quintptr gone = quintptr(static_cast<QGraphicsItem *>(plan));
+    fx->operation->slot_OnDeleteItem(plan);
+    // Everything the plan ever covered, asked for and painted.
+    const QList<QGraphicsItem *> after = scene->items(everywhere);
+    // (The deleted plan lives on in the undo history, outside the scene.)
+    for (QGraphicsItem *item : after)
+        QVERIFY(before.contains(item) && item->scene() == scene);
+    QVERIFY(scene->items().size() < before.size());
+    for (QGraphicsItem *item : scene->items())
+        QVERIFY(quintptr(item) != gone);
+    QImage painted(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&painted);
+    scene->render(&painter, QRectF(), everywhere);
+    painter.end();
+    QVERIFY(!fx->view->viewport()->grab().isNull());
 }
 
 void tst_PlanningTools::osteotomyRefusals()

@@ -8,6 +8,7 @@
 #include "imaging/dicompixels.h"
 #include "imaging/dicomstructure.h"
 #include "imaging/gdcmreading.h"
+#include "imaging/losslessjpeg.h"
 #include "imaging/nativeheader.h"
 
 namespace {
@@ -20,6 +21,8 @@ const QByteArray kExplicitLittle("1.2.840.10008.1.2.1");
 const QByteArray kExplicitBig("1.2.840.10008.1.2.2");
 const QByteArray kDeflated("1.2.840.10008.1.2.1.99");
 const QByteArray kRle("1.2.840.10008.1.2.5");
+const QByteArray kJpegLossless("1.2.840.10008.1.2.4.57");
+const QByteArray kJpegLosslessFirstOrder("1.2.840.10008.1.2.4.70");
 
 // The syntaxes read here without GDCM: samples as they are stored, or
 // packed as runs. A file without a meta group is one of the first two.
@@ -108,6 +111,46 @@ DicomLoader::Result decodeNative(DicomStructure::Dataset dataset, DicomImage *ou
     return made;
 }
 
+// A lossless JPEG radiograph (one frame, grey or RGB), decoded here rather
+// than in the helper: the way most archives store them. False when GDCM is
+// to decode it: another layout, a stream this decoder leaves to GDCM, or a
+// broken one (GDCM's checks then say why it is refused).
+bool decodeOwnJpeg(const DicomStructure::Dataset &dataset, DicomImage *out, QString *detail,
+                   const std::function<void(qint64)> &beforeDecode, DicomLoader::Result *result)
+{
+    if (dataset.syntax != kJpegLossless && dataset.syntax != kJpegLosslessFirstOrder)
+        return false;
+    const NativeHeader header(dataset);
+    const DicomStructure::Element *pixels = header.element(0x7fe0, 0x0010);
+    if (!pixels || !pixels->undefinedLength)
+        return false;
+    Layout layout = DicomPixels::layoutOf(header);
+    const bool grey = layout.samples == 1
+        && (layout.photometric == Photometric::Monochrome1 || layout.photometric == Photometric::Monochrome2);
+    const bool rgb = layout.samples == 3 && layout.photometric == Photometric::Rgb;
+    QString refusal;
+    if (layout.frames != 1 || !(grey || rgb) || DicomPixels::check(layout, &refusal) != DicomLoader::Loaded)
+        return false;
+    QList<QByteArray> fragments;
+    if (!DicomStructure::fragmentsOf(header.dataset().bytes, &fragments) || fragments.isEmpty())
+        return false;
+    // One frame may span several fragments.
+    const QByteArray stream = fragments.size() == 1 ? fragments.first() : fragments.join();
+    if (beforeDecode)
+        beforeDecode(layout.frameBytes());
+    std::vector<char> samples;
+    if (LosslessJpeg::decode(reinterpret_cast<const uchar *>(stream.constData()), stream.size(), layout.columns,
+                             layout.rows, layout.samples, layout.bitsAllocated, &samples)
+        != LosslessJpeg::Outcome::Decoded)
+        return false;
+    layout.planar = 0; // a JPEG frame's components come interleaved
+    *detail = QString::fromLatin1(dataset.syntax);
+    *result = DicomPixels::interpret(samples.data(), layout, header, out);
+    if (*result == DicomLoader::Loaded)
+        out->transferSyntax = *detail;
+    return true;
+}
+
 } // namespace
 
 bool DicomLoader::hasMarker(const QString &path)
@@ -134,6 +177,19 @@ bool DicomLoader::needsCodec(const QByteArray &bytes)
     return GdcmReading::handles(DicomStructure::transferSyntax(bytes));
 }
 
+bool DicomLoader::loadWithoutCodec(const QByteArray &bytes, DicomImage *image, QString *detail, Result *result)
+{
+    DicomStructure::Dataset dataset;
+    if (DicomStructure::check(bytes, &dataset) != DicomStructure::Fits)
+        return false;
+    QString said;
+    try {
+        return decodeOwnJpeg(dataset, image, detail ? detail : &said, nullptr, result);
+    } catch (...) {
+        return false; // the helper tries
+    }
+}
+
 DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *image, QString *detail,
                                            const std::function<void(qint64)> &beforeDecode)
 {
@@ -157,6 +213,9 @@ DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *
     // Whatever GDCM throws, or an allocation that fails, stays here: nothing
     // of a half-read file gets out.
     try {
+        Result own = Unreadable;
+        if (decodeOwnJpeg(dataset, image, saying, beforeDecode, &own))
+            return own;
         if (GdcmReading::handles(dataset.syntax))
             return GdcmReading::decode(bytes, image, saying, beforeDecode);
         if (!native(dataset.syntax)) {

@@ -10,8 +10,9 @@
 // Reads a DICOM file without trusting it: every declared length is checked
 // against the file before anything is allocated at it, the image's size
 // before any pixel is decoded; pixel data shorter than the header promises
-// is refused. Uncompressed, deflated and RLE files are read by our own code;
-// compressed frames by GDCM (see needsCodec), nothing it throws getting out.
+// is refused. Uncompressed, deflated and RLE files, and lossless JPEG
+// radiographs, are read by our own code; other compressed frames by GDCM
+// (see needsCodec), nothing it throws getting out.
 class DicomLoader
 {
 public:
@@ -38,6 +39,10 @@ public:
     // decode (JPEG, JPEG-LS, JPEG 2000): GDCM, in the decoding helper's
     // process. Every other file is read by our own code, in the program.
     static bool needsCodec(const QByteArray &bytes);
+    // A file that needs a codec but whose pixels our own code decodes all
+    // the same (lossless JPEG, as most radiographs are stored): true with
+    // the outcome in `result`; false when only GDCM can, in the helper.
+    static bool loadWithoutCodec(const QByteArray &bytes, DicomImage *image, QString *detail, Result *result);
     // The same from the file's bytes (the fuzz target feeds these).
     // `beforeDecode`, when given, hears how many bytes the decoded frames
     // will take, once the header's sizes are checked and before they are

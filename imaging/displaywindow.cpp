@@ -2,11 +2,41 @@
 
 #include <QVector>
 #include <cmath>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 // Share of the pixels left out at each end of the default window: a few hot
 // or dead pixels and the film's border must not flatten the bone's contrast.
 constexpr double kTail = 0.005;
+
+// Runs `rows` in as many bands as the machine has cores when there are
+// enough pixels to be worth a thread (a radiograph's first window and each
+// step of a brightness drag over it), else in this thread.
+void inBands(int rows, qint64 pixels, const std::function<void(int, int)> &band)
+{
+    const int cores = qBound(1, int(std::thread::hardware_concurrency()), 8);
+    const int bands = pixels >= (qint64(1) << 21) ? qMin(cores, rows) : 1;
+    if (bands <= 1) {
+        band(0, rows);
+        return;
+    }
+    std::vector<std::thread> others;
+    others.reserve(std::size_t(bands - 1));
+    for (int i = 1; i < bands; ++i) {
+        const int from = int(qint64(rows) * i / bands), to = int(qint64(rows) * (i + 1) / bands);
+        try {
+            others.emplace_back(band, from, to);
+        } catch (const std::system_error &) {
+            band(from, to); // no thread to be had: this one does it
+        }
+    }
+    band(0, rows / bands);
+    for (std::thread &t : others)
+        t.join();
+}
 
 // The shown value of every stored one, 0 to `top`.
 QVector<uchar> table(double low, double high, int top)
@@ -81,12 +111,19 @@ QImage DisplayWindow::apply(const QImage &source) const
         const QVector<uchar> table16 = table(m_low, m_high, 65535);
         const uchar *t = table16.constData();
         QImage shown(source.size(), QImage::Format_Grayscale8);
-        for (int y = 0; y < source.height(); ++y) {
-            const auto *in = reinterpret_cast<const quint16 *>(source.constScanLine(y));
-            uchar *out = shown.scanLine(y);
-            for (int x = 0; x < w; ++x)
-                out[x] = t[in[x]];
-        }
+        // Rows read and written through the images' bits, so that the bands
+        // below touch neither image's shared data.
+        const uchar *inBits = source.constBits();
+        uchar *outBits = shown.bits();
+        const qsizetype inStride = source.bytesPerLine(), outStride = shown.bytesPerLine();
+        inBands(source.height(), qint64(w) * source.height(), [=](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                const auto *in = reinterpret_cast<const quint16 *>(inBits + y * inStride);
+                uchar *out = outBits + y * outStride;
+                for (int x = 0; x < w; ++x)
+                    out[x] = t[in[x]];
+            }
+        });
         return shown;
     }
     const QVector<uchar> table8 = table(m_low, m_high, 255);

@@ -339,6 +339,11 @@ DicomLoader::Result GdcmReading::decode(const QByteArray &bytes, DicomImage *out
         return true;
     }();
     Q_UNUSED(quiet)
+    // The syntax's UID names the decoded image too: kept even when the
+    // caller does not ask for it.
+    QString said;
+    if (!detail)
+        detail = &said;
     MemoryBuffer buffer(bytes.constData(), std::size_t(bytes.size()));
     std::istream in(&buffer);
     CheckedImageReader reader(bytes);

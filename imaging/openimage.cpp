@@ -50,10 +50,13 @@ OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &by
     DicomImage dicom;
     QString detail;
     // Compressed frames are decoded by GDCM in a process of its own, whose
-    // end on a broken file cannot end the program; everything else is read
-    // here, by our own code.
-    const DicomLoader::Result result = DicomLoader::needsCodec(bytes) ? DicomDecoder::decode(bytes, &dicom, &detail)
-                                                                      : DicomLoader::loadBytes(bytes, &dicom, &detail);
+    // end on a broken file cannot end the program; everything else, and the
+    // lossless JPEG frames our own code reads, here.
+    DicomLoader::Result result = DicomLoader::Unreadable;
+    if (!DicomLoader::needsCodec(bytes))
+        result = DicomLoader::loadBytes(bytes, &dicom, &detail);
+    else if (!DicomLoader::loadWithoutCodec(bytes, &dicom, &detail, &result))
+        result = DicomDecoder::decode(bytes, &dicom, &detail);
     switch (result) {
     case DicomLoader::Loaded:
         break;

@@ -16,10 +16,12 @@ echo "== Fuzz the DICOM loader for a minute (libFuzzer, AddressSanitizer) =="
 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCALIVERN_FUZZ=ON -DCALIVERN_BUILD_TESTS=OFF -DCALIVERN_WERROR=ON >/dev/null
 cmake --build "$ROOT/build-fuzz" --target calivern_dicom_fuzz -j"$JOBS"
-# Seeded with pydicom's files: many makers and encodings, a truncated one.
+# Seeded with pydicom's files (many makers and encodings, a truncated one)
+# and lossless JPEG files of every kind the program's own decoder reads.
 SEEDS="$(mktemp -d)"
 trap 'rm -rf "$SEEDS"' EXIT
 cp "$(/usr/bin/python3 -c 'import os, pydicom; print(os.path.dirname(pydicom.__file__))')"/data/test_files/*.dcm "$SEEDS"/
+cp "$ROOT"/fuzz/seeds/*.dcm "$SEEDS"/
 # Leaks are not looked for: an input that fails one of GDCM's assertions
 # leaves its objects behind (see fuzz/dicomfuzz.cpp).
 FUZZLOG="$ROOT/build-fuzz/fuzz.log"

@@ -18,8 +18,10 @@
 #include "imaging/dicomdecoder.h"
 #include "imaging/dicomloader.h"
 #include "imaging/dicomtext.h"
+#include "imaging/gdcmreading.h"
 #include "imaging/openimage.h"
 #include "support/dicomfile.h"
+#include "support/losslessjpegwriter.h"
 
 Q_DECLARE_METATYPE(DicomFile::Syntax)
 Q_DECLARE_METATYPE(DicomLoader::Result)
@@ -172,6 +174,10 @@ private slots:
     void transcoded_data();
     void transcoded();
     void colourJpeg();
+    void ownLosslessJpeg_data();
+    void ownLosslessJpeg();
+    void ownLosslessJpegBroken_data();
+    void ownLosslessJpegBroken();
     void codecCutShort_data();
     void codecCutShort();
     void codestreamAgainstHeader_data();
@@ -747,6 +753,173 @@ void TestDicom::colourJpeg()
             largest = qMax(largest, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
         }
     QVERIFY2(largest <= 6, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
+}
+
+// Lossless JPEG is decoded by the program's own code (radiographs come so
+// more than any other way): every predictor, a point transform, restart
+// intervals, a table a component, a frame in several fragments, each held
+// against the uncompressed file and against GDCM's decoding of the same file.
+void TestDicom::ownLosslessJpeg_data()
+{
+    QTest::addColumn<int>("bitsStored");
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<bool>("colour");
+    QTest::addColumn<int>("predictor");
+    QTest::addColumn<int>("pointTransform");
+    QTest::addColumn<int>("restartRows");
+    QTest::addColumn<int>("fragments");
+    QTest::newRow("first order, 16-bit signed") << 16 << true << false << 1 << 0 << 0 << 1;
+    QTest::newRow("above, 12-bit") << 12 << false << false << 2 << 0 << 0 << 1;
+    QTest::newRow("above left, 12-bit") << 12 << false << false << 3 << 0 << 0 << 1;
+    QTest::newRow("plane, 16-bit") << 16 << false << false << 4 << 0 << 0 << 1;
+    QTest::newRow("left and half the slope, 16-bit signed") << 16 << true << false << 5 << 0 << 0 << 1;
+    QTest::newRow("above and half the slope, 12-bit") << 12 << false << false << 6 << 0 << 0 << 1;
+    QTest::newRow("mean, 16-bit") << 16 << false << false << 7 << 0 << 0 << 1;
+    QTest::newRow("8-bit grey") << 8 << false << false << 4 << 0 << 0 << 1;
+    QTest::newRow("colour, two tables") << 8 << false << true << 6 << 0 << 0 << 1;
+    QTest::newRow("point transform") << 12 << false << false << 5 << 3 << 0 << 1;
+    QTest::newRow("restart every 5 rows") << 16 << false << false << 4 << 0 << 5 << 1;
+    QTest::newRow("restart every row, colour") << 8 << false << true << 7 << 0 << 1 << 1;
+    QTest::newRow("nine restarts (markers wrap)") << 12 << false << false << 1 << 0 << 4 << 1;
+    QTest::newRow("three fragments") << 16 << false << false << 1 << 0 << 0 << 3;
+}
+
+void TestDicom::ownLosslessJpeg()
+{
+    QFETCH(int, bitsStored);
+    QFETCH(bool, isSigned);
+    QFETCH(bool, colour);
+    QFETCH(int, predictor);
+    QFETCH(int, pointTransform);
+    QFETCH(int, restartRows);
+    QFETCH(int, fragments);
+
+    const int columns = 37, rows = 40, samples = colour ? 3 : 1;
+    const int allocated = bitsStored > 8 ? 16 : 8;
+    // Stored values whose point-transformed bits are zero, as a lossless
+    // encoder with a point transform gives them back.
+    QVector<quint16> values;
+    auto valueAt = [&](int x, int y, int c) {
+        const int v = storedAt(x + 5 * c, y, 0, bitsStored, isSigned);
+        return int(quint16(v) & ((1u << bitsStored) - 1)) >> pointTransform << pointTransform;
+    };
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            for (int c = 0; c < samples; ++c)
+                values << quint16(valueAt(x, y, c));
+
+    DicomFile file;
+    file.setImage(columns, rows, allocated, bitsStored, isSigned, colour ? "RGB" : "MONOCHROME2", samples);
+    QByteArray stored;
+    for (quint16 v : values) {
+        // Signed values as the file stores them, the sign above the stored bits.
+        quint16 word = v;
+        if (isSigned && bitsStored < 16 && (v >> (bitsStored - 1)) & 1)
+            word |= quint16(0xffffu << bitsStored);
+        if (allocated == 8)
+            stored.append(char(word));
+        else
+            stored += DicomFile::words({ word });
+    }
+    file.setPixels(stored);
+    DicomImage reference;
+    QCOMPARE(load(file.bytes(), &reference), DicomLoader::Loaded);
+
+    LosslessJpegWriter writer;
+    writer.columns = columns;
+    writer.rows = rows;
+    writer.components = samples;
+    writer.precision = bitsStored;
+    writer.predictor = predictor;
+    writer.pointTransform = pointTransform;
+    writer.restartRows = restartRows;
+    const QByteArray stream = writer.write(values);
+    QList<QByteArray> pieces;
+    // Fragments are whole items of even length; only the last is padded.
+    const int piece = stream.size() / fragments & ~1;
+    for (int i = 0; i < fragments; ++i)
+        pieces << stream.mid(i * piece, i == fragments - 1 ? -1 : piece);
+    file.setFragments(pieces);
+    const QByteArray syntax = predictor == 1 && pointTransform == 0 ? "1.2.840.10008.1.2.4.70" : "1.2.840.10008.1.2.4.57";
+    const QByteArray bytes = file.bytes(DicomFile::Encapsulated, syntax);
+
+    // Decoded here, not handed on to GDCM.
+    DicomImage ours, viaLoader, gdcms;
+    DicomLoader::Result result = DicomLoader::Unreadable;
+    QVERIFY(DicomLoader::needsCodec(bytes));
+    QVERIFY(DicomLoader::loadWithoutCodec(bytes, &ours, nullptr, &result));
+    QCOMPARE(result, DicomLoader::Loaded);
+    QCOMPARE(ours.transferSyntax, QString::fromLatin1(syntax));
+    QCOMPARE(load(bytes, &viaLoader), DicomLoader::Loaded);
+    QCOMPARE(largestDifference(viaLoader, ours), 0.0);
+    QCOMPARE(largestDifference(ours, reference), 0.0);
+    // GDCM reads the same stream to the same values.
+    QCOMPARE(GdcmReading::decode(bytes, &gdcms, nullptr, nullptr), DicomLoader::Loaded);
+    QCOMPARE(largestDifference(gdcms, ours), 0.0);
+    QCOMPARE(ours.pixels.format(), gdcms.pixels.format());
+}
+
+// Streams that break their own rules: the program's decoder trusts none of
+// their samples and hands the file to GDCM (in its helper), whose checks
+// refuse it or decode it as before.
+void TestDicom::ownLosslessJpegBroken_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("restart markers out of order") << "restart";
+    QTest::newRow("a code no table has") << "code";
+    QTest::newRow("two predictors' worth of rows") << "rows";
+    QTest::newRow("no tables") << "tables";
+}
+
+void TestDicom::ownLosslessJpegBroken()
+{
+    QFETCH(QString, fault);
+    const int columns = 32, rows = 24;
+    QVector<quint16> values;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            values << quint16(storedAt(x, y, 0, 12, false));
+    LosslessJpegWriter writer;
+    writer.columns = columns;
+    writer.rows = rows;
+    writer.precision = 12;
+    writer.restartRows = fault == "restart" ? 4 : 0;
+    QByteArray stream = writer.write(values);
+    const int scan = stream.indexOf(QByteArray("\xff\xda", 2));
+    QVERIFY(scan > 0);
+    if (fault == "cut") {
+        stream = stream.left(scan + 14 + (stream.size() - scan) / 2) + QByteArray("\xff\xd9", 2);
+    } else if (fault == "restart") {
+        const int second = stream.indexOf(QByteArray("\xff\xd1", 2));
+        QVERIFY(second > 0);
+        stream[second + 1] = char(0xd3);
+    } else if (fault == "code") {
+        // All ones: a code neither table assigns.
+        for (int i = 0; i < 4; ++i) {
+            stream[scan + 20 + 2 * i] = char(0xff);
+            stream[scan + 21 + 2 * i] = '\0';
+        }
+    } else if (fault == "rows") {
+        // The stream says twice the rows the header has.
+        const int frame = stream.indexOf(QByteArray("\xff\xc3", 2));
+        stream[frame + 6] = char(0);
+        stream[frame + 7] = char(2 * rows);
+    } else {
+        const int table = stream.indexOf(QByteArray("\xff\xc4", 2));
+        stream[table + 1] = char(0xfe); // a comment now
+    }
+    DicomFile file;
+    file.setImage(columns, rows, 16, 12, false, "MONOCHROME2");
+    file.setFragments({ stream });
+    const QByteArray bytes = file.bytes(DicomFile::Encapsulated, "1.2.840.10008.1.2.4.70");
+    DicomImage image;
+    DicomLoader::Result result = DicomLoader::Loaded;
+    QVERIFY(!DicomLoader::loadWithoutCodec(bytes, &image, nullptr, &result));
+    QVERIFY(image.pixels.isNull());
+    // What GDCM makes of it is what the loader answers.
+    DicomImage gdcms, loaded;
+    QCOMPARE(load(bytes, &loaded), GdcmReading::decode(bytes, &gdcms, nullptr, nullptr));
 }
 
 void TestDicom::codecCutShort_data()

@@ -117,6 +117,6 @@ int main()
         result = DicomLoader::loadBytes(bytes, &image, &detail,
                                         [reading](qint64 decoded) { limitMemory(reading + 3 * decoded); });
     }
-    const QByteArray answer = DicomWire::write(result, detail, image);
-    return out.write(answer) == answer.size() && out.flush() ? 0 : 3;
+    // Straight to the output: the pixels are not copied into an answer first.
+    return DicomWire::write(&out, result, detail, image) && out.flush() ? 0 : 3;
 }

@@ -25,17 +25,13 @@ bool isReal(double v)
 }
 } // namespace
 
-QByteArray DicomWire::write(DicomLoader::Result result, const QString &detail, const DicomImage &image)
+namespace {
+void writeTo(QDataStream &out, DicomLoader::Result result, const QString &detail, const DicomImage &image)
 {
-    QByteArray bytes;
-    // The pixels are most of it: room for them at once, not in doublings.
-    if (result == DicomLoader::Loaded)
-        bytes.reserve(int(qMin<qint64>(image.pixels.sizeInBytes() + 4096, std::numeric_limits<int>::max())));
-    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_12);
     out << kMagic << qint32(result) << detail;
     if (result != DicomLoader::Loaded)
-        return bytes;
+        return;
     const QImage &pixels = image.pixels;
     out << qint32(pixels.width()) << qint32(pixels.height()) << qint32(pixels.format());
     out << image.valueSlope << image.valueIntercept << image.hasWindow << image.windowLow << image.windowHigh
@@ -45,9 +41,26 @@ QByteArray DicomWire::write(DicomLoader::Result result, const QString &detail, c
     const int rowBytes = pixels.width() * pixels.depth() / 8;
     for (int y = 0; y < pixels.height(); ++y)
         out.writeRawData(reinterpret_cast<const char *>(pixels.constScanLine(y)), rowBytes);
+}
+} // namespace
+
+QByteArray DicomWire::write(DicomLoader::Result result, const QString &detail, const DicomImage &image)
+{
+    QByteArray bytes;
+    // The pixels are most of it: room for them at once, not in doublings.
+    if (result == DicomLoader::Loaded)
+        bytes.reserve(int(qMin<qint64>(image.pixels.sizeInBytes() + 4096, std::numeric_limits<int>::max())));
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    writeTo(out, result, detail, image);
     return bytes;
 }
 
+bool DicomWire::write(QIODevice *device, DicomLoader::Result result, const QString &detail, const DicomImage &image)
+{
+    QDataStream out(device);
+    writeTo(out, result, detail, image);
+    return out.status() == QDataStream::Ok;
+}
 
 namespace {
 bool readFrom(QDataStream &in, DicomLoader::Result *result, QString *detail, DicomImage *image)

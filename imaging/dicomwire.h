@@ -15,6 +15,9 @@ class QIODevice;
 namespace DicomWire {
 
 QByteArray write(DicomLoader::Result result, const QString &detail, const DicomImage &image);
+// The same, written straight to a device (the decoder's output): no copy of
+// the pixels in between. False when the device took less than all of it.
+bool write(QIODevice *device, DicomLoader::Result result, const QString &detail, const DicomImage &image);
 // False when `bytes` is not a whole, sound answer.
 bool read(const QByteArray &bytes, DicomLoader::Result *result, QString *detail, DicomImage *image);
 // The same, read straight from a device holding the answer (the decoder's

@@ -352,6 +352,10 @@ Outcome LosslessJpeg::decode(const uchar *data, qint64 size, int columns, int ro
                 restartRows = restartInterval / frame.columns;
             }
             const std::size_t samples = std::size_t(frame.rows) * std::size_t(frame.columns) * std::size_t(count);
+            // Every sample takes at least one bit: a stream too short for
+            // them all is refused before the picture is allocated.
+            if (std::size_t(end - at) < samples / 8)
+                return Outcome::Broken;
             Bits bits(at, end);
             Outcome outcome;
             if (bitsAllocated == 8) {

@@ -870,6 +870,9 @@ void TestDicom::ownLosslessJpegBroken_data()
     QTest::newRow("a code no table has") << "code";
     QTest::newRow("two predictors' worth of rows") << "rows";
     QTest::newRow("no tables") << "tables";
+    // 16000 x 16000 samples in a stream of a few kilobytes: refused before
+    // half a gigabyte is set aside for them.
+    QTest::newRow("a picture far larger than its stream") << "bomb";
 }
 
 void TestDicom::ownLosslessJpegBroken()
@@ -903,20 +906,31 @@ void TestDicom::ownLosslessJpegBroken()
     } else if (fault == "rows") {
         // The stream says twice the rows the header has.
         const int frame = stream.indexOf(QByteArray("\xff\xc3", 2));
-        stream[frame + 6] = char(0);
-        stream[frame + 7] = char(2 * rows);
-    } else {
+        // After FF C3, the length and the precision: rows, then columns.
+        stream[frame + 5] = char(0);
+        stream[frame + 6] = char(2 * rows);
+    } else if (fault == "tables") {
         const int table = stream.indexOf(QByteArray("\xff\xc4", 2));
         stream[table + 1] = char(0xfe); // a comment now
     }
+    const int side = fault == "bomb" ? 16000 : 0;
+    if (side) {
+        const int frame = stream.indexOf(QByteArray("\xff\xc3", 2));
+        for (int at : { frame + 5, frame + 7 }) {
+            stream[at] = char(side >> 8);
+            stream[at + 1] = char(side & 0xff);
+        }
+    }
     DicomFile file;
-    file.setImage(columns, rows, 16, 12, false, "MONOCHROME2");
+    file.setImage(side ? side : columns, side ? side : rows, 16, 12, false, "MONOCHROME2");
     file.setFragments({ stream });
     const QByteArray bytes = file.bytes(DicomFile::Encapsulated, "1.2.840.10008.1.2.4.70");
     DicomImage image;
     DicomLoader::Result result = DicomLoader::Loaded;
     QVERIFY(!DicomLoader::loadWithoutCodec(bytes, &image, nullptr, &result));
     QVERIFY(image.pixels.isNull());
+    if (side)
+        return; // GDCM, in the helper and under its memory limit, has the rest
     // What GDCM makes of it is what the loader answers.
     DicomImage gdcms, loaded;
     QCOMPARE(load(bytes, &loaded), GdcmReading::decode(bytes, &gdcms, nullptr, nullptr));

@@ -104,7 +104,7 @@ private:
     const uchar *m_end;
     quint64 m_bits = 0;
     int m_count = 0;
-    int m_padding = 0;
+    qint64 m_padding = 0;
     bool m_atMarker = false;
 };
 
@@ -178,6 +178,7 @@ Outcome decodeScan(Bits &bits, const Frame &frame, const Scan &scan, int restart
     std::vector<quint16> previous(std::size_t(width), 0), current(std::size_t(width), 0);
     const int first = 1 << (frame.precision - scan.pointTransform - 1);
     const int shift = scan.pointTransform;
+    const int limit = (1 << (frame.precision - scan.pointTransform)) - 1;
     int rowInInterval = 0;
     int restarts = 0;
     for (int y = 0; y < frame.rows; ++y) {
@@ -185,7 +186,11 @@ Outcome decodeScan(Bits &bits, const Frame &frame, const Scan &scan, int restart
             // The interval's data ends on a byte, then RSTn, numbered
             // modulo 8; prediction starts afresh.
             const uchar *marker = bits.marker();
-            if (!marker || bits.overran() || marker + 1 >= end || marker[1] != 0xd0 + (restarts & 7))
+            // Any marker may follow fill bytes of FF.
+            while (marker && end - marker > 2 && marker[1] == 0xff)
+                ++marker;
+            if (!marker || bits.overran() || end - marker < 2 || marker[0] != 0xff
+                || marker[1] != 0xd0 + (restarts & 7))
                 return Outcome::Broken;
             bits.restartAt(marker + 2);
             ++restarts;
@@ -207,10 +212,17 @@ Outcome decodeScan(Bits &bits, const Frame &frame, const Scan &scan, int restart
                     px = predict<Predictor>(current[std::size_t(i - n)], previous[std::size_t(i)],
                                             previous[std::size_t(i - n)]);
                 const quint16 value = quint16(px + diff);
+                // Beyond the reduced precision only a corrupt stream goes.
+                if (value > limit)
+                    return Outcome::Broken;
                 current[std::size_t(i)] = value;
                 out[std::size_t(y) * std::size_t(width) + std::size_t(i)] = Sample(value << shift);
             }
         }
+        // Data taken from past the stream's end: a stream cut short, found
+        // within a row rather than after a picture's worth of padding.
+        if (bits.overran())
+            return Outcome::Broken;
         current.swap(previous);
         ++rowInInterval;
     }
@@ -256,25 +268,28 @@ Outcome LosslessJpeg::decode(const uchar *data, qint64 size, int columns, int ro
         return Outcome::Broken;
     at += 2;
     Frame frame;
+    // Each table's counts and values as the stream defines them (the last
+    // definition holds), made into look-ups only for the scan that uses them.
+    std::array<const uchar *, 4> definitions{};
+    std::array<int, 4> totals{};
     std::array<Table, 4> tables;
-    std::array<bool, 4> defined{};
     int restartInterval = 0;
     for (;;) {
         // Markers may be preceded by fill bytes of FF.
-        if (at + 1 >= end || at[0] != 0xff)
+        if (end - at < 2 || at[0] != 0xff)
             return Outcome::Broken;
-        while (at + 1 < end && at[1] == 0xff)
+        while (end - at >= 2 && at[1] == 0xff)
             ++at;
-        if (at + 1 >= end)
+        if (end - at < 2)
             return Outcome::Broken;
         const int marker = at[1];
         at += 2;
         if (marker == 0xd9)
             return Outcome::Broken; // the end before any scan
-        if (at + 2 > end)
+        if (end - at < 2)
             return Outcome::Broken;
         const int length = word(at);
-        if (length < 2 || at + length > end)
+        if (length < 2 || length > end - at)
             return Outcome::Broken;
         const uchar *segment = at + 2;
         const int bytes = length - 2;
@@ -305,17 +320,20 @@ Outcome LosslessJpeg::decode(const uchar *data, qint64 size, int columns, int ro
             while (k < bytes) {
                 if (k + 17 > bytes)
                     return Outcome::Broken;
+                const int tableClass = segment[k] >> 4;
                 const int id = segment[k] & 0x0f;
-                if (id > 3)
+                if (tableClass > 1 || id > 3)
                     return Outcome::Broken;
                 int total = 0;
                 for (int i = 1; i <= 16; ++i)
                     total += segment[k + i];
                 if (total > 256 || k + 17 + total > bytes)
                     return Outcome::Broken;
-                if (!buildTable(segment + k + 1, segment + k + 17, total, &tables[std::size_t(id)]))
-                    return Outcome::Broken;
-                defined[std::size_t(id)] = true;
+                // Lossless coding uses the first class only.
+                if (tableClass == 0) {
+                    definitions[std::size_t(id)] = segment + k + 1;
+                    totals[std::size_t(id)] = total;
+                }
                 k += 17 + total;
             }
         } else if (marker == 0xdd) {
@@ -336,9 +354,15 @@ Outcome LosslessJpeg::decode(const uchar *data, qint64 size, int columns, int ro
                 if (segment[1 + 2 * c] != frame.ids[std::size_t(c)])
                     return Outcome::NotHandled;
                 const int id = segment[2 + 2 * c] >> 4;
-                if (id > 3 || !defined[std::size_t(id)])
+                if (id > 3 || !definitions[std::size_t(id)])
                     return Outcome::Broken;
-                scan.tables[std::size_t(c)] = &tables[std::size_t(id)];
+                Table &table = tables[std::size_t(id)];
+                if (table.lookup.empty()) {
+                    const uchar *definition = definitions[std::size_t(id)];
+                    if (!buildTable(definition, definition + 16, totals[std::size_t(id)], &table))
+                        return Outcome::Broken;
+                }
+                scan.tables[std::size_t(c)] = &table;
             }
             scan.predictor = segment[1 + 2 * count];
             scan.pointTransform = segment[3 + 2 * count] & 0x0f;

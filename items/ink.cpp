@@ -106,3 +106,10 @@ void Ink::addDisc(QPainterPath &ink, const QPointF &c, double r)
     }
     addTurned(ink, disc, true);
 }
+
+void Ink::addBox(QPainterPath &ink, const QRectF &box)
+{
+    if (box.isEmpty())
+        return;
+    addTurned(ink, QPolygonF({ box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft() }), true);
+}

@@ -26,6 +26,8 @@ void addArc(QPainterPath &ink, const QPointF &c, double r, double half, double s
 // A full ring (its hole stays open under the winding rule), and a filled disc.
 void addRing(QPainterPath &ink, const QPointF &c, double r, double half);
 void addDisc(QPainterPath &ink, const QPointF &c, double r);
+// A filled rectangle, turned as the others.
+void addBox(QPainterPath &ink, const QRectF &box);
 
 } // namespace Ink
 

@@ -3,7 +3,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <cmath>
 #include <limits>
 
@@ -173,16 +172,14 @@ QPainterPath LinesAngleItem::shape() const
         return path;
     if (!m_shape.isEmpty())
         return m_shape;
-    // The arms, the arc and the text take presses.
+    // The arms and the text take presses: pieces turned alike and filled
+    // by winding, so that the text over an arm of a narrow angle adds to
+    // it rather than cutting a hole in it.
     const double k = 1.0 / viewScale();
-    QPainterPath lines;
-    lines.moveTo(m_angle.apex + m_angle.firstArm * kArm * k);
-    lines.lineTo(m_angle.apex);
-    lines.lineTo(m_angle.apex + m_angle.secondArm * kArm * k);
-    QPainterPathStroker stroker;
-    stroker.setWidth(2 * hitHalfWidth(5));
-    path = stroker.createStroke(lines);
-    path.addRect(m_text.bounds(textAt(), viewScale()));
+    path.setFillRule(Qt::WindingFill);
+    Ink::addSegment(path, m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k, hitHalfWidth(5));
+    Ink::addSegment(path, m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k, hitHalfWidth(5));
+    Ink::addBox(path, m_text.bounds(textAt(), viewScale()));
     m_shape = path;
     return path;
 }

@@ -3,7 +3,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <cmath>
 #include <limits>
 
@@ -267,18 +266,16 @@ QPainterPath OsteotomyItem::shape() const
     if (!m_shape.isEmpty())
         return m_shape;
     // The cut and its handles take presses; the long planned line does not,
-    // so that it never hides the elements under it.
-    QPainterPath cut;
-    cut.moveTo(m_cutStart);
-    cut.lineTo(m_hinge);
-    QPainterPathStroker stroker;
-    stroker.setWidth(2 * hitHalfWidth(4));
-    QPainterPath path = stroker.createStroke(cut);
+    // so that it never hides the elements under it. Pieces turned alike and
+    // filled by winding: where they overlap they add up, never cancel.
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    Ink::addSegment(path, m_cutStart, m_hinge, hitHalfWidth(4));
     const double r = (kHandle + 3) / viewScale();
-    path.addEllipse(m_hinge, r, r);
-    path.addEllipse(m_cutStart, r, r);
+    Ink::addDisc(path, m_hinge, r);
+    Ink::addDisc(path, m_cutStart, r);
     if (ok())
-        path.addRect(m_text.bounds(textAt(), viewScale()));
+        Ink::addBox(path, m_text.bounds(textAt(), viewScale()));
     m_shape = path;
     return path;
 }

@@ -137,7 +137,11 @@ QRectF SelectCircleItem::boundingRect() const
 
 QPainterPath SelectCircleItem::shape() const
 {
+    // The disc and the marks' circles, all turned alike: by winding a mark
+    // inside the disc adds to it (the odd-even rule would cut it out, and a
+    // click there would fall through to what lies under the circle).
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     path.addEllipse(circleRect().adjusted(-kRimTolerance, -kRimTolerance, kRimTolerance, kRimTolerance));
     const double reach = (kMark + 2) / viewScale();
     for (const QPointF &mark : d->marks)

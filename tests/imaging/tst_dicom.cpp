@@ -768,20 +768,22 @@ void TestDicom::ownLosslessJpeg_data()
     QTest::addColumn<int>("pointTransform");
     QTest::addColumn<int>("restartRows");
     QTest::addColumn<int>("fragments");
-    QTest::newRow("first order, 16-bit signed") << 16 << true << false << 1 << 0 << 0 << 1;
-    QTest::newRow("above, 12-bit") << 12 << false << false << 2 << 0 << 0 << 1;
-    QTest::newRow("above left, 12-bit") << 12 << false << false << 3 << 0 << 0 << 1;
-    QTest::newRow("plane, 16-bit") << 16 << false << false << 4 << 0 << 0 << 1;
-    QTest::newRow("left and half the slope, 16-bit signed") << 16 << true << false << 5 << 0 << 0 << 1;
-    QTest::newRow("above and half the slope, 12-bit") << 12 << false << false << 6 << 0 << 0 << 1;
-    QTest::newRow("mean, 16-bit") << 16 << false << false << 7 << 0 << 0 << 1;
-    QTest::newRow("8-bit grey") << 8 << false << false << 4 << 0 << 0 << 1;
-    QTest::newRow("colour, two tables") << 8 << false << true << 6 << 0 << 0 << 1;
-    QTest::newRow("point transform") << 12 << false << false << 5 << 3 << 0 << 1;
-    QTest::newRow("restart every 5 rows") << 16 << false << false << 4 << 0 << 5 << 1;
-    QTest::newRow("restart every row, colour") << 8 << false << true << 7 << 0 << 1 << 1;
-    QTest::newRow("nine restarts (markers wrap)") << 12 << false << false << 1 << 0 << 4 << 1;
-    QTest::newRow("three fragments") << 16 << false << false << 1 << 0 << 0 << 3;
+    QTest::addColumn<bool>("fill"); // fill bytes before the restart markers
+    QTest::newRow("first order, 16-bit signed") << 16 << true << false << 1 << 0 << 0 << 1 << false;
+    QTest::newRow("above, 12-bit") << 12 << false << false << 2 << 0 << 0 << 1 << false;
+    QTest::newRow("above left, 12-bit") << 12 << false << false << 3 << 0 << 0 << 1 << false;
+    QTest::newRow("plane, 16-bit") << 16 << false << false << 4 << 0 << 0 << 1 << false;
+    QTest::newRow("left and half the slope, 16-bit signed") << 16 << true << false << 5 << 0 << 0 << 1 << false;
+    QTest::newRow("above and half the slope, 12-bit") << 12 << false << false << 6 << 0 << 0 << 1 << false;
+    QTest::newRow("mean, 16-bit") << 16 << false << false << 7 << 0 << 0 << 1 << false;
+    QTest::newRow("8-bit grey") << 8 << false << false << 4 << 0 << 0 << 1 << false;
+    QTest::newRow("colour, two tables") << 8 << false << true << 6 << 0 << 0 << 1 << false;
+    QTest::newRow("point transform") << 12 << false << false << 5 << 3 << 0 << 1 << false;
+    QTest::newRow("restart every 5 rows") << 16 << false << false << 4 << 0 << 5 << 1 << false;
+    QTest::newRow("restart every row, colour") << 8 << false << true << 7 << 0 << 1 << 1 << false;
+    QTest::newRow("nine restarts (markers wrap)") << 12 << false << false << 1 << 0 << 4 << 1 << false;
+    QTest::newRow("fill bytes before restart markers") << 16 << false << false << 4 << 0 << 3 << 1 << true;
+    QTest::newRow("three fragments") << 16 << false << false << 1 << 0 << 0 << 3 << false;
 }
 
 void TestDicom::ownLosslessJpeg()
@@ -793,6 +795,7 @@ void TestDicom::ownLosslessJpeg()
     QFETCH(int, pointTransform);
     QFETCH(int, restartRows);
     QFETCH(int, fragments);
+    QFETCH(bool, fill);
 
     const int columns = 37, rows = 40, samples = colour ? 3 : 1;
     const int allocated = bitsStored > 8 ? 16 : 8;
@@ -833,6 +836,7 @@ void TestDicom::ownLosslessJpeg()
     writer.predictor = predictor;
     writer.pointTransform = pointTransform;
     writer.restartRows = restartRows;
+    writer.fillBeforeMarkers = fill;
     const QByteArray stream = writer.write(values);
     QList<QByteArray> pieces;
     // Fragments are whole items of even length; only the last is padded.
@@ -867,6 +871,7 @@ void TestDicom::ownLosslessJpegBroken_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("cut short") << "cut";
     QTest::newRow("restart markers out of order") << "restart";
+    QTest::newRow("a restart marker without its FF") << "marker";
     QTest::newRow("a code no table has") << "code";
     QTest::newRow("two predictors' worth of rows") << "rows";
     QTest::newRow("no tables") << "tables";
@@ -887,7 +892,7 @@ void TestDicom::ownLosslessJpegBroken()
     writer.columns = columns;
     writer.rows = rows;
     writer.precision = 12;
-    writer.restartRows = fault == "restart" ? 4 : 0;
+    writer.restartRows = fault == "restart" || fault == "marker" ? 4 : 0;
     QByteArray stream = writer.write(values);
     const int scan = stream.indexOf(QByteArray("\xff\xda", 2));
     QVERIFY(scan > 0);
@@ -897,6 +902,10 @@ void TestDicom::ownLosslessJpegBroken()
         const int second = stream.indexOf(QByteArray("\xff\xd1", 2));
         QVERIFY(second > 0);
         stream[second + 1] = char(0xd3);
+    } else if (fault == "marker") {
+        const int second = stream.indexOf(QByteArray("\xff\xd1", 2));
+        QVERIFY(second > 0);
+        stream[second] = char(0x7f);
     } else if (fault == "code") {
         // All ones: a code neither table assigns.
         for (int i = 0; i < 4; ++i) {

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void everyReleaseSelects();
     void doubleClickReportsCentre();
     void drawnInItsColour();
+    void marksInsideTheDiscTakePresses();
 
 private:
     SceneFixture *f = nullptr;
@@ -164,6 +165,22 @@ void tst_SelectCircleItem::drawnInItsColour()
     circle->setCircleColor(QColor(65, 205, 82));
     const QColor green = f->render().pixelColor(f->at(circle->pos() + QPointF(10, 0)));
     QVERIFY(green.green() > 150 && green.red() < 120);
+}
+
+// A midpoint's marks close together lie inside its disc: the disc and the
+// marks' circles together take presses there, with no hole where they
+// overlap, so that a press near a mark never falls through to what lies
+// under the circle.
+void tst_SelectCircleItem::marksInsideTheDiscTakePresses()
+{
+    circle->setSize(40, 40);
+    circle->setMarks(QPointF(44, 40), QPointF(56, 40));
+    QCOMPARE(circle->pos(), QPointF(50, 40));
+    for (const QPointF &p : { QPointF(44, 40), QPointF(56, 40), QPointF(45.5, 41), QPointF(42, 39), QPointF(57, 42),
+                              QPointF(50, 40), QPointF(50, 55) })
+        QVERIFY2(f->scene.items(p).contains(circle), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    // Beyond the disc's band and the marks: nothing.
+    QVERIFY(!f->scene.items(QPointF(50, 70)).contains(circle));
 }
 
 QTEST_MAIN(tst_SelectCircleItem)

@@ -304,6 +304,12 @@ void tst_PlanningTools::linesAngle()
     QCOMPARE(fx->rowTexts().at(2), QString("两线夹角"));
     // Drawn: the arc's text is on the canvas where the item says.
     QVERIFY(!angle->boundingRect().isEmpty());
+    // Presses are taken all along both arms, at the apex where they overlap
+    // too.
+    const double k = 1.0 / angle->viewScale();
+    for (double along : { 0.0, 3.0, 20.0, 65.0 })
+        for (const QPointF &arm : { angle->angle().firstArm, angle->angle().secondArm })
+            QVERIFY2(angle->shape().contains(angle->angle().apex + arm * along * k), qPrintable(QString::number(along)));
 }
 
 void tst_PlanningTools::linesAngleFollowsAndLacks()
@@ -390,6 +396,9 @@ void tst_PlanningTools::checkPlan(OsteotomyItem *plan, double target, double mmP
     QCOMPARE(row.at(1), QString("截骨规划"));
     QCOMPARE(row.at(3), QString::number(gap, 'f', 1));
     QCOMPARE(row.at(4), QString::number(std::fabs(alpha), 'f', 1));
+    // Presses are taken on the cut and both handles, where they overlap too.
+    for (double t : { 0.0, 0.05, 0.5, 0.95, 1.0 })
+        QVERIFY2(plan->shape().contains(QLineF(plan->cutStart(), plan->hinge()).pointAt(t)), qPrintable(QString::number(t)));
     // The planned ankle lies on the line through the target.
     const QPointF planned = plan->result().plannedAnkle;
     const QPointF d = aim - hip, p = planned - hip;

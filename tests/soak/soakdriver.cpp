@@ -943,6 +943,18 @@ QString SoakDriver::check() const
         return hitProblem;
     const auto &elements = operation->plan()->items();
 
+    // The scene finds every shown element where it stands: an element whose
+    // bounds change without the scene being told first stays indexed where
+    // it was, and a click or a paint there meets it, or its freed memory.
+    for (IItemQGraphics *e : elements) {
+        if (!e->isVisible() || e->boundingRect().isEmpty())
+            continue;
+        const QRectF bounds = e->sceneBoundingRect();
+        if (!operation->plan()->scene()->items(bounds, Qt::IntersectsItemBoundingRect).contains(e))
+            return QString("the scene does not find an element of type %1 at its bounds (%2, %3, %4 x %5)")
+                .arg(e->elementType()).arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(bounds.height());
+    }
+
     // Every measurement item in the scene is in `elements` exactly once.
     QSet<IItemQGraphics *> inScene;
     for (QGraphicsItem *item : operation->plan()->scene()->items()) {

@@ -145,6 +145,8 @@ QByteArray LosslessJpegWriter::write(const QVector<quint16> &samples) const
         const int inInterval = restartRows > 0 ? y % restartRows : y;
         if (restartRows > 0 && y > 0 && inInterval == 0) {
             bits.pad();
+            if (fillBeforeMarkers)
+                out.append(QByteArray(2, char(0xff)));
             marker(&out, 0xd0 + (restarts++ & 7), {}, false);
         }
         for (int x = 0; x < columns; ++x)

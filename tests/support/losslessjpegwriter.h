@@ -19,6 +19,8 @@ public:
     int pointTransform = 0;
     // Rows of pixels between restart markers; 0 for none.
     int restartRows = 0;
+    // Fill bytes (FF) before each restart marker, as the standard allows.
+    bool fillBeforeMarkers = false;
 
     // `samples`: rows × columns × components, interleaved, each within
     // `precision` bits.

@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <cmath>
-#include <limits>
 
 namespace {
 constexpr quint32 kMagic = 0x43444331; // "CDC1"
@@ -43,17 +42,6 @@ void writeTo(QDataStream &out, DicomLoader::Result result, const QString &detail
         out.writeRawData(reinterpret_cast<const char *>(pixels.constScanLine(y)), rowBytes);
 }
 } // namespace
-
-QByteArray DicomWire::write(DicomLoader::Result result, const QString &detail, const DicomImage &image)
-{
-    QByteArray bytes;
-    // The pixels are most of it: room for them at once, not in doublings.
-    if (result == DicomLoader::Loaded)
-        bytes.reserve(int(qMin<qint64>(image.pixels.sizeInBytes() + 4096, std::numeric_limits<int>::max())));
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    writeTo(out, result, detail, image);
-    return bytes;
-}
 
 bool DicomWire::write(QIODevice *device, DicomLoader::Result result, const QString &detail, const DicomImage &image)
 {

@@ -14,9 +14,8 @@ class QIODevice;
 // died half-way, or anything that is not its answer, is refused).
 namespace DicomWire {
 
-QByteArray write(DicomLoader::Result result, const QString &detail, const DicomImage &image);
-// The same, written straight to a device (the decoder's output): no copy of
-// the pixels in between. False when the device took less than all of it.
+// Written straight to a device (the decoder's output): no copy of the
+// pixels in between. False when the device took less than all of it.
 bool write(QIODevice *device, DicomLoader::Result result, const QString &detail, const DicomImage &image);
 // False when `bytes` is not a whole, sound answer.
 bool read(const QByteArray &bytes, DicomLoader::Result *result, QString *detail, DicomImage *image);

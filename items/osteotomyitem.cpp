@@ -335,10 +335,10 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_colour);
     painter->drawPath(m_ink);
-    if (ok())
+    if (ok()) {
         painter->drawPath(m_inkAnkle);
-    if (ok())
         m_text.draw(painter, textAt(), viewScale(), m_colour);
+    }
 }
 
 void OsteotomyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -8,6 +8,7 @@
 #include "imaging/dicompixels.h"
 #include "imaging/dicomstructure.h"
 #include "imaging/gdcmreading.h"
+#include "imaging/jpeg2000.h"
 #include "imaging/losslessjpeg.h"
 #include "imaging/nativeheader.h"
 
@@ -23,6 +24,8 @@ const QByteArray kDeflated("1.2.840.10008.1.2.1.99");
 const QByteArray kRle("1.2.840.10008.1.2.5");
 const QByteArray kJpegLossless("1.2.840.10008.1.2.4.57");
 const QByteArray kJpegLosslessFirstOrder("1.2.840.10008.1.2.4.70");
+const QByteArray kJpeg2000Lossless("1.2.840.10008.1.2.4.90");
+const QByteArray kJpeg2000("1.2.840.10008.1.2.4.91");
 
 // The syntaxes read here without GDCM: samples as they are stored, or
 // packed as runs. A file without a meta group is one of the first two.
@@ -111,6 +114,41 @@ DicomLoader::Result decodeNative(DicomStructure::Dataset dataset, DicomImage *ou
     return made;
 }
 
+// The one frame of an encapsulated image in `syntaxes`, for a decoder of
+// the program's own: its layout, checked, and its stream, gathered from
+// however many fragments it spans. False when the file is not such a frame.
+bool oneFrame(const NativeHeader &header, Layout *layout, QByteArray *stream)
+{
+    const DicomStructure::Element *pixels = header.element(0x7fe0, 0x0010);
+    if (!pixels || !pixels->undefinedLength)
+        return false;
+    *layout = DicomPixels::layoutOf(header);
+    QString refusal;
+    if (layout->frames != 1 || DicomPixels::check(*layout, &refusal) != DicomLoader::Loaded)
+        return false;
+    QList<QByteArray> fragments;
+    if (!DicomStructure::fragmentsOf(header.dataset().bytes, &fragments) || fragments.isEmpty())
+        return false;
+    *stream = fragments.size() == 1 ? fragments.first() : fragments.join();
+    return true;
+}
+
+bool grey(const Layout &layout)
+{
+    return layout.samples == 1
+        && (layout.photometric == Photometric::Monochrome1 || layout.photometric == Photometric::Monochrome2);
+}
+
+DicomLoader::Result interpretOwn(const char *samples, const Layout &layout, const NativeHeader &header,
+                                 DicomImage *out, QString *detail)
+{
+    *detail = QString::fromLatin1(header.dataset().syntax);
+    const DicomLoader::Result made = DicomPixels::interpret(samples, layout, header, out);
+    if (made == DicomLoader::Loaded)
+        out->transferSyntax = *detail;
+    return made;
+}
+
 // A lossless JPEG radiograph (one frame, grey or RGB), decoded here rather
 // than in the helper: the way most archives store them. False when GDCM is
 // to decode it: another layout, a stream this decoder leaves to GDCM, or a
@@ -121,21 +159,11 @@ bool decodeOwnJpeg(const DicomStructure::Dataset &dataset, DicomImage *out, QStr
     if (dataset.syntax != kJpegLossless && dataset.syntax != kJpegLosslessFirstOrder)
         return false;
     const NativeHeader header(dataset);
-    const DicomStructure::Element *pixels = header.element(0x7fe0, 0x0010);
-    if (!pixels || !pixels->undefinedLength)
+    Layout layout;
+    QByteArray stream;
+    if (!oneFrame(header, &layout, &stream)
+        || !(grey(layout) || (layout.samples == 3 && layout.photometric == Photometric::Rgb)))
         return false;
-    Layout layout = DicomPixels::layoutOf(header);
-    const bool grey = layout.samples == 1
-        && (layout.photometric == Photometric::Monochrome1 || layout.photometric == Photometric::Monochrome2);
-    const bool rgb = layout.samples == 3 && layout.photometric == Photometric::Rgb;
-    QString refusal;
-    if (layout.frames != 1 || !(grey || rgb) || DicomPixels::check(layout, &refusal) != DicomLoader::Loaded)
-        return false;
-    QList<QByteArray> fragments;
-    if (!DicomStructure::fragmentsOf(header.dataset().bytes, &fragments) || fragments.isEmpty())
-        return false;
-    // One frame may span several fragments.
-    const QByteArray stream = fragments.size() == 1 ? fragments.first() : fragments.join();
     if (beforeDecode)
         beforeDecode(layout.frameBytes());
     std::vector<char> samples;
@@ -144,10 +172,43 @@ bool decodeOwnJpeg(const DicomStructure::Dataset &dataset, DicomImage *out, QStr
         != LosslessJpeg::Outcome::Decoded)
         return false;
     layout.planar = 0; // a JPEG frame's components come interleaved
-    *detail = QString::fromLatin1(dataset.syntax);
-    *result = DicomPixels::interpret(samples.data(), layout, header, out);
-    if (*result == DicomLoader::Loaded)
-        out->transferSyntax = *detail;
+    *result = interpretOwn(samples.data(), layout, header, out, detail);
+    return true;
+}
+
+// A grey JPEG 2000 radiograph, decoded with OpenJPEG straight into its
+// samples (GDCM would decode it with OpenJPEG too, then copy it twice).
+// Only in the helper. False when GDCM is to decode it; a frame OpenJPEG
+// cannot decode whole is refused.
+bool decodeOwnJpeg2000(const DicomStructure::Dataset &dataset, DicomImage *out, QString *detail,
+                       const std::function<void(qint64)> &beforeDecode, DicomLoader::Result *result)
+{
+    if (dataset.syntax != kJpeg2000Lossless && dataset.syntax != kJpeg2000)
+        return false;
+    const NativeHeader header(dataset);
+    Layout layout;
+    QByteArray stream;
+    if (!oneFrame(header, &layout, &stream) || !grey(layout))
+        return false;
+    if (beforeDecode)
+        beforeDecode(layout.frameBytes());
+    std::vector<char> samples;
+    int precision = 0;
+    switch (Jpeg2000::decodeGrey(stream, layout.columns, layout.rows, layout.bitsAllocated, layout.isSigned,
+                                 &precision, &samples)) {
+    case Jpeg2000::Outcome::NotHandled:
+        return false;
+    case Jpeg2000::Outcome::Broken:
+        // GDCM reads it leniently and would fill in what is missing.
+        *result = DicomLoader::Incomplete;
+        return true;
+    case Jpeg2000::Outcome::Decoded:
+        break;
+    }
+    // Encoders write the bits allocated as the codestream's depth; its
+    // samples are what the bits stored then mean, as GDCM takes them.
+    layout.bitsStored = qMax(layout.bitsStored, precision);
+    *result = interpretOwn(samples.data(), layout, header, out, detail);
     return true;
 }
 
@@ -214,7 +275,8 @@ DicomLoader::Result DicomLoader::loadBytes(const QByteArray &bytes, DicomImage *
     // of a half-read file gets out.
     try {
         Result own = Unreadable;
-        if (decodeOwnJpeg(dataset, image, saying, beforeDecode, &own))
+        if (decodeOwnJpeg(dataset, image, saying, beforeDecode, &own)
+            || decodeOwnJpeg2000(dataset, image, saying, beforeDecode, &own))
             return own;
         if (GdcmReading::handles(dataset.syntax))
             return GdcmReading::decode(bytes, image, saying, beforeDecode);

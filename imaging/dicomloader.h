@@ -37,7 +37,8 @@ public:
     static Result load(const QString &path, DicomImage *image, QString *detail = nullptr);
     // Whether the file's pixels are compressed in a way only the codecs
     // decode (JPEG, JPEG-LS, JPEG 2000): GDCM, in the decoding helper's
-    // process. Every other file is read by our own code, in the program.
+    // process (a grey JPEG 2000 frame is decoded there with OpenJPEG
+    // directly). Every other file is read by our own code, in the program.
     static bool needsCodec(const QByteArray &bytes);
     // A file that needs a codec but whose pixels our own code decodes all
     // the same (lossless JPEG, as most radiographs are stored): true with

@@ -22,6 +22,7 @@
 #include "imaging/dicompixels.h"
 #include "imaging/dicomstructure.h"
 #include "imaging/gdcmheader.h"
+#include "imaging/jpeg2000.h"
 
 using DicomPixels::Layout;
 
@@ -100,67 +101,7 @@ bool streamEnds(const QByteArray &fragment, const gdcm::TransferSyntax &syntax)
     return end >= 2 && uchar(fragment.at(end - 2)) == 0xff && uchar(fragment.at(end - 1)) == 0xd9;
 }
 
-// What the header says a frame is, for checking a codestream against it.
-struct FrameShape
-{
-    int rows = 0;
-    int columns = 0;
-    int samples = 0;
-    int bitsAllocated = 0;
-};
-
-// A JPEG 2000 frame as the standard has it: a bare codestream, not a JP2
-// file, whose boxes GDCM and OpenJPEG read past their ends. Its size
-// segment (SIZ) must give the header's size and samples, unsubsampled and no
-// deeper than the bits allocated, or GDCM writes the decoded frame past its
-// buffer; and its marker segments up to the first tile must fit in it, as
-// GDCM skips each by the length it declares and reads the coding style's
-// tenth byte.
-DicomLoader::Result j2kFits(const QByteArray &fragment, const FrameShape &shape)
-{
-    const auto *data = reinterpret_cast<const uchar *>(fragment.constData());
-    const qint64 end = fragment.size();
-    static const uchar jp2[] = { 0x00, 0x00, 0x00, 0x0c, 0x6a, 0x50, 0x20, 0x20 };
-    if (end >= 8 && std::memcmp(data, jp2, sizeof jp2) == 0)
-        return DicomLoader::Unsupported;
-    if (end < 4 || qFromBigEndian<quint16>(data) != 0xff4f || qFromBigEndian<quint16>(data + 2) != 0xff51)
-        return DicomLoader::Incomplete;
-    // SIZ: its length, capabilities, the image's and tiles' extents and
-    // offsets, then the components.
-    if (end < 42)
-        return DicomLoader::Incomplete;
-    const int components = qFromBigEndian<quint16>(data + 40);
-    const int sizLength = qFromBigEndian<quint16>(data + 4);
-    if (sizLength != 38 + 3 * components || 4 + sizLength > end)
-        return DicomLoader::Incomplete;
-    const qint64 width = qint64(qFromBigEndian<quint32>(data + 8)) - qFromBigEndian<quint32>(data + 16);
-    const qint64 height = qint64(qFromBigEndian<quint32>(data + 12)) - qFromBigEndian<quint32>(data + 20);
-    if (width != shape.columns || height != shape.rows || components != shape.samples)
-        return DicomLoader::Unreadable;
-    for (int c = 0; c < components; ++c) {
-        const uchar *component = data + 42 + 3 * c;
-        if ((component[0] & 0x7f) + 1 > shape.bitsAllocated || component[1] != 1 || component[2] != 1)
-            return DicomLoader::Unreadable;
-    }
-    qint64 pos = 2;
-    while (pos + 2 <= end) {
-        const quint16 marker = qFromBigEndian<quint16>(data + pos);
-        pos += 2;
-        if (marker == 0xff93) // SOD: the first tile's data
-            return DicomLoader::Loaded;
-        const bool noLength = (marker >= 0xff30 && marker <= 0xff3f) || marker == 0xff4f || marker == 0xffd9
-            || marker == 0xff92;
-        if (noLength)
-            continue;
-        if (pos + 2 > end)
-            return DicomLoader::Incomplete;
-        const qint64 length = qFromBigEndian<quint16>(data + pos);
-        if (length < 2 || pos + length > end || (marker == 0xff52 && length < 12))
-            return DicomLoader::Incomplete;
-        pos += length;
-    }
-    return DicomLoader::Incomplete;
-}
+using Jpeg2000::FrameShape;
 
 // A JPEG frame (baseline, extended, lossless or JPEG-LS) whose frame header
 // gives the header's size and samples, no deeper than the bits allocated:
@@ -291,7 +232,7 @@ private:
         if (fragments.size() != frames)
             fragments = { fragments.size() == 1 || !j2k ? fragments.first() : fragments.join() };
         for (const QByteArray &fragment : qAsConst(fragments)) {
-            const DicomLoader::Result fits = j2k ? j2kFits(fragment, shape) : jpegFits(fragment, shape);
+            const DicomLoader::Result fits = j2k ? Jpeg2000::fits(fragment, shape) : jpegFits(fragment, shape);
             if (fits != DicomLoader::Loaded)
                 return fits;
         }

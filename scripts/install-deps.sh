@@ -15,6 +15,7 @@ PACKAGES=(
     shared-mime-info                  # the package's test: the plan files' type built into a MIME database
     zlib1g-dev                        # a deflated DICOM dataset is inflated to be checked
     libgdcm-dev libgdcm-tools         # DICOM: the library, and the tools its CMake files name (gdcmconv makes test files)
+    libopenjp2-7-dev libopenjp2-tools # JPEG 2000: OpenJPEG, and the tools its CMake files name (opj_compress makes test files)
     python3-pydicom python3-numpy python3-pil  # DICOM test files from elsewhere, and another reader's values for them
     clang libfuzzer-14-dev            # the DICOM loader's fuzz target
     valgrind                          # instruction counts of the benchmarks

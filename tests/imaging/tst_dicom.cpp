@@ -19,6 +19,7 @@
 #include "imaging/dicomloader.h"
 #include "imaging/dicomtext.h"
 #include "imaging/gdcmreading.h"
+#include "imaging/jpeg2000.h"
 #include "imaging/openimage.h"
 #include "support/dicomfile.h"
 #include "support/losslessjpegwriter.h"
@@ -26,6 +27,7 @@
 Q_DECLARE_METATYPE(DicomFile::Syntax)
 Q_DECLARE_METATYPE(DicomLoader::Result)
 Q_DECLARE_METATYPE(ScaleSource)
+Q_DECLARE_METATYPE(Jpeg2000::Outcome)
 
 namespace {
 
@@ -153,6 +155,37 @@ bool closeColour(QRgb a, QRgb b, int tolerance)
         && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// A JPEG 2000 codestream of `values` (one grey component of `precision`
+// bits) made by OpenJPEG's own encoder with `options`; empty on failure.
+QByteArray openJpegStream(const QString &dir, const QVector<int> &values, int columns, int rows, int precision,
+                          bool isSigned, const QStringList &options)
+{
+    const QString raw = dir + "/opj-input.rawl", out = dir + "/opj-output.j2k";
+    QFile file(raw);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray samples;
+    for (int v : values) {
+        if (precision <= 8) {
+            samples.append(char(v));
+        } else {
+            samples.append(char(v & 0xff));
+            samples.append(char((v >> 8) & 0xff));
+        }
+    }
+    file.write(samples);
+    file.close();
+    QFile::remove(out);
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("opj_compress")),
+            QStringList{ "-i", raw, "-o", out, "-F",
+                         QStringLiteral("%1,%2,1,%3,%4").arg(columns).arg(rows).arg(precision).arg(isSigned ? "s" : "u") }
+                + options);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return readAll(out);
+}
+
 } // namespace
 
 class TestDicom : public QObject
@@ -178,6 +211,10 @@ private slots:
     void ownLosslessJpeg();
     void ownLosslessJpegBroken_data();
     void ownLosslessJpegBroken();
+    void ownJpeg2000_data();
+    void ownJpeg2000();
+    void ownJpeg2000Refused_data();
+    void ownJpeg2000Refused();
     void codecCutShort_data();
     void codecCutShort();
     void codestreamAgainstHeader_data();
@@ -943,6 +980,182 @@ void TestDicom::ownLosslessJpegBroken()
     // What GDCM makes of it is what the loader answers.
     DicomImage gdcms, loaded;
     QCOMPARE(load(bytes, &loaded), GdcmReading::decode(bytes, &gdcms, nullptr, nullptr));
+}
+
+// Grey JPEG 2000 frames are decoded with OpenJPEG directly (in the helper):
+// the same values as GDCM gives for the same file, the uncompressed file's
+// for lossless streams; a depth in the codestream other than the header's,
+// tiles, resolutions, a progression order, markers in the packets, lossy
+// streams, signed samples, a frame over several fragments.
+void TestDicom::ownJpeg2000_data()
+{
+    QTest::addColumn<int>("bitsStored");
+    QTest::addColumn<int>("precision"); // the codestream's
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<QByteArray>("photometric");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("fragments");
+    // 0: lossless, every value as the uncompressed file's.
+    QTest::addColumn<double>("tolerance");
+    // Values of the codestream's whole depth, beyond the header's bits
+    // stored: shown as GDCM shows them, by the codestream's depth.
+    QTest::addColumn<bool>("deepValues");
+    const QByteArray grey = "MONOCHROME2";
+    QTest::newRow("12-bit") << 12 << 12 << false << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("16-bit") << 16 << 16 << false << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("16-bit signed") << 16 << 16 << true << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("12-bit signed") << 12 << 12 << true << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("8-bit") << 8 << 8 << false << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("MONOCHROME1") << 12 << 12 << false << QByteArray("MONOCHROME1") << QStringList() << 1 << 0.0 << false;
+    // As gdcmconv writes them: the bits allocated as the codestream's depth.
+    QTest::newRow("codestream deeper than the bits stored") << 12 << 16 << false << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("codestream deeper than the bits stored, its values too") << 12 << 16 << false << grey << QStringList()
+                                                                            << 1 << 0.0 << true;
+    QTest::newRow("codestream shallower than the bits stored") << 12 << 10 << false << grey << QStringList() << 1 << 0.0 << false;
+    QTest::newRow("tiles, resolutions, RPCL") << 12 << 12 << false << grey
+                                              << QStringList{ "-t", "16,16", "-n", "3", "-p", "RPCL", "-b", "8,8" } << 1
+                                              << 0.0 << false;
+    QTest::newRow("precincts, SOP and EPH markers") << 16 << 16 << false << grey
+                                                    << QStringList{ "-c", "[16,16]", "-n", "3", "-SOP", "-EPH" } << 1
+                                                    << 0.0 << false;
+    QTest::newRow("three fragments") << 12 << 12 << false << grey << QStringList() << 3 << 0.0 << false;
+    QTest::newRow("lossy, 12-bit") << 12 << 12 << false << grey << QStringList{ "-I", "-r", "6", "-n", "3" } << 1
+                                   << 400.0 << false;
+    QTest::newRow("lossy, 16-bit signed, layers") << 16 << 16 << true << grey
+                                                  << QStringList{ "-I", "-r", "20,8,4", "-n", "4" } << 1 << 6000.0 << false;
+}
+
+void TestDicom::ownJpeg2000()
+{
+    QFETCH(int, bitsStored);
+    QFETCH(int, precision);
+    QFETCH(bool, isSigned);
+    QFETCH(QByteArray, photometric);
+    QFETCH(QStringList, options);
+    QFETCH(int, fragments);
+    QFETCH(double, tolerance);
+    QFETCH(bool, deepValues);
+
+    const int columns = 64, rows = 48, allocated = bitsStored > 8 ? 16 : 8;
+    const bool lossy = tolerance > 0;
+    // Within the smaller depth, so that the stream holds every value.
+    const int bits = deepValues ? precision : qMin(bitsStored, precision);
+    QVector<int> values;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            values << (lossy ? smoothAt(x, y, bits) - (isSigned ? 1 << (bits - 1) : 0) : storedAt(x, y, 0, bits, isSigned));
+    DicomFile file;
+    file.setImage(columns, rows, allocated, bitsStored, isSigned, photometric);
+    file.setPixels(greyPixels(columns, rows, 1, allocated, bitsStored, isSigned,
+                              [&](int x, int y, int) { return values[y * columns + x]; }));
+    file.setText(0x0028, 0x1052, "DS", "-1000");
+    file.setText(0x0028, 0x1053, "DS", "2");
+    DicomImage reference;
+    QCOMPARE(load(file.bytes(), &reference), DicomLoader::Loaded);
+
+    const QByteArray stream = openJpegStream(m_dir.path(), values, columns, rows, precision, isSigned, options);
+    QVERIFY2(!stream.isEmpty(), "opj_compress failed");
+    QList<QByteArray> pieces;
+    const int piece = stream.size() / fragments & ~1;
+    for (int i = 0; i < fragments; ++i)
+        pieces << stream.mid(i * piece, i == fragments - 1 ? -1 : piece);
+    file.setFragments(pieces);
+    const QByteArray syntax = lossy ? "1.2.840.10008.1.2.4.91" : "1.2.840.10008.1.2.4.90";
+    const QByteArray bytes = file.bytes(DicomFile::Encapsulated, syntax);
+
+    // The program's own decoding takes the stream.
+    std::vector<char> samples;
+    int decodedPrecision = 0;
+    QCOMPARE(Jpeg2000::decodeGrey(stream, columns, rows, allocated, isSigned, &decodedPrecision, &samples),
+             Jpeg2000::Outcome::Decoded);
+    QCOMPARE(decodedPrecision, precision);
+    QCOMPARE(qint64(samples.size()), qint64(columns) * rows * (allocated / 8));
+    if (!lossy)
+        for (int i = 0; i < values.size(); ++i) {
+            const int v = allocated == 8 ? (isSigned ? int(qint8(samples[std::size_t(i)])) : int(quint8(samples[std::size_t(i)])))
+                                         : (isSigned ? int(reinterpret_cast<const qint16 *>(samples.data())[i])
+                                                     : int(reinterpret_cast<const quint16 *>(samples.data())[i]));
+            QCOMPARE(v, values[i]);
+        }
+
+    DicomImage ours, gdcms;
+    QCOMPARE(load(bytes, &ours), DicomLoader::Loaded);
+    QCOMPARE(ours.transferSyntax, QString::fromLatin1(syntax));
+    QCOMPARE(GdcmReading::decode(bytes, &gdcms, nullptr, nullptr), DicomLoader::Loaded);
+    // What GDCM makes of the same file, value for value.
+    QCOMPARE(ours.pixels.format(), gdcms.pixels.format());
+    QCOMPARE(largestDifference(ours, gdcms), 0.0);
+    QCOMPARE(ours.valueSlope, gdcms.valueSlope);
+    QCOMPARE(ours.valueIntercept, gdcms.valueIntercept);
+    QCOMPARE(std::fabs(ours.valueSlope), 2.0); // negative for MONOCHROME1, shown inverted
+    if (deepValues) {
+        // The uncompressed file would keep the bits stored only.
+        QVERIFY(largestDifference(ours, reference) > 0);
+        QCOMPARE(modalityAt(ours, 1, 0), -1000.0 + 2 * ((1 << precision) - 1));
+        return;
+    }
+    const double difference = largestDifference(ours, reference);
+    QVERIFY2(difference >= 0, "sizes or kinds differ");
+    QVERIFY2(difference <= tolerance * 2, qPrintable(QStringLiteral("largest difference %1").arg(difference)));
+    if (lossy) // not a flat picture either: the square's edge survives
+        QVERIFY(modalityAt(ours, 30, 20) - modalityAt(ours, 10, 20) > 0.3 * ((1 << bits) - 1));
+}
+
+// Streams the program's decoding leaves to GDCM (a sign other than the
+// header's: GDCM's rule decides) or refuses (tile data cut short behind an
+// intact end marker: OpenJPEG, read leniently, would fill in the rest).
+void TestDicom::ownJpeg2000Refused_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<Jpeg2000::Outcome>("outcome");
+    QTest::newRow("signed stream, unsigned header") << "sign" << Jpeg2000::Outcome::NotHandled;
+    QTest::newRow("tile data cut short") << "cut" << Jpeg2000::Outcome::Broken;
+    // A tile-part's length of 0 runs to the end marker: only a strict
+    // reading sees the packets stop short.
+    QTest::newRow("tile data cut short, its length unstated") << "cut-open" << Jpeg2000::Outcome::Broken;
+}
+
+void TestDicom::ownJpeg2000Refused()
+{
+    QFETCH(QString, fault);
+    QFETCH(Jpeg2000::Outcome, outcome);
+    const int columns = 64, rows = 48;
+    QVector<int> values;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            values << storedAt(x, y, 0, 12, fault == "sign");
+    QByteArray stream = openJpegStream(m_dir.path(), values, columns, rows, 12, fault == "sign", {});
+    QVERIFY(!stream.isEmpty());
+    if (fault.startsWith("cut")) {
+        if (fault == "cut-open") {
+            // SOT: length, tile index, then the tile-part's length.
+            const int tile = stream.indexOf(QByteArray("\xff\x90", 2));
+            QVERIFY(tile > 0);
+            stream.replace(tile + 6, 4, QByteArray(4, '\0'));
+        }
+        // The first tile's data cut to half, its end marker kept.
+        const int data = stream.indexOf(QByteArray("\xff\x93", 2));
+        QVERIFY(data > 0);
+        const int kept = data + 2 + (stream.size() - data - 4) / 2;
+        stream = stream.left(kept) + QByteArray("\xff\xd9", 2);
+    }
+    DicomFile file;
+    file.setImage(columns, rows, 16, 12, false, "MONOCHROME2");
+    file.setFragments({ stream });
+    const QByteArray bytes = file.bytes(DicomFile::Encapsulated, "1.2.840.10008.1.2.4.90");
+    std::vector<char> samples;
+    int precision = 0;
+    QCOMPARE(Jpeg2000::decodeGrey(stream, columns, rows, 16, false, &precision, &samples), outcome);
+    DicomImage image, gdcms;
+    const DicomLoader::Result result = load(bytes, &image);
+    if (outcome == Jpeg2000::Outcome::NotHandled) {
+        // GDCM's answer, pixel for pixel.
+        QCOMPARE(result, GdcmReading::decode(bytes, &gdcms, nullptr, nullptr));
+        QCOMPARE(largestDifference(image, gdcms), 0.0);
+        return;
+    }
+    QCOMPARE(result, DicomLoader::Incomplete);
+    QVERIFY(image.pixels.isNull());
 }
 
 void TestDicom::codecCutShort_data()

@@ -178,8 +178,8 @@ bool decodeOwnJpeg(const DicomStructure::Dataset &dataset, DicomImage *out, QStr
 
 // A grey JPEG 2000 radiograph, decoded with OpenJPEG straight into its
 // samples (GDCM would decode it with OpenJPEG too, then copy it twice).
-// Only in the helper. False when GDCM is to decode it; a frame OpenJPEG
-// cannot decode whole is refused.
+// Only in the helper. False when GDCM is to decode it; a frame that is not
+// whole is refused.
 bool decodeOwnJpeg2000(const DicomStructure::Dataset &dataset, DicomImage *out, QString *detail,
                        const std::function<void(qint64)> &beforeDecode, DicomLoader::Result *result)
 {
@@ -199,8 +199,11 @@ bool decodeOwnJpeg2000(const DicomStructure::Dataset &dataset, DicomImage *out, 
     case Jpeg2000::Outcome::NotHandled:
         return false;
     case Jpeg2000::Outcome::Broken:
-        // GDCM reads it leniently and would fill in what is missing.
+        // GDCM would show what OpenJPEG left of it.
         *result = DicomLoader::Incomplete;
+        return true;
+    case Jpeg2000::Outcome::OutOfMemory:
+        *result = DicomLoader::TooLarge;
         return true;
     case Jpeg2000::Outcome::Decoded:
         break;

@@ -34,10 +34,12 @@ enum class Outcome {
     // Another kind of frame (colour, subsampled, a sign other than the
     // header's): GDCM decides.
     NotHandled,
-    // A frame of the header's kind that OpenJPEG cannot decode whole (its
-    // tile data stops short or breaks the standard's rules): no sample of
+    // A frame of the header's kind that is not whole (it stops short, lacks
+    // a tile or a tile's part) or that OpenJPEG finds broken: no sample of
     // it is trusted.
     Broken,
+    // OpenJPEG could not get the memory to decode it.
+    OutOfMemory,
 };
 
 // Decodes one grey frame of `columns` × `rows` into `out`: a byte a sample

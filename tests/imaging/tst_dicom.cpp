@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
+#include <QtEndian>
 #include <cmath>
 #include <functional>
 
@@ -213,8 +214,8 @@ private slots:
     void ownLosslessJpegBroken();
     void ownJpeg2000_data();
     void ownJpeg2000();
-    void ownJpeg2000Refused_data();
-    void ownJpeg2000Refused();
+    void ownJpeg2000Streams_data();
+    void ownJpeg2000Streams();
     void codecCutShort_data();
     void codecCutShort();
     void codestreamAgainstHeader_data();
@@ -1101,43 +1102,84 @@ void TestDicom::ownJpeg2000()
         QVERIFY(modalityAt(ours, 30, 20) - modalityAt(ours, 10, 20) > 0.3 * ((1 << bits) - 1));
 }
 
-// Streams the program's decoding leaves to GDCM (a sign other than the
-// header's: GDCM's rule decides) or refuses (tile data cut short behind an
-// intact end marker: OpenJPEG, read leniently, would fill in the rest).
-void TestDicom::ownJpeg2000Refused_data()
+// Codestreams the program's decoding leaves to GDCM (a sign other than the
+// header's: GDCM's rule decides), refuses (not whole: OpenJPEG would leave
+// what is missing black, and GDCM would show that), or reads although they
+// end unusually.
+void TestDicom::ownJpeg2000Streams_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<Jpeg2000::Outcome>("outcome");
-    QTest::newRow("signed stream, unsigned header") << "sign" << Jpeg2000::Outcome::NotHandled;
-    QTest::newRow("tile data cut short") << "cut" << Jpeg2000::Outcome::Broken;
-    // A tile-part's length of 0 runs to the end marker: only a strict
-    // reading sees the packets stop short.
-    QTest::newRow("tile data cut short, its length unstated") << "cut-open" << Jpeg2000::Outcome::Broken;
+    QTest::addColumn<DicomLoader::Result>("result");
+    QTest::newRow("signed stream, unsigned header") << "sign" << Jpeg2000::Outcome::NotHandled << DicomLoader::Loaded;
+    QTest::newRow("tile data cut short") << "cut" << Jpeg2000::Outcome::Broken << DicomLoader::Incomplete;
+    // A tile-part's length of 0 runs to the end marker: the packets
+    // themselves must show where the data stops.
+    QTest::newRow("tile data cut short, its length unstated") << "cut-open" << Jpeg2000::Outcome::Broken
+                                                              << DicomLoader::Incomplete;
+    QTest::newRow("a tile missing") << "tile" << Jpeg2000::Outcome::Broken << DicomLoader::Incomplete;
+    QTest::newRow("a part of a tile missing") << "part" << Jpeg2000::Outcome::Broken << DicomLoader::Incomplete;
+    // A byte pads the fragment to even length: not the last tile's data.
+    QTest::newRow("padded, the last tile-part's length unstated") << "pad" << Jpeg2000::Outcome::Decoded
+                                                                   << DicomLoader::Loaded;
 }
 
-void TestDicom::ownJpeg2000Refused()
+void TestDicom::ownJpeg2000Streams()
 {
     QFETCH(QString, fault);
     QFETCH(Jpeg2000::Outcome, outcome);
+    QFETCH(DicomLoader::Result, result);
     const int columns = 64, rows = 48;
     QVector<int> values;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
             values << storedAt(x, y, 0, 12, fault == "sign");
-    QByteArray stream = openJpegStream(m_dir.path(), values, columns, rows, 12, fault == "sign", {});
+    // Twelve tiles of 16 x 16; a part a resolution level for "part".
+    QStringList options;
+    if (fault == "tile" || fault == "part" || fault == "pad")
+        options << "-t" << "16,16" << "-n" << "3";
+    if (fault == "part")
+        options << "-TP" << "R";
+    QByteArray stream = openJpegStream(m_dir.path(), values, columns, rows, 12, fault == "sign", options);
     QVERIFY(!stream.isEmpty());
+    // The tile-parts, walked by their lengths (SOT: marker, length, tile,
+    // the part's length from its SOT, its index, the tile's count of parts).
+    struct Part
+    {
+        int at, length, tile;
+    };
+    QVector<Part> parts;
+    for (int at = stream.indexOf(QByteArray("\xff\x90", 2)); at > 0 && at < stream.size() - 2;) {
+        const auto *sot = reinterpret_cast<const uchar *>(stream.constData()) + at;
+        const int length = int(qFromBigEndian<quint32>(sot + 6));
+        QVERIFY(length >= 14);
+        parts.append({ at, length, qFromBigEndian<quint16>(sot + 4) });
+        at += length;
+    }
+    QVERIFY(!parts.isEmpty());
     if (fault.startsWith("cut")) {
-        if (fault == "cut-open") {
-            // SOT: length, tile index, then the tile-part's length.
-            const int tile = stream.indexOf(QByteArray("\xff\x90", 2));
-            QVERIFY(tile > 0);
-            stream.replace(tile + 6, 4, QByteArray(4, '\0'));
-        }
-        // The first tile's data cut to half, its end marker kept.
-        const int data = stream.indexOf(QByteArray("\xff\x93", 2));
+        if (fault == "cut-open")
+            stream.replace(parts.last().at + 6, 4, QByteArray(4, '\0'));
+        // The last tile's data cut to half, its end marker kept.
+        const int data = stream.indexOf(QByteArray("\xff\x93", 2), parts.last().at);
         QVERIFY(data > 0);
         const int kept = data + 2 + (stream.size() - data - 4) / 2;
         stream = stream.left(kept) + QByteArray("\xff\xd9", 2);
+    } else if (fault == "tile") {
+        QCOMPARE(parts.size(), 12);
+        stream.remove(parts[5].at, parts[5].length);
+    } else if (fault == "part") {
+        QVERIFY(parts.size() > 12);
+        QCOMPARE(parts[1].tile, parts[0].tile); // the first tile's second part
+        stream.remove(parts[1].at, parts[1].length);
+    } else if (fault == "pad") {
+        stream.replace(parts.last().at + 6, 4, QByteArray(4, '\0'));
+        // An odd length, whatever the encoder wrote: a comment of one
+        // letter (marker, length, Latin-1) before the tiles when it is even.
+        if (stream.size() % 2 == 0)
+            stream.insert(parts.first().at, QByteArray("\xff\x64\x00\x05\x00\x01x", 7));
+        QVERIFY(stream.size() % 2 == 1);
+        stream.append('\0');
     }
     DicomFile file;
     file.setImage(columns, rows, 16, 12, false, "MONOCHROME2");
@@ -1147,15 +1189,25 @@ void TestDicom::ownJpeg2000Refused()
     int precision = 0;
     QCOMPARE(Jpeg2000::decodeGrey(stream, columns, rows, 16, false, &precision, &samples), outcome);
     DicomImage image, gdcms;
-    const DicomLoader::Result result = load(bytes, &image);
+    QCOMPARE(load(bytes, &image), result);
+    const DicomLoader::Result gdcm = GdcmReading::decode(bytes, &gdcms, nullptr, nullptr);
     if (outcome == Jpeg2000::Outcome::NotHandled) {
         // GDCM's answer, pixel for pixel.
-        QCOMPARE(result, GdcmReading::decode(bytes, &gdcms, nullptr, nullptr));
+        QCOMPARE(gdcm, result);
         QCOMPARE(largestDifference(image, gdcms), 0.0);
         return;
     }
-    QCOMPARE(result, DicomLoader::Incomplete);
+    if (outcome == Jpeg2000::Outcome::Decoded) {
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(int(reinterpret_cast<const quint16 *>(samples.data())[i]), values[i]);
+        QCOMPARE(modalityAt(image, 1, 0), double(values[1]));
+        return;
+    }
     QVERIFY(image.pixels.isNull());
+    // GDCM shows a picture with the tile missing: the answer is the
+    // program's own decoding's.
+    if (fault == "tile")
+        QCOMPARE(gdcm, DicomLoader::Loaded);
 }
 
 void TestDicom::codecCutShort_data()

@@ -16,8 +16,9 @@ echo "== Fuzz the DICOM loader for a minute (libFuzzer, AddressSanitizer) =="
 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCALIVERN_FUZZ=ON -DCALIVERN_BUILD_TESTS=OFF -DCALIVERN_WERROR=ON >/dev/null
 cmake --build "$ROOT/build-fuzz" --target calivern_dicom_fuzz -j"$JOBS"
-# Seeded with pydicom's files (many makers and encodings, a truncated one)
-# and lossless JPEG files of every kind the program's own decoder reads.
+# Seeded with pydicom's files (many makers and encodings, a truncated one),
+# lossless JPEG files of every kind the program's own decoder reads, and
+# JPEG 2000 files in tiles, parts, precincts and layers for OpenJPEG.
 SEEDS="$(mktemp -d)"
 trap 'rm -rf "$SEEDS"' EXIT
 cp "$(/usr/bin/python3 -c 'import os, pydicom; print(os.path.dirname(pydicom.__file__))')"/data/test_files/*.dcm "$SEEDS"/

@@ -1190,10 +1190,9 @@ void TestDicom::ownJpeg2000Streams()
     QCOMPARE(Jpeg2000::decodeGrey(stream, columns, rows, 16, false, &precision, &samples), outcome);
     DicomImage image, gdcms;
     QCOMPARE(load(bytes, &image), result);
-    const DicomLoader::Result gdcm = GdcmReading::decode(bytes, &gdcms, nullptr, nullptr);
     if (outcome == Jpeg2000::Outcome::NotHandled) {
         // GDCM's answer, pixel for pixel.
-        QCOMPARE(gdcm, result);
+        QCOMPARE(GdcmReading::decode(bytes, &gdcms, nullptr, nullptr), result);
         QCOMPARE(largestDifference(image, gdcms), 0.0);
         return;
     }
@@ -1205,9 +1204,11 @@ void TestDicom::ownJpeg2000Streams()
     }
     QVERIFY(image.pixels.isNull());
     // GDCM shows a picture with the tile missing: the answer is the
-    // program's own decoding's.
+    // program's own decoding's. (Not asked of the others: GDCM's codec,
+    // which runs only in the helper, leaks what OpenJPEG held when a
+    // decoding fails.)
     if (fault == "tile")
-        QCOMPARE(gdcm, DicomLoader::Loaded);
+        QCOMPARE(GdcmReading::decode(bytes, &gdcms, nullptr, nullptr), DicomLoader::Loaded);
 }
 
 void TestDicom::codecCutShort_data()

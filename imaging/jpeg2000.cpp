@@ -87,10 +87,11 @@ qint64 endOf(const QByteArray &codestream)
     return end >= 2 && uchar(codestream.at(end - 2)) == 0xff && uchar(codestream.at(end - 1)) == 0xd9 ? end : 0;
 }
 
-// Whether every tile is there, each with all its parts: OpenJPEG decodes a
-// codestream that lacks whole tiles and leaves them black. The tile-parts
-// are walked by their declared lengths from the first one to the EOC
-// marker at `end`.
+// Whether every tile is there: OpenJPEG decodes a codestream that lacks
+// whole tiles and leaves them black. The tile-parts are walked by their
+// declared lengths from the first one to the EOC marker at `end`. (A tile's
+// count of parts is not held against it: some encoders write it wrong, and
+// OpenJPEG itself fails on a tile whose parts stop short.)
 bool everyTile(const uchar *data, qint64 end)
 {
     // SIZ (checked by fits()): the image's and tiles' extents and offsets.
@@ -106,30 +107,22 @@ bool everyTile(const uchar *data, qint64 end)
     qint64 pos = 2;
     while (pos + 4 <= end && qFromBigEndian<quint16>(data + pos) != 0xff90)
         pos += 2 + (hasLength(qFromBigEndian<quint16>(data + pos)) ? qFromBigEndian<quint16>(data + pos + 2) : 0);
-    std::vector<int> parts(std::size_t(across * down), 0), declared(std::size_t(across * down), 0);
+    std::vector<bool> seen(std::size_t(across * down), false);
     const qint64 eoc = end - 2;
     while (pos < eoc) {
         // SOT: its length (10), the tile, the tile-part's length from SOT
-        // (0: up to EOC), its index, how many parts the tile has (0: not said).
+        // (0: up to EOC), then its index and the tile's count of parts.
         if (pos + 12 > eoc || qFromBigEndian<quint16>(data + pos) != 0xff90
             || qFromBigEndian<quint16>(data + pos + 2) != 10)
             return false;
         const int tile = qFromBigEndian<quint16>(data + pos + 4);
         const qint64 length = qFromBigEndian<quint32>(data + pos + 6);
-        const int count = data[pos + 11];
         if (tile >= across * down || (length != 0 && length < 14))
             return false;
-        ++parts[std::size_t(tile)];
-        if (count)
-            declared[std::size_t(tile)] = count;
+        seen[std::size_t(tile)] = true;
         pos = length ? pos + length : eoc;
     }
-    if (pos != eoc)
-        return false;
-    for (std::size_t t = 0; t < parts.size(); ++t)
-        if (!parts[t] || (declared[t] && parts[t] != declared[t]))
-            return false;
-    return true;
+    return pos == eoc && std::find(seen.begin(), seen.end(), false) == seen.end();
 }
 
 // Everything OpenJPEG holds for one decoding, let go on every path.

@@ -34,9 +34,9 @@ enum class Outcome {
     // Another kind of frame (colour, subsampled, a sign other than the
     // header's): GDCM decides.
     NotHandled,
-    // A frame of the header's kind that is not whole (it stops short, lacks
-    // a tile or a tile's part) or that OpenJPEG finds broken: no sample of
-    // it is trusted.
+    // A frame of the header's kind that is not whole (it stops short or
+    // lacks a tile) or that OpenJPEG finds broken: no sample of it is
+    // trusted.
     Broken,
     // OpenJPEG could not get the memory to decode it.
     OutOfMemory,

@@ -225,6 +225,11 @@ void ElementsGraphicsView::setPressTakenByTool(const std::function<bool()> &take
     d->pressTakenByTool = taken;
 }
 
+void ElementsGraphicsView::setToolPressTarget(const std::function<QGraphicsItem *()> &target)
+{
+    d->toolPressTarget = target;
+}
+
 void ElementsGraphicsView::setZoomScale(double s)
 {
     setTransform(QTransform::fromScale(s, s));
@@ -295,10 +300,22 @@ void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
         d->controlDragging = 0;
     }
     Q_EMIT singal_OnMousePressed(pos);
-    if (event->button() == Qt::LeftButton && d->pressTakenByTool && d->pressTakenByTool()) {
-        d->toolPress = true;
-        event->accept();
-        return;
+    if (d->pressTakenByTool && d->pressTakenByTool()) {
+        // Only what the tool has just built may take the press, and only
+        // where it lies on top: a landmark under a new line's end stays put.
+        QGraphicsItem *own = d->toolPressTarget ? d->toolPressTarget() : nullptr;
+        QGraphicsItem *top = nullptr;
+        for (QGraphicsItem *item : items(event->pos())) {
+            if (item->acceptedMouseButtons() & event->button()) {
+                top = item;
+                break;
+            }
+        }
+        if (!own || top != own) {
+            d->toolPress = true;
+            event->accept();
+            return;
+        }
     }
     QGraphicsView::mousePressEvent(event);
 }
@@ -326,6 +343,18 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (event->buttons() == Qt::NoButton && d->pressTakenByTool && d->pressTakenByTool()) {
+        // A chosen tool: the elements under the mouse are not hovered (a
+        // hovered handle would take the next press as a drag of its own).
+        if (!d->hoverWithheld) {
+            d->hoverWithheld = true;
+            QEvent leave(QEvent::Leave);
+            QGraphicsView::viewportEvent(&leave);
+        }
+        event->accept();
+        return;
+    }
+    d->hoverWithheld = false;
     QGraphicsView::mouseMoveEvent(event);
 }
 
@@ -370,8 +399,8 @@ void ElementsGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    // Two quick clicks for a tool that counts clicks are two presses.
-    if (event->button() == Qt::LeftButton && d->pressTakenByTool && d->pressTakenByTool()) {
+    // Two quick clicks for a chosen tool are two presses.
+    if (d->pressTakenByTool && d->pressTakenByTool()) {
         Q_EMIT singal_OnMousePressed(QPointF(event->pos()));
         d->toolPress = true;
         event->accept();

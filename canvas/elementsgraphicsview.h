@@ -46,10 +46,14 @@ public:
     // the display window (the signals below) and a right double click
     // resets it; elsewhere the right button does what it always did.
     void setWindowDragAllowed(const std::function<bool()> &allowed);
-    // Whether a left press belongs to the chosen tool alone: it is reported
-    // (press, moves, release) but no element under it takes it. Asked right
-    // after the press was reported.
+    // Whether a press belongs to the chosen tool alone: it is reported
+    // (press, moves, release) but no element under it takes it, and while
+    // it holds no element is hovered. Asked right after the press was
+    // reported, and at every move.
     void setPressTakenByTool(const std::function<bool()> &taken);
+    // The item the tool built with the press just reported that may take
+    // that press itself when it is the topmost under it; null for none.
+    void setToolPressTarget(const std::function<QGraphicsItem *()> &target);
 
     // A button is held on the canvas: a gesture is under way.
     bool isButtonHeld() const;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <QPoint>
 
+class QGraphicsItem;
+
 class ElementsGraphicsView;
 class ImageOverlay;
 
@@ -35,6 +37,12 @@ public:
     // it may (no tool at work); it then reaches neither the tools nor the items.
     std::function<bool()> windowDragAllowed;
     std::function<bool()> pressTakenByTool;
+    // What the tool builds with this very press may take it (a vertex
+    // circle just placed is dragged by the press that placed it).
+    std::function<QGraphicsItem *()> toolPressTarget;
+    // While a tool is chosen nothing under the mouse is hovered: the scene
+    // was told the mouse left, once.
+    bool hoverWithheld = false;
     // The press being held is the tool's: the scene hears nothing of it.
     bool toolPress = false;
     bool windowDragging = false;

@@ -15,6 +15,23 @@ CirclePointLineTool::CirclePointLineTool(ToolHost *toolHost)
 void CirclePointLineTool::press(QPointF pos)
 {
     placeCircle(host->toScene(pos));
+    m_placed = host->plan()->pendingCircles().value(host->plan()->pendingCircles().size() - 1, nullptr);
+}
+
+void CirclePointLineTool::release()
+{
+    m_placed = nullptr;
+}
+
+QGraphicsItem *CirclePointLineTool::pressTarget() const
+{
+    return m_placed;
+}
+
+void CirclePointLineTool::forget(IItemQGraphics *item)
+{
+    if (item == m_placed)
+        m_placed = nullptr;
 }
 
 void CirclePointLineTool::placeCircle(const QPointF &centre, double radius, const QVector<QPointF> &marks)
@@ -75,6 +92,7 @@ void CirclePointLineTool::confirm()
 
 void CirclePointLineTool::cancel()
 {
+    m_placed = nullptr;
     const QList<SelectCircleItem *> circles = host->plan()->pendingCircles();
     for (SelectCircleItem *c : circles)
         host->plan()->discard(c, true);

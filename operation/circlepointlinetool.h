@@ -14,6 +14,10 @@ public:
     explicit CirclePointLineTool(ToolHost *host);
 
     void press(QPointF pos) override;
+    void release() override;
+    // The circle this press put down: the press drags it, as it always did.
+    QGraphicsItem *pressTarget() const override;
+    void forget(IItemQGraphics *item) override;
     // A vertex circle being placed at `centre` (scene), of this radius (0:
     // the usual size), at the middle of two marks when they are given: the
     // landmark tools place theirs through here, and a double click in it
@@ -26,6 +30,8 @@ public:
 
 private:
     void confirm();
+
+    IItemQGraphics *m_placed = nullptr;
 };
 
 #endif // CIRCLEPOINTLINETOOL_H

@@ -13,9 +13,15 @@ DragTool::DragTool(ToolHost *toolHost, const QString &chosenTip, const QString &
 {
 }
 
+QPointF DragTool::endAt(const QPointF &pos) const
+{
+    QPointF centre;
+    return host->landmarkAt(pos, &centre) ? centre : host->toScene(pos);
+}
+
 void DragTool::press(QPointF pos)
 {
-    m_start = host->toScene(pos);
+    m_start = endAt(pos);
     m_drawing = create();
     m_drawing->setElementColor(host->normalColour());
     m_drawing->setPos(m_start);
@@ -42,7 +48,7 @@ void DragTool::lay(const QPointF &b)
 void DragTool::move(QPointF pos)
 {
     if (m_drawing)
-        lay(host->toScene(pos));
+        lay(endAt(pos));
 }
 
 void DragTool::release()

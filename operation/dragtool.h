@@ -23,6 +23,7 @@ public:
     void release() override;
     void cancel() override;
     void forget(IItemQGraphics *item) override;
+    bool snapsToLandmarks() const override { return true; }
 
 protected:
     // A new element of the tool's kind, not yet on the canvas.
@@ -32,6 +33,9 @@ protected:
 
 private:
     void lay(const QPointF &b);
+    // The scene point of a viewport position, or the centre of the landmark
+    // circle it lies on: a line drawn from the hip's circle starts at the hip.
+    QPointF endAt(const QPointF &pos) const;
 
     QString m_doneTip;
     QString m_name;

@@ -31,7 +31,12 @@ bool DrawingTool::isHalfMade() const
     return false;
 }
 
-bool DrawingTool::takesPresses() const
+QGraphicsItem *DrawingTool::pressTarget() const
+{
+    return nullptr;
+}
+
+bool DrawingTool::snapsToLandmarks() const
 {
     return false;
 }

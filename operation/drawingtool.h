@@ -6,6 +6,7 @@
 #include <QString>
 
 class IItemQGraphics;
+class QGraphicsItem;
 class ToolHost;
 
 // One drawing workflow: what a press, a move and a release on the canvas
@@ -30,9 +31,13 @@ public:
     virtual void forget(IItemQGraphics *item);
     // Something is half made that no other tool may interrupt.
     virtual bool isHalfMade() const;
-    // Counts clicks on the canvas: its presses are its own, no element under
-    // them is selected or dragged by them.
-    virtual bool takesPresses() const;
+    // A chosen tool's presses are its own: no finished element under them
+    // is selected, dragged or resized by them. What the tool built with the
+    // press just made may take it (null: nothing does).
+    virtual QGraphicsItem *pressTarget() const;
+    // A new line's ends go to a landmark's centre when pressed or let go
+    // on its circle.
+    virtual bool snapsToLandmarks() const;
     // Places vertex circles: may be chosen while a circle-point line is
     // half made, for its next circle.
     virtual bool placesVertexCircles() const;

@@ -13,7 +13,6 @@ public:
     explicit LinesAngleTool(ToolHost *host);
 
     void press(QPointF pos) override;
-    bool takesPresses() const override { return true; }
     void cancel() override { m_first = 0; }
     void forget(IItemQGraphics *item) override;
     bool isHalfMade() const override { return m_first != 0; }

@@ -15,7 +15,6 @@ public:
     MidpointTool(ToolHost *host, CirclePointLineTool *circles);
 
     void press(QPointF pos) override;
-    bool takesPresses() const override { return true; }
     void cancel() override;
     bool isHalfMade() const override { return m_hasFirst; }
     bool placesVertexCircles() const override { return true; }

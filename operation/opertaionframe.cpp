@@ -55,12 +55,21 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     d->largeTipLabel->resize(metrics.horizontalAdvance(d->largeTipLabel->text()), metrics.height());
 
     connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, [this](QPointF pos) { d->tools.press(pos); });
-    connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, [this](QPointF pos) { d->tools.move(pos); });
-    connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, [this](QPointF) { d->tools.release(); });
+    connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, [this](QPointF pos) {
+        d->tools.move(pos);
+        d->showLandmarkUnder(pos);
+    });
+    connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, [this](QPointF pos) {
+        d->tools.release();
+        d->showLandmarkUnder(pos);
+    });
     connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
-    d->view->setPressTakenByTool([this] { return d->tools.chosen() && d->tools.chosen()->takesPresses(); });
+    // A chosen tool owns its gesture: nothing finished under it moves.
+    d->view->setPressTakenByTool([this] { return d->tools.chosen() != nullptr; });
+    d->view->setToolPressTarget(
+        [this]() -> QGraphicsItem * { return d->tools.chosen() ? d->tools.chosen()->pressTarget() : nullptr; });
     d->view->setWindowDragAllowed([this] { return d->backImage && !d->tools.chosen() && !d->tools.isHalfMade(); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d,
             [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });

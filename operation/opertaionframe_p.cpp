@@ -13,6 +13,9 @@
 #include "imaging/imagedigest.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
+#include "items/selectcircleitem.h"
+#include "operation/drawingtool.h"
+#include "operation/landmarkring.h"
 #include "plan/calibration.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
@@ -83,6 +86,42 @@ QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewpor
             found << element;
     }
     return found;
+}
+
+bool OpertaionFramePrivate::landmarkAt(const QPointF &viewportPos, QPointF *centre) const
+{
+    const QPointF at = toScene(viewportPos);
+    // On the disc or its rim, at least 8 screen pixels from the centre: a
+    // small circle far zoomed out can still be hit.
+    const double least = 8.0 / view->zoomScale();
+    const QList<IItemQGraphics *> &items = m_plan->items();
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        const auto *circle = dynamic_cast<const SelectCircleItem *>(*it);
+        if (!circle || !circle->isVisible() || circle->scene() != scene)
+            continue;
+        const double reach = qMax(circle->circleRect().width() / 2 + 5.0, least);
+        if (QLineF(at, circle->pos()).length() <= reach) {
+            *centre = circle->pos();
+            return true;
+        }
+    }
+    return false;
+}
+
+void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
+{
+    DrawingTool *tool = tools.chosen();
+    QPointF centre;
+    if (!backImage || !tool || !tool->snapsToLandmarks() || !landmarkAt(viewportPos, &centre)) {
+        delete landmarkRing;
+        landmarkRing = nullptr;
+        return;
+    }
+    if (!landmarkRing) {
+        landmarkRing = new LandmarkRing;
+        scene->addItem(landmarkRing);
+    }
+    landmarkRing->showAt(centre);
 }
 
 void OpertaionFramePrivate::followInputs()

@@ -21,6 +21,7 @@ class QLabel;
 class BackImageQGraphics;
 class ElementsGraphicsView;
 class IItemQGraphics;
+class LandmarkRing;
 class OpertaionFrame;
 class Plan;
 
@@ -41,6 +42,7 @@ public:
     QPointF snapped(const QPointF &scenePoint) const override;
     double zoom() const override;
     QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const override;
+    bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const override;
     QColor normalColour() const override { return Selection::kNormal; }
     void tip(int level, const QString &text) override;
     void repaint() override;
@@ -53,6 +55,10 @@ public:
     // ImageHolder
     HeldImage takeImage() override;
     void putImageBack(const HeldImage &image) override;
+
+    // The ring over the landmark a new line's end would go to, shown while
+    // the mouse is on one with a line or ruler tool chosen.
+    void showLandmarkUnder(const QPointF &viewportPos);
 
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
@@ -93,6 +99,8 @@ public:
     ToolBox tools;
     RulerEndDrag rulerEndDrag;
     QLabel *largeTipLabel = nullptr;
+    // In the scene only while shown (the scene deletes it with itself).
+    LandmarkRing *landmarkRing = nullptr;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
 

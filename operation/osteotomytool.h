@@ -12,7 +12,6 @@ public:
     explicit OsteotomyTool(ToolHost *host);
 
     void press(QPointF pos) override;
-    bool takesPresses() const override { return true; }
     void cancel() override;
     void forget(IItemQGraphics *item) override;
     bool isHalfMade() const override { return m_step > 0; }

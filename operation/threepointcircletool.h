@@ -17,7 +17,6 @@ public:
     ThreePointCircleTool(ToolHost *host, CirclePointLineTool *circles);
 
     void press(QPointF pos) override;
-    bool takesPresses() const override { return true; }
     void cancel() override;
     bool isHalfMade() const override { return !m_points.isEmpty(); }
     bool placesVertexCircles() const override { return true; }

@@ -362,8 +362,6 @@ void MainGuidePrivate::connectUndo()
             &OpertaionFrame::slot_OnAngleEdited);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnOsteotomyTargetEdited, operationFrame,
             &OpertaionFrame::slot_OnOsteotomyTargetEdited);
-    connect(propertyFrame, &ItemPropertyFrame::signal_OnOsteotomyWedgeEdited, operationFrame,
-            &OpertaionFrame::slot_OnOsteotomyWedgeEdited);
     connect(operationFrame, &OpertaionFrame::signal_OnElementReadingChanged, propertyFrame,
             &ItemPropertyFrame::slot_OnElementReadingChanged);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, operationFrame,

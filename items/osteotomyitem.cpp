@@ -58,15 +58,6 @@ void OsteotomyItem::setTarget(double target)
     m_target = qBound(0.0, target, 1.0);
 }
 
-void OsteotomyItem::setClosing(bool closing)
-{
-    if (closing == m_closing)
-        return;
-    prepareGeometryChange();
-    m_closing = closing;
-    changed();
-}
-
 double OsteotomyItem::gapShown() const
 {
     return m_mmPerPixel > 0 ? m_result.gap * m_mmPerPixel : m_result.gap;
@@ -109,10 +100,10 @@ IItemQGraphics *OsteotomyItem::clone() const
     copy->m_colour = m_colour;
     copy->m_ready = m_ready;
     copy->m_lacking = m_lacking;
-    copy->m_hip = m_hip;
     copy->m_mmPerPixel = m_mmPerPixel;
     copy->m_result = m_result;
     copy->m_text = m_text;
+    copy->m_warning = m_warning;
     copy->setElementId(elementId());
     return copy;
 }
@@ -132,7 +123,9 @@ ElementState OsteotomyItem::state() const
     s.hinge = m_hinge;
     s.cutStart = m_cutStart;
     s.target = m_target;
-    s.closing = m_closing;
+    // Written to the plan's file for its readers; never read back as a
+    // choice: the geometry decides.
+    s.closing = isClosing();
     return s;
 }
 
@@ -142,11 +135,10 @@ void OsteotomyItem::setState(const ElementState &state)
     if (state.inputs.size() == 2)
         m_inputs = state.inputs;
     m_target = qBound(0.0, state.target, 1.0);
-    if (state.hinge != m_hinge || state.cutStart != m_cutStart || state.closing != m_closing) {
+    if (state.hinge != m_hinge || state.cutStart != m_cutStart) {
         prepareGeometryChange();
         m_hinge = state.hinge;
         m_cutStart = state.cutStart;
-        m_closing = state.closing;
         changed();
     }
 }
@@ -180,20 +172,39 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
     }
     const bool ready = lacking.isEmpty();
     const double mm = lookup.millimetresPerPixel();
-    const bool same = ready == m_ready && lacking == m_lacking && in.hip == m_hip && mm == m_mmPerPixel
-        && result.refusal == m_result.refusal && result.targetPoint == m_result.targetPoint
-        && result.plannedAnkle == m_result.plannedAnkle && result.alpha == m_result.alpha
-        && result.cutLength == m_result.cutLength && result.gap == m_result.gap;
+    const bool same = ready == m_ready && lacking == m_lacking && mm == m_mmPerPixel && result == m_result;
     if (same)
         return false;
     prepareGeometryChange();
     m_ready = ready;
     m_lacking = lacking;
-    m_hip = in.hip;
     m_mmPerPixel = mm;
     m_result = result;
     changed();
     return true;
+}
+
+QString OsteotomyItem::directionText() const
+{
+    if (!ok())
+        return QString();
+    switch (m_result.direction) {
+    case Planning::OsteotomyResult::Direction::Valgus:
+        return tr("外翻矫正");
+    case Planning::OsteotomyResult::Direction::Varus:
+        return tr("内翻矫正");
+    case Planning::OsteotomyResult::Direction::None:
+        break;
+    }
+    return QString();
+}
+
+QString OsteotomyItem::warningText() const
+{
+    if (!ok() || !m_result.worsens)
+        return QString();
+    return m_result.direction == Planning::OsteotomyResult::Direction::Varus ? tr("该规划会加重内翻")
+                                                                             : tr("该规划会加重外翻");
 }
 
 QString OsteotomyItem::readingText() const
@@ -203,11 +214,19 @@ QString OsteotomyItem::readingText() const
     if (!m_result.ok())
         return tr("无法规划：%1").arg(m_result.refusal);
     const QString unit = m_mmPerPixel > 0 ? tr("毫米") : tr("像素");
-    return tr("矫正角 α：%1°\n%2：%3 %4")
-        .arg(std::fabs(m_result.alpha), 0, 'f', 1)
-        .arg(m_closing ? tr("闭合楔形宽度") : tr("张开楔形宽度"))
-        .arg(gapShown(), 0, 'f', 1)
-        .arg(unit);
+    const QString ratios = QStringLiteral("%1 % → %2 %")
+                               .arg(m_result.present * 100.0, 0, 'f', 1)
+                               .arg(m_target * 100.0, 0, 'f', 1);
+    const QString direction = directionText();
+    QString text = direction.isEmpty() ? ratios : tr("%1：%2").arg(direction, ratios);
+    text += tr("\n矫正角 α：%1°").arg(std::fabs(m_result.alpha), 0, 'f', 1);
+    if (!direction.isEmpty())
+        text += tr("（%1）").arg(direction.left(2));
+    text += tr("\n%1：%2 %3")
+                .arg(m_result.closing ? tr("闭合楔形宽度") : tr("张开楔形宽度"))
+                .arg(gapShown(), 0, 'f', 1)
+                .arg(unit);
+    return text;
 }
 
 double OsteotomyItem::shownAngle() const
@@ -222,10 +241,9 @@ double OsteotomyItem::shownLength() const
 
 QPointF OsteotomyItem::turnedCut() const
 {
-    // The distal fragment turns by alpha about the hinge: an opening wedge
-    // opens on the distal side of the cut, a closing one is taken from the
-    // other side.
-    return Planning::turned(m_cutStart, m_hinge, m_closing ? -m_result.alpha : m_result.alpha);
+    // The distal fragment's copy of the cut's start after the turn: the
+    // wedge lies between it and the cut, on whichever side the turn takes it.
+    return m_result.turnedCutStart;
 }
 
 void OsteotomyItem::updateText()
@@ -233,11 +251,22 @@ void OsteotomyItem::updateText()
     if (!ok())
         return;
     const QString unit = m_mmPerPixel > 0 ? QStringLiteral("mm") : QStringLiteral("px");
-    m_text.setLines({ QStringLiteral("α %1°").arg(std::fabs(m_result.alpha), 0, 'f', 1),
+    const QString direction = directionText();
+    m_text.setLines({ QStringLiteral("α %1°%2")
+                          .arg(std::fabs(m_result.alpha), 0, 'f', 1)
+                          .arg(direction.isEmpty() ? QString() : QStringLiteral(" ") + direction.left(2)),
                       QStringLiteral("%1 %2 %3")
-                          .arg(m_closing ? tr("闭合") : tr("张开"))
+                          .arg(m_result.closing ? tr("闭合") : tr("张开"))
                           .arg(gapShown(), 0, 'f', 1)
                           .arg(unit) });
+    const QString warning = warningText();
+    m_warning.setLines(warning.isEmpty() ? QStringList() : QStringList{ warning });
+}
+
+QPointF OsteotomyItem::warningAt() const
+{
+    const QRectF text = m_text.bounds(textAt(), viewScale());
+    return QPointF(text.left(), text.bottom());
 }
 
 QPointF OsteotomyItem::textAt() const
@@ -254,9 +283,11 @@ QRectF OsteotomyItem::boundingRect() const
     const double pad = (kHandle + 4) / viewScale() + strokeWidth(m_width);
     QRectF box = QRectF(m_hinge, m_cutStart).normalized();
     if (ok()) {
-        box = box.united(QRectF(m_hip, m_result.plannedAnkle).normalized());
+        box = box.united(QRectF(m_result.hip, m_result.plannedAnkle).normalized());
         box = box.united(QRectF(m_hinge, turnedCut()).normalized());
         box = box.united(m_text.bounds(textAt(), viewScale()));
+        if (!m_warning.lines().isEmpty())
+            box = box.united(m_warning.bounds(warningAt(), viewScale()));
     }
     return box.adjusted(-pad, -pad, pad, pad);
 }
@@ -274,8 +305,11 @@ QPainterPath OsteotomyItem::shape() const
     const double r = (kHandle + 3) / viewScale();
     Ink::addDisc(path, m_hinge, r);
     Ink::addDisc(path, m_cutStart, r);
-    if (ok())
+    if (ok()) {
         Ink::addBox(path, m_text.bounds(textAt(), viewScale()));
+        if (!m_warning.lines().isEmpty())
+            Ink::addBox(path, m_warning.bounds(warningAt(), viewScale()));
+    }
     m_shape = path;
     return path;
 }
@@ -322,7 +356,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         // target to the planned ankle centre; only the part in view.
         QPen dashed(m_colour, width, Qt::CustomDashLine, Qt::FlatCap);
         dashed.setDashPattern({ 4, 2 });
-        QLineF planned(m_hip, ankle);
+        QLineF planned(m_result.hip, ankle);
         const QRectF device(0, 0, painter->device()->width(), painter->device()->height());
         const QRectF seen = painter->worldTransform().inverted().mapRect(device);
         if (Ink::dashedWithin(planned, seen.adjusted(-width, -width, width, width), 6 * width)) {
@@ -338,6 +372,8 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     if (ok()) {
         painter->drawPath(m_inkAnkle);
         m_text.draw(painter, textAt(), viewScale(), m_colour);
+        if (!m_warning.lines().isEmpty())
+            m_warning.draw(painter, warningAt(), viewScale(), kWarning);
     }
 }
 

@@ -30,10 +30,15 @@ public:
     // 0..1 along the ruler from its 0 % end.
     void setTarget(double target);
     double target() const { return m_target; }
-    void setClosing(bool closing);
-    bool isClosing() const { return m_closing; }
+    // Whether the plan's turn closes the cut rather than opening it: read
+    // from the hinge, the cut and the correction, never chosen.
+    bool isClosing() const { return ok() && m_result.closing; }
     const Planning::OsteotomyResult &result() const { return m_result; }
-    QPointF hip() const { return m_hip; }
+    QPointF hip() const { return m_result.hip; }
+    // "外翻矫正" / "内翻矫正" (empty for none), and the warning that the plan
+    // adds to the deviation the leg has (empty when it does not).
+    QString directionText() const;
+    QString warningText() const;
     // The opening in millimetres (true) or pixels.
     bool inMillimetres() const { return m_mmPerPixel > 0; }
     double gapShown() const;
@@ -79,9 +84,12 @@ protected:
 private:
     // The handles' radius on screen.
     static constexpr double kHandle = 6.0;
+    // The status line's colour for what needs the user's attention.
+    static inline const QColor kWarning{ 255, 70, 0 };
     bool ok() const { return m_ready && m_result.ok(); }
     QPointF turnedCut() const;
     QPointF textAt() const;
+    QPointF warningAt() const;
     // The correction and the gap beside the hinge, as drawn.
     void updateText();
     // After a change of what is drawn; the setters call prepareGeometryChange()
@@ -93,18 +101,18 @@ private:
     QPointF m_hinge;
     QPointF m_cutStart;
     double m_target = 0.625;
-    bool m_closing = false;
     int m_width = 3;
     QColor m_colour;
     // What the inputs were when last read.
     bool m_ready = false;
     QString m_lacking;
-    QPointF m_hip;
     double m_mmPerPixel = 0.0;
     Planning::OsteotomyResult m_result;
     // 0: none, 1: the hinge, 2: the cut's start.
     int m_dragging = 0;
     OutlinedText m_text;
+    // The warning, in its own colour, under the reading.
+    OutlinedText m_warning;
     // What takes presses, made again after a change: the scene asks for it
     // at every mouse move over the plan's wide bounds.
     mutable QPainterPath m_shape;

@@ -148,25 +148,45 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
 {
     OsteotomyResult result;
     const QPointF plateau = in.plateau.p2() - in.plateau.p1();
-    if (!(norm(plateau) > 0)) {
+    const double plateauLength = norm(plateau);
+    if (!(plateauLength > 0)) {
         result.refusal = tr("胫骨平台比例尺没有长度");
         return result;
     }
-    const QPointF axis = in.ankle - in.hip;
-    const double axisLength = norm(axis);
-    if (!(axisLength > 0)) {
+    if (!(norm(in.ankle - in.hip) > 0)) {
         result.refusal = tr("负重线没有长度");
         return result;
     }
+    // Sides of the plateau's line, in pixels: the ankle is on the hinge's
+    // side, the hip across it, whichever end was placed first.
+    auto side = [&](const QPointF &p) { return cross(plateau, p - in.plateau.p1()) / plateauLength; };
+    const double hingeSide = side(in.hinge);
+    if (std::fabs(hingeSide) < 0.5) {
+        result.refusal = tr("铰链点在胫骨平台线上");
+        return result;
+    }
+    const double firstSide = side(in.hip) * (hingeSide > 0 ? 1 : -1);
+    const double secondSide = side(in.ankle) * (hingeSide > 0 ? 1 : -1);
+    if (!((firstSide < 0 && secondSide > 0) || (firstSide > 0 && secondSide < 0))) {
+        result.refusal = tr("负重线未跨过胫骨平台");
+        return result;
+    }
+    result.hip = firstSide < 0 ? in.hip : in.ankle;
+    result.ankle = firstSide < 0 ? in.ankle : in.hip;
+    const QPointF axis = result.ankle - result.hip;
+    const double axisLength = norm(axis);
     // The hinge on the weight-bearing line: turning about it cannot move the
     // line off itself, and a plan from it would mean nothing.
-    if (std::fabs(cross(axis, in.hinge - in.hip)) / axisLength < 0.5) {
+    if (std::fabs(cross(axis, in.hinge - result.hip)) / axisLength < 0.5) {
         result.refusal = tr("铰链点在负重线上");
         return result;
     }
+    // Where the line crosses the plateau now (the ends lie across it, so the
+    // two are not parallel).
+    result.present = cross(result.hip - in.plateau.p1(), axis) / cross(plateau, axis);
     const double target = qBound(0.0, in.target, 1.0);
     result.targetPoint = in.plateau.p1() + target * plateau;
-    const QPointF toTarget = result.targetPoint - in.hip;
+    const QPointF toTarget = result.targetPoint - result.hip;
     const double toTargetLength = norm(toTarget);
     if (!(toTargetLength > 0)) {
         result.refusal = tr("股骨头中心在目标点上");
@@ -174,8 +194,8 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
     }
     const QPointF d = toTarget / toTargetLength;
     // |hip + s d - hinge|^2 = r^2, r the hinge's distance to the ankle.
-    const double r = norm(in.ankle - in.hinge);
-    const QPointF w = in.hip - in.hinge;
+    const double r = norm(result.ankle - in.hinge);
+    const QPointF w = result.hip - in.hinge;
     const double b = dot(w, d);
     const double c = dot(w, w) - r * r;
     const double disc = b * b - c;
@@ -184,17 +204,40 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
         return result;
     }
     const double root = std::sqrt(disc);
-    const QPointF p1 = in.hip + (-b - root) * d;
-    const QPointF p2 = in.hip + (-b + root) * d;
-    result.plannedAnkle = norm(p1 - in.ankle) <= norm(p2 - in.ankle) ? p1 : p2;
-    const QPointF from = in.ankle - in.hinge;
+    const QPointF p1 = result.hip + (-b - root) * d;
+    const QPointF p2 = result.hip + (-b + root) * d;
+    result.plannedAnkle = norm(p1 - result.ankle) <= norm(p2 - result.ankle) ? p1 : p2;
+    const QPointF from = result.ankle - in.hinge;
     const QPointF to = result.plannedAnkle - in.hinge;
     result.alpha = std::atan2(cross(from, to), dot(from, to)) * 180.0 / kPi;
     result.cutLength = norm(in.cutStart - in.hinge);
     result.gap = 2.0 * result.cutLength * std::sin(std::fabs(result.alpha) * kPi / 360.0);
-    if (!std::isfinite(result.alpha) || !std::isfinite(result.gap)) {
+    if (!std::isfinite(result.alpha) || !std::isfinite(result.gap) || !std::isfinite(result.present)) {
         result.refusal = tr("规划的负重线与踝关节中心绕铰链的轨迹不相交");
         return result;
     }
+    // The distal fragment (the ankle's side of the cut) turns by alpha about
+    // the hinge. If its copy of the cut's start moves to the distal side,
+    // the cut opens; if into the proximal bone, that bone must be taken out.
+    const QPointF cut = in.cutStart - in.hinge;
+    if (!(result.cutLength > 0)) {
+        result.refusal = tr("截骨线没有长度");
+        return result;
+    }
+    const double ankleSide = cross(cut, result.ankle - in.hinge) / result.cutLength;
+    if (std::fabs(ankleSide) < 0.5) {
+        result.refusal = tr("截骨线指向踝关节中心");
+        return result;
+    }
+    result.turnedCutStart = turned(in.cutStart, in.hinge, result.alpha);
+    result.closing = result.alpha != 0 && (result.alpha > 0) != (ankleSide > 0);
+    // 0 % is the medial end: a crossing moved towards 100 % moves laterally.
+    constexpr double kSame = 1e-9;
+    if (target > result.present + kSame)
+        result.direction = OsteotomyResult::Direction::Valgus;
+    else if (target < result.present - kSame)
+        result.direction = OsteotomyResult::Direction::Varus;
+    result.worsens = (result.present < 0.5 && target < result.present - kSame)
+        || (result.present > 0.5 && target > result.present + kSame);
     return result;
 }

@@ -33,9 +33,12 @@ LinesAngle linesAngle(const QLineF &first, const QLineF &second, const QPointF &
 // What an osteotomy plan needs, all in image pixels.
 struct OsteotomyInput
 {
-    QPointF hip;      // centre of the femoral head
-    QPointF ankle;    // centre of the ankle
-    QLineF plateau;   // the ruler, from its 0 % end to its 100 % end
+    // The weight-bearing line's two circle centres, in the order they were
+    // placed: which is the hip and which the ankle is read from the anatomy
+    // (the ankle lies on the hinge's side of the plateau), not from the order.
+    QPointF hip;
+    QPointF ankle;
+    QLineF plateau;   // the ruler, from its 0 % end (medial) to its 100 % end
     QPointF hinge;
     QPointF cutStart; // on the opposite cortex
     double target = 0.625; // 0..1 along the plateau
@@ -45,12 +48,36 @@ struct OsteotomyResult
 {
     // Empty when the plan can be made; else what keeps it from being made.
     QString refusal;
+    QPointF hip;           // the weight-bearing line's end across the plateau from the hinge
+    QPointF ankle;         // its end on the hinge's side
+    double present = 0.0;  // where the line crosses the plateau now, 0..1 from the 0 % end (may lie outside)
     QPointF targetPoint;   // on the plateau
     QPointF plannedAnkle;  // the ankle turned about the hinge onto the planned line
     double alpha = 0.0;    // signed turn from hinge->ankle to hinge->planned ankle, degrees
     double cutLength = 0.0; // pixels, from the cut's start to the hinge
-    double gap = 0.0;      // pixels: 2 L sin(|alpha| / 2)
+    double gap = 0.0;      // pixels: 2 L sin(|alpha| / 2), the gap or the wedge's base
+    // The cut's start on the distal fragment after the turn: the wedge is
+    // the triangle hinge, cut start, this point.
+    QPointF turnedCutStart;
+    // The distal fragment's turn closes the cut (the wedge is bone taken
+    // from the proximal side) rather than opening it.
+    bool closing = false;
+    // Which way the crossing moves: laterally (valgus) or medially (varus);
+    // neither for a target at the present crossing.
+    enum class Direction { None, Valgus, Varus };
+    Direction direction = Direction::None;
+    // The target lies on the present crossing's side of the plateau's
+    // middle and farther out: the plan adds to the deviation it has.
+    bool worsens = false;
     bool ok() const { return refusal.isEmpty(); }
+    bool operator==(const OsteotomyResult &o) const
+    {
+        return refusal == o.refusal && hip == o.hip && ankle == o.ankle && present == o.present
+            && targetPoint == o.targetPoint && plannedAnkle == o.plannedAnkle && alpha == o.alpha
+            && cutLength == o.cutLength && gap == o.gap && turnedCutStart == o.turnedCutStart
+            && closing == o.closing && direction == o.direction && worsens == o.worsens;
+    }
+    bool operator!=(const OsteotomyResult &o) const { return !(*this == o); }
 };
 OsteotomyResult osteotomy(const OsteotomyInput &in);
 

@@ -9,6 +9,8 @@ LandmarkRing::LandmarkRing()
     setAcceptHoverEvents(false);
     setZValue(1e6);
     setVisible(false);
+    // What it is, for whoever walks the scene's items.
+    setData(0, QStringLiteral("landmarkRing"));
 }
 
 void LandmarkRing::showAt(const QPointF &centre)

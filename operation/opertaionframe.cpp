@@ -482,6 +482,8 @@ void OpertaionFrame::slot_OnAddItem(int type)
         return;
     }
     d->tools.choose(type);
+    // Shown again by the next move, if the new tool snaps at all.
+    d->hideLandmarkRing();
 }
 
 void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
@@ -555,6 +557,7 @@ void OpertaionFrame::cancelCurrent()
     if (d->tools.isPressed() || d->view->isButtonHeld())
         return;
     d->tools.cancel();
+    d->hideLandmarkRing();
     Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
 }
 
@@ -681,16 +684,6 @@ void OpertaionFrame::slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic)
     d->repaint();
     // The keystrokes of one typed target are one edit, as an angle's are.
     d->edits.commitTyping(graphic, tr("修改目标比例"));
-}
-
-void OpertaionFrame::slot_OnOsteotomyWedgeEdited(IItemQGraphics *graphic)
-{
-    if (!d->m_plan->holds(graphic))
-        return;
-    d->repaint();
-    d->edits.commit(tr("修改楔形"));
-    // The numbers stay; what they are called changes.
-    Q_EMIT signal_OnElementReadingChanged(graphic);
 }
 
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)

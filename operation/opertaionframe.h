@@ -170,9 +170,8 @@ public Q_SLOTS:
     // and the history keeps no step of it.
     void slot_OnEditAbandoned();
     void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
-    // The property panel set an osteotomy plan's target or wedge on it.
+    // The property panel set an osteotomy plan's target on it.
     void slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
-    void slot_OnOsteotomyWedgeEdited(IItemQGraphics *graphic);
     // The user named a finished element: one undoable edit.
     void slot_OnNameEdited(IItemQGraphics *graphic, const QString &name);
 

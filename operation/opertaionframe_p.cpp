@@ -108,13 +108,18 @@ bool OpertaionFramePrivate::landmarkAt(const QPointF &viewportPos, QPointF *cent
     return false;
 }
 
+void OpertaionFramePrivate::hideLandmarkRing()
+{
+    delete landmarkRing;
+    landmarkRing = nullptr;
+}
+
 void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
 {
     DrawingTool *tool = tools.chosen();
     QPointF centre;
     if (!backImage || !tool || !tool->snapsToLandmarks() || !landmarkAt(viewportPos, &centre)) {
-        delete landmarkRing;
-        landmarkRing = nullptr;
+        hideLandmarkRing();
         return;
     }
     if (!landmarkRing) {
@@ -181,6 +186,7 @@ HeldImage OpertaionFramePrivate::takeImage()
     // The empty canvas needs no scroll bars.
     scene->setSceneRect(QRectF(0, 0, 1, 1));
     tools.choose(ElementType::None);
+    hideLandmarkRing();
     view->resetZoomFloor();
     largeTipLabel->show();
     repaint();
@@ -286,6 +292,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     // left the workflow is over.
     if (pending && !tools.isHalfMade() && tools.chosenType() == ElementType::Circle)
         tools.choose(ElementType::None);
+    hideLandmarkRing();
     Q_EMIT q->signal_OnTipChanged(1, tip);
     repaint();
     if (ruler)
@@ -295,6 +302,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
 void OpertaionFramePrivate::clearAll()
 {
     tools.cancel();
+    hideLandmarkRing();
     edits.clear(this);
 }
 

@@ -59,6 +59,7 @@ public:
     // The ring over the landmark a new line's end would go to, shown while
     // the mouse is on one with a line or ruler tool chosen.
     void showLandmarkUnder(const QPointF &viewportPos);
+    void hideLandmarkRing();
 
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();

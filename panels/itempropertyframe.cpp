@@ -50,15 +50,15 @@ void ItemPropertyFramePrivate::showReading()
     if (!current)
         return;
     ui->m_qlReading_ItemProperty->setText(current->readingText());
-    if (const auto *plan = dynamic_cast<const OsteotomyItem *>(current)) {
-        {
-            const QSignalBlocker quiet(ui->m_qsTarget_ItemProperty);
-            // Unless the user is typing in it: the value is the element's.
-            if (!ui->m_qsTarget_ItemProperty->hasFocus())
-                ui->m_qsTarget_ItemProperty->setValue(plan->target() * 100.0);
-        }
-        const QSignalBlocker quiet(wedgeSwitch);
-        wedgeSwitch->setChecked(plan->isClosing());
+    const auto *plan = dynamic_cast<const OsteotomyItem *>(current);
+    const QString warning = plan ? plan->warningText() : QString();
+    ui->m_qlWarning_ItemProperty->setText(warning);
+    ui->m_qlWarning_ItemProperty->setVisible(!warning.isEmpty());
+    if (plan) {
+        const QSignalBlocker quiet(ui->m_qsTarget_ItemProperty);
+        // Unless the user is typing in it: the value is the element's.
+        if (!ui->m_qsTarget_ItemProperty->hasFocus())
+            ui->m_qsTarget_ItemProperty->setValue(plan->target() * 100.0);
     }
 }
 
@@ -69,15 +69,6 @@ void ItemPropertyFramePrivate::onTargetEdited(double percent)
         return;
     plan->setTarget(percent / 100.0);
     Q_EMIT q->signal_OnOsteotomyTargetEdited(current);
-}
-
-void ItemPropertyFramePrivate::onWedgeToggled(bool closing)
-{
-    auto *plan = dynamic_cast<OsteotomyItem *>(current);
-    if (!plan || plan->isClosing() == closing)
-        return;
-    plan->setClosing(closing);
-    Q_EMIT q->signal_OnOsteotomyWedgeEdited(current);
 }
 
 void ItemPropertyFramePrivate::showLength()
@@ -217,15 +208,9 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     d->equalSwitch->setOffText(tr("不等边"));
     bareLayout(ui->m_qfSameLine_ItemProperty)->addWidget(d->equalSwitch);
 
-    d->wedgeSwitch = new SwitchButton(ui->m_qfWedge_ItemProperty);
-    d->wedgeSwitch->setOnText(tr("闭合楔形"));
-    d->wedgeSwitch->setOffText(tr("张开楔形"));
-    bareLayout(ui->m_qfWedge_ItemProperty)->addWidget(d->wedgeSwitch);
     ui->m_qfReading_ItemProperty->setProperty("IsNoBorder", true);
     ui->m_qfPlan_ItemProperty->setProperty("IsNoBorder", true);
-    ui->m_qfWedge_ItemProperty->setProperty("IsNoBorder", true);
     ui->m_qsTarget_ItemProperty->setProperty("IsHorizoneButton", true);
-    connect(d->wedgeSwitch, &SwitchButton::signal_OnCheckedChanged, d, &ItemPropertyFramePrivate::onWedgeToggled);
     connect(ui->m_qsTarget_ItemProperty, QOverload<double>::of(&QDoubleSpinBox::valueChanged), d,
             &ItemPropertyFramePrivate::onTargetEdited);
 

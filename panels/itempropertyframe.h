@@ -43,9 +43,8 @@ Q_SIGNALS:
     void signal_OnLineWidthSliderHeld(bool held);
     void signal_OnAngleEdited(IItemQGraphics *graphic);
     void signal_OnEqualSidedEdited(IItemQGraphics *graphic);
-    // An osteotomy plan's target or wedge was set on it.
+    // An osteotomy plan's target was set on it.
     void signal_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
-    void signal_OnOsteotomyWedgeEdited(IItemQGraphics *graphic);
     // A value typed in one of the boxes was committed (Enter, leaving the
     // box, a step), and the keyboard was given up by Enter or Esc.
     void signal_OnEditCommitted();

@@ -27,7 +27,6 @@ public:
     // What the current element built on others reads, and its plan's choices.
     void showReading();
     void onTargetEdited(double percent);
-    void onWedgeToggled(bool closing);
     void onScaleEdited(double percent);
     void onDeleteClicked();
     void onLineWidthMoved(int width);
@@ -43,7 +42,6 @@ public:
 
     IItemQGraphics *current = nullptr;
     SwitchButton *equalSwitch = nullptr;
-    SwitchButton *wedgeSwitch = nullptr;
     ItemPropertyFrame *q;
     ScalePropertyItem *scaleEditor = nullptr;
     ItemPropertyFrameForm *ui = nullptr;

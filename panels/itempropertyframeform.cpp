@@ -97,14 +97,17 @@ QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
     m_qsTarget_ItemProperty = FormHelpers::decimalBox(m_qfPlan_ItemProperty, "m_qsTarget_ItemProperty", 0.0, 100.0, 1);
     m_qsTarget_ItemProperty->setSuffix(QStringLiteral(" %"));
     plan->addLayout(captionRow("horizontalLayout_10", m_qlTarget_ItemProperty, m_qsTarget_ItemProperty));
-    m_qlWedge_ItemProperty = captionLabel(m_qfPlan_ItemProperty, "m_qlWedge_ItemProperty", QStringLiteral("楔形:"));
-    m_qfWedge_ItemProperty = styledFrame(m_qfPlan_ItemProperty, "m_qfWedge_ItemProperty");
-    plan->addLayout(captionRow("horizontalLayout_11", m_qlWedge_ItemProperty, m_qfWedge_ItemProperty));
     layout->addWidget(m_qfPlan_ItemProperty);
     m_qlReading_ItemProperty = FormHelpers::label(section, "m_qlReading_ItemProperty", QString());
     m_qlReading_ItemProperty->setWordWrap(true);
     m_qlReading_ItemProperty->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_qlReading_ItemProperty);
+    // What the plan warns of, in the status line's warning colour.
+    m_qlWarning_ItemProperty = FormHelpers::label(section, "m_qlWarning_ItemProperty", QString());
+    m_qlWarning_ItemProperty->setWordWrap(true);
+    m_qlWarning_ItemProperty->setStyleSheet(QStringLiteral("color: #FF4600;"));
+    m_qlWarning_ItemProperty->hide();
+    layout->addWidget(m_qlWarning_ItemProperty);
     return section;
 }
 

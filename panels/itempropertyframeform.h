@@ -31,8 +31,7 @@ public:
     QFrame *m_qfPlan_ItemProperty = nullptr;
     QLabel *m_qlTarget_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsTarget_ItemProperty = nullptr;
-    QLabel *m_qlWedge_ItemProperty = nullptr;
-    QFrame *m_qfWedge_ItemProperty = nullptr;
+    QLabel *m_qlWarning_ItemProperty = nullptr;
     QLabel *m_qlAngle_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsAngle_ItemProperty = nullptr;
     QLabel *m_qlSameLine_ItemProperty = nullptr;

@@ -117,12 +117,21 @@ void tst_Planning::osteotomy_data()
     QTest::addColumn<double>("alpha"); // the correction built into the leg
     QTest::addColumn<double>("target");
     QTest::addColumn<bool>("flipped");
-    QTest::newRow("varus, Fujisawa point") << 8.0 << 0.625 << false;
-    QTest::newRow("valgus, back to the middle") << -5.0 << 0.5 << false;
-    QTest::newRow("0 %") << 6.0 << 0.0 << false;
-    QTest::newRow("100 %") << 12.0 << 1.0 << false;
-    QTest::newRow("ruler flipped") << 8.0 << 0.625 << true;
-    QTest::newRow("no correction") << 0.0 << 0.4 << false;
+    QTest::addColumn<QPointF>("hinge");
+    QTest::addColumn<QPointF>("cutStart");
+    const QPointF lateralHinge(1090, 1950), medialCut(945, 1905);
+    const QPointF medialHinge(950, 1950), lateralCut(1095, 1905);
+    QTest::newRow("to 62.5 %") << 8.0 << 0.625 << false << lateralHinge << medialCut;
+    QTest::newRow("to the middle") << -5.0 << 0.5 << false << lateralHinge << medialCut;
+    QTest::newRow("to 0 %") << 6.0 << 0.0 << false << lateralHinge << medialCut;
+    QTest::newRow("to 100 %") << 12.0 << 1.0 << false << lateralHinge << medialCut;
+    QTest::newRow("ruler's 0 % lateral") << 8.0 << 0.625 << true << lateralHinge << medialCut;
+    QTest::newRow("no correction") << 0.0 << 0.4 << false << lateralHinge << medialCut;
+    QTest::newRow("medial hinge, turned one way") << 8.0 << 0.625 << false << medialHinge << lateralCut;
+    QTest::newRow("medial hinge, turned the other") << -6.0 << 0.5 << false << medialHinge << lateralCut;
+    QTest::newRow("lateral leg made more lateral") << -2.0 << 0.9 << false << lateralHinge << medialCut;
+    QTest::newRow("medial leg made more medial") << 2.0 << 0.1 << false << lateralHinge << medialCut;
+    QTest::newRow("medial leg, opening medially") << -8.0 << 0.625 << false << lateralHinge << medialCut;
 }
 
 void tst_Planning::osteotomy()
@@ -130,6 +139,8 @@ void tst_Planning::osteotomy()
     QFETCH(double, alpha);
     QFETCH(double, target);
     QFETCH(bool, flipped);
+    QFETCH(QPointF, hinge);
+    QFETCH(QPointF, cutStart);
     // A long-leg view: hip at the top, plateau from medial (0 %) to lateral.
     const QPointF hip(1000, 200);
     const QPointF medial(940, 1900), lateral(1100, 1900);
@@ -137,29 +148,65 @@ void tst_Planning::osteotomy()
     // The planned ankle on the line through the target, 3400 px below the
     // hip; the present ankle is where it turns back from.
     const QPointF planned = hip + (3600.0 - 200.0) / (1900.0 - 200.0) * (aim - hip);
-    const QPointF hinge(1090, 1950);
     const QPointF ankle = rotated(planned, hinge, -alpha);
-    const QPointF cutStart(945, 1905);
+    // Where the leg's line crosses the plateau now, by Qt's own intersection.
+    QPointF crossing;
+    QVERIFY(QLineF(hip, ankle).intersects(QLineF(medial, lateral), &crossing) != QLineF::NoIntersection);
+    const double present = (crossing.x() - medial.x()) / (lateral.x() - medial.x());
 
-    Planning::OsteotomyInput in;
-    in.hip = hip;
-    in.ankle = ankle;
-    in.plateau = flipped ? QLineF(lateral, medial) : QLineF(medial, lateral);
-    in.target = flipped ? 1.0 - target : target;
-    in.hinge = hinge;
-    in.cutStart = cutStart;
-    const Planning::OsteotomyResult r = Planning::osteotomy(in);
-    QVERIFY2(r.ok(), qPrintable(r.refusal));
-    QVERIFY2(std::fabs(r.alpha - alpha) < 1e-9, qPrintable(QString::number(r.alpha, 'g', 15)));
-    QVERIFY(std::hypot(r.plannedAnkle.x() - planned.x(), r.plannedAnkle.y() - planned.y()) < 1e-7);
-    QVERIFY(std::hypot(r.targetPoint.x() - aim.x(), r.targetPoint.y() - aim.y()) < 1e-9);
-    const double length = std::hypot(cutStart.x() - hinge.x(), cutStart.y() - hinge.y());
-    QVERIFY(std::fabs(r.cutLength - length) < 1e-9);
-    // The wedge's opening is the distance the cut's start travels.
-    const QPointF moved = rotated(cutStart, hinge, alpha);
-    QVERIFY(std::fabs(r.gap - std::hypot(moved.x() - cutStart.x(), moved.y() - cutStart.y())) < 1e-9);
-    const QPointF again = Planning::turned(ankle, hinge, r.alpha);
-    QVERIFY(std::hypot(again.x() - planned.x(), again.y() - planned.y()) < 1e-7);
+    // The circles in either order: the hip is found by the anatomy.
+    for (bool drawnUpwards : { false, true }) {
+        Planning::OsteotomyInput in;
+        in.hip = drawnUpwards ? ankle : hip;
+        in.ankle = drawnUpwards ? hip : ankle;
+        in.plateau = flipped ? QLineF(lateral, medial) : QLineF(medial, lateral);
+        in.target = flipped ? 1.0 - target : target;
+        in.hinge = hinge;
+        in.cutStart = cutStart;
+        const Planning::OsteotomyResult r = Planning::osteotomy(in);
+        QVERIFY2(r.ok(), qPrintable(r.refusal));
+        QCOMPARE(r.hip, hip);
+        QCOMPARE(r.ankle, ankle);
+        QVERIFY2(std::fabs(r.alpha - alpha) < 1e-9, qPrintable(QString::number(r.alpha, 'g', 15)));
+        QVERIFY(std::hypot(r.plannedAnkle.x() - planned.x(), r.plannedAnkle.y() - planned.y()) < 1e-7);
+        QVERIFY(std::hypot(r.targetPoint.x() - aim.x(), r.targetPoint.y() - aim.y()) < 1e-9);
+        const double length = std::hypot(cutStart.x() - hinge.x(), cutStart.y() - hinge.y());
+        QVERIFY(std::fabs(r.cutLength - length) < 1e-9);
+        // The wedge's opening is the distance the cut's start travels.
+        const QPointF moved = rotated(cutStart, hinge, alpha);
+        QVERIFY(std::fabs(r.gap - std::hypot(moved.x() - cutStart.x(), moved.y() - cutStart.y())) < 1e-9);
+        QVERIFY(std::hypot(r.turnedCutStart.x() - moved.x(), r.turnedCutStart.y() - moved.y()) < 1e-9);
+        const QPointF again = Planning::turned(ankle, hinge, r.alpha);
+        QVERIFY(std::hypot(again.x() - planned.x(), again.y() - planned.y()) < 1e-7);
+        // Opening or closing, by a point of the distal fragment just beside
+        // the cut near its start: turned with the fragment, does it stay on
+        // the distal side of where the cut was, or go into the proximal bone?
+        const QPointF along = cutStart + 0.05 * (hinge - cutStart);
+        QPointF normal(-(hinge - cutStart).y(), (hinge - cutStart).x());
+        normal /= std::hypot(normal.x(), normal.y());
+        auto dot = [](QPointF a, QPointF b) { return a.x() * b.x() + a.y() * b.y(); };
+        if (dot(normal, ankle - along) < 0)
+            normal = -normal;
+        const QPointF after = rotated(along + 0.5 * normal, hinge, alpha);
+        const bool closing = dot(normal, after - along) < 0;
+        // Present and target from the 0 % end, which the plan takes as the
+        // medial one.
+        const double presentFromZero = flipped ? 1.0 - present : present;
+        QVERIFY2(std::fabs(r.present - presentFromZero) < 1e-9, qPrintable(QString::number(r.present, 'g', 15)));
+        if (alpha == 0.0) {
+            QCOMPARE(int(r.direction), int(Planning::OsteotomyResult::Direction::None));
+            QVERIFY(!r.worsens);
+            continue;
+        }
+        // Towards the 100 % end is laterally: towards valgus.
+        const bool towardsLateral = in.target > presentFromZero;
+        QCOMPARE(int(r.direction), int(towardsLateral ? Planning::OsteotomyResult::Direction::Valgus
+                                                      : Planning::OsteotomyResult::Direction::Varus));
+        const bool worse = (presentFromZero < 0.5 && in.target < presentFromZero)
+            || (presentFromZero > 0.5 && in.target > presentFromZero);
+        QCOMPARE(r.worsens, worse);
+        QCOMPARE(r.closing, closing);
+    }
 }
 
 void tst_Planning::refusals_data()
@@ -174,6 +221,13 @@ void tst_Planning::refusals_data()
                                              << "规划的负重线与踝关节中心绕铰链的轨迹不相交";
     QTest::newRow("plateau without length") << QPointF(1090, 1950) << QPointF(1000, 3600)
                                             << QLineF(940, 1900, 940, 1900) << "胫骨平台比例尺没有长度";
+    // Both ends above the plateau: no end is the ankle.
+    QTest::newRow("line not across the plateau") << QPointF(1090, 1950) << QPointF(1000, 1800) << plateau
+                                                 << "负重线未跨过胫骨平台";
+    QTest::newRow("line ends on the plateau") << QPointF(1090, 1950) << QPointF(1000, 1900) << plateau
+                                              << "负重线未跨过胫骨平台";
+    QTest::newRow("hinge on the plateau's line") << QPointF(1090, 1900.2) << QPointF(1000, 3600) << plateau
+                                                 << "铰链点在胫骨平台线上";
 }
 
 void tst_Planning::refusals()

@@ -376,6 +376,9 @@ void tst_PlanningTools::checkPlan(OsteotomyItem *plan, double target, double mmP
 {
     QPointF hip, ankle;
     QVERIFY(fx->plan->circleCentres(fx->plan->elements().at(0), &hip, &ankle));
+    // The hip is the upper end on this view, whichever was placed first.
+    if (hip.y() > ankle.y())
+        std::swap(hip, ankle);
     auto *ruler = static_cast<ScaleLineItem *>(fx->plan->elements().at(1));
     const QLineF plateau = ruler->countingEnds();
     const QPointF aim = plateau.pointAt(target);
@@ -388,8 +391,25 @@ void tst_PlanningTools::checkPlan(OsteotomyItem *plan, double target, double mmP
     const QString unit = mmPerPixel > 0 ? "毫米" : "像素";
     // What the panel says once the plan is chosen in the record.
     fx->operation->slot_OnElementSelected(plan);
-    QCOMPARE(reading(), QString("矫正角 α：%1°\n张开楔形宽度：%2 %3")
+    // Where the leg's line crosses the plateau now, by Qt's intersection.
+    QPointF crossing;
+    QVERIFY(QLineF(hip, ankle).intersects(plateau, &crossing) != QLineF::NoIntersection);
+    const double present = QLineF(plateau.p1(), crossing).length() / plateau.length();
+    const QString sense = target > present ? "外翻" : "内翻";
+    // Opening when the distal fragment's copy of the cut's start ends on the
+    // ankle's side of the cut, else the wedge is bone to be taken out.
+    const QLineF cut(plan->hinge(), plan->cutStart());
+    auto side = [&](QPointF p) {
+        return (cut.p2().x() - cut.p1().x()) * (p.y() - cut.p1().y()) - (cut.p2().y() - cut.p1().y()) * (p.x() - cut.p1().x());
+    };
+    const bool opening = (side(moved) > 0) == (side(ankle) > 0);
+    QCOMPARE(plan->isClosing(), !opening);
+    QCOMPARE(reading(), QString("%1矫正：%2 % → %3 %\n矫正角 α：%4°（%1）\n%5：%6 %7")
+                            .arg(sense)
+                            .arg(present * 100, 0, 'f', 1)
+                            .arg(target * 100, 0, 'f', 1)
                             .arg(std::fabs(alpha), 0, 'f', 1)
+                            .arg(opening ? "张开楔形宽度" : "闭合楔形宽度")
                             .arg(gap, 0, 'f', 1)
                             .arg(unit));
     const QStringList row = fx->operation->measurementTable().cells().last();
@@ -411,12 +431,16 @@ void tst_PlanningTools::osteotomy_data()
     QTest::addColumn<bool>("flipped");
     QTest::addColumn<bool>("calibrated");
     QTest::addColumn<bool>("varus"); // the target lateral of the present crossing
-    QTest::newRow("Fujisawa point") << 62.5 << false << false << true;
-    QTest::newRow("medial of the line") << 30.0 << false << false << false;
-    QTest::newRow("0 %") << 0.0 << false << false << false;
-    QTest::newRow("100 %") << 100.0 << false << false << true;
-    QTest::newRow("ruler flipped") << 62.5 << true << false << true;
-    QTest::newRow("calibrated") << 62.5 << false << true << true;
+    QTest::addColumn<bool>("upwards"); // the weight-bearing line drawn from the ankle up
+    QTest::newRow("Fujisawa point") << 62.5 << false << false << true << false;
+    QTest::newRow("medial of the line") << 30.0 << false << false << false << false;
+    QTest::newRow("0 %") << 0.0 << false << false << false << false;
+    QTest::newRow("100 %") << 100.0 << false << false << true << false;
+    QTest::newRow("ruler flipped") << 62.5 << true << false << true << false;
+    QTest::newRow("calibrated") << 62.5 << false << true << true << false;
+    QTest::newRow("drawn from the ankle up") << 62.5 << false << false << true << true;
+    QTest::newRow("drawn up, medial of the line") << 30.0 << false << false << false << true;
+    QTest::newRow("drawn up, ruler flipped") << 62.5 << true << true << true << true;
 }
 
 void tst_PlanningTools::osteotomy()
@@ -425,11 +449,13 @@ void tst_PlanningTools::osteotomy()
     QFETCH(bool, flipped);
     QFETCH(bool, calibrated);
     QFETCH(bool, varus);
+    QFETCH(bool, upwards);
     // The other leg, mirrored: medial is on the right, where a ruler's
     // 0 % end is not until "反向" puts it there.
     const double side = flipped ? -1.0 : 1.0;
     auto mirrored = [side](QPointF p) { return QPointF(side * p.x(), p.y()); };
-    LineItem *line = fx->drawCirclePointLine(mirrored(m_hip), mirrored(m_ankle));
+    LineItem *line = upwards ? fx->drawCirclePointLine(mirrored(m_ankle), mirrored(m_hip))
+                             : fx->drawCirclePointLine(mirrored(m_hip), mirrored(m_ankle));
     ScaleLineItem *ruler = fx->drawScaleLine(mirrored(m_medial), mirrored(m_lateral));
     QVERIFY(line && ruler);
     if (flipped) {
@@ -459,27 +485,29 @@ void tst_PlanningTools::osteotomy()
     QVERIFY(Measurements::crossingRatio(ruler->countingEnds(), fx->plan->endsOf(line), &present));
     QCOMPARE(target / 100.0 > present, varus);
     // Live: the ankle circle dragged, the plan follows.
-    SelectCircleItem *ankle = fx->plan->circlesOf(line).at(1);
+    SelectCircleItem *ankle = fx->plan->circlesOf(line).at(upwards ? 0 : 1);
     fx->drag(ankle->pos(), ankle->pos() + QPointF(-15, 0));
     checkPlan(plan, target / 100.0, mm);
     // The hinge dragged by its handle.
     fx->drag(plan->hinge(), plan->hinge() + QPointF(4, 10));
     QVERIFY(distance(plan->hinge(), mirrored(m_hinge) + QPointF(4, 10)) < 1.5);
     checkPlan(plan, target / 100.0, mm);
-    // A closing wedge, chosen with the panel's switch, reads as one; the
-    // same numbers.
-    const double alpha = plan->result().alpha;
-    QTest::mouseClick(fx->property->findChild<QWidget *>("m_qfWedge_ItemProperty")->findChild<SwitchButton *>(),
-                      Qt::LeftButton);
-    QVERIFY(plan->isClosing());
-    QVERIFY2(reading().startsWith(QString("矫正角 α：%1°\n闭合楔形宽度：").arg(std::fabs(alpha), 0, 'f', 1)),
-             qPrintable(reading()));
-    fx->key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!plan->isClosing());
+    // The panel reads what the geometry says: the direction, the present
+    // and the target crossing, α with its sense, and the wedge's kind.
+    QVERIFY(Measurements::crossingRatio(ruler->countingEnds(), fx->plan->endsOf(line), &present));
+    const QString direction = target / 100.0 > present ? "外翻" : "内翻";
+    const QString wedge = plan->isClosing() ? "闭合楔形宽度" : "张开楔形宽度";
+    QCOMPARE(reading().section('\n', 0, 0),
+             QString("%1矫正：%2 % → %3 %").arg(direction).arg(present * 100, 0, 'f', 1).arg(target, 0, 'f', 1));
+    QCOMPARE(reading().section('\n', 1, 1),
+             QString("矫正角 α：%1°（%2）").arg(std::fabs(plan->result().alpha), 0, 'f', 1).arg(direction));
+    QVERIFY2(reading().section('\n', 2, 2).startsWith(wedge + "："), qPrintable(reading()));
+    // No switch: the wedge is not the user's to contradict.
+    QVERIFY(!fx->property->findChild<QWidget *>("m_qfWedge_ItemProperty"));
 }
 
 // A plan whose drawing moved (its hinge dragged far, its ankle circle moved,
-// its wedge switched, its strokes widened, its line hidden so that it shrank
+// its strokes widened, its line hidden so that it shrank
 // to its cut) and was then deleted leaves no
 // trace in the scene's index: a stale entry there is a dangling element that
 // the next paint over its old place would touch.
@@ -503,9 +531,6 @@ void tst_PlanningTools::osteotomyDeletedAfterChanges()
     QVERIFY(scene->items(plan->sceneBoundingRect()).contains(plan));
     everywhere |= plan->sceneBoundingRect();
     fx->operation->slot_OnElementSelected(plan);
-    QTest::mouseClick(fx->property->findChild<QWidget *>("m_qfWedge_ItemProperty")->findChild<SwitchButton *>(),
-                      Qt::LeftButton);
-    QVERIFY(plan->isClosing());
     plan->setLineWidth(9);
     QVERIFY(scene->items(plan->sceneBoundingRect()).contains(plan));
     everywhere |= plan->sceneBoundingRect();
@@ -571,7 +596,7 @@ void tst_PlanningTools::osteotomyRefusals()
     QCOMPARE(reading(), QString("无法规划：负重线已被隐藏"));
     fx->history->rows().at(0)->findChild<QCheckBox *>()->click();
     fx->operation->slot_OnElementSelected(plan);
-    QVERIFY(reading().startsWith("矫正角 α："));
+    QVERIFY2(reading().contains("\n矫正角 α："), qPrintable(reading()));
     // The line deleted.
     fx->operation->slot_OnDeleteItem(line);
     fx->operation->slot_OnElementSelected(plan);

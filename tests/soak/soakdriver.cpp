@@ -237,6 +237,14 @@ void SoakDriver::perform(const SoakAction &act)
         held = Qt::NoButton;
     }
 
+    // A drag under a chosen drawing tool is the tool's: nothing finished moves.
+    QHash<IItemQGraphics *, ElementState> beforeToolDrag;
+    if ((act.kind == SoakAction::Drag || act.kind == SoakAction::DragItem) && held == Qt::NoButton
+        && operation->activeTool() != ElementType::None) {
+        for (IItemQGraphics *item : operation->plan()->finishedItems())
+            beforeToolDrag.insert(item, item->state());
+    }
+
     switch (act.kind) {
     case SoakAction::Tool:
         QTest::mouseClick(window->findChild<QPushButton *>(kTools[act.n % kToolCount]), Qt::LeftButton);
@@ -540,6 +548,10 @@ void SoakDriver::perform(const SoakAction &act)
     }
     default:
         break;
+    }
+    for (auto it = beforeToolDrag.constBegin(); it != beforeToolDrag.constEnd(); ++it) {
+        if (operation->plan()->holds(it.key()) && it.key()->state() != it.value() && hitProblem.isEmpty())
+            hitProblem = QString("a drag under a drawing tool moved a finished %1").arg(it.key()->kindName());
     }
     // Gestures that end in a left release let go of a held left button too.
     if (held == Qt::LeftButton
@@ -972,6 +984,14 @@ QString SoakDriver::check() const
                 return "a tool's click mark left behind";
             continue;
         }
+        // The ring over the landmark a new line would start from: only while
+        // a line or ruler tool is chosen.
+        if (!base && item->data(0).toString() == QLatin1String("landmarkRing")) {
+            const int tool = operation->activeTool();
+            if (tool != ElementType::Line && tool != ElementType::ScaleLine)
+                return "a landmark ring left behind with no line tool chosen";
+            continue;
+        }
         if (!base)
             return "a scene item that is not an element item";
         if (base->elementType() == ElementType::BackImage)
@@ -1199,6 +1219,18 @@ QString SoakDriver::derivedShown() const
             auto *ruler = dynamic_cast<ScaleLineItem *>(plan->finishedElement(s.inputs.value(1)));
             if (!plan->circleCentres(plan->finishedElement(s.inputs.value(0)), &hip, &ankle) || !ruler)
                 return "an osteotomy plan shows numbers without its inputs";
+            // The ankle is the end on the hinge's side of the plateau's line,
+            // whichever circle was placed first.
+            const QLineF plateau = ruler->countingEnds();
+            auto plateauSide = [&](QPointF p) {
+                const QPointF u = plateau.p2() - plateau.p1(), w = p - plateau.p1();
+                return u.x() * w.y() - u.y() * w.x();
+            };
+            if ((plateauSide(hip) > 0) == (plateauSide(osteotomy->hinge()) > 0))
+                std::swap(hip, ankle);
+            if ((plateauSide(ankle) > 0) != (plateauSide(osteotomy->hinge()) > 0)
+                || (plateauSide(hip) > 0) == (plateauSide(osteotomy->hinge()) > 0))
+                return "an osteotomy plan is made from a line that does not cross its plateau";
             // The ankle turned by the shown correction lies on the line from
             // the hip through the target, and the wedge opens by the way the
             // cut's start travels.
@@ -1216,6 +1248,46 @@ QString SoakDriver::derivedShown() const
             const double gap = std::hypot(moved.x() - c.x(), moved.y() - c.y());
             if (!(std::fabs(osteotomy->shownLength() - gap) < 1e-6 * (1 + gap)))
                 return QString("an osteotomy's wedge shows %1 for %2").arg(osteotomy->shownLength()).arg(gap);
+            // The direction it names is where the crossing moves along the
+            // plateau (from 0 %, medial), and the wedge is the one the turn
+            // makes: a point of the distal fragment beside the cut, turned,
+            // stays distal (opening) or goes into the proximal bone.
+            QPointF crossing;
+            if (QLineF(hip, ankle).intersects(plateau, &crossing) == QLineF::NoIntersection)
+                return "an osteotomy plan's line is parallel to its plateau";
+            const QPointF u = plateau.p2() - plateau.p1();
+            const double present = ((crossing - plateau.p1()).x() * u.x() + (crossing - plateau.p1()).y() * u.y())
+                / (u.x() * u.x() + u.y() * u.y());
+            const double aim = osteotomy->target();
+            if (std::fabs(aim - present) > 1e-6) {
+                const QString sense = aim > present ? "外翻矫正" : "内翻矫正";
+                if (osteotomy->directionText() != sense)
+                    return QString("an osteotomy names %1 for a crossing moved from %2 to %3")
+                        .arg(osteotomy->directionText()).arg(present).arg(aim);
+                const bool worse = (present < 0.5 && aim < present) || (present > 0.5 && aim > present);
+                if (std::fabs(present - 0.5) > 1e-6 && worse != !osteotomy->warningText().isEmpty())
+                    return QString("an osteotomy from %1 to %2 warns \"%3\"").arg(present).arg(aim).arg(osteotomy->warningText());
+            }
+            if (std::fabs(r.alpha) > 0.05 && c.x() * c.x() + c.y() * c.y() > 4.0) {
+                const QPointF along = osteotomy->cutStart() - 0.05 * c;
+                QPointF normal(-c.y(), c.x());
+                normal /= std::hypot(normal.x(), normal.y());
+                if ((ankle - along).x() * normal.x() + (ankle - along).y() * normal.y() < 0)
+                    normal = -normal;
+                // Nearer the cut than the turn moves it there.
+                const double beside = std::min(0.5, 0.2 * std::hypot(c.x(), c.y()) * std::fabs(t));
+                const QPointF inside = along + beside * normal - osteotomy->hinge();
+                const QPointF after = osteotomy->hinge()
+                    + QPointF(std::cos(t) * inside.x() - std::sin(t) * inside.y(),
+                              std::sin(t) * inside.x() + std::cos(t) * inside.y());
+                const bool closing = (after - along).x() * normal.x() + (after - along).y() * normal.y() < 0;
+                // Far from the ankle's side the test's half pixel is not beside the cut.
+                const double ankleOff = std::fabs(c.x() * (ankle - osteotomy->hinge()).y() - c.y() * (ankle - osteotomy->hinge()).x())
+                    / std::hypot(c.x(), c.y());
+                if (ankleOff > 2.0 && closing != osteotomy->isClosing())
+                    return QString("an osteotomy shows a %1 wedge where the turn %2 the cut")
+                        .arg(osteotomy->isClosing() ? "closing" : "opening", closing ? "closes" : "opens");
+            }
             ++osteotomiesSeen;
         }
     }

@@ -604,10 +604,10 @@ void addPanelFigures(QTextDocument *doc)
 
     ItemPropertyFrame property;
     property.slot_OnAddElementCompleted(&l2);
-    property.slot_OnLineCrossingChanged(&l2, true, 0.5, true);
+    property.slot_OnLineCrossingChanged(&l2, true, 0.5, true, QString());
     property.slot_OnElementLengthChanged(&l2, 356.2);
     addFigure(doc, "property", grab(&property, QSize(320, 470)));
-    property.slot_OnLineCrossingChanged(&l2, false, 0, true);
+    property.slot_OnLineCrossingChanged(&l2, false, 0, true, QString());
     addFigure(doc, "nocrossing", grab(&property, QSize(320, 470)).copy(0, 0, 320, 150));
     // A ruler's panel: which end counts as 0 %, and its length.
     ItemPropertyFrame rulerPanel;
@@ -621,7 +621,7 @@ void addPanelFigures(QTextDocument *doc)
     lengths.setCalibration(&calibration);
     lengths.slot_OnAddElementCompleted(&l1);
     lengths.slot_OnElementLengthChanged(&l1, 182.4);
-    lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true);
+    lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true, QString());
     addFigure(doc, "lengthpanel", grab(&lengths, QSize(320, 400)));
 
     // A line on a DICOM radiograph: millimetres from the file's pixel spacing.
@@ -631,7 +631,7 @@ void addPanelFigures(QTextDocument *doc)
     fromFile.setCalibration(&fileScale);
     fromFile.slot_OnAddElementCompleted(&l1);
     fromFile.slot_OnElementLengthChanged(&l1, 2518.9);
-    fromFile.slot_OnLineCrossingChanged(&l1, false, 0, true);
+    fromFile.slot_OnLineCrossingChanged(&l1, false, 0, true, QString());
     addFigure(doc, "dicomsource", grab(&fromFile, QSize(320, 400)));
 
     // A named circle-point line: its row and its name box.
@@ -643,7 +643,7 @@ void addPanelFigures(QTextDocument *doc)
     namedHistory.slot_OnAddElementCompleted(&named);
     ItemPropertyFrame namedPanel;
     namedPanel.slot_OnAddElementCompleted(&named);
-    namedPanel.slot_OnLineCrossingChanged(&named, true, 0.625, true);
+    namedPanel.slot_OnLineCrossingChanged(&named, true, 0.625, true, QString());
     namedPanel.slot_OnElementLengthChanged(&named, 2310.4);
     const QImage rows = grab(&namedHistory, QSize(220, 140));
     const QImage panel = grab(&namedPanel, QSize(320, 250));

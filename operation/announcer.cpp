@@ -37,7 +37,11 @@ void Announcer::crossing(IItemQGraphics *line) const
     const bool crosses = Measurements::countingCrossing(*m_plan, line, &ratio);
     if (crosses)
         Q_EMIT crossesAt(line, ratio);
-    Q_EMIT crossingChanged(line, crosses, crosses ? ratio : 0.0, m_plan->circlesOf(line).size() == 2);
+    // The weight-bearing line of an osteotomy plan: its circles are the
+    // patient's hip and ankle, which a typed ratio must not move.
+    const QString locked = m_plan->isPlannedOn(line) ? tr("目标比例请在截骨规划中设置") : QString();
+    Q_EMIT crossingChanged(line, crosses, crosses ? ratio : 0.0, m_plan->circlesOf(line).size() == 2 && locked.isEmpty(),
+                           locked);
 }
 
 void Announcer::allCrossings() const

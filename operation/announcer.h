@@ -33,7 +33,9 @@ Q_SIGNALS:
     void elementCompleted(IItemQGraphics *element) const;
     void lengthChanged(IItemQGraphics *element, double pixels) const;
     void crossesAt(IItemQGraphics *line, double ratio) const;
-    void crossingChanged(IItemQGraphics *line, bool crosses, double ratio, bool adjustable) const;
+    // `locked`: why a typed ratio may not move the line (empty: it may).
+    void crossingChanged(IItemQGraphics *line, bool crosses, double ratio, bool adjustable,
+                         const QString &locked) const;
 
 private:
     const Plan *const m_plan;

@@ -127,8 +127,10 @@ Q_SIGNALS:
     // Where a line crosses the visible scale lines now, sent whenever that may
     // have changed: `crosses` is false when it crosses none, `scale` is then
     // 0; `adjustable` is false for a line without vertex circles, whose
-    // crossing can be read but not set.
-    void signal_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
+    // crossing can be read but not set, and for one a plan is built on,
+    // which `locked` then names (empty otherwise).
+    void signal_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable,
+                                      const QString &locked);
     // A line's or a scale line's length in image pixels, whenever it is laid
     // out or shown: between its circles' centres, or its ends as drawn.
     void signal_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);

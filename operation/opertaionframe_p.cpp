@@ -3,6 +3,7 @@
 
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QTimer>
 #include <QUndoStack>
 #include <cmath>
 
@@ -44,6 +45,7 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     connect(m_plan, &Plan::elementRenamed, q, &OpertaionFrame::signal_OnElementRenamed);
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
     connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
+    connect(m_plan->history(), &QUndoStack::indexChanged, this, &OpertaionFramePrivate::notePlanReadings);
     // A wedge's opening is read in millimetres once the image has a scale.
     connect(m_plan->calibration(), &Calibration::changed, this, &OpertaionFramePrivate::followInputs);
 }
@@ -127,6 +129,30 @@ void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
         scene->addItem(landmarkRing);
     }
     landmarkRing->showAt(centre);
+}
+
+void OpertaionFramePrivate::notePlanReadings()
+{
+    QHash<quint64, PlanReading> now;
+    QString changed;
+    for (IItemQGraphics *e : m_plan->elements()) {
+        if (!(e->features() & IItemQGraphics::Planned))
+            continue;
+        const PlanReading reading{ e->shownAngle(), e->state() };
+        const auto before = planReadings.constFind(e->elementId());
+        // Its own edits (target, hinge, cut) are meant to change it.
+        if (before != planReadings.constEnd() && before->own == reading.own && std::isfinite(before->alpha)
+            && std::isfinite(reading.alpha) && std::fabs(before->alpha - reading.alpha) > 1.0 && changed.isEmpty())
+            changed = OpertaionFrame::tr("截骨规划的矫正角 α 由 %1° 变为 %2°")
+                          .arg(before->alpha, 0, 'f', 1)
+                          .arg(reading.alpha, 0, 'f', 1);
+        now.insert(e->elementId(), reading);
+    }
+    planReadings = now;
+    if (!changed.isEmpty()) {
+        // After whatever the step itself says ("已撤销：移动").
+        QTimer::singleShot(0, this, [this, changed] { Q_EMIT q->signal_OnTipChanged(0, changed); });
+    }
 }
 
 void OpertaionFramePrivate::followInputs()
@@ -308,6 +334,13 @@ void OpertaionFramePrivate::clearAll()
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd)
 {
+    if (m_plan->isPlannedOn(line)) {
+        // Its circles are the hip and the ankle: a ratio typed here would
+        // move a landmark off the bone.
+        Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("目标比例请在截骨规划中设置"));
+        announce.crossing(line);
+        return;
+    }
     switch (edits.moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
     case PlanEditor::Moved:
         placed(line);

@@ -1,6 +1,7 @@
 #ifndef OPERTAIONFRAME_P_H
 #define OPERTAIONFRAME_P_H
 
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     void showLandmarkUnder(const QPointF &viewportPos);
     void hideLandmarkRing();
 
+    // After each step of the history: a plan whose correction an edit of
+    // its inputs moved by more than a degree says so in the status line.
+    void notePlanReadings();
+
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
     // No undo, redo or key while a button is held on the canvas or on the
@@ -102,6 +107,13 @@ public:
     QLabel *largeTipLabel = nullptr;
     // In the scene only while shown (the scene deletes it with itself).
     LandmarkRing *landmarkRing = nullptr;
+    // Each plan's correction and its own state after the last step.
+    struct PlanReading
+    {
+        double alpha;
+        ElementState own;
+    };
+    QHash<quint64, PlanReading> planReadings;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
 

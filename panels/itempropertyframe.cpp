@@ -107,6 +107,7 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     ScalePropertyItem *editor = scaleEditor;
     editor->setNoCrossing();
     editor->setEditable(false);
+    editor->setLockedHint(QString());
     const IItemQGraphics::Features features = graphic->features();
     // Only what has a length shows one; a stale one must not stay up beside
     // anything else.
@@ -333,7 +334,7 @@ void ItemPropertyFrame::slot_OnLinesScaleChanged(IItemQGraphics *graphic, double
 }
 
 void ItemPropertyFrame::slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale,
-                                                   bool adjustable)
+                                                   bool adjustable, const QString &locked)
 {
     if (!graphic || graphic != d->current || !(graphic->features() & IItemQGraphics::CrossesRulers))
         return;
@@ -342,8 +343,10 @@ void ItemPropertyFrame::slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool
         editor->setScaleValue(scale * 100.0);
     else
         editor->setNoCrossing();
-    // Only a line with vertex circles can be moved to a typed ratio.
+    // Only a line with vertex circles can be moved to a typed ratio, and
+    // not one whose circles a plan stands on.
     editor->setEditable(crosses && adjustable);
+    editor->setLockedHint(locked);
 }
 
 void ItemPropertyFrame::setCalibration(Calibration *calibration)

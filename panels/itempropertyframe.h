@@ -56,7 +56,8 @@ public Q_SLOTS:
     void slot_OnElementSelected(IItemQGraphics *graphic);
     void slot_OnAddElementCompleted(IItemQGraphics *graphic);
     void slot_OnLinesScaleChanged(IItemQGraphics *graphic, double scale);
-    void slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable);
+    void slot_OnLineCrossingChanged(IItemQGraphics *graphic, bool crosses, double scale, bool adjustable,
+                                    const QString &locked);
     // A line's or a scale line's length, in image pixels, as it is now.
     void slot_OnElementLengthChanged(IItemQGraphics *graphic, double pixels);
     // The element left the scene by undo or redo: shown no longer.

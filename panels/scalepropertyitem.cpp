@@ -4,6 +4,7 @@
 
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVariant>
@@ -76,6 +77,18 @@ void ScalePropertyItem::setEditable(bool editable)
 bool ScalePropertyItem::isEditable() const
 {
     return ui->m_qsScale_ScaleProperty->isEnabled();
+}
+
+void ScalePropertyItem::setLockedHint(const QString &hint)
+{
+    ui->m_qlLocked_ScaleProperty->setText(hint);
+    ui->m_qlLocked_ScaleProperty->setVisible(!hint.isEmpty());
+    ui->m_qsScale_ScaleProperty->setToolTip(hint);
+}
+
+QString ScalePropertyItem::lockedHint() const
+{
+    return ui->m_qlLocked_ScaleProperty->text();
 }
 
 double ScalePropertyItem::scaleValue() const

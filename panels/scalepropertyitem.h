@@ -24,6 +24,10 @@ public:
     // Whether the user may enter a percentage.
     void setEditable(bool editable);
     bool isEditable() const;
+    // Read-only because something else sets the ratio, and says where;
+    // empty: nothing does.
+    void setLockedHint(const QString &hint);
+    QString lockedHint() const;
     // 0 when the start point stays, 1 when the end point stays.
     int fixedPoint() const;
 

@@ -25,6 +25,11 @@ void ScalePropertyItemForm::build(QWidget *editor)
     m_qlPoint_ScaleProperty = captionLabel(editor, "m_qlPoint_ScaleProperty", QStringLiteral("不动点:"));
     grid->addWidget(m_qlPoint_ScaleProperty, 1, 0);
     grid->addWidget(buildFixedEndChoice(editor), 1, 1);
+    m_qlLocked_ScaleProperty = FormHelpers::label(editor, "m_qlLocked_ScaleProperty", QString());
+    m_qlLocked_ScaleProperty->setWordWrap(true);
+    m_qlLocked_ScaleProperty->setStyleSheet(QStringLiteral("color: #9A9A9A;"));
+    m_qlLocked_ScaleProperty->hide();
+    grid->addWidget(m_qlLocked_ScaleProperty, 2, 0, 1, 2);
 }
 
 QFrame *ScalePropertyItemForm::buildFixedEndChoice(QWidget *editor)

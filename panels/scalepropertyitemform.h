@@ -20,6 +20,8 @@ public:
     QFrame *m_qfUnmoving_ScaleProperty = nullptr;
     QRadioButton *m_qrStart_ScaleProperty = nullptr;
     QRadioButton *m_qrStop_ScaleProperty = nullptr;
+    // Why the ratio cannot be typed, when something else decides it.
+    QLabel *m_qlLocked_ScaleProperty = nullptr;
 
 private:
     QFrame *buildFixedEndChoice(QWidget *editor);

@@ -436,6 +436,19 @@ double Plan::millimetresPerPixel() const
     return m_calibration->isSet() ? m_calibration->millimetresPerPixel() : 0.0;
 }
 
+bool Plan::isPlannedOn(const IItemQGraphics *element) const
+{
+    if (!element || element->elementId() == 0)
+        return false;
+    derive();
+    for (const IItemQGraphics *item : m_dependents) {
+        if ((item->features() & IItemQGraphics::Planned) && isFinished(item)
+            && item->state().inputs.contains(element->elementId()))
+            return true;
+    }
+    return false;
+}
+
 QList<IItemQGraphics *> Plan::follow()
 {
     derive();

@@ -78,6 +78,9 @@ public:
     // Every element built on others reads its inputs again; those whose
     // numbers or drawing changed.
     QList<IItemQGraphics *> follow();
+    // A plan in the record is built on this element (its landmarks, its
+    // plateau): what the plan decides must not be set on the element itself.
+    bool isPlannedOn(const IItemQGraphics *element) const;
 
     // ---- Drawing
     // Onto the canvas, above everything of the plan: an element the user

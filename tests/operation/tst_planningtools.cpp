@@ -21,6 +21,7 @@
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
+#include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
 #include "plan/calibration.h"
 #include "plan/measurements.h"
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void osteotomy();
     void osteotomyRefusals();
     void osteotomyDeletedAfterChanges();
+    void planInputsKeepTheirLandmarks();
     void undoAndFileRoundTrip();
 
 private:
@@ -556,6 +558,49 @@ void tst_PlanningTools::osteotomyDeletedAfterChanges()
     scene->render(&painter, QRectF(), everywhere);
     painter.end();
     QVERIFY(!fx->view->viewport()->grab().isNull());
+}
+
+// The weight-bearing line of a plan: its ratio is the plan's to set, so the
+// line's own box is read-only and says where to set it; the circles still
+// move by drag, and a drag that moves the correction by more than a degree
+// says so.
+void tst_PlanningTools::planInputsKeepTheirLandmarks()
+{
+    LineItem *line = weightBearingLine();
+    ScaleLineItem *ruler = fx->drawScaleLine(m_medial, m_lateral);
+    QVERIFY(line && ruler);
+    auto *editor = fx->property->findChild<ScalePropertyItem *>();
+    auto *box = editor->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
+    fx->operation->slot_OnElementSelected(line);
+    QVERIFY(box->isEnabled());
+    QVERIFY(editor->lockedHint().isEmpty());
+    OsteotomyItem *plan = planOsteotomy(line, ruler, m_hinge, m_cut);
+    QVERIFY(plan);
+    fx->operation->slot_OnElementSelected(line);
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(editor->lockedHint(), QString("目标比例请在截骨规划中设置"));
+    QVERIFY(editor->findChild<QLabel *>("m_qlLocked_ScaleProperty")->isVisible());
+    // A ratio sent anyway moves no landmark.
+    const QList<SelectCircleItem *> circles = fx->plan->circlesOf(line);
+    const QPointF hip = circles.at(0)->pos(), ankle = circles.at(1)->pos();
+    const int steps = fx->operation->undoStack()->count();
+    fx->operation->slot_OnScaleValueChanged(line, 62.5, 0);
+    QCOMPARE(circles.at(0)->pos(), hip);
+    QCOMPARE(circles.at(1)->pos(), ankle);
+    QCOMPARE(fx->operation->undoStack()->count(), steps);
+    QCOMPARE(fx->status(), QString("目标比例请在截骨规划中设置"));
+    // Dragged as a landmark: the plan follows, and says how far it moved.
+    const double before = plan->shownAngle();
+    fx->drag(ankle, ankle + QPointF(-40, 0));
+    QVERIFY(circles.at(1)->pos() != ankle);
+    const double after = plan->shownAngle();
+    QVERIFY(std::fabs(after - before) > 1.0);
+    QTRY_COMPARE(fx->status(), QString("截骨规划的矫正角 α 由 %1° 变为 %2°").arg(before, 0, 'f', 1).arg(after, 0, 'f', 1));
+    // Without the plan the line is the user's again.
+    fx->operation->slot_OnDeleteItem(plan);
+    fx->operation->slot_OnElementSelected(line);
+    QVERIFY(box->isEnabled());
+    QVERIFY(editor->lockedHint().isEmpty());
 }
 
 void tst_PlanningTools::osteotomyRefusals()

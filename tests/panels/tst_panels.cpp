@@ -515,7 +515,7 @@ void tst_Panels::crossingRatioInAndOut()
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     // A ratio for another element does not reach the editor.
     property->slot_OnLinesScaleChanged(plan->rulers().first(), 0.9);
-    property->slot_OnLineCrossingChanged(plan->rulers().first(), false, 0, false);
+    property->slot_OnLineCrossingChanged(plan->rulers().first(), false, 0, false, QString());
     QVERIFY(std::fabs(editor->scaleValue() - 25.0) <= 0.01);
     QVERIFY(editor->hasCrossing());
 }

@@ -312,6 +312,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
         element = line;
     const QString tip = ElementKinds::deletedTip(element);
     const bool ruler = element->features() & IItemQGraphics::CountsRatios;
+    const bool planned = element->features() & IItemQGraphics::Planned;
     tools.forget(element);
     edits.remove(element, OpertaionFrame::tr("删除"));
     // A circle being placed leaves the unfinished line with it; once none is
@@ -321,7 +322,8 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     hideLandmarkRing();
     Q_EMIT q->signal_OnTipChanged(1, tip);
     repaint();
-    if (ruler)
+    // A plan gone frees its line's ratio for typing again.
+    if (ruler || planned)
         announce.allCrossings();
 }
 
@@ -365,7 +367,7 @@ void OpertaionFramePrivate::onElementRemoved(IItemQGraphics *element)
 {
     Q_EMIT q->signal_OnElementRemoved(element);
     repaint();
-    if (element->features() & IItemQGraphics::CountsRatios)
+    if (element->features() & (IItemQGraphics::CountsRatios | IItemQGraphics::Planned))
         announce.allCrossings();
 }
 

@@ -1392,7 +1392,10 @@ QString SoakDriver::crossingShown(IItemQGraphics *shown) const
         return QString();
     for (double c : certain + touching)
         if (std::fabs(qBound(0.0, c, 100.0) - shownValue) <= 0.011)
-            return editor->isEditable() == (circles.size() == 2)
+            // Editable for a line between two circles, unless a plan stands on
+            // them: then read-only, and it says where the ratio is set.
+            return editor->isEditable() == (circles.size() == 2 && !operation->plan()->isPlannedOn(shown))
+                    && editor->lockedHint().isEmpty() == !operation->plan()->isPlannedOn(shown)
                 ? QString()
                 : QString("the ratio editor is %1 for a line with %2 circles").arg(editor->isEditable() ? "editable" : "read-only").arg(circles.size());
     return QString("the ratio editor shows %1 % where the line crosses at %2")

@@ -205,10 +205,11 @@ bool near(double a, double b)
 // - Outside projection radiography Pixel Spacing is in the patient.
 // - A projection's Pixel Spacing with a Pixel Spacing Calibration Type was
 //   calibrated. Without one it is the detector's when it equals Imager Pixel
-//   Spacing (or is the only spacing given: nothing says it was corrected);
-//   one that differs from the detector's was corrected by the device, and
-//   is taken as calibrated unless it is the detector's divided by the
-//   estimated magnification the file gives.
+//   Spacing, or when it is the only spacing given (nothing says it was
+//   corrected; nor is it divided, lest a corrected one be divided twice).
+//   One that differs from the detector's was corrected by the device, as
+//   DICOM reads a differing value, and is taken as calibrated unless it is
+//   the detector's divided by the estimated magnification the file gives.
 // - The detector's spacing is divided by the estimated magnification when
 //   the file gives one (between 1 and 10; anything else is no magnification).
 void spacingOf(const DicomHeader &header, double *row, double *column, ScaleSource *source, double *magnification)

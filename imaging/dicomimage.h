@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QVector>
 
 #include "imaging/scalesource.h"
 
@@ -16,11 +17,17 @@ struct DicomPatient
     QString studyDate; // yyyy-MM-dd
     QString modality;
     QString bodyPart;
-    // Patient Orientation: where the rows and the columns run (R, L, A, P,
-    // H, F); empty when the file does not say.
+    // Where the rows and the columns run (R, L, A, P, H, F, the main one
+    // first): Patient Orientation, else read off Image Orientation
+    // (Patient); empty when the file does not say.
     QString rowDirection;
     QString columnDirection;
-    QString laterality; // Image Laterality: R, L, U or B
+    // The six direction cosines (row, then column, in the patient's L, P, H
+    // axes) when the directions were read off them; empty otherwise.
+    QVector<double> orientation;
+    // Which side the image shows: R, L or B (both); empty when the file
+    // does not say (Image Laterality, Laterality, or the body part's name).
+    QString laterality;
 };
 
 
@@ -43,6 +50,9 @@ struct DicomImage
     // Square millimetres a pixel, and where they come from.
     double millimetresPerPixel = 0.0;
     ScaleSource scaleSource = ScaleSource::None;
+    // The estimated magnification the detector's spacing was divided by
+    // (ScaleSource::Estimated); 0 otherwise.
+    double magnification = 0.0;
     DicomPatient patient;
     QString transferSyntax;
 };

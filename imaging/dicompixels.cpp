@@ -184,29 +184,72 @@ void windowOf(const DicomHeader &header, const Grey &grey, DicomImage *out)
     out->windowHigh = b;
 }
 
-// Where the millimetres come from: the pixel spacing, else for projection
-// radiographs the detector's, corrected by the estimated magnification when
-// the file gives it. Row spacing first (between rows), then column spacing.
-void spacingOf(const DicomHeader &header, double *row, double *column, ScaleSource *source)
+// Two spacings that differ by less than this share are the same one
+// written with other digits.
+constexpr double kSameSpacing = 0.005;
+
+bool spacingPair(const DicomHeader &header, quint16 group, quint16 element, double *row, double *column)
 {
-    *row = header.decimal(0x0028, 0x0030, 0, 0);
-    *column = header.decimal(0x0028, 0x0030, 1, 0);
-    if (*row > 0 && *column > 0) {
+    *row = header.decimal(group, element, 0, 0);
+    *column = header.decimal(group, element, 1, 0);
+    return *row > 0 && *column > 0;
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= kSameSpacing * std::max(a, b);
+}
+
+// Where the millimetres come from. Row spacing first (between rows), then
+// column spacing.
+// - Outside projection radiography Pixel Spacing is in the patient.
+// - A projection's Pixel Spacing with a Pixel Spacing Calibration Type was
+//   calibrated. Without one it is the detector's when it equals Imager Pixel
+//   Spacing, or when it is the only spacing given (nothing says it was
+//   corrected; nor is it divided, lest a corrected one be divided twice).
+//   One that differs from the detector's was corrected by the device, as
+//   DICOM reads a differing value, and is taken as calibrated unless it is
+//   the detector's divided by the estimated magnification the file gives.
+// - The detector's spacing is divided by the estimated magnification when
+//   the file gives one (between 1 and 10; anything else is no magnification).
+void spacingOf(const DicomHeader &header, double *row, double *column, ScaleSource *source, double *magnification)
+{
+    *source = ScaleSource::None;
+    *magnification = 0;
+    double pixelRow = 0, pixelColumn = 0, detectorRow = 0, detectorColumn = 0;
+    const bool pixel = spacingPair(header, 0x0028, 0x0030, &pixelRow, &pixelColumn);
+    const bool projection = DicomText::isProjection(QString::fromLatin1(header.text(0x0008, 0x0060)));
+    const bool calibrated = !header.text(0x0028, 0x0A02).trimmed().isEmpty();
+    *row = pixelRow;
+    *column = pixelColumn;
+    if (pixel && (calibrated || !projection)) {
         *source = ScaleSource::FileSpacing;
         return;
     }
-    static const QList<QByteArray> projection = { "CR", "DX", "MG", "IO", "RF", "XA" };
-    if (!projection.contains(header.text(0x0008, 0x0060).trimmed()))
+    if (!projection)
         return;
-    *row = header.decimal(0x0018, 0x1164, 0, 0);
-    *column = header.decimal(0x0018, 0x1164, 1, 0);
-    if (!(*row > 0 && *column > 0))
+    const bool detector = spacingPair(header, 0x0018, 0x1164, &detectorRow, &detectorColumn);
+    const double factor = header.decimal(0x0018, 0x1114, 0, 0);
+    const bool magnified = factor >= 1.0 && factor <= 10.0;
+    if (pixel && !detector) {
+        *source = ScaleSource::Detector;
         return;
-    const double magnification = header.decimal(0x0018, 0x1114, 0, 0);
-    if (magnification > 0) {
-        *row /= magnification;
-        *column /= magnification;
-        *source = ScaleSource::FileSpacing;
+    }
+    if (!detector)
+        return;
+    if (pixel && !(near(pixelRow, detectorRow) && near(pixelColumn, detectorColumn))) {
+        const bool divided = magnified && near(pixelRow, detectorRow / factor) && near(pixelColumn, detectorColumn / factor);
+        *source = divided ? ScaleSource::Estimated : ScaleSource::FileSpacing;
+        *magnification = divided ? factor : 0;
+        return;
+    }
+    *row = detectorRow;
+    *column = detectorColumn;
+    if (magnified) {
+        *row /= factor;
+        *column /= factor;
+        *source = ScaleSource::Estimated;
+        *magnification = factor;
     } else {
         *source = ScaleSource::Detector;
     }
@@ -413,7 +456,7 @@ DicomLoader::Result DicomPixels::interpret(const char *samples, const Layout &la
     if (!grey.image.isNull())
         windowOf(header, grey, &result);
     double row = 0, column = 0;
-    spacingOf(header, &row, &column, &result.scaleSource);
+    spacingOf(header, &row, &column, &result.scaleSource, &result.magnification);
     if (result.scaleSource != ScaleSource::None) {
         picture = squared(picture, row, column, &result.millimetresPerPixel);
         if (picture.isNull())

@@ -1,6 +1,7 @@
 #include "imaging/dicomtext.h"
 
 #include "imaging/dicomheader.h"
+#include "imaging/patientsides.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -97,9 +98,31 @@ DicomPatient DicomText::patientOf(const DicomHeader &header)
         && letters.match(orientation.at(1)).hasMatch()) {
         patient.rowDirection = orientation.at(0);
         patient.columnDirection = orientation.at(1);
+    } else if (header.has(0x0020, 0x0037)) {
+        // Without Patient Orientation the directions follow from the
+        // cosines, when they are six and make sense.
+        QVector<double> cosines;
+        const QList<QByteArray> values = header.text(0x0020, 0x0037).split('\\');
+        for (int i = 0; i < values.size() && values.size() == 6; ++i)
+            cosines << header.decimal(0x0020, 0x0037, i, qQNaN());
+        if (PatientSides::directionsOf(cosines, &patient.rowDirection, &patient.columnDirection))
+            patient.orientation = cosines;
     }
-    patient.laterality = text(0x0020, 0x0062);
+    // The image's own side, else the body's, else what the body part says.
+    patient.laterality = PatientSides::sideNamed(text(0x0020, 0x0062));
+    if (patient.laterality.isEmpty())
+        patient.laterality = PatientSides::sideNamed(text(0x0020, 0x0060));
+    if (patient.laterality.isEmpty())
+        patient.laterality = PatientSides::sideOfBodyPart(patient.bodyPart);
     return patient;
+}
+
+bool DicomText::isProjection(const QString &modality)
+{
+    static const QStringList projection = { QStringLiteral("CR"), QStringLiteral("DX"), QStringLiteral("MG"),
+                                            QStringLiteral("RF"), QStringLiteral("XA"), QStringLiteral("IO"),
+                                            QStringLiteral("PX"), QStringLiteral("RG"), QStringLiteral("DF") };
+    return projection.contains(modality.trimmed().toUpper());
 }
 
 QStringList DicomText::overlayLines(const DicomPatient &p)

@@ -21,6 +21,10 @@ QString decode(const QByteArray &raw, const QByteArray &characterSet);
 QString personName(const QByteArray &raw, const QByteArray &characterSet);
 // Whose image it is and how it lies.
 DicomPatient patientOf(const DicomHeader &header);
+// A projection radiograph (CR, DX, MG, RF, XA, IO, PX, ...): its detector
+// is farther from the source than the body, so the detector's spacing is
+// magnified.
+bool isProjection(const QString &modality);
 // The lines shown over the canvas: name, ID, sex and age, study date,
 // modality and body part (empty parts left out).
 QStringList overlayLines(const DicomPatient &patient);

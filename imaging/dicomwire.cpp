@@ -10,12 +10,29 @@ void writePatient(QDataStream &out, const DicomPatient &p)
 {
     out << p.name << p.id << p.sex << p.age << p.studyDate << p.modality << p.bodyPart << p.rowDirection
         << p.columnDirection << p.laterality;
+    // Counted by hand: a count read from the stream is checked before
+    // anything is made of that size.
+    out << qint32(p.orientation.size());
+    for (const double c : p.orientation)
+        out << c;
 }
 
 void readPatient(QDataStream &in, DicomPatient *p)
 {
     in >> p->name >> p->id >> p->sex >> p->age >> p->studyDate >> p->modality >> p->bodyPart >> p->rowDirection
         >> p->columnDirection >> p->laterality;
+    qint32 count = 0;
+    in >> count;
+    if (count != 0 && count != 6) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    p->orientation.resize(count);
+    for (double &c : p->orientation) {
+        in >> c;
+        if (!std::isfinite(c))
+            in.setStatus(QDataStream::ReadCorruptData);
+    }
 }
 
 bool isReal(double v)
@@ -34,7 +51,8 @@ void writeTo(QDataStream &out, DicomLoader::Result result, const QString &detail
     const QImage &pixels = image.pixels;
     out << qint32(pixels.width()) << qint32(pixels.height()) << qint32(pixels.format());
     out << image.valueSlope << image.valueIntercept << image.hasWindow << image.windowLow << image.windowHigh
-        << qint32(image.frames) << image.millimetresPerPixel << qint32(image.scaleSource) << image.transferSyntax;
+        << qint32(image.frames) << image.millimetresPerPixel << qint32(image.scaleSource) << image.magnification
+        << image.transferSyntax;
     writePatient(out, image.patient);
     // The rows without their padding.
     const int rowBytes = pixels.width() * pixels.depth() / 8;
@@ -66,15 +84,16 @@ bool readFrom(QDataStream &in, DicomLoader::Result *result, QString *detail, Dic
     DicomImage out;
     in >> width >> height >> format;
     in >> out.valueSlope >> out.valueIntercept >> out.hasWindow >> out.windowLow >> out.windowHigh >> frames
-        >> out.millimetresPerPixel >> source >> out.transferSyntax;
+        >> out.millimetresPerPixel >> source >> out.magnification >> out.transferSyntax;
     readPatient(in, &out.patient);
     const QImage::Format f = QImage::Format(format);
     if (in.status() != QDataStream::Ok || width <= 0 || height <= 0 || width > DicomLoader::kMaxSide
         || height > DicomLoader::kMaxSide || qint64(width) * height > DicomLoader::kMaxPixels
         || (f != QImage::Format_Grayscale8 && f != QImage::Format_Grayscale16 && f != QImage::Format_RGB32)
-        || frames < 1 || source < int(ScaleSource::None) || source > int(ScaleSource::User) || !isReal(out.valueSlope)
+        || frames < 1 || source < int(ScaleSource::None) || source > int(ScaleSource::Estimated) || !isReal(out.valueSlope)
         || out.valueSlope == 0.0 || !isReal(out.valueIntercept) || !isReal(out.windowLow) || !isReal(out.windowHigh)
-        || !isReal(out.millimetresPerPixel) || out.millimetresPerPixel < 0)
+        || !isReal(out.millimetresPerPixel) || out.millimetresPerPixel < 0 || !isReal(out.magnification)
+        || out.magnification < 0)
         return false;
     out.frames = frames;
     out.scaleSource = ScaleSource(source);

@@ -88,6 +88,7 @@ OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &by
     m_frames = dicom.frames;
     m_fileScale = dicom.millimetresPerPixel;
     m_fileScaleSource = dicom.scaleSource;
+    m_fileMagnification = dicom.magnification;
     return Opened;
 }
 

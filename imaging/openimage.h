@@ -49,6 +49,9 @@ public:
     int frames() const { return m_frames; }
     double fileMillimetresPerPixel() const { return m_fileScale; }
     ScaleSource fileScaleSource() const { return m_fileScaleSource; }
+    // The estimated magnification the detector's spacing was divided by
+    // (ScaleSource::Estimated), else 0.
+    double fileMagnification() const { return m_fileMagnification; }
 
 private:
     Result openDicom(const QString &path, const QByteArray &bytes);
@@ -60,6 +63,7 @@ private:
     int m_frames = 1;
     double m_fileScale = 0.0;
     ScaleSource m_fileScaleSource = ScaleSource::None;
+    double m_fileMagnification = 0.0;
     QImage m_source;
     QImage m_shown;
     DisplayWindow m_window;

@@ -250,7 +250,8 @@ void OsteotomyItem::updateText()
 {
     if (!ok())
         return;
-    const QString unit = m_mmPerPixel > 0 ? QStringLiteral("mm") : QStringLiteral("px");
+    // The units as the panel and the page write them.
+    const QString unit = m_mmPerPixel > 0 ? tr("毫米") : tr("像素");
     const QString direction = directionText();
     m_text.setLines({ QStringLiteral("α %1°%2")
                           .arg(std::fabs(m_result.alpha), 0, 'f', 1)

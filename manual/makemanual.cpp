@@ -624,9 +624,11 @@ void addPanelFigures(QTextDocument *doc)
     lengths.slot_OnLineCrossingChanged(&l1, true, 0.5, true, QString());
     addFigure(doc, "lengthpanel", grab(&lengths, QSize(320, 400)));
 
-    // A line on a DICOM radiograph: millimetres from the file's pixel spacing.
+    // A line on a long-leg DX: millimetres at the detector, the hint to
+    // calibrate on the ball under them.
     Calibration fileScale;
-    fileScale.set(0.143, ScaleSource::FileSpacing);
+    fileScale.describeImage(true, 0.0);
+    fileScale.set(0.143, ScaleSource::Detector);
     ItemPropertyFrame fromFile;
     fromFile.setCalibration(&fileScale);
     fromFile.slot_OnAddElementCompleted(&l1);

@@ -18,10 +18,12 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QUndoStack>
+#include <cmath>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
+#include "imaging/dicomtext.h"
 #include "imaging/displaywindow.h"
 #include "imaging/imagedigest.h"
 #include "items/scalelineitem.h"
@@ -319,6 +321,12 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
     d->imageDigest = digest;
     if (plan.scaleSource == ScaleSource::None)
         calibration()->clear();
+    else if (plan.scaleSource != ScaleSource::User && image.fileScaleSource() != ScaleSource::None
+             && std::fabs(plan.millimetresPerPixel - image.fileMillimetresPerPixel())
+                 <= 1e-9 * image.fileMillimetresPerPixel())
+        // The file's own scale, as the image names it now (a plan written
+        // before says only that it came from the file).
+        calibration()->set(image.fileMillimetresPerPixel(), image.fileScaleSource());
     else
         calibration()->set(plan.millimetresPerPixel, plan.scaleSource);
     if (plan.windowSet)
@@ -450,6 +458,9 @@ void OpertaionFrame::showOpenedImage()
     // may not have its size yet.
     d->view->keepCentred(d->scene->sceneRect().center());
     d->largeTipLabel->hide();
+    // Whether its magnification matters, before any scale is set on it.
+    calibration()->describeImage(d->image.isDicom() && DicomText::isProjection(d->image.patient().modality),
+                                 d->image.fileMagnification());
     // A DICOM file's own scale: lengths read millimetres at once.
     if (d->image.fileScaleSource() != ScaleSource::None)
         calibration()->set(d->image.fileMillimetresPerPixel(), d->image.fileScaleSource());

@@ -79,6 +79,9 @@ void ItemPropertyFramePrivate::showLength()
     const QString source = calibration ? calibration->sourceText() : QString();
     ui->m_qlLengthSource_ItemProperty->setText(source.isEmpty() ? QString() : ItemPropertyFrame::tr("来源：%1").arg(source));
     ui->m_qlLengthSource_ItemProperty->setVisible(!source.isEmpty());
+    const bool uncorrected = calibration && calibration->magnificationUncorrected();
+    ui->m_qlLengthHint_ItemProperty->setText(uncorrected ? Calibration::uncorrectedHint() : QString());
+    ui->m_qlLengthHint_ItemProperty->setVisible(uncorrected);
 }
 
 void ItemPropertyFramePrivate::onCalibrateClicked()

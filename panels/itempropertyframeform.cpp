@@ -161,6 +161,12 @@ QFrame *ItemPropertyFrameForm::buildLengthSection(QWidget *panel)
     m_qlLengthSource_ItemProperty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_qlLengthSource_ItemProperty->setWordWrap(true);
     layout->addWidget(m_qlLengthSource_ItemProperty);
+    // A projection's magnification that nothing corrected, in amber.
+    m_qlLengthHint_ItemProperty = create<QLabel>(section, "m_qlLengthHint_ItemProperty");
+    m_qlLengthHint_ItemProperty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_qlLengthHint_ItemProperty->setWordWrap(true);
+    m_qlLengthHint_ItemProperty->hide();
+    layout->addWidget(m_qlLengthHint_ItemProperty);
 
     m_qlRealLength_ItemProperty = captionLabel(section, "m_qlRealLength_ItemProperty", QStringLiteral("实际长度"));
     m_qsRealLength_ItemProperty = FormHelpers::decimalBox(section, "m_qsRealLength_ItemProperty", 0.1, 2000.0, 1);

@@ -48,6 +48,7 @@ public:
     QLabel *m_qlLength_ItemProperty = nullptr;
     QLabel *m_qlLengthValue_ItemProperty = nullptr;
     QLabel *m_qlLengthSource_ItemProperty = nullptr;
+    QLabel *m_qlLengthHint_ItemProperty = nullptr;
     QLabel *m_qlRealLength_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsRealLength_ItemProperty = nullptr;
     QPushButton *m_btnCalibrate_ItemProperty = nullptr;

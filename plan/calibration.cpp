@@ -17,19 +17,50 @@ void Calibration::set(double millimetresPerPixel, ScaleSource source)
     Q_EMIT changed();
 }
 
+void Calibration::describeImage(bool projection, double estimatedMagnification)
+{
+    const double magnification = std::isfinite(estimatedMagnification) && estimatedMagnification > 0
+        ? estimatedMagnification
+        : 0.0;
+    if (projection == m_projection && magnification == m_magnification)
+        return;
+    m_projection = projection;
+    m_magnification = magnification;
+    Q_EMIT changed();
+}
+
 QString Calibration::sourceText() const
 {
     switch (source()) {
     case ScaleSource::FileSpacing:
-        return tr("影像像素间距");
+        return tr("影像像素间距（已校准）");
     case ScaleSource::Detector:
-        return tr("探测器像素间距，未校正放大");
+        return tr("探测器像素间距（未校正放大）");
+    case ScaleSource::Estimated: {
+        // As many decimals as the factor has, up to three: 1.15, 1.2, 1.125.
+        QString factor = QString::number(m_magnification, 'f', 3);
+        while (factor.endsWith(QLatin1Char('0')))
+            factor.chop(1);
+        if (factor.endsWith(QLatin1Char('.')))
+            factor.chop(1);
+        return tr("探测器像素间距 ÷ 放大系数 %1（估计）").arg(factor);
+    }
     case ScaleSource::User:
         return tr("用户标定");
     case ScaleSource::None:
         break;
     }
     return QString();
+}
+
+bool Calibration::magnificationUncorrected() const
+{
+    return m_projection && (source() == ScaleSource::None || source() == ScaleSource::Detector);
+}
+
+QString Calibration::uncorrectedHint()
+{
+    return tr("放大率未校正：请在标定球上标定");
 }
 
 void Calibration::clear()

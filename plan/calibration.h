@@ -22,8 +22,19 @@ public:
     ScaleSource source() const { return m_set ? m_source : ScaleSource::None; }
     void set(double millimetresPerPixel, ScaleSource source = ScaleSource::User);
     void clear();
+    // What the open image is, whatever scale is set: a projection radiograph
+    // (its detector's spacing magnified), and the estimated magnification
+    // its file gives (0 for none), which ScaleSource::Estimated names.
+    void describeImage(bool projection, double estimatedMagnification);
+    bool isProjection() const { return m_projection; }
+    double estimatedMagnification() const { return m_magnification; }
     // The source as the length section and the table name it ("用户标定").
     QString sourceText() const;
+    // A projection whose magnification nothing corrected (no scale, or the
+    // detector's): lengths are larger than the bone's.
+    bool magnificationUncorrected() const;
+    // What the length section says then ("放大率未校正：请在标定球上标定").
+    static QString uncorrectedHint();
 
     // A length in image pixels as it is shown: "123.4 像素", or "45.6 毫米"
     // once calibrated.
@@ -36,6 +47,8 @@ private:
     bool m_set = false;
     double m_factor = 1.0;
     ScaleSource m_source = ScaleSource::None;
+    bool m_projection = false;
+    double m_magnification = 0.0;
 };
 
 #endif // CALIBRATION_H

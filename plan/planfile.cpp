@@ -24,7 +24,10 @@ QString tr(const char *text)
 const char *sourceKey(ScaleSource source)
 {
     switch (source) {
+    // Either is the file's own spacing; which one, and the factor, the
+    // image tells again when the plan is opened on it.
     case ScaleSource::FileSpacing:
+    case ScaleSource::Estimated:
         return "file";
     case ScaleSource::Detector:
         return "detector";

@@ -30,6 +30,7 @@
 #include "plan/plan.h"
 #include "plan/planfile.h"
 #include "report/measurementtable.h"
+#include "support/dicomfile.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void cleanup();
 
     void roundTrip();
+    void fileScaleNamedAgain_data();
+    void fileScaleNamedAgain();
     void otherImageRefused();
     void imageLookedFor();
     void refusedWhileLoaded();
@@ -235,6 +238,82 @@ void tst_PlanFiles::roundTrip()
     fx->button("m_btnSave_MenuBar");
     QCOMPARE(fx->status(), QString("方案已保存！"));
     QVERIFY(!fx->operation->isModified());
+}
+
+void tst_PlanFiles::fileScaleNamedAgain_data()
+{
+    QTest::addColumn<QByteArray>("modality");
+    QTest::addColumn<QByteArray>("pixelSpacing");
+    QTest::addColumn<QByteArray>("imagerSpacing");
+    QTest::addColumn<QByteArray>("magnification");
+    // The source as the plan file writes it, and as an older plan wrote it.
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("olderKey");
+    QTest::addColumn<QString>("named");
+
+    const QByteArray none;
+    QTest::newRow("estimated magnification") << QByteArray("DX") << none << QByteArray("0.23\\0.23") << QByteArray("1.15")
+                                             << QByteArray("file") << QByteArray("file")
+                                             << "探测器像素间距 ÷ 放大系数 1.15（估计）";
+    QTest::newRow("at the detector, once written as the file's")
+        << QByteArray("DX") << QByteArray("0.15\\0.15") << QByteArray("0.15\\0.15") << none << QByteArray("detector")
+        << QByteArray("file") << "探测器像素间距（未校正放大）";
+    QTest::newRow("calibrated") << QByteArray("CT") << QByteArray("0.5\\0.5") << none << none << QByteArray("file")
+                                << QByteArray("file") << "影像像素间距（已校准）";
+}
+
+// The plan file says only that the scale came from the file; opened on its
+// image, the source is named as the image names it, the factor with it.
+void tst_PlanFiles::fileScaleNamedAgain()
+{
+    QFETCH(QByteArray, modality);
+    QFETCH(QByteArray, pixelSpacing);
+    QFETCH(QByteArray, imagerSpacing);
+    QFETCH(QByteArray, magnification);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, olderKey);
+    QFETCH(QString, named);
+
+    DicomFile file(DicomFile::kDigitalXRay);
+    file.setImage(300, 200, 8, 8, false, "MONOCHROME2");
+    file.setPixels(QByteArray(300 * 200, char(90)));
+    file.setText(0x0008, 0x0060, "CS", modality);
+    if (!pixelSpacing.isEmpty())
+        file.setText(0x0028, 0x0030, "DS", pixelSpacing);
+    if (!imagerSpacing.isEmpty())
+        file.setText(0x0018, 0x1164, "DS", imagerSpacing);
+    if (!magnification.isEmpty())
+        file.setText(0x0018, 0x1114, "DS", magnification);
+    const QString image = dir.filePath("scaled.dcm");
+    QVERIFY(file.save(image));
+    delete fx;
+    fx = new WindowFixture(image);
+    QVERIFY(fx->ready());
+    QCOMPARE(fx->operation->calibration()->sourceText(), named);
+    fx->drawLine({ -100, 0 }, { 100, 0 });
+    const QString header = fx->operation->measurementTable().header().value(3);
+    QCOMPARE(header, QStringLiteral("长度（毫米，%1）").arg(named));
+
+    const QString path = dir.filePath("scaled.calivern");
+    QFile::remove(path);
+    QVERIFY(saveAs(path));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    saved.close();
+    QVERIFY(bytes.contains("\"source\": \"" + key + "\""));
+    for (const QByteArray &written : { key, olderKey }) {
+        bytes.replace("\"source\": \"" + key + "\"", "\"source\": \"" + written + "\"");
+        QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        saved.write(bytes);
+        saved.close();
+        fx->button("m_btnClear_MenuBar");
+        QVERIFY(!fx->operation->hasImage());
+        fx->window->openImageFile(path);
+        QCOMPARE(fx->status(), QString("方案已打开！"));
+        QCOMPARE(fx->operation->calibration()->sourceText(), named);
+        QCOMPARE(fx->operation->measurementTable().header().value(3), header);
+    }
 }
 
 void tst_PlanFiles::otherImageRefused()

@@ -98,7 +98,9 @@ void LayoutTwin::showAngle()
 
 void LayoutTwin::showLineFromFile()
 {
-    fileScale->set(0.25, ScaleSource::FileSpacing);
+    // The e2e file: a DX with Pixel Spacing alone, at the detector.
+    fileScale->describeImage(true, 0.0);
+    fileScale->set(0.25, ScaleSource::Detector);
     auto *property = window->findChild<ItemPropertyFrame *>();
     property->setCalibration(fileScale.data());
     property->slot_OnElementSelected(line.data());

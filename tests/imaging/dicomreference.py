@@ -7,6 +7,10 @@ Prints one line "grey|rgb ROWS COLUMNS BITS_STORED", then the values in
 row order: for grey the modality values (rescale or modality LUT applied),
 for colour the red, green and blue samples of each pixel.
 Exits 3 when this reader cannot decode the file.
+
+With --tags before the path, prints instead what the file says of its scale,
+its directions and its side, one "Keyword=value" line for each such element
+present, multiple values joined by "\\", numbers as pydicom reads them.
 """
 import sys
 import warnings
@@ -46,5 +50,26 @@ def main(path):
     return 0
 
 
+TAGS = ("Modality", "PixelSpacing", "ImagerPixelSpacing", "EstimatedRadiographicMagnificationFactor",
+        "PixelSpacingCalibrationType", "PatientOrientation", "ImageOrientationPatient", "ImageLaterality",
+        "Laterality", "BodyPartExamined")
+
+
+def tags(path):
+    ds = pydicom.dcmread(path, stop_before_pixels=True)
+    for keyword in TAGS:
+        if keyword not in ds:
+            continue
+        try:
+            value = ds.data_element(keyword).value
+        except Exception:  # a value this reader cannot make a number of
+            continue
+        values = list(value) if isinstance(value, (list, tuple, pydicom.multival.MultiValue)) else [value]
+        print(keyword + "=" + "\\".join(repr(float(v)) if isinstance(v, float) else str(v) for v in values))
+    return 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "--tags":
+        sys.exit(tags(sys.argv[2]))
     sys.exit(main(sys.argv[1]))

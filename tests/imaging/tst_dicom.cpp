@@ -22,6 +22,8 @@
 #include "imaging/gdcmreading.h"
 #include "imaging/jpeg2000.h"
 #include "imaging/openimage.h"
+#include "imaging/patientsides.h"
+#include "plan/calibration.h"
 #include "support/dicomfile.h"
 #include "support/losslessjpegwriter.h"
 
@@ -201,6 +203,10 @@ private slots:
     void fileWindow();
     void spacing_data();
     void spacing();
+    void orientation_data();
+    void orientation();
+    void laterality_data();
+    void laterality();
     void colour_data();
     void colour();
     void refused_data();
@@ -394,40 +400,166 @@ void TestDicom::fileWindow()
     QCOMPARE(opened.window(), opened.firstWindow());
 }
 
+namespace {
+
+// What pydicom reads of a file's scale, directions and side (see
+// dicomreference.py): keyword to its values joined by "\".
+QMap<QString, QString> referenceTags(const QString &path)
+{
+    QMap<QString, QString> tags;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), { QFINDTESTDATA("dicomreference.py"), QStringLiteral("--tags"), path });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return tags;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0)
+            tags.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return tags;
+}
+
+// Multiple decimal values as numbers, for a comparison that does not
+// depend on how they were written.
+QVector<double> numbersOf(const QString &values)
+{
+    QVector<double> numbers;
+    for (const QString &v : values.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+        numbers << v.toDouble();
+    return numbers;
+}
+
+bool sameNumbers(const QVector<double> &a, const QVector<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (!(std::fabs(a.at(i) - b.at(i)) <= 1e-12 * std::max(1.0, std::fabs(a.at(i)))))
+            return false;
+    }
+    return true;
+}
+
+// Every decimal element the test wrote, as pydicom reads it back from the
+// saved file: the file says what the table claims it says.
+void checkAgainstPydicom(const DicomFile &file, const QString &path, const QMap<QString, QByteArray> &written)
+{
+    QVERIFY(file.save(path));
+    const QMap<QString, QString> read = referenceTags(path);
+    QVERIFY2(!read.isEmpty(), "pydicom (python3-pydicom) read nothing of the file");
+    for (auto w = written.constBegin(); w != written.constEnd(); ++w) {
+        const QString theirs = read.value(w.key());
+        const QString ours = QString::fromLatin1(w.value());
+        if (w.key() == QLatin1String("Modality") || w.key().contains(QLatin1String("Laterality"))
+            || w.key() == QLatin1String("BodyPartExamined") || w.key() == QLatin1String("PatientOrientation")
+            || w.key() == QLatin1String("PixelSpacingCalibrationType"))
+            QCOMPARE(theirs, ours.trimmed());
+        else
+            QVERIFY2(sameNumbers(numbersOf(theirs), numbersOf(ours)),
+                     qPrintable(QStringLiteral("%1: pydicom reads %2, written %3").arg(w.key(), theirs, ours)));
+    }
+}
+
+} // namespace
+
 void TestDicom::spacing_data()
 {
     QTest::addColumn<QByteArray>("modality");
     QTest::addColumn<QByteArray>("pixelSpacing");
     QTest::addColumn<QByteArray>("imagerSpacing");
     QTest::addColumn<QByteArray>("magnification");
+    QTest::addColumn<QByteArray>("calibrationType");
     QTest::addColumn<ScaleSource>("source");
+    // The spacing between rows and between columns the lengths must use.
+    QTest::addColumn<double>("rowSpacing");
+    QTest::addColumn<double>("columnSpacing");
     QTest::addColumn<double>("millimetres");
     // How far each pixel is stretched across and down.
     QTest::addColumn<int>("across");
     QTest::addColumn<int>("down");
+    // What the length section and the copied table say, and whether the
+    // length section asks for a calibration on the ball.
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("hint");
 
     const QByteArray none;
-    QTest::newRow("pixel spacing") << QByteArray("CT") << QByteArray("0.5\\0.5") << none << none
-                                   << ScaleSource::FileSpacing << 0.5 << 1 << 1;
-    QTest::newRow("detector, magnification corrected") << QByteArray("DX") << none << QByteArray("0.15\\0.15")
-                                                       << QByteArray("1.2") << ScaleSource::FileSpacing << 0.125 << 1 << 1;
-    QTest::newRow("detector, not corrected") << QByteArray("CR") << none << QByteArray("0.2\\0.2") << none
-                                             << ScaleSource::Detector << 0.2 << 1 << 1;
+    const QString calibrated = QStringLiteral("影像像素间距（已校准）");
+    const QString detector = QStringLiteral("探测器像素间距（未校正放大）");
+    auto estimated = [](const char *factor) { return QStringLiteral("探测器像素间距 ÷ 放大系数 %1（估计）").arg(factor); };
+    QTest::newRow("CT: pixel spacing in the patient")
+        << QByteArray("CT") << QByteArray("0.5\\0.5") << none << none << none << ScaleSource::FileSpacing << 0.5 << 0.5
+        << 0.5 << 1 << 1 << calibrated << false;
+    QTest::newRow("MR: pixel spacing in the patient")
+        << QByteArray("MR") << QByteArray("0.8\\0.8") << none << none << none << ScaleSource::FileSpacing << 0.8 << 0.8
+        << 0.8 << 1 << 1 << calibrated << false;
+    QTest::newRow("DX: pixel spacing with a calibration type")
+        << QByteArray("DX") << QByteArray("0.14\\0.14") << QByteArray("0.16\\0.16") << QByteArray("1.15")
+        << QByteArray("GEOMETRY") << ScaleSource::FileSpacing << 0.14 << 0.14 << 0.14 << 1 << 1 << calibrated << false;
+    QTest::newRow("DX: detector divided by 1.15")
+        << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("1.15") << none << ScaleSource::Estimated
+        << 0.2 / 1.15 << 0.2 / 1.15 << 0.2 / 1.15 << 1 << 1 << estimated("1.15") << false;
+    QTest::newRow("DX: factor 1.20 reads 1.2")
+        << QByteArray("DX") << none << QByteArray("0.15\\0.15") << QByteArray("1.20") << none << ScaleSource::Estimated
+        << 0.125 << 0.125 << 0.125 << 1 << 1 << estimated("1.2") << false;
+    QTest::newRow("DX: factor 1.1234 reads 1.123")
+        << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("1.1234") << none << ScaleSource::Estimated
+        << 0.2 / 1.1234 << 0.2 / 1.1234 << 0.2 / 1.1234 << 1 << 1 << estimated("1.123") << false;
+    QTest::newRow("DX: factor 1 reads 1")
+        << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("1.000") << none << ScaleSource::Estimated
+        << 0.2 << 0.2 << 0.2 << 1 << 1 << estimated("1") << false;
+    QTest::newRow("CR: detector, not corrected")
+        << QByteArray("CR") << none << QByteArray("0.2\\0.2") << none << none << ScaleSource::Detector << 0.2 << 0.2
+        << 0.2 << 1 << 1 << detector << true;
+    QTest::newRow("DX: pixel spacing equal to the detector's")
+        << QByteArray("DX") << QByteArray("0.148\\0.148") << QByteArray("0.148\\0.148") << none << none
+        << ScaleSource::Detector << 0.148 << 0.148 << 0.148 << 1 << 1 << detector << true;
+    QTest::newRow("DX: equal, written with other digits")
+        << QByteArray("DX") << QByteArray("0.1480\\0.14800") << QByteArray("0.148\\0.148") << none << none
+        << ScaleSource::Detector << 0.148 << 0.148 << 0.148 << 1 << 1 << detector << true;
+    QTest::newRow("DX: equal, and a factor the device did not apply")
+        << QByteArray("DX") << QByteArray("0.2\\0.2") << QByteArray("0.2\\0.2") << QByteArray("1.25") << none
+        << ScaleSource::Estimated << 0.16 << 0.16 << 0.16 << 1 << 1 << estimated("1.25") << false;
+    QTest::newRow("DX: pixel spacing is the detector's divided by the factor")
+        << QByteArray("DX") << QByteArray("0.16\\0.16") << QByteArray("0.2\\0.2") << QByteArray("1.25") << none
+        << ScaleSource::Estimated << 0.16 << 0.16 << 0.16 << 1 << 1 << estimated("1.25") << false;
+    QTest::newRow("DX: pixel spacing corrected by the device")
+        << QByteArray("DX") << QByteArray("0.1\\0.1") << QByteArray("0.2\\0.2") << none << none
+        << ScaleSource::FileSpacing << 0.1 << 0.1 << 0.1 << 1 << 1 << calibrated << false;
+    QTest::newRow("DX: corrected otherwise than by the factor")
+        << QByteArray("DX") << QByteArray("0.1\\0.1") << QByteArray("0.2\\0.2") << QByteArray("1.1") << none
+        << ScaleSource::FileSpacing << 0.1 << 0.1 << 0.1 << 1 << 1 << calibrated << false;
+    QTest::newRow("DX: pixel spacing alone is at the detector")
+        << QByteArray("DX") << QByteArray("0.25\\0.25") << none << none << none << ScaleSource::Detector << 0.25
+        << 0.25 << 0.25 << 1 << 1 << detector << true;
+    QTest::newRow("MG: pixel spacing alone is not divided again")
+        << QByteArray("MG") << QByteArray("0.1\\0.1") << none << QByteArray("1.1") << none << ScaleSource::Detector
+        << 0.1 << 0.1 << 0.1 << 1 << 1 << detector << true;
+    QTest::newRow("DX: a factor under 1 is none")
+        << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("0.8") << none << ScaleSource::Detector
+        << 0.2 << 0.2 << 0.2 << 1 << 1 << detector << true;
+    QTest::newRow("DX: no spacing at all")
+        << QByteArray("DX") << none << none << QByteArray("1.15") << none << ScaleSource::None << 0.0 << 0.0 << 0.0
+        << 1 << 1 << QString() << true;
     QTest::newRow("detector spacing of a CT is no scale")
-        << QByteArray("CT") << none << QByteArray("0.2\\0.2") << none << ScaleSource::None << 0.0 << 1 << 1;
-    QTest::newRow("pixel spacing before the detector's") << QByteArray("DX") << QByteArray("0.1\\0.1")
-                                                         << QByteArray("0.2\\0.2") << QByteArray("1.1")
-                                                         << ScaleSource::FileSpacing << 0.1 << 1 << 1;
-    QTest::newRow("rows twice as far apart") << QByteArray("OT") << QByteArray("0.2\\0.1") << none << none
-                                             << ScaleSource::FileSpacing << 0.1 << 1 << 2;
-    QTest::newRow("columns three times as far apart") << QByteArray("DX") << none << QByteArray("0.1\\0.3") << none
-                                                      << ScaleSource::Detector << 0.1 << 3 << 1;
-    QTest::newRow("within half a percent: square") << QByteArray("OT") << QByteArray("0.1\\0.1004") << none << none
-                                                   << ScaleSource::FileSpacing << 0.1004 << 1 << 1;
-    QTest::newRow("zero spacing") << QByteArray("OT") << QByteArray("0\\0") << none << none << ScaleSource::None << 0.0
-                                  << 1 << 1;
-    QTest::newRow("spacing that is no number") << QByteArray("OT") << QByteArray("abc\\def") << none << none
-                                               << ScaleSource::None << 0.0 << 1 << 1;
+        << QByteArray("CT") << none << QByteArray("0.2\\0.2") << none << none << ScaleSource::None << 0.0 << 0.0 << 0.0
+        << 1 << 1 << QString() << false;
+    QTest::newRow("rows twice as far apart")
+        << QByteArray("OT") << QByteArray("0.2\\0.1") << none << none << none << ScaleSource::FileSpacing << 0.2 << 0.1
+        << 0.1 << 1 << 2 << calibrated << false;
+    QTest::newRow("columns three times as far apart")
+        << QByteArray("DX") << none << QByteArray("0.1\\0.3") << none << none << ScaleSource::Detector << 0.1 << 0.3
+        << 0.1 << 3 << 1 << detector << true;
+    QTest::newRow("columns three times as far apart, divided")
+        << QByteArray("DX") << none << QByteArray("0.1\\0.3") << QByteArray("1.25") << none << ScaleSource::Estimated
+        << 0.08 << 0.24 << 0.08 << 3 << 1 << estimated("1.25") << false;
+    QTest::newRow("within half a percent: square")
+        << QByteArray("OT") << QByteArray("0.1\\0.1004") << none << none << none << ScaleSource::FileSpacing << 0.1
+        << 0.1004 << 0.1004 << 1 << 1 << calibrated << false;
+    QTest::newRow("zero spacing") << QByteArray("OT") << QByteArray("0\\0") << none << none << none << ScaleSource::None
+                                  << 0.0 << 0.0 << 0.0 << 1 << 1 << QString() << false;
+    QTest::newRow("spacing that is no number")
+        << QByteArray("OT") << QByteArray("abc\\def") << none << none << none << ScaleSource::None << 0.0 << 0.0 << 0.0
+        << 1 << 1 << QString() << false;
 }
 
 void TestDicom::spacing()
@@ -436,45 +568,232 @@ void TestDicom::spacing()
     QFETCH(QByteArray, pixelSpacing);
     QFETCH(QByteArray, imagerSpacing);
     QFETCH(QByteArray, magnification);
+    QFETCH(QByteArray, calibrationType);
     QFETCH(ScaleSource, source);
+    QFETCH(double, rowSpacing);
+    QFETCH(double, columnSpacing);
     QFETCH(double, millimetres);
     QFETCH(int, across);
     QFETCH(int, down);
+    QFETCH(QString, label);
+    QFETCH(bool, hint);
 
     const int columns = 30, rows = 20;
     DicomFile file = greyFile(columns, rows, 8, 8, false, "MONOCHROME2");
-    file.setText(0x0008, 0x0060, "CS", modality);
-    if (!pixelSpacing.isEmpty())
-        file.setText(0x0028, 0x0030, "DS", pixelSpacing);
-    if (!imagerSpacing.isEmpty())
-        file.setText(0x0018, 0x1164, "DS", imagerSpacing);
-    if (!magnification.isEmpty())
-        file.setText(0x0018, 0x1114, "DS", magnification);
+    QMap<QString, QByteArray> written;
+    auto put = [&](quint16 group, quint16 element, const char *vr, const QByteArray &value, const char *keyword) {
+        if (value.isEmpty())
+            return;
+        file.setText(group, element, vr, value);
+        written.insert(QString::fromLatin1(keyword), value);
+    };
+    put(0x0008, 0x0060, "CS", modality, "Modality");
+    put(0x0028, 0x0030, "DS", pixelSpacing, "PixelSpacing");
+    put(0x0018, 0x1164, "DS", imagerSpacing, "ImagerPixelSpacing");
+    put(0x0018, 0x1114, "DS", magnification, "EstimatedRadiographicMagnificationFactor");
+    put(0x0028, 0x0A02, "CS", calibrationType, "PixelSpacingCalibrationType");
     DicomImage image;
     QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
     QCOMPARE(image.scaleSource, source);
     QVERIFY2(std::fabs(image.millimetresPerPixel - millimetres) < 1e-9, qPrintable(QString::number(image.millimetresPerPixel)));
+    QCOMPARE(image.magnification > 0, source == ScaleSource::Estimated);
     QCOMPARE(image.pixels.size(), QSize(columns * across, rows * down));
     // Each stored pixel repeated, never blended with its neighbour.
     for (int y = 0; y < image.pixels.height(); ++y)
         for (int x = 0; x < image.pixels.width(); ++x)
             QCOMPARE(int(image.pixels.constScanLine(y)[x]), storedAt(x / across, y / down, 0, 8, false));
-    if (source == ScaleSource::None)
-        return;
-    // A distance on the shown picture, in its millimetres a pixel, is the
-    // distance between the same two detector pixels in the file's spacing.
-    const QList<QByteArray> given = (pixelSpacing.isEmpty() ? imagerSpacing : pixelSpacing).split('\\');
-    double rowSpacing = given.at(0).toDouble(), columnSpacing = given.at(1).toDouble();
-    if (pixelSpacing.isEmpty() && !magnification.isEmpty()) {
-        rowSpacing /= magnification.toDouble();
-        columnSpacing /= magnification.toDouble();
+
+    // Named as the length section and the table name it.
+    Calibration scale;
+    scale.describeImage(DicomText::isProjection(image.patient.modality), image.magnification);
+    scale.set(image.millimetresPerPixel, image.scaleSource);
+    QCOMPARE(scale.sourceText(), label);
+    QCOMPARE(scale.magnificationUncorrected(), hint);
+    // The helper process says the same.
+    DicomImage there;
+    QCOMPARE(DicomDecoder::decode(file.bytes(), &there), DicomLoader::Loaded);
+    QCOMPARE(there.scaleSource, image.scaleSource);
+    QCOMPARE(there.millimetresPerPixel, image.millimetresPerPixel);
+    QCOMPARE(there.magnification, image.magnification);
+
+    if (source != ScaleSource::None) {
+        // A distance on the shown picture, in its millimetres a pixel, is the
+        // distance between the same two detector pixels at the spacing that
+        // applies.
+        const QPoint a(3, 2), b(27, 17);
+        const double physical = std::hypot((b.x() - a.x()) * columnSpacing, (b.y() - a.y()) * rowSpacing);
+        const double shown = std::hypot((b.x() - a.x()) * across, (b.y() - a.y()) * down) * image.millimetresPerPixel;
+        QVERIFY2(std::fabs(shown - physical) <= 0.005 * physical,
+                 qPrintable(QStringLiteral("%1 mm shown, %2 mm in the file").arg(shown).arg(physical)));
     }
-    const QPoint a(3, 2), b(27, 17);
-    const double physical = std::hypot((b.x() - a.x()) * columnSpacing, (b.y() - a.y()) * rowSpacing);
-    const double shown = std::hypot((b.x() - a.x()) * across, (b.y() - a.y()) * down) * image.millimetresPerPixel;
-    QVERIFY2(std::fabs(shown - physical) <= 0.005 * physical, qPrintable(QStringLiteral("%1 mm shown, %2 mm in the file")
-                                                                            .arg(shown)
-                                                                            .arg(physical)));
+    checkAgainstPydicom(file, m_dir.filePath(QStringLiteral("spacing.dcm")), written);
+}
+
+void TestDicom::orientation_data()
+{
+    QTest::addColumn<QByteArray>("patientOrientation");
+    QTest::addColumn<QByteArray>("imageOrientation");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("column");
+    // Left, right, top and bottom edges.
+    QTest::addColumn<QStringList>("edges");
+    // Towards the patient's left in the picture; (0, 0) for none.
+    QTest::addColumn<QPointF>("left");
+
+    const QByteArray none;
+    const QStringList blank = { QString(), QString(), QString(), QString() };
+    QTest::newRow("axial CT") << none << QByteArray("1\\0\\0\\0\\1\\0") << "L"
+                              << "P" << QStringList({ "R", "L", "A", "P" }) << QPointF(1, 0);
+    QTest::newRow("coronal DX, written with cosines only")
+        << none << QByteArray("1\\0\\0\\0\\0\\-1") << "L"
+        << "F" << QStringList({ "R", "L", "H", "F" }) << QPointF(1, 0);
+    QTest::newRow("coronal, seen from behind")
+        << none << QByteArray("-1\\0\\0\\0\\0\\-1") << "R"
+        << "F" << QStringList({ "L", "R", "H", "F" }) << QPointF(-1, 0);
+    // Turned 30° in the coronal plane: rows go left and down, columns down
+    // and to the right.
+    QTest::newRow("coronal, turned 30 degrees")
+        << none << QByteArray("0.8660254\\0\\-0.5\\-0.5\\0\\-0.8660254") << "LF"
+        << "FR" << QStringList({ "RH", "LF", "HL", "FR" }) << QPointF(0.8660254, -0.5);
+    QTest::newRow("oblique on three axes")
+        << none << QByteArray("0.6\\0.64\\-0.48\\0\\0.6\\0.8") << "PLF"
+        << "HP" << QStringList({ "ARH", "PLF", "FA", "HP" }) << QPointF(1, 0);
+    QTest::newRow("a tilt of 11 degrees gets no letter")
+        << none << QByteArray("0.98\\0.198997\\0\\0\\0\\-1") << "L"
+        << "F" << QStringList({ "R", "L", "H", "F" }) << QPointF(1, 0);
+    QTest::newRow("lateral view: the left runs through the image")
+        << none << QByteArray("0\\1\\0\\0\\0\\-1") << "P"
+        << "F" << QStringList({ "A", "P", "H", "F" }) << QPointF();
+    QTest::newRow("cosines rounded by the writer")
+        << none << QByteArray("0.999\\0.001\\0\\0\\0.004\\-1.005") << "L"
+        << "F" << QStringList({ "R", "L", "H", "F" }) << QPointF(1, 0);
+    QTest::newRow("patient orientation before the cosines")
+        << QByteArray("R\\F") << QByteArray("1\\0\\0\\0\\1\\0") << "R"
+        << "F" << QStringList({ "L", "R", "H", "F" }) << QPointF(-1, 0);
+    QTest::newRow("patient orientation alone") << QByteArray("L\\F") << none << "L"
+                                               << "F" << QStringList({ "R", "L", "H", "F" }) << QPointF(1, 0);
+    QTest::newRow("patient orientation of a lateral view") << QByteArray("A\\F") << none << "A"
+                                                           << "F" << QStringList({ "P", "A", "H", "F" }) << QPointF();
+    QTest::newRow("five numbers") << none << QByteArray("1\\0\\0\\0\\1") << QString() << QString() << blank << QPointF();
+    QTest::newRow("seven numbers") << none << QByteArray("1\\0\\0\\0\\1\\0\\0") << QString() << QString() << blank
+                                   << QPointF();
+    QTest::newRow("not unit") << none << QByteArray("2\\0\\0\\0\\1\\0") << QString() << QString() << blank << QPointF();
+    QTest::newRow("not at right angles") << none << QByteArray("1\\0\\0\\0.7071068\\0.7071068\\0") << QString()
+                                         << QString() << blank << QPointF();
+    QTest::newRow("no number") << none << QByteArray("1\\0\\0\\0\\1\\abc") << QString() << QString() << blank
+                               << QPointF();
+    QTest::newRow("infinite") << none << QByteArray("1e999\\0\\0\\0\\1\\0") << QString() << QString() << blank
+                              << QPointF();
+    QTest::newRow("all zero") << none << QByteArray("0\\0\\0\\0\\0\\0") << QString() << QString() << blank << QPointF();
+    QTest::newRow("nothing said") << none << none << QString() << QString() << blank << QPointF();
+}
+
+void TestDicom::orientation()
+{
+    QFETCH(QByteArray, patientOrientation);
+    QFETCH(QByteArray, imageOrientation);
+    QFETCH(QString, row);
+    QFETCH(QString, column);
+    QFETCH(QStringList, edges);
+    QFETCH(QPointF, left);
+
+    DicomFile file = greyFile(12, 10, 8, 8, false, "MONOCHROME2");
+    file.setText(0x0008, 0x0060, "CS", "DX");
+    if (!patientOrientation.isEmpty())
+        file.setText(0x0020, 0x0020, "CS", patientOrientation);
+    if (!imageOrientation.isEmpty())
+        file.setText(0x0020, 0x0037, "DS", imageOrientation);
+    DicomImage image;
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(image.patient.rowDirection, row);
+    QCOMPARE(image.patient.columnDirection, column);
+    QCOMPARE(DicomText::edgeLetters(image.patient), edges);
+    const std::optional<QPointF> towardLeft = PatientSides::towardPatientLeft(image.patient);
+    QCOMPARE(towardLeft.has_value(), !left.isNull());
+    if (towardLeft) {
+        const QPointF unit = left / std::hypot(left.x(), left.y());
+        QVERIFY2(std::hypot(towardLeft->x() - unit.x(), towardLeft->y() - unit.y()) < 1e-6,
+                 qPrintable(QStringLiteral("(%1, %2)").arg(towardLeft->x()).arg(towardLeft->y())));
+    }
+    // Through the helper process the same.
+    DicomImage there;
+    QCOMPARE(DicomDecoder::decode(file.bytes(), &there), DicomLoader::Loaded);
+    QCOMPARE(there.patient.rowDirection, row);
+    QCOMPARE(there.patient.columnDirection, column);
+    QCOMPARE(there.patient.orientation, image.patient.orientation);
+
+    QMap<QString, QByteArray> written;
+    if (!patientOrientation.isEmpty())
+        written.insert(QStringLiteral("PatientOrientation"), patientOrientation);
+    // pydicom keeps what it cannot read as text; only numbers compare.
+    if (!imageOrientation.isEmpty() && !imageOrientation.contains("abc") && !imageOrientation.contains("e999"))
+        written.insert(QStringLiteral("ImageOrientationPatient"), imageOrientation);
+    checkAgainstPydicom(file, m_dir.filePath(QStringLiteral("orientation.dcm")), written);
+}
+
+void TestDicom::laterality_data()
+{
+    QTest::addColumn<QByteArray>("imageLaterality");
+    QTest::addColumn<QByteArray>("laterality");
+    QTest::addColumn<QByteArray>("bodyPart");
+    QTest::addColumn<QString>("side");
+
+    const QByteArray none;
+    QTest::newRow("image laterality L") << QByteArray("L") << none << QByteArray("KNEE") << "L";
+    QTest::newRow("image laterality R") << QByteArray("R") << none << none << "R";
+    QTest::newRow("image laterality B") << QByteArray("B") << none << none << "B";
+    QTest::newRow("unpaired is no side") << QByteArray("U") << none << none << QString();
+    QTest::newRow("laterality R") << none << QByteArray("R") << none << "R";
+    QTest::newRow("the image's own side first") << QByteArray("L") << QByteArray("R") << none << "L";
+    QTest::newRow("image laterality before the body part") << QByteArray("R") << none << QByteArray("LEFT KNEE") << "R";
+    QTest::newRow("laterality before the body part") << none << QByteArray("L") << QByteArray("RKNEE") << "L";
+    QTest::newRow("LEFT KNEE") << none << none << QByteArray("LEFT KNEE") << "L";
+    QTest::newRow("KNEE LEFT") << none << none << QByteArray("KNEE LEFT") << "L";
+    QTest::newRow("KNEE_RIGHT") << none << none << QByteArray("KNEE_RIGHT") << "R";
+    QTest::newRow("RKNEE") << none << none << QByteArray("RKNEE") << "R";
+    QTest::newRow("LLEG") << none << none << QByteArray("LLEG") << "L";
+    QTest::newRow("L KNEE") << none << none << QByteArray("L KNEE") << "L";
+    QTest::newRow("RT LEG") << none << none << QByteArray("RT LEG") << "R";
+    QTest::newRow("lower case") << none << none << QByteArray("right leg") << "R";
+    QTest::newRow("BILATERAL KNEES") << none << none << QByteArray("BILATERAL KNEES") << "B";
+    QTest::newRow("LEFT AND RIGHT LEG") << none << none << QByteArray("LEFT AND RIGHT LEG") << "B";
+    QTest::newRow("L SPINE is lumbar") << none << none << QByteArray("L SPINE") << QString();
+    QTest::newRow("LSPINE is lumbar") << none << none << QByteArray("LSPINE") << QString();
+    QTest::newRow("RIBS") << none << none << QByteArray("RIBS") << QString();
+    QTest::newRow("LEG") << none << none << QByteArray("LEG") << QString();
+    QTest::newRow("LOWER LIMB") << none << none << QByteArray("LOWER LIMB") << QString();
+    QTest::newRow("nothing said") << none << none << none << QString();
+}
+
+void TestDicom::laterality()
+{
+    QFETCH(QByteArray, imageLaterality);
+    QFETCH(QByteArray, laterality);
+    QFETCH(QByteArray, bodyPart);
+    QFETCH(QString, side);
+
+    DicomFile file = greyFile(12, 10, 8, 8, false, "MONOCHROME2");
+    file.setText(0x0008, 0x0060, "CS", "DX");
+    QMap<QString, QByteArray> written;
+    if (!imageLaterality.isEmpty()) {
+        file.setText(0x0020, 0x0062, "CS", imageLaterality);
+        written.insert(QStringLiteral("ImageLaterality"), imageLaterality);
+    }
+    if (!laterality.isEmpty()) {
+        file.setText(0x0020, 0x0060, "CS", laterality);
+        written.insert(QStringLiteral("Laterality"), laterality);
+    }
+    if (!bodyPart.isEmpty()) {
+        file.setText(0x0018, 0x0015, "CS", bodyPart);
+        written.insert(QStringLiteral("BodyPartExamined"), bodyPart);
+    }
+    DicomImage image;
+    QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
+    QCOMPARE(image.patient.laterality, side);
+    DicomImage there;
+    QCOMPARE(DicomDecoder::decode(file.bytes(), &there), DicomLoader::Loaded);
+    QCOMPARE(there.patient.laterality, side);
+    checkAgainstPydicom(file, m_dir.filePath(QStringLiteral("laterality.dcm")), written);
 }
 
 void TestDicom::colour_data()

@@ -16,6 +16,7 @@
 #include "app/menubarframe.h"
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
+#include "canvas/imageoverlay.h"
 #include "items/angleitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
@@ -30,6 +31,7 @@
 #include "panels/itempropertyframe.h"
 #include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
+#include "support/dicomfile.h"
 #include "support/screencolours.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void lengthOfEveryLine_data();
     void lengthOfEveryLine();
     void calibrateAndRead();
+    void scaleSourceAndHint_data();
+    void scaleSourceAndHint();
+    void orientationLettersFromTheCosines();
     void circlePointLineLengthFollows();
     void vertexCircleShowsNoLength();
     void deleteThroughThePanel();
@@ -97,6 +102,8 @@ private:
     void clickRow(int i) { TestSupport::click(history->rows().at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
     ScalePropertyItem *editor() const { return property->findChild<ScalePropertyItem *>(); }
     QDoubleSpinBox *ratioBox() const { return prop<QDoubleSpinBox>("m_qsScale_ScaleProperty"); }
+    // The window again, with `file` opened in it.
+    bool reopenWith(const DicomFile &file);
 
     QTemporaryDir dir;
     // The ends of each auxiliary line as the drag laid them, in the scene.
@@ -841,6 +848,131 @@ void tst_Panels::calibrateAndRead()
 
 // A circle-point line is as long as the distance between its circles'
 // centres, live while a circle is dragged and after a typed crossing ratio.
+bool tst_Panels::reopenWith(const DicomFile &file)
+{
+    const QString path = dir.filePath(QStringLiteral("image.dcm"));
+    if (!file.save(path))
+        return false;
+    delete fx;
+    fx = new WindowFixture(path);
+    window = fx->window;
+    operation = fx->operation;
+    plan = fx->plan;
+    view = fx->view;
+    history = fx->history;
+    property = fx->property;
+    return fx->ready();
+}
+
+namespace {
+// A 16-bit radiograph of 600 × 400 pixels with the given modality and
+// spacings (empty ones left out).
+DicomFile radiograph(const QByteArray &modality, const QByteArray &pixelSpacing, const QByteArray &imagerSpacing,
+                     const QByteArray &magnification)
+{
+    DicomFile file(DicomFile::kDigitalXRay);
+    file.setImage(600, 400, 16, 12, false, "MONOCHROME2");
+    QVector<quint16> values;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            values << quint16((x * 7 + y * 3) % 4096);
+    file.setPixels(DicomFile::words(values));
+    file.setText(0x0008, 0x0060, "CS", modality);
+    if (!pixelSpacing.isEmpty())
+        file.setText(0x0028, 0x0030, "DS", pixelSpacing);
+    if (!imagerSpacing.isEmpty())
+        file.setText(0x0018, 0x1164, "DS", imagerSpacing);
+    if (!magnification.isEmpty())
+        file.setText(0x0018, 0x1114, "DS", magnification);
+    return file;
+}
+} // namespace
+
+void tst_Panels::scaleSourceAndHint_data()
+{
+    QTest::addColumn<QByteArray>("modality");
+    QTest::addColumn<QByteArray>("pixelSpacing");
+    QTest::addColumn<QByteArray>("imagerSpacing");
+    QTest::addColumn<QByteArray>("magnification");
+    // Millimetres a pixel (0 for none), the source named, the hint shown.
+    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("hint");
+
+    const QByteArray none;
+    QTest::newRow("DX at the detector") << QByteArray("DX") << none << QByteArray("0.2\\0.2") << none << 0.2
+                                        << "探测器像素间距（未校正放大）" << true;
+    QTest::newRow("DX, pixel spacing equal to the detector's")
+        << QByteArray("DX") << QByteArray("0.15\\0.15") << QByteArray("0.15\\0.15") << none << 0.15
+        << "探测器像素间距（未校正放大）" << true;
+    QTest::newRow("DX without spacing") << QByteArray("DX") << none << none << none << 0.0 << QString() << true;
+    QTest::newRow("DX, estimated magnification")
+        << QByteArray("DX") << none << QByteArray("0.23\\0.23") << QByteArray("1.15") << 0.2
+        << "探测器像素间距 ÷ 放大系数 1.15（估计）" << false;
+    QTest::newRow("CT") << QByteArray("CT") << QByteArray("0.5\\0.5") << none << none << 0.5 << "影像像素间距（已校准）"
+                        << false;
+    QTest::newRow("CT without spacing") << QByteArray("CT") << none << none << none << 0.0 << QString() << false;
+}
+
+// A projection radiograph whose magnification nothing corrected says so
+// under the length, until a calibration on the ball; undone, it says so
+// again. The copied table names the same source.
+void tst_Panels::scaleSourceAndHint()
+{
+    QFETCH(QByteArray, modality);
+    QFETCH(QByteArray, pixelSpacing);
+    QFETCH(QByteArray, imagerSpacing);
+    QFETCH(QByteArray, magnification);
+    QFETCH(double, millimetres);
+    QFETCH(QString, source);
+    QFETCH(bool, hint);
+
+    QVERIFY(reopenWith(radiograph(modality, pixelSpacing, imagerSpacing, magnification)));
+    drawLine(QPointF(-100, -50), QPointF(100, -50));
+    auto *length = prop<QLabel>("m_qlLengthValue_ItemProperty");
+    auto *from = prop<QLabel>("m_qlLengthSource_ItemProperty");
+    auto *advice = prop<QLabel>("m_qlLengthHint_ItemProperty");
+    const QString hintText = QStringLiteral("放大率未校正：请在标定球上标定");
+    auto check = [&](const QString &value, const QString &named, bool hinted) {
+        QCOMPARE(length->text(), value);
+        QCOMPARE(from->isVisible(), !named.isEmpty());
+        if (!named.isEmpty())
+            QCOMPARE(from->text(), QStringLiteral("来源：") + named);
+        QCOMPARE(advice->isVisible(), hinted);
+        if (hinted)
+            QCOMPARE(advice->text(), hintText);
+        const QString column = named.isEmpty() ? QStringLiteral("长度（像素）")
+                                               : QStringLiteral("长度（毫米，%1）").arg(named);
+        QCOMPARE(operation->measurementTable().header().value(3), column);
+    };
+    // 200 image pixels.
+    const QString fileLength = millimetres > 0 ? QStringLiteral("%1 毫米").arg(200 * millimetres, 0, 'f', 1)
+                                               : QStringLiteral("200.0 像素");
+    check(fileLength, source, hint);
+    if (QTest::currentTestFailed())
+        return;
+
+    prop<QDoubleSpinBox>("m_qsRealLength_ItemProperty")->setValue(50);
+    QTest::mouseClick(prop<QPushButton>("m_btnCalibrate_ItemProperty"), Qt::LeftButton);
+    check(QStringLiteral("50.0 毫米"), QStringLiteral("用户标定"), false);
+    if (QTest::currentTestFailed())
+        return;
+
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    check(fileLength, source, hint);
+}
+
+// A CT slice written with Image Orientation (Patient) only: the canvas's
+// edges name the patient's directions.
+void tst_Panels::orientationLettersFromTheCosines()
+{
+    DicomFile file = radiograph("CT", "0.5\\0.5", QByteArray(), QByteArray());
+    file.setText(0x0020, 0x0037, "DS", "1\\0\\0\\0\\1\\0");
+    QVERIFY(reopenWith(file));
+    QCOMPARE(view->overlay()->edgeLetters(), QStringList({ "R", "L", "A", "P" }));
+    QVERIFY(view->overlay()->isVisible());
+}
+
 void tst_Panels::circlePointLineLengthFollows()
 {
     drawScaleLine(QPointF(-150, 0), QPointF(150, 0));

@@ -1,5 +1,6 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/elementsgraphicsview_p.h"
+#include "canvas/labellayout.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -234,6 +235,9 @@ void ElementsGraphicsView::setZoomScale(double s)
     for (QGraphicsItem *item : scene()->items())
         if (auto *element = dynamic_cast<IItemQGraphics *>(item))
             element->setViewScale(s);
+    // The texts keep their size on screen: at another zoom they crowd or
+    // spread, and are arranged again.
+    LabelLayout::arrange(scene());
 }
 
 void ElementsGraphicsView::wheelEvent(QWheelEvent *event)

@@ -6,10 +6,12 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextOption>
 #include <cmath>
 
+#include "canvas/namelabel.h"
 #include "items/geometry.h"
 #include "items/hitshape.h"
 
@@ -102,13 +104,32 @@ bool AngleItemPrivate::insideFigure(const QPointF &p) const
 QRectF AngleItemPrivate::textBox() const
 {
     const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 20 * k, V.y() - 20 * k, 50 * k, 20 * k);
+    return QRectF(V.x() + 20 * k, V.y() - 20 * k, 50 * k, 20 * k).translated(textShift());
 }
 
 QRectF AngleItemPrivate::textExtent() const
 {
     const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k);
+    return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k).translated(textShift());
+}
+
+QPointF AngleItemPrivate::textShift() const
+{
+    return q->labelOffset(0) / q->viewScale();
+}
+
+QRectF AngleItemPrivate::restingTextBox() const
+{
+    const QString text = q->angleText();
+    const QFontMetricsF metrics(QGuiApplication::font());
+    if (text != measuredText) {
+        measuredText = text;
+        measuredWidth = metrics.horizontalAdvance(text);
+    }
+    // The text from 20 px right of and 20 px above the vertex, with its
+    // outline.
+    const double k = 1.0 / q->viewScale();
+    return QRectF(V.x() + 18 * k, V.y() - 22 * k, (measuredWidth + 4) * k, (metrics.height() + 4) * k);
 }
 
 AngleItem::AngleItem()
@@ -234,11 +255,21 @@ void AngleItem::viewScaleChanged()
     d->refreshBounds();
 }
 
+void AngleItem::labelOffsetsChanged()
+{
+    d->refreshBounds();
+}
+
+QVector<IItemQGraphics::Label> AngleItem::labels() const
+{
+    return { { d->restingTextBox().translated(scenePos()), d->V + scenePos() } };
+}
+
 void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
     state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone
-          << viewScale();
+          << viewScale() << labelOffset(0);
     // The figure, the rings (10 px around the points) and the text above
     // and right of the vertex, which may run past its 50 px box.
     const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
@@ -252,18 +283,20 @@ void AngleItem::draw(QPainter *painter) const
     painter->setPen(pen);
     const QLineF arms[2] = { QLineF(d->V, d->P1), QLineF(d->V, d->P2) };
     painter->drawLines(arms, 2);
+    drawLeader(painter, 0, d->V, d->restingTextBox().translated(d->textShift()), d->lineColor);
+    painter->setPen(pen);
     if (atUnitScale()) {
         painter->drawText(d->textBox(), angleText(), QTextOption());
     } else {
         // At its zoom-1 size on screen, with a thin dark outline that keeps
         // it legible on bright bone.
         painter->save();
-        painter->translate(d->V);
+        painter->translate(d->V + d->textShift());
         painter->scale(1.0 / viewScale(), 1.0 / viewScale());
         QPainterPath text;
         text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(QColor(0, 0, 0, 210), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->drawPath(text);
         painter->setPen(Qt::NoPen);
         painter->setBrush(d->lineColor);

@@ -36,6 +36,8 @@ public:
     QString kindName() const override;
     QString kindKey() const override;
     QPointF nameAnchor() const override;
+    // The degrees beside the vertex.
+    QVector<Label> labels() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override;
@@ -57,6 +59,7 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void viewScaleChanged() override;
+    void labelOffsetsChanged() override;
 
 Q_SIGNALS:
     void signal_OnItemAngleChaned(IItemQGraphics *item, double angle);

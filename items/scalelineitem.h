@@ -44,6 +44,7 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void viewScaleChanged() override;
+    void labelOffsetsChanged() override;
     void bodyRectChanged() override;
 
 public:
@@ -55,6 +56,8 @@ public:
     IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;
+    // The "0" beside the counting end.
+    QVector<Label> labels() const override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
 

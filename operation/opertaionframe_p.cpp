@@ -9,6 +9,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/imageoverlay.h"
+#include "canvas/labellayout.h"
 #include "imaging/dicomtext.h"
 #include "imaging/imagedigest.h"
 #include "items/lineitem.h"
@@ -89,6 +90,8 @@ void OpertaionFramePrivate::followInputs()
 {
     for (IItemQGraphics *changed : m_plan->follow())
         Q_EMIT q->signal_OnElementReadingChanged(changed);
+    // Whatever moved may have brought its texts onto another's.
+    LabelLayout::arrange(scene);
 }
 
 void OpertaionFramePrivate::tip(int level, const QString &text)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/iitemqgraphics.h"
+#include "canvas/labellayout.h"
 
 QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
                          const QColor &normal, QPainter::RenderHints hints, double viewScale)
@@ -33,6 +34,8 @@ QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QLi
             scene.addItem(copy);
         }
     }
+    // Its texts kept off each other for the picture's own scale.
+    LabelLayout::arrange(&scene);
     QPainter painter(&plan);
     painter.setRenderHints(hints);
     scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), sceneRect, Qt::IgnoreAspectRatio);

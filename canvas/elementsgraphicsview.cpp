@@ -226,6 +226,11 @@ void ElementsGraphicsView::setPressTakenByTool(const std::function<bool()> &take
     d->pressTakenByTool = taken;
 }
 
+void ElementsGraphicsView::setLabelArranger(const std::function<void()> &arrange)
+{
+    d->arrangeLabels = arrange;
+}
+
 void ElementsGraphicsView::setZoomScale(double s)
 {
     setTransform(QTransform::fromScale(s, s));
@@ -237,7 +242,10 @@ void ElementsGraphicsView::setZoomScale(double s)
             element->setViewScale(s);
     // The texts keep their size on screen: at another zoom they crowd or
     // spread, and are arranged again.
-    LabelLayout::arrange(scene());
+    if (d->arrangeLabels)
+        d->arrangeLabels();
+    else
+        LabelLayout::arrange(scene());
 }
 
 void ElementsGraphicsView::wheelEvent(QWheelEvent *event)

@@ -50,6 +50,9 @@ public:
     // (press, moves, release) but no element under it takes it. Asked right
     // after the press was reported.
     void setPressTakenByTool(const std::function<bool()> &taken);
+    // Arranges the elements' texts after a zoom (their order is the
+    // plan's); unset, every element of the scene in its stacking order.
+    void setLabelArranger(const std::function<void()> &arrange);
 
     // A button is held on the canvas: a gesture is under way.
     bool isButtonHeld() const;

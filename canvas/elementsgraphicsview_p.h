@@ -35,6 +35,7 @@ public:
     // it may (no tool at work); it then reaches neither the tools nor the items.
     std::function<bool()> windowDragAllowed;
     std::function<bool()> pressTakenByTool;
+    std::function<void()> arrangeLabels;
     // The press being held is the tool's: the scene hears nothing of it.
     bool toolPress = false;
     bool windowDragging = false;

@@ -126,6 +126,11 @@ QPointF IItemQGraphics::labelOffset(int i) const
     return d->labelOffsets.value(i);
 }
 
+QPointF IItemQGraphics::nameOffset() const
+{
+    return d->nameOffset;
+}
+
 void IItemQGraphics::drawLeader(QPainter *painter, int text, const QPointF &anchor, const QRectF &box,
                                 const QColor &colour) const
 {

@@ -148,6 +148,7 @@ public:
     void setLabelOffsets(const QVector<QPointF> &texts, const QPointF &name);
     // Text i's offset in screen pixels (none until the texts were arranged).
     QPointF labelOffset(int i) const;
+    QPointF nameOffset() const;
 
     // The scale of the view that shows the item (1: one image pixel to one
     // screen pixel). Hit bands, strokes and text keep a least size on screen

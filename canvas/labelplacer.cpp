@@ -1,65 +1,78 @@
 #include "canvas/labelplacer.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-// The boxes placed so far, in square cells, so that a place is checked only
-// against the few boxes near it (a crowded fitted view has hundreds).
+// The boxes placed so far, in square cells over the region they may reach,
+// so that a place is checked only against the few boxes near it (a crowded
+// fitted view has hundreds): each cell holds a chain of the boxes in it.
 class PlacedBoxes
 {
 public:
-    explicit PlacedBoxes(qreal cell)
-        : m_cell(cell > 0 ? cell : 1.0)
+    PlacedBoxes(const QRectF &reach, qreal cell)
+        : m_origin(reach.topLeft())
+        , m_cell(cell > 0 ? cell : 1.0)
+        , m_columns(std::max(1, int(std::ceil(reach.width() / m_cell)) + 1))
+        , m_rows(std::max(1, int(std::ceil(reach.height() / m_cell)) + 1))
+        , m_heads(std::size_t(m_columns) * std::size_t(m_rows), -1)
     {
     }
 
     bool isFree(const QRectF &box) const
     {
-        bool free = true;
-        visit(box, [&](qint64 key) {
-            const auto it = m_cells.constFind(key);
-            if (it == m_cells.constEnd())
-                return true;
-            for (int i : it.value())
-                if (m_boxes.at(i).intersects(box)) {
-                    free = false;
-                    return false;
-                }
-            return true;
-        });
-        return free;
+        int x0, x1, y0, y1;
+        cells(box, &x0, &x1, &y0, &y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int link = m_heads[std::size_t(y) * m_columns + x]; link >= 0; link = m_links[link].next)
+                    if (m_boxes[m_links[link].box].intersects(box))
+                        return false;
+        return true;
     }
 
     void add(const QRectF &box)
     {
-        const int index = m_boxes.size();
-        m_boxes << box;
-        visit(box, [&](qint64 key) {
-            m_cells[key] << index;
-            return true;
-        });
+        const int index = int(m_boxes.size());
+        m_boxes.push_back(box);
+        int x0, x1, y0, y1;
+        cells(box, &x0, &x1, &y0, &y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                int &head = m_heads[std::size_t(y) * m_columns + x];
+                m_links.push_back({ index, head });
+                head = int(m_links.size()) - 1;
+            }
     }
 
 private:
-    template <typename F>
-    void visit(const QRectF &box, F f) const
+    struct Link
     {
-        const qint64 x0 = qint64(std::floor(box.left() / m_cell));
-        const qint64 x1 = qint64(std::floor(box.right() / m_cell));
-        const qint64 y0 = qint64(std::floor(box.top() / m_cell));
-        const qint64 y1 = qint64(std::floor(box.bottom() / m_cell));
-        for (qint64 y = y0; y <= y1; ++y)
-            for (qint64 x = x0; x <= x1; ++x)
-                if (!f((y << 32) ^ (x & 0xffffffff)))
-                    return;
+        int box;
+        int next;
+    };
+
+    void cells(const QRectF &box, int *x0, int *x1, int *y0, int *y1) const
+    {
+        const auto column = [this](qreal x) {
+            return qBound(0, int(std::floor((x - m_origin.x()) / m_cell)), m_columns - 1);
+        };
+        const auto row = [this](qreal y) { return qBound(0, int(std::floor((y - m_origin.y()) / m_cell)), m_rows - 1); };
+        *x0 = column(box.left());
+        *x1 = column(box.right());
+        *y0 = row(box.top());
+        *y1 = row(box.bottom());
     }
 
+    QPointF m_origin;
     qreal m_cell;
-    QVector<QRectF> m_boxes;
-    QHash<qint64, QVector<int>> m_cells;
+    int m_columns;
+    int m_rows;
+    std::vector<int> m_heads;
+    std::vector<QRectF> m_boxes;
+    std::vector<Link> m_links;
 };
 
 // The places around a box, as steps of its own size and the gap, nearest
@@ -102,14 +115,25 @@ QVector<QPointF> LabelPlacer::place(const QVector<QRectF> &boxes, qreal gap)
     QVector<QPointF> offsets(boxes.size());
     qreal cell = 0;
     int counted = 0;
+    QRectF reach;
     for (const QRectF &b : boxes)
         if (!b.isEmpty()) {
             cell += std::max(b.width(), b.height());
             ++counted;
+            // As far as its rings go.
+            const qreal dx = kRings * (b.width() + gap) + gap;
+            const qreal dy = kRings * (b.height() + gap) + gap;
+            reach |= b.adjusted(-dx, -dy, dx, dy);
         }
     if (counted == 0)
         return offsets;
-    PlacedBoxes placed(cell / counted + gap);
+    // Cells of about a box's size, but never more of them than a few per
+    // box (boxes far apart span a wide region).
+    cell = cell / counted + gap;
+    const qreal most = 64.0 * counted;
+    if (reach.width() / cell * reach.height() / cell > most)
+        cell = std::sqrt(reach.width() * reach.height() / most);
+    PlacedBoxes placed(reach, cell);
     const qreal half = gap / 2;
     for (int i = 0; i < boxes.size(); ++i) {
         const QRectF box = boxes.at(i);

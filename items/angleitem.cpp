@@ -121,15 +121,16 @@ QPointF AngleItemPrivate::textShift() const
 QRectF AngleItemPrivate::restingTextBox() const
 {
     const QString text = q->angleText();
-    const QFontMetricsF metrics(QGuiApplication::font());
     if (text != measuredText) {
+        const QFontMetricsF metrics(QGuiApplication::font());
         measuredText = text;
         measuredWidth = metrics.horizontalAdvance(text);
+        measuredHeight = metrics.height();
     }
     // The text from 20 px right of and 20 px above the vertex, with its
     // outline.
     const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 18 * k, V.y() - 22 * k, (measuredWidth + 4) * k, (metrics.height() + 4) * k);
+    return QRectF(V.x() + 18 * k, V.y() - 22 * k, (measuredWidth + 4) * k, (measuredHeight + 4) * k);
 }
 
 AngleItem::AngleItem()
@@ -445,6 +446,9 @@ void AngleItem::setState(const ElementState &state)
     d->angle = state.angle;
     d->equalSided = state.equalSided;
     d->updateGeometry();
+    // The name was placed with the state's position, before the vertex it
+    // stands by was set (a copy's name stood where a new angle's vertex is).
+    placeName();
     repaintScene();
 }
 

@@ -49,6 +49,7 @@ public:
     // The degrees' width on screen, measured once for each text.
     mutable QString measuredText;
     mutable double measuredWidth = 0.0;
+    mutable double measuredHeight = 0.0;
 
     AngleItem *q;
     double angle = 60.0;

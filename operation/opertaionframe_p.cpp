@@ -91,7 +91,7 @@ void OpertaionFramePrivate::followInputs()
     for (IItemQGraphics *changed : m_plan->follow())
         Q_EMIT q->signal_OnElementReadingChanged(changed);
     // Whatever moved may have brought its texts onto another's.
-    LabelLayout::arrange(scene);
+    LabelLayout::arrange(m_plan->items());
 }
 
 void OpertaionFramePrivate::tip(int level, const QString &text)

@@ -24,6 +24,7 @@
 #include "items/planning.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
+#include "items/linesangleitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "report/measurementtable.h"
@@ -85,7 +86,8 @@ private:
     void drawPlan();
     // A knee where texts crowd: an osteotomy plan about a named
     // weight-bearing line and a named plateau ruler, named itself, and two
-    // named angles with their vertices beside the hinge.
+    // named angles with their vertices beside the hinge, and a named angle
+    // between the line and the ruler.
     OsteotomyItem *drawCrowdedKnee();
     // Every text on the canvas where it is drawn now (scene boxes), with
     // what it is, from the elements' own account of them.
@@ -467,6 +469,15 @@ OsteotomyItem *tst_PlanExport::drawCrowdedKnee()
     AngleItem *second = fx->drawAngle({ 58, 86 });
     if (!first || !second)
         return nullptr;
+    // The angle between the weight-bearing line and the plateau, at their
+    // crossing by the ruler's middle.
+    fx->key(Qt::Key_7);
+    fx->click({ -13, -150 });
+    fx->click({ 30, 60 });
+    auto *between = dynamic_cast<LinesAngleItem *>(fx->plan->elements().value(5));
+    if (!between || !between->angle().valid)
+        return nullptr;
+    fx->operation->slot_OnNameEdited(between, QStringLiteral("HKA"));
     fx->operation->slot_OnNameEdited(weightBearing, QStringLiteral("负重线"));
     fx->operation->slot_OnNameEdited(plateau, QStringLiteral("胫骨平台"));
     fx->operation->slot_OnNameEdited(osteotomy, QStringLiteral("截骨"));
@@ -556,8 +567,9 @@ void tst_PlanExport::labelsApartOnCanvas()
     fx->view->centerOn(QPointF(0, 70));
     QApplication::processEvents();
     const QVector<QPair<QString, QRectF>> boxes = shownTextBoxes();
-    // Nine texts: the correction, the ruler's "0", two degrees, five names.
-    QCOMPARE(boxes.size(), 9);
+    // Eleven texts: the correction, the ruler's "0", three degrees, six
+    // names.
+    QCOMPARE(boxes.size(), 11);
     QVERIFY2(overlap(boxes).isEmpty(), qPrintable(overlap(boxes)));
     // Before they were placed the two angles' texts stood on each other.
     int moved = 0;
@@ -601,7 +613,7 @@ void tst_PlanExport::labelsApartInCopy()
     // The canvas at 1:1 arranges the same texts the same way.
     fx->view->setZoomScale(1.0);
     const QVector<QPair<QString, QRectF>> boxes = shownTextBoxes();
-    QCOMPARE(boxes.size(), 9);
+    QCOMPARE(boxes.size(), 11);
     QVERIFY2(overlap(boxes).isEmpty(), qPrintable(overlap(boxes)));
     // Image pixel (x, y) is scene point (x - 350, y - 250).
     QVector<QRect> inCopy;
@@ -722,7 +734,7 @@ void tst_PlanExport::printedPageOfACrowdedKnee()
     const double mmPerPixel = whole.width() * 25.4 / kDpi / 700.0;
     fx->view->setZoomScale(PlanPrinter::strokeScale(mmPerPixel));
     const QVector<QPair<QString, QRectF>> texts = shownTextBoxes();
-    QCOMPARE(texts.size(), 9);
+    QCOMPARE(texts.size(), 11);
     QVERIFY2(overlap(texts).isEmpty(), qPrintable(overlap(texts)));
     const double k = whole.width() / 700.0;
     const auto toPage = [&](const QPointF &scene) { return (scene + QPointF(350, 250)) * k + QPointF(whole.topLeft()); };

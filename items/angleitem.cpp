@@ -268,47 +268,66 @@ QVector<IItemQGraphics::Label> AngleItem::labels() const
 
 void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // Degrees moved off other texts are a picture of their own: in one
+    // picture with the figure they would make it as large as the distance
+    // between them, and every repaint would blend all of it.
+    const bool apart = !labelOffset(0).isNull();
     PictureCache::State state;
     state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone
-          << viewScale() << labelOffset(0);
+          << viewScale() << apart;
     // The figure, the rings (10 px around the points) and the text above
     // and right of the vertex, which may run past its 50 px box.
     const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
-    const QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin).united(d->textExtent());
-    d->picture.paint(painter, extent, state.bytes(), [this](QPainter *p) { draw(p); });
+    QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin);
+    if (!apart)
+        extent = extent.united(d->textExtent());
+    d->picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
+    if (!apart)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLeader(painter, 0, d->V, d->restingTextBox().translated(d->textShift()), d->lineColor);
+    painter->restore();
+    PictureCache::State text;
+    text << d->V << d->angle << d->lineColor << viewScale() << labelOffset(0);
+    d->textPicture.paint(painter, d->textExtent(), text.bytes(), [this](QPainter *p) { drawDegrees(p); });
 }
 
-void AngleItem::draw(QPainter *painter) const
+void AngleItem::draw(QPainter *painter, bool withDegrees) const
 {
     const QPen pen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter->setPen(pen);
     const QLineF arms[2] = { QLineF(d->V, d->P1), QLineF(d->V, d->P2) };
     painter->drawLines(arms, 2);
-    drawLeader(painter, 0, d->V, d->restingTextBox().translated(d->textShift()), d->lineColor);
-    painter->setPen(pen);
-    if (atUnitScale()) {
-        painter->drawText(d->textBox(), angleText(), QTextOption());
-    } else {
-        // At its zoom-1 size on screen, with a thin dark outline that keeps
-        // it legible on bright bone.
-        painter->save();
-        painter->translate(d->V + d->textShift());
-        painter->scale(1.0 / viewScale(), 1.0 / viewScale());
-        QPainterPath text;
-        text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPath(text);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(d->lineColor);
-        painter->drawPath(text);
-        painter->restore();
-    }
-
+    if (withDegrees)
+        drawDegrees(painter);
     if (const QPointF *ringCentre = d->pointOfZone(d->hoverZone)) {
         painter->setPen(QPen(d->ringColor, strokeWidth(1)));
         painter->drawEllipse(*ringCentre, 10.0, 10.0);
     }
+}
+
+void AngleItem::drawDegrees(QPainter *painter) const
+{
+    painter->setPen(QPen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (atUnitScale()) {
+        painter->drawText(d->textBox(), angleText(), QTextOption());
+        return;
+    }
+    // At its zoom-1 size on screen, with a thin dark outline that keeps it
+    // legible on bright bone.
+    painter->save();
+    painter->translate(d->V + d->textShift());
+    painter->scale(1.0 / viewScale(), 1.0 / viewScale());
+    QPainterPath text;
+    text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(text);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(d->lineColor);
+    painter->drawPath(text);
+    painter->restore();
 }
 
 void AngleItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)

@@ -66,7 +66,9 @@ Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);
 
 private:
-    void draw(QPainter *painter) const;
+    // The figure, with its degrees unless they were moved apart.
+    void draw(QPainter *painter, bool withDegrees) const;
+    void drawDegrees(QPainter *painter) const;
 
     friend class AngleItemPrivate;
     AngleItemPrivate *const d;

@@ -73,6 +73,8 @@ public:
     QRectF bounds;
     int hoverZone = 0;
     PictureCache picture;
+    // The degrees while they stand apart from the figure.
+    PictureCache textPicture;
     mutable QPainterPath hits;
     mutable bool hitsValid = false;
 };

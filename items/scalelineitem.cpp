@@ -214,17 +214,30 @@ void ScaleLineItem::viewScaleChanged()
 
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // A "0" moved off other texts is a picture of its own (see AngleItem).
+    const bool apart = !labelOffset(0).isNull();
     PictureCache::State state;
     state << d->body.outline << d->lineColor << d->markColor << lineWidth() << d->endHover << d->zone
-          << viewScale() << d->reversed << labelOffset(0);
+          << viewScale() << d->reversed << apart;
     // The hover ring reaches 10 px beyond the end it marks.
     const double margin = qMax(strokeWidth(lineWidth()) + 1.0, 12.0 + strokeWidth(1.0));
-    d->picture.paint(painter,
-                     d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin).united(d->zeroMarkRect()),
-                     state.bytes(), [this](QPainter *p) { draw(p); });
+    QRectF extent = d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin);
+    if (!apart)
+        extent = extent.united(d->zeroMarkRect());
+    d->picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
+    if (!apart || d->body.outline.size() < 5 || countingEnds().length() <= 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLeader(painter, 0, mapFromScene(countingEnds().p1()),
+               d->zeroInkBox().translated(labelOffset(0) / viewScale()), d->lineColor);
+    painter->restore();
+    PictureCache::State mark;
+    mark << d->zeroMarkCentre() << d->lineColor << viewScale() << labelOffset(0);
+    d->markPicture.paint(painter, d->zeroMarkRect(), mark.bytes(), [this](QPainter *p) { drawZeroMark(p); });
 }
 
-void ScaleLineItem::draw(QPainter *painter) const
+void ScaleLineItem::draw(QPainter *painter, bool withMark) const
 {
     const QPolygonF &o = d->body.outline;
     // The outline stroked with the line's pen, filled from its precomputed
@@ -246,7 +259,8 @@ void ScaleLineItem::draw(QPainter *painter) const
         painter->drawPoints(dots, 11);
     }
 
-    drawZeroMark(painter);
+    if (withMark)
+        drawZeroMark(painter);
 
     if (d->endHover) {
         painter->setPen(QPen(QBrush(d->markColor), strokeWidth(1), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
@@ -264,7 +278,6 @@ void ScaleLineItem::drawZeroMark(QPainter *painter) const
     // At a constant size on screen, outlined like the degree text so that it
     // reads on bright bone.
     const QPointF shift = labelOffset(0) / viewScale();
-    drawLeader(painter, 0, mapFromScene(countingEnds().p1()), d->zeroInkBox().translated(shift), d->lineColor);
     painter->save();
     painter->translate(d->zeroMarkCentre() + shift);
     painter->scale(1.0 / viewScale(), 1.0 / viewScale());

@@ -73,7 +73,8 @@ Q_SIGNALS:
 
 private:
     explicit ScaleLineItem(ScaleLineItemPrivate *dd);
-    void draw(QPainter *painter) const;
+    // The ruler, with its "0" unless it was moved apart.
+    void draw(QPainter *painter, bool withMark) const;
     void drawZeroMark(QPainter *painter) const;
 
     friend class ScaleLineItemPrivate;

@@ -48,6 +48,8 @@ public:
     bool endPress = false;
     int zone = 0;
     PictureCache picture;
+    // The "0" while it stands apart from the ruler.
+    PictureCache markPicture;
     mutable QPainterPath hits;
     mutable bool hitsValid = false;
 };

@@ -1,5 +1,6 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/elementsgraphicsview_p.h"
+#include "canvas/labellayout.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -230,6 +231,11 @@ void ElementsGraphicsView::setToolPressTarget(const std::function<QGraphicsItem 
     d->toolPressTarget = target;
 }
 
+void ElementsGraphicsView::setLabelArranger(const std::function<void()> &arrange)
+{
+    d->arrangeLabels = arrange;
+}
+
 void ElementsGraphicsView::setZoomScale(double s)
 {
     setTransform(QTransform::fromScale(s, s));
@@ -239,6 +245,12 @@ void ElementsGraphicsView::setZoomScale(double s)
     for (QGraphicsItem *item : scene()->items())
         if (auto *element = dynamic_cast<IItemQGraphics *>(item))
             element->setViewScale(s);
+    // The texts keep their size on screen: at another zoom they crowd or
+    // spread, and are arranged again.
+    if (d->arrangeLabels)
+        d->arrangeLabels();
+    else
+        LabelLayout::arrange(scene());
 }
 
 void ElementsGraphicsView::wheelEvent(QWheelEvent *event)

@@ -54,6 +54,9 @@ public:
     // The item the tool built with the press just reported that may take
     // that press itself when it is the topmost under it; null for none.
     void setToolPressTarget(const std::function<QGraphicsItem *()> &target);
+    // Arranges the elements' texts after a zoom (their order is the
+    // plan's); unset, every element of the scene in its stacking order.
+    void setLabelArranger(const std::function<void()> &arrange);
 
     // A button is held on the canvas: a gesture is under way.
     bool isButtonHeld() const;

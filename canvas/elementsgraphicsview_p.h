@@ -43,6 +43,7 @@ public:
     // While a tool is chosen nothing under the mouse is hovered: the scene
     // was told the mouse left, once.
     bool hoverWithheld = false;
+    std::function<void()> arrangeLabels;
     // The press being held is the tool's: the scene hears nothing of it.
     bool toolPress = false;
     bool windowDragging = false;

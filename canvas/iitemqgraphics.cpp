@@ -1,9 +1,11 @@
 #include "canvas/iitemqgraphics.h"
 #include "canvas/iitemqgraphics_p.h"
+#include "canvas/labelplacer.h"
 #include "canvas/namelabel.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
 #include <limits>
 
 IItemQGraphics::IItemQGraphics()
@@ -88,6 +90,61 @@ void IItemQGraphics::repaintScene()
 
 void IItemQGraphics::viewScaleChanged()
 {
+}
+
+void IItemQGraphics::labelOffsetsChanged()
+{
+}
+
+QVector<IItemQGraphics::Label> IItemQGraphics::labels() const
+{
+    return {};
+}
+
+QRectF IItemQGraphics::nameBox() const
+{
+    if (!d->label)
+        return QRectF();
+    return d->label->restingBox().translated(d->label->scenePos());
+}
+
+void IItemQGraphics::setLabelOffsets(const QVector<QPointF> &texts, const QPointF &name)
+{
+    if (d->label && name != d->nameOffset)
+        d->label->setOffset(name);
+    d->nameOffset = name;
+    if (texts == d->labelOffsets)
+        return;
+    prepareGeometryChange();
+    d->labelOffsets = texts;
+    labelOffsetsChanged();
+    update();
+}
+
+QPointF IItemQGraphics::labelOffset(int i) const
+{
+    return d->labelOffsets.value(i);
+}
+
+QPointF IItemQGraphics::nameOffset() const
+{
+    return d->nameOffset;
+}
+
+void IItemQGraphics::drawLeader(QPainter *painter, int text, const QPointF &anchor, const QRectF &box,
+                                const QColor &colour) const
+{
+    // Only for a text moved away: beside its point it needs none.
+    if (labelOffset(text).isNull())
+        return;
+    const QLineF leader = LabelPlacer::leader(anchor, box);
+    if (leader.isNull())
+        return;
+    painter->save();
+    painter->setPen(QPen(colour, 1.0 / d->viewScale, Qt::SolidLine, Qt::FlatCap));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawLine(leader);
+    painter->restore();
 }
 
 QVariant IItemQGraphics::itemChange(GraphicsItemChange change, const QVariant &value)
@@ -195,8 +252,10 @@ void IItemQGraphics::setName(const QString &name)
         d->label = nullptr;
         return;
     }
-    if (!d->label)
+    if (!d->label) {
         d->label = new NameLabel(this);
+        d->label->setOffset(d->nameOffset);
+    }
     d->label->setText(name);
     placeName();
 }

@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QSizeF>
 #include <QString>
+#include <QVector>
 #include <functional>
 
 #include "canvas/elementstate.h"
@@ -32,6 +33,7 @@ enum : int {
 
 class ElementLookup;
 class IItemQGraphics;
+class QPainter;
 class IItemQGraphicsPrivate;
 
 // What the controller hears from an element the user works on with the
@@ -127,6 +129,27 @@ public:
     // The element's geometry changed: its name follows it.
     void placeName();
 
+    // A text the element draws beside itself besides its name (degrees, a
+    // correction, a ruler's "0"): the scene box it covers where it would
+    // stand for the current view scale, and the point it belongs to.
+    struct Label
+    {
+        QRectF box;
+        QPointF anchor;
+    };
+    // Its texts, in the order their offsets are given; none by default.
+    virtual QVector<Label> labels() const;
+    // The scene box the name covers where it would stand; null when the
+    // element has no name.
+    QRectF nameBox() const;
+    // Moves the texts (in the order of labels()) and the name this many
+    // screen pixels from where they would stand, so that none lies on
+    // another; a moved text is tied to its point by a thin line.
+    void setLabelOffsets(const QVector<QPointF> &texts, const QPointF &name);
+    // Text i's offset in screen pixels (none until the texts were arranged).
+    QPointF labelOffset(int i) const;
+    QPointF nameOffset() const;
+
     // The scale of the view that shows the item (1: one image pixel to one
     // screen pixel). Hit bands, strokes and text keep a least size on screen
     // at other scales; an item takes the scale of its scene's view when it
@@ -147,6 +170,11 @@ protected:
     void repaintScene();
     // After the view scale changed; the geometry change is already prepared.
     virtual void viewScaleChanged();
+    // After a text's offset changed; the geometry change is already prepared.
+    virtual void labelOffsetsChanged();
+    // The thin line from text i's point to the box it was moved to (item
+    // coordinates); nothing while it stands where it would.
+    void drawLeader(QPainter *painter, int text, const QPointF &anchor, const QRectF &box, const QColor &colour) const;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:

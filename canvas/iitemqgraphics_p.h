@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVector>
+#include <QPointF>
 
 class NameLabel;
 
@@ -18,6 +20,10 @@ public:
     quint64 id = 0;
     // Shown beside the element while it has a name.
     NameLabel *label = nullptr;
+    // Where the texts were moved to keep them off the others', in screen
+    // pixels.
+    QVector<QPointF> labelOffsets;
+    QPointF nameOffset;
 };
 
 #endif // IITEMQGRAPHICS_P_H

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "canvas/iitemqgraphics.h"
+#include "canvas/labelplacer.h"
 
 namespace {
 // Screen pixels between the anchor and the text's top-left corner.
@@ -41,22 +43,60 @@ void NameLabel::follow(const QPointF &anchor, qreal viewScale)
     setPos(anchor);
 }
 
-QRectF NameLabel::boundingRect() const
+void NameLabel::setOffset(const QPointF &offset)
+{
+    if (offset == m_offset)
+        return;
+    prepareGeometryChange();
+    m_offset = offset;
+    update();
+}
+
+QRectF NameLabel::restingBox() const
 {
     const QRectF r = m_path.boundingRect().adjusted(-kOutline, -kOutline, kOutline, kOutline);
     return QRectF(r.topLeft() / m_scale, r.size() / m_scale);
+}
+
+QColor NameLabel::haloFor(const QColor &ink)
+{
+    // Dark ink (relative luminance below a tenth, as the page's is; the
+    // screen's green and red are brighter) is outlined in white.
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance
+        = 0.2126 * linear(ink.redF()) + 0.7152 * linear(ink.greenF()) + 0.0722 * linear(ink.blueF());
+    return luminance < 0.1 ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 210);
+}
+
+QRectF NameLabel::boundingRect() const
+{
+    const QRectF box = restingBox().translated(m_offset / m_scale);
+    if (m_offset.isNull())
+        return box;
+    // The line back to the anchor.
+    const qreal pen = 1.0 / m_scale;
+    return box.united(QRectF(-pen, -pen, 2 * pen, 2 * pen));
 }
 
 void NameLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink = m_element->elementColor();
+    if (!m_offset.isNull()) {
+        const QLineF leader = LabelPlacer::leader(QPointF(0, 0), restingBox().translated(m_offset / m_scale));
+        if (!leader.isNull()) {
+            painter->setPen(QPen(ink, 1.0 / m_scale, Qt::SolidLine, Qt::FlatCap));
+            painter->drawLine(leader);
+        }
+    }
     painter->scale(1.0 / m_scale, 1.0 / m_scale);
+    painter->translate(m_offset);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(QColor(0, 0, 0, 210), kOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setPen(QPen(haloFor(ink), kOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(m_path);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_element->elementColor());
+    painter->setBrush(ink);
     painter->drawPath(m_path);
     painter->restore();
 }

@@ -1,6 +1,7 @@
 #ifndef NAMELABEL_H
 #define NAMELABEL_H
 
+#include <QColor>
 #include <QGraphicsItem>
 #include <QPainterPath>
 #include <QString>
@@ -21,6 +22,14 @@ public:
     // Stands at `anchor` (the element's coordinates), drawn for a view of
     // this scale (screen pixels per image pixel).
     void follow(const QPointF &anchor, qreal viewScale);
+    // Moved this many screen pixels from its own place beside the anchor,
+    // off the other texts; a thin line ties it to the anchor.
+    void setOffset(const QPointF &offset);
+    // The box the text covers at its own place, in its coordinates.
+    QRectF restingBox() const;
+    // The outline that keeps a text legible over the image: dark around
+    // light ink (the screen's), light around dark ink (the page's).
+    static QColor haloFor(const QColor &ink);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -31,6 +40,7 @@ private:
     // The text's outline at its zoom-1 size, beside the anchor.
     QPainterPath m_path;
     qreal m_scale = 1.0;
+    QPointF m_offset;
 };
 
 #endif // NAMELABEL_H

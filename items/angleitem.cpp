@@ -6,10 +6,12 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextOption>
 #include <cmath>
 
+#include "canvas/namelabel.h"
 #include "items/geometry.h"
 #include "items/hitshape.h"
 
@@ -102,13 +104,33 @@ bool AngleItemPrivate::insideFigure(const QPointF &p) const
 QRectF AngleItemPrivate::textBox() const
 {
     const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 20 * k, V.y() - 20 * k, 50 * k, 20 * k);
+    return QRectF(V.x() + 20 * k, V.y() - 20 * k, 50 * k, 20 * k).translated(textShift());
 }
 
 QRectF AngleItemPrivate::textExtent() const
 {
     const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k);
+    return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k).translated(textShift());
+}
+
+QPointF AngleItemPrivate::textShift() const
+{
+    return q->labelOffset(0) / q->viewScale();
+}
+
+QRectF AngleItemPrivate::restingTextBox() const
+{
+    const QString text = q->angleText();
+    if (text != measuredText) {
+        const QFontMetricsF metrics(QGuiApplication::font());
+        measuredText = text;
+        measuredWidth = metrics.horizontalAdvance(text);
+        measuredHeight = metrics.height();
+    }
+    // The text from 20 px right of and 20 px above the vertex, with its
+    // outline.
+    const double k = 1.0 / q->viewScale();
+    return QRectF(V.x() + 18 * k, V.y() - 22 * k, (measuredWidth + 4) * k, (measuredHeight + 4) * k);
 }
 
 AngleItem::AngleItem()
@@ -234,47 +256,78 @@ void AngleItem::viewScaleChanged()
     d->refreshBounds();
 }
 
+void AngleItem::labelOffsetsChanged()
+{
+    d->refreshBounds();
+}
+
+QVector<IItemQGraphics::Label> AngleItem::labels() const
+{
+    return { { d->restingTextBox().translated(scenePos()), d->V + scenePos() } };
+}
+
 void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // Degrees moved off other texts are a picture of their own: in one
+    // picture with the figure they would make it as large as the distance
+    // between them, and every repaint would blend all of it.
+    const bool apart = !labelOffset(0).isNull();
     PictureCache::State state;
     state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone
-          << viewScale();
+          << viewScale() << apart;
     // The figure, the rings (10 px around the points) and the text above
     // and right of the vertex, which may run past its 50 px box.
     const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
-    const QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin).united(d->textExtent());
-    d->picture.paint(painter, extent, state.bytes(), [this](QPainter *p) { draw(p); });
+    QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin);
+    if (!apart)
+        extent = extent.united(d->textExtent());
+    d->picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
+    if (!apart)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLeader(painter, 0, d->V, d->restingTextBox().translated(d->textShift()), d->lineColor);
+    painter->restore();
+    PictureCache::State text;
+    text << d->V << d->angle << d->lineColor << viewScale() << labelOffset(0);
+    d->textPicture.paint(painter, d->textExtent(), text.bytes(), [this](QPainter *p) { drawDegrees(p); });
 }
 
-void AngleItem::draw(QPainter *painter) const
+void AngleItem::draw(QPainter *painter, bool withDegrees) const
 {
     const QPen pen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter->setPen(pen);
     const QLineF arms[2] = { QLineF(d->V, d->P1), QLineF(d->V, d->P2) };
     painter->drawLines(arms, 2);
-    if (atUnitScale()) {
-        painter->drawText(d->textBox(), angleText(), QTextOption());
-    } else {
-        // At its zoom-1 size on screen, with a thin dark outline that keeps
-        // it legible on bright bone.
-        painter->save();
-        painter->translate(d->V);
-        painter->scale(1.0 / viewScale(), 1.0 / viewScale());
-        QPainterPath text;
-        text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(QColor(0, 0, 0, 210), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPath(text);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(d->lineColor);
-        painter->drawPath(text);
-        painter->restore();
-    }
-
+    if (withDegrees)
+        drawDegrees(painter);
     if (const QPointF *ringCentre = d->pointOfZone(d->hoverZone)) {
         painter->setPen(QPen(d->ringColor, strokeWidth(1)));
         painter->drawEllipse(*ringCentre, 10.0, 10.0);
     }
+}
+
+void AngleItem::drawDegrees(QPainter *painter) const
+{
+    painter->setPen(QPen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (atUnitScale()) {
+        painter->drawText(d->textBox(), angleText(), QTextOption());
+        return;
+    }
+    // At its zoom-1 size on screen, with a thin dark outline that keeps it
+    // legible on bright bone.
+    painter->save();
+    painter->translate(d->V + d->textShift());
+    painter->scale(1.0 / viewScale(), 1.0 / viewScale());
+    QPainterPath text;
+    text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(text);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(d->lineColor);
+    painter->drawPath(text);
+    painter->restore();
 }
 
 void AngleItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
@@ -412,6 +465,9 @@ void AngleItem::setState(const ElementState &state)
     d->angle = state.angle;
     d->equalSided = state.equalSided;
     d->updateGeometry();
+    // The name was placed with the state's position, before the vertex it
+    // stands by was set (a copy's name stood where a new angle's vertex is).
+    placeName();
     repaintScene();
 }
 

@@ -36,6 +36,8 @@ public:
     QString kindName() const override;
     QString kindKey() const override;
     QPointF nameAnchor() const override;
+    // The degrees beside the vertex.
+    QVector<Label> labels() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override;
@@ -57,13 +59,16 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void viewScaleChanged() override;
+    void labelOffsetsChanged() override;
 
 Q_SIGNALS:
     void signal_OnItemAngleChaned(IItemQGraphics *item, double angle);
     void signal_OnItemSelected(IItemQGraphics *item);
 
 private:
-    void draw(QPainter *painter) const;
+    // The figure, with its degrees unless they were moved apart.
+    void draw(QPainter *painter, bool withDegrees) const;
+    void drawDegrees(QPainter *painter) const;
 
     friend class AngleItemPrivate;
     AngleItemPrivate *const d;

@@ -41,6 +41,15 @@ public:
     QRectF textBox() const;
     // Everything the text may cover, also when it runs past its box.
     QRectF textExtent() const;
+    // Where the degrees stand apart from their own place beside the vertex,
+    // off the other texts (item coordinates).
+    QPointF textShift() const;
+    // The box the degrees' ink covers at their own place (item coordinates).
+    QRectF restingTextBox() const;
+    // The degrees' width on screen, measured once for each text.
+    mutable QString measuredText;
+    mutable double measuredWidth = 0.0;
+    mutable double measuredHeight = 0.0;
 
     AngleItem *q;
     double angle = 60.0;
@@ -64,6 +73,8 @@ public:
     QRectF bounds;
     int hoverZone = 0;
     PictureCache picture;
+    // The degrees while they stand apart from the figure.
+    PictureCache textPicture;
     mutable QPainterPath hits;
     mutable bool hitsValid = false;
 };

@@ -68,6 +68,8 @@ IItemQGraphics *LinesAngleItem::clone() const
     copy->m_lacking = m_lacking;
     copy->m_text = m_text;
     copy->setElementId(elementId());
+    // Its name stands at the apex, which the copy knows only now.
+    copy->placeName();
     return copy;
 }
 
@@ -145,6 +147,23 @@ double LinesAngleItem::shownAngle() const
 
 QPointF LinesAngleItem::textAt() const
 {
+    return restingTextAt() + labelOffset(0) / viewScale();
+}
+
+QVector<IItemQGraphics::Label> LinesAngleItem::labels() const
+{
+    if (!m_angle.valid)
+        return {};
+    return { { m_text.bounds(restingTextAt(), viewScale()).translated(scenePos()), m_angle.apex + scenePos() } };
+}
+
+void LinesAngleItem::labelOffsetsChanged()
+{
+    m_shape = QPainterPath();
+}
+
+QPointF LinesAngleItem::restingTextAt() const
+{
     // Beyond the arc on its bisector (beside the apex for parallel lines),
     // pushed out by half its own size so that it never covers the arc.
     QPointF bisector = m_angle.firstArm + m_angle.secondArm;
@@ -212,6 +231,7 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_colour);
     painter->drawPath(m_ink);
+    drawLeader(painter, 0, m_angle.apex, m_text.bounds(textAt(), viewScale()), m_colour);
     m_text.draw(painter, textAt(), viewScale(), m_colour);
 }
 

@@ -37,6 +37,8 @@ public:
     ElementState state() const override;
     void setState(const ElementState &state) override;
     QPointF nameAnchor() const override;
+    // The degrees beyond the arc.
+    QVector<Label> labels() const override;
     bool dependsOnOthers() const override { return true; }
     bool follow(const ElementLookup &lookup) override;
     QString readingText() const override;
@@ -56,12 +58,16 @@ protected:
         m_shape = QPainterPath();
         m_ink = QPainterPath();
     }
+    void labelOffsetsChanged() override;
 
 private:
     // The arc's radius and the arms' length on screen.
     static constexpr double kArc = 36.0;
     static constexpr double kArm = 70.0;
+    // Where the degrees are drawn: their own place, or where they were
+    // moved off the other texts.
     QPointF textAt() const;
+    QPointF restingTextAt() const;
 
     QVector<quint64> m_inputs{ 0, 0 };
     QPointF m_firstPick;

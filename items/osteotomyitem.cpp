@@ -276,7 +276,24 @@ QPointF OsteotomyItem::textAt() const
     QPointF away = m_hinge - m_cutStart;
     const double len = std::hypot(away.x(), away.y());
     away = len > 1e-9 ? away / len : QPointF(1, 0);
-    return m_hinge + away * (14.0 / viewScale()) + QPointF(0, -10.0 / viewScale());
+    return m_hinge + away * (14.0 / viewScale()) + QPointF(0, -10.0 / viewScale()) + labelOffset(0) / viewScale();
+}
+
+QVector<IItemQGraphics::Label> OsteotomyItem::labels() const
+{
+    if (!ok())
+        return {};
+    const QPointF resting = textAt() - labelOffset(0) / viewScale();
+    // The warning stands under the reading and moves with it: one box.
+    QRectF box = m_text.bounds(resting, viewScale());
+    if (!m_warning.lines().isEmpty())
+        box = box.united(m_warning.bounds(QPointF(box.left(), box.bottom()), viewScale()));
+    return { { box.translated(scenePos()), m_hinge + scenePos() } };
+}
+
+void OsteotomyItem::labelOffsetsChanged()
+{
+    m_shape = QPainterPath();
 }
 
 QRectF OsteotomyItem::boundingRect() const
@@ -372,6 +389,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     painter->drawPath(m_ink);
     if (ok()) {
         painter->drawPath(m_inkAnkle);
+        drawLeader(painter, 0, m_hinge, m_text.bounds(textAt(), viewScale()), m_colour);
         m_text.draw(painter, textAt(), viewScale(), m_colour);
         if (!m_warning.lines().isEmpty())
             m_warning.draw(painter, warningAt(), viewScale(), kWarning);

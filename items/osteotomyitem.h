@@ -55,6 +55,8 @@ public:
     ElementState state() const override;
     void setState(const ElementState &state) override;
     QPointF nameAnchor() const override;
+    // The correction and the gap beside the hinge.
+    QVector<Label> labels() const override;
     bool dependsOnOthers() const override { return true; }
     bool follow(const ElementLookup &lookup) override;
     QString readingText() const override;
@@ -80,6 +82,7 @@ protected:
         m_ink = QPainterPath();
         m_inkAnkle = QPainterPath();
     }
+    void labelOffsetsChanged() override;
 
 private:
     // The handles' radius on screen.

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
+#include "canvas/namelabel.h"
+
 void OutlinedText::setLines(const QStringList &lines)
 {
     if (lines == m_lines && !m_box.isEmpty())
@@ -40,7 +42,7 @@ void OutlinedText::drawGlyphs(QPainter *painter, const QColor &colour) const
     // A static text stands by its top left, not its baseline.
     for (int i = 0; i < m_laid.size(); ++i) {
         const QPointF top(0, i * m_lineSpacing);
-        painter->setPen(QColor(0, 0, 0, 210));
+        painter->setPen(NameLabel::haloFor(colour));
         for (const QPointF &step : around)
             painter->drawStaticText(top + step, m_laid.at(i));
         painter->setPen(colour);

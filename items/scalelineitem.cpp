@@ -5,8 +5,12 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
+
+#include "canvas/namelabel.h"
 
 #include "items/geometry.h"
 #include "items/hitshape.h"
@@ -52,8 +56,24 @@ QPointF ScaleLineItemPrivate::zeroMarkCentre() const
 QRectF ScaleLineItemPrivate::zeroMarkRect() const
 {
     const double half = kZeroMarkHalf / q->viewScale();
-    const QPointF c = zeroMarkCentre();
+    const QPointF c = zeroMarkCentre() + q->labelOffset(0) / q->viewScale();
     return QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half);
+}
+
+QRectF ScaleLineItemPrivate::zeroInkBox() const
+{
+    if (zeroInk.isNull()) {
+        // The glyph as drawMark() lays it, centred on the mark's centre,
+        // with its outline.
+        const QFontMetricsF metrics(QGuiApplication::font());
+        const QString zero = QStringLiteral("0");
+        zeroInk = metrics.tightBoundingRect(zero)
+                      .translated(-metrics.horizontalAdvance(zero) / 2, (metrics.ascent() - metrics.descent()) / 2)
+                      .adjusted(-2, -2, 2, 2);
+    }
+    const double k = 1.0 / q->viewScale();
+    const QPointF c = zeroMarkCentre();
+    return QRectF(c + zeroInk.topLeft() * k, zeroInk.size() * k);
 }
 
 ScaleLineItem::ScaleLineItem()
@@ -174,6 +194,18 @@ QPainterPath ScaleLineItem::shape() const
     return d->hits;
 }
 
+QVector<IItemQGraphics::Label> ScaleLineItem::labels() const
+{
+    if (d->body.outline.size() < 5 || countingEnds().length() <= 0)
+        return {};
+    return { { d->zeroInkBox().translated(scenePos()), countingEnds().p1() } };
+}
+
+void ScaleLineItem::labelOffsetsChanged()
+{
+    d->hitsValid = false;
+}
+
 void ScaleLineItem::viewScaleChanged()
 {
     d->body.setStripWidth(hitHalfWidth(8.0));
@@ -182,17 +214,30 @@ void ScaleLineItem::viewScaleChanged()
 
 void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // A "0" moved off other texts is a picture of its own (see AngleItem).
+    const bool apart = !labelOffset(0).isNull();
     PictureCache::State state;
     state << d->body.outline << d->lineColor << d->markColor << lineWidth() << d->endHover << d->zone
-          << viewScale() << d->reversed;
+          << viewScale() << d->reversed << apart;
     // The hover ring reaches 10 px beyond the end it marks.
     const double margin = qMax(strokeWidth(lineWidth()) + 1.0, 12.0 + strokeWidth(1.0));
-    d->picture.paint(painter,
-                     d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin).united(d->zeroMarkRect()),
-                     state.bytes(), [this](QPainter *p) { draw(p); });
+    QRectF extent = d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin);
+    if (!apart)
+        extent = extent.united(d->zeroMarkRect());
+    d->picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
+    if (!apart || d->body.outline.size() < 5 || countingEnds().length() <= 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLeader(painter, 0, mapFromScene(countingEnds().p1()),
+               d->zeroInkBox().translated(labelOffset(0) / viewScale()), d->lineColor);
+    painter->restore();
+    PictureCache::State mark;
+    mark << d->zeroMarkCentre() << d->lineColor << viewScale() << labelOffset(0);
+    d->markPicture.paint(painter, d->zeroMarkRect(), mark.bytes(), [this](QPainter *p) { drawZeroMark(p); });
 }
 
-void ScaleLineItem::draw(QPainter *painter) const
+void ScaleLineItem::draw(QPainter *painter, bool withMark) const
 {
     const QPolygonF &o = d->body.outline;
     // The outline stroked with the line's pen, filled from its precomputed
@@ -214,7 +259,8 @@ void ScaleLineItem::draw(QPainter *painter) const
         painter->drawPoints(dots, 11);
     }
 
-    drawZeroMark(painter);
+    if (withMark)
+        drawZeroMark(painter);
 
     if (d->endHover) {
         painter->setPen(QPen(QBrush(d->markColor), strokeWidth(1), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
@@ -231,8 +277,9 @@ void ScaleLineItem::drawZeroMark(QPainter *painter) const
         return;
     // At a constant size on screen, outlined like the degree text so that it
     // reads on bright bone.
+    const QPointF shift = labelOffset(0) / viewScale();
     painter->save();
-    painter->translate(d->zeroMarkCentre());
+    painter->translate(d->zeroMarkCentre() + shift);
     painter->scale(1.0 / viewScale(), 1.0 / viewScale());
     const QString zero = QStringLiteral("0");
     const QFontMetricsF metrics(painter->font());
@@ -240,7 +287,7 @@ void ScaleLineItem::drawZeroMark(QPainter *painter) const
     text.addText(QPointF(-metrics.horizontalAdvance(zero) / 2, (metrics.ascent() - metrics.descent()) / 2),
                  painter->font(), zero);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(QColor(0, 0, 0, 210), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(text);
     painter->setPen(Qt::NoPen);
     painter->setBrush(d->lineColor);

@@ -44,6 +44,7 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void viewScaleChanged() override;
+    void labelOffsetsChanged() override;
     void bodyRectChanged() override;
 
 public:
@@ -55,6 +56,8 @@ public:
     IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;
+    // The "0" beside the counting end.
+    QVector<Label> labels() const override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
 
@@ -70,7 +73,8 @@ Q_SIGNALS:
 
 private:
     explicit ScaleLineItem(ScaleLineItemPrivate *dd);
-    void draw(QPainter *painter) const;
+    // The ruler, with its "0" unless it was moved apart.
+    void draw(QPainter *painter, bool withMark) const;
     void drawZeroMark(QPainter *painter) const;
 
     friend class ScaleLineItemPrivate;

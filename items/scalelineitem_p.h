@@ -29,6 +29,10 @@ public:
     // its size is constant on screen.
     QRectF zeroMarkRect() const;
     QPointF zeroMarkCentre() const;
+    // The "0" glyph's ink at its own place (item coordinates), and at its
+    // zoom-1 size around the mark's centre, measured once.
+    QRectF zeroInkBox() const;
+    mutable QRectF zeroInk;
 
     ScaleLineItem *q;
     TurnedBody body;
@@ -44,6 +48,8 @@ public:
     bool endPress = false;
     int zone = 0;
     PictureCache picture;
+    // The "0" while it stands apart from the ruler.
+    PictureCache markPicture;
     mutable QPainterPath hits;
     mutable bool hitsValid = false;
 };

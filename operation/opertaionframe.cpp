@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QUndoStack>
@@ -23,6 +24,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/iitemqgraphics.h"
+#include "canvas/labellayout.h"
 #include "imaging/dicomtext.h"
 #include "imaging/displaywindow.h"
 #include "imaging/imagedigest.h"
@@ -66,12 +68,13 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
         d->showLandmarkUnder(pos);
     });
     connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
-    // With an image and no tool at work, the right button sets brightness
-    // and contrast; otherwise it keeps its meaning.
     // A chosen tool owns its gesture: nothing finished under it moves.
     d->view->setPressTakenByTool([this] { return d->tools.chosen() != nullptr; });
     d->view->setToolPressTarget(
         [this]() -> QGraphicsItem * { return d->tools.chosen() ? d->tools.chosen()->pressTarget() : nullptr; });
+    d->view->setLabelArranger([this] { LabelLayout::arrange(d->m_plan->items()); });
+    // With an image and no tool at work, the right button sets brightness
+    // and contrast; otherwise it keeps its meaning.
     d->view->setWindowDragAllowed([this] { return d->backImage && !d->tools.chosen() && !d->tools.isHalfMade(); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d,
             [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });
@@ -574,17 +577,17 @@ void OpertaionFrame::cancelCurrent()
 
 QImage OpertaionFrame::planImage() const
 {
-    return renderPlan(1.0);
+    return renderPlan(1.0, Selection::kNormal);
 }
 
-QImage OpertaionFrame::renderPlan(double viewScale) const
+QImage OpertaionFrame::renderPlan(double viewScale, const QColor &ink) const
 {
     if (!d->backImage)
         return QImage();
     // What is finished, with the circles of circle-point lines: nothing half
     // made goes into the record.
-    return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), d->m_plan->finishedItems(),
-                             Selection::kNormal, d->view->renderHints(), viewScale);
+    return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), d->m_plan->finishedItems(), ink,
+                             d->view->renderHints(), viewScale);
 }
 
 MeasurementTable OpertaionFrame::measurementTable() const
@@ -604,6 +607,27 @@ QString OpertaionFrame::patientHeader() const
         parts << p.name;
     if (!p.id.isEmpty())
         parts << tr("ID：%1").arg(p.id);
+    const QString sex = p.sex.trimmed().toUpper();
+    if (sex == QLatin1String("M"))
+        parts << tr("性别：男");
+    else if (sex == QLatin1String("F"))
+        parts << tr("性别：女");
+    else if (!sex.isEmpty())
+        parts << tr("性别：%1").arg(sex == QLatin1String("O") ? tr("其他") : p.sex.trimmed());
+    // An age string is three digits and a unit: "054Y" reads "54岁".
+    static const QRegularExpression age(QStringLiteral("^(\\d{1,3})\\s*([DWMY])$"));
+    const QRegularExpressionMatch m = age.match(p.age.trimmed().toUpper());
+    if (m.hasMatch()) {
+        const QString unit = m.captured(2);
+        const QString n = QString::number(m.captured(1).toInt());
+        parts << (unit == QLatin1String("Y")   ? tr("年龄：%1岁").arg(n)
+                      : unit == QLatin1String("M") ? tr("年龄：%1个月").arg(n)
+                      : unit == QLatin1String("W") ? tr("年龄：%1周").arg(n)
+                                                   : tr("年龄：%1天").arg(n));
+    } else if (!p.age.trimmed().isEmpty()) {
+        parts << tr("年龄：%1").arg(p.age.trimmed());
+    }
+    // The leg's side (左/右) goes here, once the plan knows it.
     if (!p.studyDate.isEmpty())
         parts << tr("检查日期：%1").arg(p.studyDate);
     return parts.join(QStringLiteral("　"));
@@ -652,9 +676,23 @@ bool OpertaionFrame::printPlanTo(QPrinter *printer)
 {
     if (!d->backImage)
         return false;
+    // The knee enlarged beside the whole leg, when the plan has an
+    // osteotomy; its region in the picture's pixels.
+    const QRectF sceneRect = d->scene->sceneRect();
+    PlanPrinter::Inset inset;
+    const QRectF knee = PlanPrinter::kneeRegion(*d->m_plan);
+    if (!knee.isEmpty()) {
+        inset.region = knee.translated(-sceneRect.topLeft());
+        inset.render = [this, sceneRect](const QRectF &region, const QSize &size, double viewScale) {
+            return PlanImage::renderRegion(d->backImage->image(), sceneRect, region.translated(sceneRect.topLeft()),
+                                           size, d->m_plan->finishedItems(), PlanPrinter::kInk,
+                                           d->view->renderHints(), viewScale);
+        };
+    }
     return PlanPrinter::print(
-        printer, d->backImage->image().size(), [this](double viewScale) { return renderPlan(viewScale); },
-        MeasurementTable::of(*d->m_plan), QDateTime::currentDateTime(), patientHeader());
+        printer, d->backImage->image().size(),
+        [this](double viewScale) { return renderPlan(viewScale, PlanPrinter::kInk); },
+        MeasurementTable::of(*d->m_plan), QDateTime::currentDateTime(), patientHeader(), inset);
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)

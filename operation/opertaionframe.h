@@ -101,7 +101,8 @@ public:
     QImage planImage() const;
     MeasurementTable measurementTable() const;
     // Whose image it is, for the page's head and the table's caption: the
-    // name, ID and study date of a DICOM file; empty for other images.
+    // name, ID, sex, age and study date of a DICOM file; empty for other
+    // images.
     QString patientHeader() const;
     // Ctrl+C, Ctrl+Shift+C and Ctrl+P: to the clipboard, or to the printer
     // the user chooses in the print dialog. The program writes no file.
@@ -194,8 +195,8 @@ private:
     // One step back (undo) or forward (redo), said in the status line.
     void stepHistory(bool forward);
     // The plan picture with strokes and texts drawn as a view of this scale
-    // would (1 for the clipboard, finer for paper).
-    QImage renderPlan(double viewScale) const;
+    // would (1 for the clipboard, finer for paper), the elements in `ink`.
+    QImage renderPlan(double viewScale, const QColor &ink) const;
 
     friend class OpertaionFramePrivate;
     OpertaionFramePrivate *const d;

@@ -10,6 +10,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/imageoverlay.h"
+#include "canvas/labellayout.h"
 #include "imaging/dicomtext.h"
 #include "imaging/imagedigest.h"
 #include "items/lineitem.h"
@@ -159,6 +160,8 @@ void OpertaionFramePrivate::followInputs()
 {
     for (IItemQGraphics *changed : m_plan->follow())
         Q_EMIT q->signal_OnElementReadingChanged(changed);
+    // Whatever moved may have brought its texts onto another's.
+    LabelLayout::arrange(m_plan->items());
 }
 
 void OpertaionFramePrivate::tip(int level, const QString &text)

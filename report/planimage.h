@@ -14,7 +14,8 @@ class IItemQGraphics;
 // the given elements drawn over it as the canvas draws them at scale 1, in
 // their normal colour. The elements themselves are not touched: copies of
 // them are drawn, so that no hover ring or selection colour shows and the
-// canvas keeps its own state.
+// canvas keeps its own state; their texts are kept off each other for the
+// picture's own scale.
 class PlanImage
 {
 public:
@@ -28,6 +29,19 @@ public:
     // millimetre, needs them wider than the image's own pixels.
     static QImage render(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
                          const QColor &normal, QPainter::RenderHints hints, double viewScale = 1.0);
+    // Only the part `region` (scene coordinates, within `sceneRect`) of that
+    // picture, `size` pixels large: the image enlarged, the elements drawn
+    // sharp at that size (an enlarged view of the knee beside the whole leg).
+    static QImage renderRegion(const QImage &shown, const QRectF &sceneRect, const QRectF &region, const QSize &size,
+                               const QList<IItemQGraphics *> &elements, const QColor &normal,
+                               QPainter::RenderHints hints, double viewScale);
+
+private:
+    // Draws copies of `elements` seen through `source` (scene) over all of
+    // `picture`.
+    static void drawElements(QImage *picture, const QRectF &source, const QRectF &sceneRect,
+                             const QList<IItemQGraphics *> &elements, const QColor &normal,
+                             QPainter::RenderHints hints, double viewScale);
 };
 
 #endif // PLANIMAGE_H

@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include "items/osteotomyitem.h"
+#include "items/scalelineitem.h"
+#include "plan/plan.h"
 #include "report/measurementtable.h"
 
 namespace {
@@ -26,7 +29,36 @@ QPalette paperPalette()
     return palette;
 }
 
+// The resolution the enlarged view is made at, at least (the image's own
+// pixels enlarged are smoothed, the strokes and texts drawn sharp).
+constexpr double kInsetDpi = 300.0;
+
 } // namespace
+
+const QColor PlanPrinter::kInk = QColor(0, 80, 20);
+
+QRectF PlanPrinter::kneeRegion(const Plan &plan)
+{
+    for (IItemQGraphics *e : plan.finishedItems()) {
+        const auto *osteotomy = dynamic_cast<const OsteotomyItem *>(e);
+        if (!osteotomy || !osteotomy->isVisible())
+            continue;
+        const ElementState state = osteotomy->state();
+        QRectF around = QRectF(osteotomy->mapToScene(osteotomy->hinge()), osteotomy->mapToScene(osteotomy->cutStart()))
+                            .normalized();
+        if (const auto *ruler = dynamic_cast<const ScaleLineItem *>(plan.finishedElement(state.inputs.value(1)))) {
+            const QLineF ends = ruler->countingEnds();
+            around |= QRectF(ends.p1(), ends.p2()).normalized();
+        }
+        // A square half as wide again as what it shows: the bone about the
+        // plateau and the cut is read with them.
+        const double side = qMax(1.0, qMax(around.width(), around.height()) * 1.5);
+        QRectF square(0, 0, side, side);
+        square.moveCenter(around.center());
+        return square;
+    }
+    return QRectF();
+}
 
 double PlanPrinter::strokeScale(double mmPerPixel)
 {
@@ -38,7 +70,7 @@ double PlanPrinter::strokeScale(double mmPerPixel)
 }
 
 bool PlanPrinter::print(QPrinter *printer, const QSize &planSize, const Renderer &render, const MeasurementTable &table,
-                        const QDateTime &when, const QString &header)
+                        const QDateTime &when, const QString &header, const Inset &inset)
 {
     QPainter painter;
     if (!painter.begin(printer))
@@ -84,18 +116,54 @@ bool PlanPrinter::print(QPrinter *printer, const QSize &planSize, const Renderer
         textHeight = text.size().height() * textScale;
     }
 
-    const QRectF imageBox(area.left(), area.top(), area.width(), qMax(0.0, area.height() - textHeight - gap));
+    QRectF imageBox(area.left(), area.top(), area.width(), qMax(0.0, area.height() - textHeight - gap));
+    // With an enlarged view, the whole image takes at most three fifths of
+    // the width; the view the rest, beside it.
+    QRectF insetBox;
+    QRectF region = inset.region;
+    if (!region.isEmpty() && inset.render && !planSize.isEmpty()) {
+        region = region.intersected(QRectF(QPointF(0, 0), QSizeF(planSize)));
+        const double wholeWidth = qMin(imageBox.height() * planSize.width() / planSize.height(),
+                                       (imageBox.width() - gap) * 0.6);
+        insetBox = QRectF(imageBox.left() + wholeWidth + gap, imageBox.top(),
+                          imageBox.width() - wholeWidth - gap, imageBox.height());
+        imageBox.setWidth(wholeWidth);
+    }
+    const double inkPen = printer->resolution() * 0.3 / 25.4;
     const QImage plan = planSize.isEmpty() || imageBox.isEmpty()
         ? QImage()
         : render(strokeScale(QSizeF(planSize).scaled(imageBox.size(), Qt::KeepAspectRatio).width()
                              / planSize.width() * 25.4 / printer->resolution()));
+    double bottom = imageBox.bottom();
     if (!plan.isNull()) {
         QSizeF fitted = QSizeF(plan.size()).scaled(imageBox.size(), Qt::KeepAspectRatio);
         const QRectF target(imageBox.left() + (imageBox.width() - fitted.width()) / 2, imageBox.top(), fitted.width(),
                             fitted.height());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, plan);
-        painter.translate(0, target.bottom() + gap);
+        bottom = target.bottom();
+        if (!insetBox.isEmpty() && !region.isEmpty()) {
+            // Where the enlarged view is taken from, framed on the whole
+            // image, and the view itself, framed alike.
+            const double k = target.width() / plan.width();
+            const QRectF from(target.left() + region.left() * k, target.top() + region.top() * k, region.width() * k,
+                              region.height() * k);
+            const QSizeF shown = region.size().scaled(insetBox.size(), Qt::KeepAspectRatio);
+            const QRectF view(insetBox.left(), insetBox.top(), shown.width(), shown.height());
+            const double inches = view.width() / printer->resolution();
+            const double enlarged = qBound(1.0, inches * kInsetDpi / region.width(), 4.0);
+            const QSize size = (region.size() * enlarged).toSize();
+            const QImage part = inset.render(region, size, strokeScale(inches * 25.4 / region.width()));
+            painter.setPen(QPen(kInk, inkPen));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(from);
+            if (!part.isNull()) {
+                painter.drawImage(view, part);
+                painter.drawRect(view);
+                bottom = qMax(bottom, view.bottom());
+            }
+        }
+        painter.translate(0, bottom + gap);
     } else {
         painter.translate(0, imageBox.bottom() + gap);
     }

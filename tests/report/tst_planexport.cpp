@@ -24,6 +24,7 @@
 #include "items/planning.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
+#include "items/linesangleitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "report/measurementtable.h"
@@ -31,9 +32,11 @@
 #include "imaging/displaywindow.h"
 #include "plan/plan.h"
 #include "report/planimage.h"
+#include "report/planprinter.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
+#include "support/dicomfile.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 #include "support/screencolours.h"
@@ -71,11 +74,24 @@ private Q_SLOTS:
     void refusedWithoutImage();
     void cancelledPrintDialog();
     void osteotomyCopiedAndPrinted();
+    void labelsApartOnCanvas_data();
+    void labelsApartOnCanvas();
+    void labelsApartInCopy();
+    void printedPageOfACrowdedKnee();
+    void headerSaysSexAndAge();
 
 private:
     // The line, calibrated scale line, angle and circle-point line whose
     // numbers are known.
     void drawPlan();
+    // A knee where texts crowd: an osteotomy plan about a named
+    // weight-bearing line and a named plateau ruler, named itself, and two
+    // named angles with their vertices beside the hinge, and a named angle
+    // between the line and the ruler.
+    OsteotomyItem *drawCrowdedKnee();
+    // Every text on the canvas where it is drawn now (scene boxes), with
+    // what it is, from the elements' own account of them.
+    QVector<QPair<QString, QRectF>> shownTextBoxes() const;
     // Everything on the canvas that a copy must leave alone.
     QString canvasState() const;
     QRgb shownPixel(int x, int y) const
@@ -335,14 +351,14 @@ void tst_PlanExport::printedPageReads()
     QVERIFY(image.width() > 100);
     QCOMPARE(qRound(double(image.width()) / image.height() * 100), qRound(700.0 / 500.0 * 100));
     // Across the circle-point line (image x 300), below the ruler: its stroke
-    // in the normal colour, at least half a millimetre wide on paper.
+    // in the page's dark green ink, at least half a millimetre wide on paper.
     const double k = double(image.width()) / 700.0;
     const int row = image.top() + qRound(300 * k);
     const int centre = image.left() + qRound(300 * k);
     int green = 0;
     for (int x = centre - 40; x <= centre + 40; ++x) {
         const QColor c = page.pixelColor(x, row);
-        green += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+        green += c.green() > c.red() + 40 && c.green() > c.blue() + 30 && c.green() < 120;
     }
     const double mm = green * 25.4 / kDpi;
     QVERIFY2(mm >= 0.5, qPrintable(QString("the line is %1 mm wide on paper").arg(mm)));
@@ -391,8 +407,6 @@ void tst_PlanExport::cancelledPrintDialog()
     QCOMPARE(canvasState(), before);
 }
 
-QTEST_MAIN(tst_PlanExport)
-#include "tst_planexport.moc"
 
 // An osteotomy plan as a reader of the copy and of the page sees it: the
 // shaded wedge and the cut in the copied picture, its correction and
@@ -438,3 +452,349 @@ void tst_PlanExport::osteotomyCopiedAndPrinted()
     QCOMPARE(row.at(4), QString::number(std::fabs(osteotomy->result().alpha), 'f', 1));
     QCOMPARE(row.at(3), QString::number(osteotomy->result().gap, 'f', 1));
 }
+
+OsteotomyItem *tst_PlanExport::drawCrowdedKnee()
+{
+    LineItem *weightBearing = fx->drawCirclePointLine({ -20, -230 }, { 20, 230 });
+    ScaleLineItem *plateau = fx->drawScaleLine({ -60, 60 }, { 60, 60 });
+    fx->key(Qt::Key_8);
+    fx->click({ -10, -100 });
+    fx->click({ -40, 60 });
+    fx->click({ 55, 90 });
+    fx->click({ -55, 100 });
+    auto *osteotomy = dynamic_cast<OsteotomyItem *>(fx->plan->elements().value(2));
+    if (!osteotomy || !osteotomy->result().ok())
+        return nullptr;
+    AngleItem *first = fx->drawAngle({ 50, 80 });
+    AngleItem *second = fx->drawAngle({ 58, 86 });
+    if (!first || !second)
+        return nullptr;
+    // The angle between the weight-bearing line and the plateau, at their
+    // crossing by the ruler's middle.
+    fx->key(Qt::Key_7);
+    fx->click({ -13, -150 });
+    fx->click({ 30, 60 });
+    auto *between = dynamic_cast<LinesAngleItem *>(fx->plan->elements().value(5));
+    if (!between || !between->angle().valid)
+        return nullptr;
+    fx->operation->slot_OnNameEdited(between, QStringLiteral("HKA"));
+    fx->operation->slot_OnNameEdited(weightBearing, QStringLiteral("负重线"));
+    fx->operation->slot_OnNameEdited(plateau, QStringLiteral("胫骨平台"));
+    fx->operation->slot_OnNameEdited(osteotomy, QStringLiteral("截骨"));
+    fx->operation->slot_OnNameEdited(first, QStringLiteral("mLDFA"));
+    fx->operation->slot_OnNameEdited(second, QStringLiteral("MPTA"));
+    return osteotomy;
+}
+
+QVector<QPair<QString, QRectF>> tst_PlanExport::shownTextBoxes() const
+{
+    QVector<QPair<QString, QRectF>> boxes;
+    for (IItemQGraphics *e : plan->items()) {
+        if (!e->isVisible())
+            continue;
+        const QVector<IItemQGraphics::Label> labels = e->labels();
+        for (int i = 0; i < labels.size(); ++i)
+            boxes.append({ e->kindName() + QString(" text %1").arg(i),
+                           labels.at(i).box.translated(e->labelOffset(i) / e->viewScale()) });
+        if (!e->name().isEmpty())
+            boxes.append({ e->name(), e->nameBox().translated(e->nameOffset() / e->viewScale()) });
+    }
+    return boxes;
+}
+
+namespace {
+
+QString rectText(const QRectF &r)
+{
+    return QString("(%1, %2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The first two boxes that lie on each other, or nothing.
+QString overlap(const QVector<QPair<QString, QRectF>> &boxes)
+{
+    for (int i = 0; i < boxes.size(); ++i)
+        for (int j = i + 1; j < boxes.size(); ++j)
+            if (boxes.at(i).second.intersects(boxes.at(j).second))
+                return QString("\"%1\" %2 and \"%3\" %4 lie on each other")
+                    .arg(boxes.at(i).first)
+                    .arg(rectText(boxes.at(i).second))
+                    .arg(boxes.at(j).first)
+                    .arg(rectText(boxes.at(j).second));
+    return QString();
+}
+
+// A text's dark outline over the grey test image (whose darkest is 40).
+bool isHalo(QRgb c)
+{
+    return qRed(c) < 30 && qGreen(c) < 30 && qBlue(c) < 30;
+}
+
+// WCAG's relative luminance, and the contrast of a colour against white.
+double luminance(const QColor &c)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrastOnWhite(const QColor &c)
+{
+    return 1.05 / (luminance(c) + 0.05);
+}
+
+} // namespace
+
+void tst_PlanExport::labelsApartOnCanvas_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("fitted") << -1.0;
+    QTest::newRow("zoomed out") << 0.6;
+    QTest::newRow("zoomed in") << 2.5;
+}
+
+// At every zoom the texts keep their size on screen, so they crowd at the
+// knee when zoomed out: each stands clear of every other, and every bit of
+// text ink drawn on the canvas lies in the box its element says it covers.
+void tst_PlanExport::labelsApartOnCanvas()
+{
+    QFETCH(double, zoom);
+    QVERIFY(drawCrowdedKnee());
+    if (zoom < 0)
+        fx->operation->fitImage();
+    else
+        fx->view->setZoomScale(zoom);
+    QVERIFY(!qFuzzyCompare(fx->view->zoomScale(), 1.0));
+    // Everything in view, then the texts placed for this zoom.
+    fx->view->centerOn(QPointF(0, 70));
+    QApplication::processEvents();
+    const QVector<QPair<QString, QRectF>> boxes = shownTextBoxes();
+    // Eleven texts: the correction, the ruler's "0", three degrees, six
+    // names.
+    QCOMPARE(boxes.size(), 11);
+    QVERIFY2(overlap(boxes).isEmpty(), qPrintable(overlap(boxes)));
+    // Before they were placed the two angles' texts stood on each other.
+    int moved = 0;
+    for (IItemQGraphics *e : plan->items())
+        moved += !e->labelOffset(0).isNull() + !e->nameOffset().isNull();
+    QVERIFY(moved > 0);
+
+    // The pixels: every dark outline lies in one of the boxes (the grey
+    // image is never that dark), and each box holds some.
+    const QImage shot = fx->view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVector<QRect> onScreen;
+    for (const auto &b : boxes)
+        onScreen << fx->view->mapFromScene(b.second).boundingRect().adjusted(-1, -1, 1, 1);
+    QVector<int> inBox(boxes.size());
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!isHalo(shot.pixel(x, y)))
+                continue;
+            bool found = false;
+            for (int i = 0; i < onScreen.size(); ++i)
+                if (onScreen.at(i).contains(x, y)) {
+                    ++inBox[i];
+                    found = true;
+                }
+            QVERIFY2(found, qPrintable(QString("text ink at (%1, %2) outside every box").arg(x).arg(y)));
+        }
+    for (int i = 0; i < boxes.size(); ++i)
+        if (shot.rect().contains(onScreen.at(i)))
+            QVERIFY2(inBox.at(i) > 0, qPrintable(boxes.at(i).first + " draws nothing in its box"));
+}
+
+// The copied picture places its texts for its own scale, one image pixel a
+// screen pixel: as the canvas does at 1:1. Its text ink lies in those boxes,
+// which are apart; the two angles' names no longer stand on each other.
+void tst_PlanExport::labelsApartInCopy()
+{
+    QVERIFY(drawCrowdedKnee());
+    fx->operation->fitImage();
+    const QImage copy = fx->operation->planImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copy.size(), QSize(700, 500));
+    // The canvas at 1:1 arranges the same texts the same way.
+    fx->view->setZoomScale(1.0);
+    const QVector<QPair<QString, QRectF>> boxes = shownTextBoxes();
+    QCOMPARE(boxes.size(), 11);
+    QVERIFY2(overlap(boxes).isEmpty(), qPrintable(overlap(boxes)));
+    // Image pixel (x, y) is scene point (x - 350, y - 250).
+    QVector<QRect> inCopy;
+    for (const auto &b : boxes)
+        inCopy << b.second.translated(350, 250).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QVector<int> inBox(boxes.size());
+    for (int y = 0; y < copy.height(); ++y)
+        for (int x = 0; x < copy.width(); ++x) {
+            if (!isHalo(copy.pixel(x, y)))
+                continue;
+            bool found = false;
+            for (int i = 0; i < inCopy.size(); ++i)
+                if (inCopy.at(i).contains(x, y)) {
+                    ++inBox[i];
+                    found = true;
+                }
+            QVERIFY2(found, qPrintable(QString("text ink at (%1, %2) outside every box").arg(x).arg(y)));
+        }
+    // The names are outlined at every scale.
+    for (int i = 0; i < boxes.size(); ++i)
+        if (!boxes.at(i).first.contains(" text "))
+            QVERIFY2(inBox.at(i) > 5, qPrintable(boxes.at(i).first + " draws nothing in its box"));
+}
+
+// The page: the knee enlarged beside the whole leg, every element in dark
+// ink that reads on white, and the texts apart (each text's white outline
+// a blob of its own: two texts on each other would make one).
+void tst_PlanExport::printedPageOfACrowdedKnee()
+{
+    OsteotomyItem *osteotomy = drawCrowdedKnee();
+    QVERIFY(osteotomy);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("knee.pdf");
+    printer.setOutputFileName(pdf);
+    QVERIFY(fx->operation->printPlanTo(&printer));
+    constexpr int kDpi = 150;
+    run("pdftoppm", { "-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir.filePath("knee") });
+    const QImage page = QImage(dir.filePath("knee.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+
+    // The pictures: what is not white above the table, in columns. The
+    // whole image at the left, the enlarged view right of it.
+    const QString boxes = run("pdftotext", { "-bbox", pdf, "-" });
+    const QRegularExpression timeRe("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>打印时间");
+    const QRegularExpressionMatch timeWord = timeRe.match(boxes);
+    QVERIFY2(timeWord.hasMatch(), qPrintable(boxes.left(2000)));
+    const int textTop = int(timeWord.captured(1).toDouble() * kDpi / 72.0);
+    QVector<int> column(page.width());
+    for (int y = 0; y < textTop; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            column[x] += qGray(page.pixel(x, y)) < 200;
+    QVector<QPair<int, int>> runs;
+    for (int x = 0; x < page.width(); ++x)
+        if (column.at(x) > 20) {
+            if (runs.isEmpty() || runs.last().second < x - 3)
+                runs.append({ x, x });
+            else
+                runs.last().second = x;
+        }
+    QCOMPARE(runs.size(), 2);
+    QRect whole, inset;
+    for (int y = 0; y < textTop; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                (x <= runs.at(0).second ? whole : inset) |= QRect(x, y, 1, 1);
+    QCOMPARE(qRound(double(whole.width()) / whole.height() * 100), qRound(700.0 / 500.0 * 100));
+    // The view enlarges: the knee's square is far wider there than on the
+    // whole image.
+    const QRectF knee = PlanPrinter::kneeRegion(*plan);
+    QVERIFY(!knee.isEmpty());
+    const double wholeScale = whole.width() / 700.0;
+    QVERIFY2(inset.width() > 1.5 * knee.width() * wholeScale,
+             qPrintable(QString("view %1 px for a %2 px square").arg(inset.width()).arg(knee.width() * wholeScale)));
+    QVERIFY(qAbs(inset.width() - inset.height()) <= 3);
+
+    // The ink: along the cut on both pictures, the colour that is neither
+    // the grey image nor white nor a text's outline reads on white.
+    const auto inkAt = [&](const QRect &picture, const QRectF &region, const QPointF &scene) {
+        const QPointF p = (scene - region.topLeft()) * (picture.width() / region.width()) + picture.topLeft();
+        QColor darkest;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QColor c = page.pixelColor(qRound(p.x()) + dx, qRound(p.y()) + dy);
+                // Coloured, not grey: an element's.
+                if (c.green() - qMin(c.red(), c.blue()) < 30)
+                    continue;
+                if (!darkest.isValid() || luminance(c) < luminance(darkest))
+                    darkest = c;
+            }
+        return darkest;
+    };
+    const QRectF wholeRegion(-350, -250, 700, 500);
+    for (const QPointF &onCut : { (osteotomy->hinge() * 2 + osteotomy->cutStart()) / 3,
+                                  (osteotomy->hinge() + osteotomy->cutStart() * 2) / 3 }) {
+        for (const auto &picture : { qMakePair(whole, wholeRegion), qMakePair(inset, knee) }) {
+            const QColor ink = inkAt(picture.first, picture.second, osteotomy->mapToScene(onCut));
+            QVERIFY2(ink.isValid(), "no ink on the cut");
+            QVERIFY2(contrastOnWhite(ink) >= 4.5,
+                     qPrintable(QString("ink %1: %2 : 1 on white").arg(ink.name()).arg(contrastOnWhite(ink))));
+        }
+    }
+    // The screen's light green nowhere on the page (the wedge's tint over
+    // the image is a tint of the dark ink).
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const int distance = qAbs(c.red() - kNormal.red()) + qAbs(c.green() - kNormal.green())
+                + qAbs(c.blue() - kNormal.blue());
+            QVERIFY2(distance > 60, qPrintable(QString("screen green %1 at (%2, %3)").arg(c.name()).arg(x).arg(y)));
+        }
+
+    // The texts on the whole image, drawn for the page's scale (a view
+    // pixel a third of a millimetre): the canvas at that scale arranges the
+    // same texts the same way, apart. Every white outline on the image (the
+    // grey image is never that light; the ruler's white dots aside) lies in
+    // one of those boxes.
+    const double mmPerPixel = whole.width() * 25.4 / kDpi / 700.0;
+    fx->view->setZoomScale(PlanPrinter::strokeScale(mmPerPixel));
+    const QVector<QPair<QString, QRectF>> texts = shownTextBoxes();
+    QCOMPARE(texts.size(), 11);
+    QVERIFY2(overlap(texts).isEmpty(), qPrintable(overlap(texts)));
+    const double k = whole.width() / 700.0;
+    const auto toPage = [&](const QPointF &scene) { return (scene + QPointF(350, 250)) * k + QPointF(whole.topLeft()); };
+    QVector<QRectF> onPage;
+    for (const auto &t : texts)
+        onPage << QRectF(toPage(t.second.topLeft()), toPage(t.second.bottomRight())).adjusted(-2, -2, 2, 2);
+    auto *plateau = dynamic_cast<ScaleLineItem *>(plan->elements().at(1));
+    const QLineF dots(toPage(plateau->countingEnds().p1()), toPage(plateau->countingEnds().p2()));
+    QVector<int> inBox(texts.size());
+    int outlines = 0;
+    for (int y = whole.top() + 3; y < whole.bottom() - 3; ++y)
+        for (int x = whole.left() + 3; x < whole.right() - 3; ++x) {
+            if (qGray(page.pixel(x, y)) < 225)
+                continue;
+            const QPointF p(x, y);
+            const QPointF along = dots.p2() - dots.p1();
+            const double t = qBound(0.0, QPointF::dotProduct(p - dots.p1(), along) / QPointF::dotProduct(along, along), 1.0);
+            if (QLineF(p, dots.p1() + along * t).length() < 8)
+                continue;
+            ++outlines;
+            bool found = false;
+            for (int i = 0; i < onPage.size(); ++i)
+                if (onPage.at(i).contains(p)) {
+                    ++inBox[i];
+                    found = true;
+                }
+            QVERIFY2(found, qPrintable(QString("text outline at (%1, %2) outside every box").arg(x).arg(y)));
+        }
+    QVERIFY(outlines > 100);
+    for (int i = 0; i < texts.size(); ++i)
+        if (QRectF(whole).contains(onPage.at(i)))
+            QVERIFY2(inBox.at(i) > 5, qPrintable(texts.at(i).first + " draws no outline in its box on the page"));
+}
+
+// A DICOM image's page and table caption say whose it is: sex and age too.
+void tst_PlanExport::headerSaysSexAndAge()
+{
+    DicomFile file;
+    file.setImage(64, 48, 8, 8, false, "MONOCHROME2");
+    file.setPixels(QByteArray(64 * 48, char(100)));
+    file.setText(0x0010, 0x0010, "PN", "ZHANG^SAN");
+    file.setText(0x0010, 0x0020, "LO", "P0042");
+    file.setText(0x0010, 0x0040, "CS", "F");
+    file.setText(0x0010, 0x1010, "AS", "054Y");
+    const QString path = dir.filePath("patient.dcm");
+    QVERIFY(file.save(path));
+    delete fx;
+    fx = new WindowFixture(path);
+    QVERIFY(fx->ready());
+    const QString header = fx->operation->patientHeader();
+    QVERIFY2(header.endsWith(QString("ID：P0042　性别：女　年龄：54岁")), qPrintable(header));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("patient.pdf");
+    printer.setOutputFileName(pdf);
+    QVERIFY(fx->operation->printPlanTo(&printer));
+    const QString text = run("pdftotext", { pdf, "-" });
+    for (const QString &word : { QString("性别：女"), QString("年龄：54岁") })
+        QVERIFY2(text.contains(word), qPrintable(word + " missing from: " + text));
+}
+
+QTEST_MAIN(tst_PlanExport)
+#include "tst_planexport.moc"

@@ -82,7 +82,8 @@ public:
         CountsRatios = 0x8,  // a ruler: crossings are ratios along it
         Angled = 0x10,       // an angle to type and equal sides
         Derived = 0x20,      // built on other elements: it reads, it is not drawn by hand
-        Planned = 0x40       // an osteotomy plan: a target and a kind of wedge to choose
+        Planned = 0x40,      // an osteotomy plan: a target and a kind of wedge to choose
+        Named = 0x80         // a finished element the user may name
     };
     Q_DECLARE_FLAGS(Features, Feature)
     virtual Features features() const;

@@ -432,7 +432,7 @@ QString AngleItem::kindName() const
 
 IItemQGraphics::Features AngleItem::features() const
 {
-    return Styled | Angled;
+    return Styled | Named | Angled;
 }
 
 void AngleItem::setElementColor(const QColor &color)

@@ -93,7 +93,7 @@ QString OsteotomyItem::kindKey() const
 
 IItemQGraphics::Features OsteotomyItem::features() const
 {
-    return Styled | Derived | Planned;
+    return Styled | Named | Derived | Planned;
 }
 
 void OsteotomyItem::setElementColor(const QColor &color)

@@ -362,7 +362,7 @@ QString ScaleLineItem::kindName() const
 
 IItemQGraphics::Features ScaleLineItem::features() const
 {
-    return Styled | Measured | CountsRatios;
+    return Styled | Named | Measured | CountsRatios;
 }
 
 void ScaleLineItem::setElementColor(const QColor &color)

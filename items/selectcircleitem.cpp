@@ -279,8 +279,9 @@ QString SelectCircleItem::kindName() const
 
 IItemQGraphics::Features SelectCircleItem::features() const
 {
-    // A vertex circle has no sections of its own in the property panel.
-    return NoFeature;
+    // A vertex circle being placed has a width and may be deleted; it is
+    // named with its line once that is finished.
+    return Styled;
 }
 
 void SelectCircleItem::setElementColor(const QColor &color)

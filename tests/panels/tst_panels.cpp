@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -56,7 +57,8 @@ private Q_SLOTS:
 
     void propertySections_data();
     void propertySections();
-    void vertexCircleKeepsPreviousLook();
+    void eachKindShowsOnlyItsOwnSections_data();
+    void eachKindShowsOnlyItsOwnSections();
     void lineWidthSlider();
     void angleSpinBoxAndFollower();
     void angleBeyond180ShowsWhatIsMeasured();
@@ -198,7 +200,9 @@ QStringList tst_Panels::visibleSections() const
 {
     QStringList shown;
     const QList<QPair<const char *, const char *>> sections = {
-        { "angle", "m_qfProperty_ItemProperty" }, { "scale", "m_qfScaleProperty_ItemProperty" },
+        { "name", "m_qfName_ItemProperty" }, { "angle", "m_qfProperty_ItemProperty" },
+        { "reading", "m_qfReading_ItemProperty" }, { "plan", "m_qfPlan_ItemProperty" },
+        { "scale", "m_qfScaleProperty_ItemProperty" },
         { "width", "m_qfViewProperty_ItemProperty" }, { "ruler", "m_qfRuler_ItemProperty" },
         { "length", "m_qfLength_ItemProperty" },
         { "delete", "m_btnDelete_ItemProperty" } };
@@ -369,10 +373,10 @@ void tst_Panels::propertySections_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("sections");
-    QTest::newRow("auxiliary line") << int(ElementType::Line) << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--圆点直线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "width", "ruler", "length", "delete" });
-    QTest::newRow("angle") << int(ElementType::Angle) << "属性--夹角" << QStringList({ "angle", "width", "delete" });
+    QTest::newRow("auxiliary line") << int(ElementType::Line) << "属性--辅助线" << QStringList({ "name", "scale", "width", "length", "delete" });
+    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--圆点直线" << QStringList({ "name", "scale", "width", "length", "delete" });
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "name", "width", "ruler", "length", "delete" });
+    QTest::newRow("angle") << int(ElementType::Angle) << "属性--夹角" << QStringList({ "name", "angle", "width", "delete" });
 }
 
 void tst_Panels::propertySections()
@@ -392,22 +396,94 @@ void tst_Panels::propertySections()
     QCOMPARE(visibleSections(), sections);
 }
 
-void tst_Panels::vertexCircleKeepsPreviousLook()
+void tst_Panels::eachKindShowsOnlyItsOwnSections_data()
 {
-    drawAngle(QPointF(-150, -100));
-    tool("m_btnCircleLine_MenuBar");
-    click(QPointF(150, 100));
-    SelectCircleItem *pending = plan->pendingCircles().first();
-    QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(pending));
-    // The angle's sections stay, but the title says what is shown.
-    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--顶点圆"));
-    QCOMPARE(visibleSections(), QStringList({ "angle", "width", "delete" }));
-    // The slider now acts on the circle.
-    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
-    prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(5);
-    QCOMPARE(widths.count(), 1);
-    QCOMPARE(widths.at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(pending));
-    QCOMPARE(pending->lineWidth(), 5);
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("sections");
+    const QStringList line{ "name", "scale", "width", "length", "delete" };
+    QTest::newRow("auxiliary line") << 0 << "属性--辅助线" << line;
+    QTest::newRow("circle-point line") << 1 << "属性--圆点直线" << line;
+    QTest::newRow("ruler") << 2 << "属性--比例尺" << QStringList({ "name", "width", "ruler", "length", "delete" });
+    QTest::newRow("angle") << 3 << "属性--夹角" << QStringList({ "name", "angle", "width", "delete" });
+    QTest::newRow("lines angle") << 4 << "属性--两线夹角" << QStringList({ "name", "reading", "width", "delete" });
+    QTest::newRow("osteotomy") << 5 << "属性--截骨规划" << QStringList({ "name", "reading", "plan", "width", "delete" });
+    // A confirmed three-point circle, waiting for the line's second circle.
+    QTest::newRow("vertex circle") << 6 << "属性--顶点圆" << QStringList({ "width", "delete" });
+}
+
+// Each kind shown right after every other kind: only its own sections are
+// up, and the name box holds its own name, never the one shown before.
+void tst_Panels::eachKindShowsOnlyItsOwnSections()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, title);
+    QFETCH(QStringList, sections);
+    QList<IItemQGraphics *> kinds;
+    kinds << drawLine(QPointF(-300, -200), QPointF(-200, -120));
+    kinds << drawCirclePointLine(QPointF(-20, -220), QPointF(20, 220));
+    ScaleLineItem *ruler = drawScaleLine(QPointF(-80, 60), QPointF(80, 60));
+    kinds << ruler << drawAngle(QPointF(-250, 100));
+    fx->key(Qt::Key_7);
+    click(QLineF(QPointF(-300, -200), QPointF(-200, -120)).pointAt(0.5));
+    click(QPointF(-60, 60));
+    kinds << plan->elements().last();
+    fx->key(Qt::Key_8);
+    click(QPointF(-18.2, -200));
+    click(QPointF(-50, 60));
+    click(QPointF(55, 78));
+    click(QPointF(-55, 92));
+    kinds << plan->elements().last();
+    QCOMPARE(rowTexts(), QStringList({ "辅助线", "圆点直线", "比例尺", "夹角", "两线夹角", "截骨规划" }));
+    // The ruler named in its own box: no other kind may show that name.
+    clickRow(2);
+    auto *name = prop<QLineEdit>("m_leName_ItemProperty");
+    name->setFocus();
+    for (const QChar c : QStringLiteral("平台")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(name, &key);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(ruler->name(), QString("平台"));
+    fx->key(Qt::Key_5);
+    for (const QPointF &p : { QPointF(200, -150), QPointF(240, -190), QPointF(280, -150) })
+        click(p);
+    QCOMPARE(plan->pendingCircles().size(), 1);
+    SelectCircleItem *circle = plan->pendingCircles().first();
+    CanvasFixture::confirm(circle);
+    QCOMPARE(fx->status(), QString("请继续添加第二个顶点圆，双击圆内后确定！"));
+    kinds << circle;
+
+    auto show = [&](IItemQGraphics *e) {
+        const int row = history->rows().indexOf(history->rowOf(e));
+        if (row >= 0)
+            clickRow(row);
+        else
+            operation->slot_OnElementSelected(e);
+    };
+    IItemQGraphics *element = kinds.at(shown);
+    for (IItemQGraphics *before : qAsConst(kinds)) {
+        if (before == element)
+            continue;
+        show(before);
+        QCOMPARE(property->shownElement(), before);
+        show(element);
+        const QString after = QString("after %1").arg(before->kindName());
+        QCOMPARE(property->shownElement(), element);
+        QVERIFY2(prop<QLabel>("m_qlTittle_ItemProperty")->text() == title, qPrintable(after));
+        QVERIFY2(visibleSections() == sections,
+                 qPrintable(after + ": " + visibleSections().join(',')));
+        if (sections.contains("name")) {
+            QCOMPARE(name->text(), element->name());
+            QCOMPARE(name->placeholderText(), element->kindName());
+        }
+        // The slider acts on what is shown.
+        QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+        auto *slider = prop<QSlider>("m_qsLineWidth_ItemProperty");
+        slider->setValue(slider->value() == 5 ? 4 : 5);
+        QCOMPARE(widths.count(), 1);
+        QCOMPARE(widths.at(0).at(0).value<IItemQGraphics *>(), element);
+    }
 }
 
 void tst_Panels::lineWidthSlider()
@@ -871,7 +947,7 @@ void tst_Panels::vertexCircleShowsNoLength()
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(150, 100));
     QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(plan->pendingCircles().first()));
-    QCOMPARE(visibleSections(), QStringList({ "scale", "width", "delete" }));
+    QCOMPARE(visibleSections(), QStringList({ "width", "delete" }));
     QSignalSpy tips(operation, &OpertaionFrame::signal_OnTipChanged);
     operation->slot_OnCalibrate(plan->pendingCircles().first(), 25.0);
     QCOMPARE(tips.count(), 0);

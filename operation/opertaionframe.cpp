@@ -319,6 +319,10 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
         Q_EMIT signal_OnElementRestored(drawn.at(row), row);
     d->repaint();
     d->announce.allCrossings();
+    // The last element is the current one, on the canvas, in the record and
+    // in the property panel alike, as after it was drawn.
+    if (!drawn.isEmpty())
+        d->selectElement(drawn.last());
     d->planPath = recovered ? QString() : QFileInfo(planPath).absoluteFilePath();
     // A new history, at the state of the file; a recovered plan was never saved.
     undoStack()->clear();

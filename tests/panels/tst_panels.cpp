@@ -78,6 +78,10 @@ private Q_SLOTS:
     void deleteThroughThePanel();
     void deletingPendingCircle();
     void clearResetsProperty();
+    void unnamedNameBoxShowsTheKindInGrey_data();
+    void unnamedNameBoxShowsTheKindInGrey();
+    void longNamesElidedInTheRecord_data();
+    void longNamesElidedInTheRecord();
 
 private:
     QPoint at(const QPointF &p) const { return fx->at(p); }
@@ -1014,3 +1018,122 @@ void tst_Panels::clearResetsProperty()
 
 QTEST_MAIN(tst_Panels)
 #include "tst_panels.moc"
+
+void tst_Panels::unnamedNameBoxShowsTheKindInGrey_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("auxiliary line") << int(ElementType::Line);
+    QTest::newRow("ruler") << int(ElementType::ScaleLine);
+    QTest::newRow("angle") << int(ElementType::Angle);
+}
+
+// An unnamed element's name box is empty, the kind in it only a grey hint;
+// the same characters typed as a name are drawn in the text's white.
+void tst_Panels::unnamedNameBoxShowsTheKindInGrey()
+{
+    QFETCH(int, kind);
+    IItemQGraphics *element = nullptr;
+    switch (kind) {
+    case ElementType::Line: element = drawLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    case ElementType::ScaleLine: element = drawScaleLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    default: element = drawAngle(QPointF(0, 0));
+    }
+    QVERIFY(element);
+    auto *name = prop<QLineEdit>("m_leName_ItemProperty");
+    QVERIFY(name->isVisible());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(name->placeholderText(), element->kindName());
+    // The brightest pixel inside the box's frame: the glyphs' colour.
+    auto brightest = [name] {
+        const QImage shot = name->grab().toImage();
+        int best = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = 3; x < shot.width() - 3; ++x)
+                best = qMax(best, qGray(shot.pixel(x, y)));
+        return best;
+    };
+    const int hint = brightest();
+    // Focused (its style sheet's other state) it stays a hint.
+    QApplication::setActiveWindow(window);
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    // Only the text cursor may be bright while the box is empty.
+    auto brightPixels = [name] {
+        const QImage shot = name->grab().toImage();
+        int count = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = 3; x < shot.width() - 3; ++x)
+                count += qGray(shot.pixel(x, y)) >= 200 ? 1 : 0;
+        return count;
+    };
+    const int focusedBright = brightPixels();
+    for (const QChar c : element->kindName()) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(name, &key);
+    }
+    QCOMPARE(name->text(), element->kindName());
+    const int typed = brightest();
+    const int typedBright = brightPixels();
+    QVERIFY2(typed >= 240, qPrintable(QString::number(typed)));
+    QVERIFY2(hint <= 160 && hint >= 100, qPrintable(QString::number(hint)));
+    QVERIFY2(focusedBright <= 2 * name->height() && typedBright > 3 * focusedBright + 20,
+             qPrintable(QString("%1 %2").arg(focusedBright).arg(typedBright)));
+}
+
+void tst_Panels::longNamesElidedInTheRecord_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "负重线" << false;
+    QTest::newRow("long") << "右侧胫骨平台内侧到外侧的比例尺（术前站立位全长片）" << true;
+}
+
+// A row too narrow for its name ends it with "…" and offers the whole name
+// as a tooltip; made wide enough, it shows it whole again.
+void tst_Panels::longNamesElidedInTheRecord()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QApplication::setActiveWindow(window);
+    LineItem *line = drawLine(QPointF(-100, -100), QPointF(0, 0));
+    auto *box = prop<QLineEdit>("m_leName_ItemProperty");
+    box->setFocus();
+    for (const QChar c : name) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &key);
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(line->name(), name);
+    HistoryItem *row = history->rows().value(0);
+    QVERIFY(row);
+    auto *label = row->findChild<QLabel *>();
+    QCOMPARE(row->text(), "1 " + name);
+    auto fits = [label] {
+        return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+    };
+    auto check = [&](bool shortened) {
+        QVERIFY(fits());
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), shortened);
+        QCOMPARE(label->text() == row->text(), !shortened);
+        QCOMPARE(label->toolTip(), shortened ? name : QString());
+        if (shortened)
+            QVERIFY(row->text().startsWith(label->text().chopped(1)));
+    };
+    check(cut);
+    // Wide enough for the whole name, then narrow again: elided anew each time.
+    const int width = label->width();
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(row->text()) + 10);
+    QTRY_COMPARE(label->text(), row->text());
+    check(false);
+    label->setFixedWidth(width);
+    QTRY_VERIFY(fits());
+    check(cut);
+    // A name undone is shown at once, cut to the same width.
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(line->name(), QString());
+    QCOMPARE(label->text(), QString("1 辅助线"));
+    QCOMPARE(label->toolTip(), QString());
+    fx->key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(line->name(), name);
+    check(cut);
+}

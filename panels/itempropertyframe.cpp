@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -268,6 +269,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(ui->m_leName_ItemProperty, &QLineEdit::editingFinished, d, &ItemPropertyFramePrivate::commitName);
     connect(ui->m_leName_ItemProperty, &QLineEdit::returnPressed, this, &ItemPropertyFrame::signal_OnEditorLeft);
     ui->m_leName_ItemProperty->installEventFilter(d);
+    d->greyPlaceholder();
 
     // Scrolling over the panel never edits a value by accident.
     WheelGuard::install(ui->m_qsAngle_ItemProperty);
@@ -304,8 +306,26 @@ void ItemPropertyFrame::slot_OnElementRenamed(IItemQGraphics *graphic)
         d->showName();
 }
 
+void ItemPropertyFramePrivate::greyPlaceholder()
+{
+    // The kind in the empty name box is a hint, in grey: a style sheet
+    // gives it the colour of the text, and it would read as a name given.
+    static const QColor grey(0x8d, 0x8d, 0x8d);
+    QLineEdit *box = ui->m_leName_ItemProperty;
+    if (box->palette().color(QPalette::PlaceholderText) == grey)
+        return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::PlaceholderText, grey);
+    box->setPalette(palette);
+}
+
 bool ItemPropertyFramePrivate::eventFilter(QObject *watched, QEvent *event)
 {
+    // Again whenever the style sheet has been applied to the box anew.
+    if (watched == ui->m_leName_ItemProperty
+        && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::PaletteChange))
+        greyPlaceholder();
     if (watched == ui->m_leName_ItemProperty && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         showName();

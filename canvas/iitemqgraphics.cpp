@@ -3,6 +3,7 @@
 #include "canvas/namelabel.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <limits>
 
@@ -215,4 +216,9 @@ void IItemQGraphics::placeName()
 {
     if (d->label)
         d->label->follow(nameAnchor(), d->viewScale);
+}
+
+bool IItemQGraphics::movedOnScreen(const QGraphicsSceneMouseEvent *event)
+{
+    return event->screenPos() != event->lastScreenPos();
 }

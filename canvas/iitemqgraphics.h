@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+class QGraphicsSceneMouseEvent;
+
 #include "canvas/elementstate.h"
 
 // Element type codes: what a scene item is, and which creation tool is active.
@@ -148,6 +150,10 @@ protected:
     void repaintScene();
     // After the view scale changed; the geometry change is already prepared.
     virtual void viewScaleChanged();
+    // Whether a mouse move went anywhere on screen: a move reported where
+    // the last one (or the press) was is no move, and a handle pressed and
+    // let go without one must change nothing, not even by a rounding.
+    static bool movedOnScreen(const QGraphicsSceneMouseEvent *event);
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:

@@ -318,6 +318,10 @@ void AngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void AngleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    // Measured again from the points, the angle would come back a rounding
+    // away from the one it was given (60 as 60.000000000000007).
+    if (!movedOnScreen(event))
+        return;
     const QPointF delta = event->pos() - d->lastMousePos;
     if (!d->handlePress) {
         if (!d->bodyHover)

@@ -356,7 +356,9 @@ void OsteotomyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void OsteotomyItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (m_dragging == 0)
+    // The handle goes to the mouse: pressed beside its point, it would jump
+    // there without a move.
+    if (m_dragging == 0 || !movedOnScreen(event))
         return;
     if (m_dragging == 1)
         setHinge(event->pos());

@@ -295,6 +295,10 @@ void ScaleLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void ScaleLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    // An end goes to the mouse and a turn to whole degrees: neither may
+    // happen without a move.
+    if (!movedOnScreen(event))
+        return;
     const QPointF p = event->pos();
     switch (d->zone) {
     case TurnedBody::Handle: {

@@ -222,6 +222,12 @@ void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    // A rim or a mark goes to the mouse: a press beside its exact place
+    // would move it without a move.
+    if (!movedOnScreen(event)) {
+        event->accept();
+        return;
+    }
     if (d->dragMode == Resizing) {
         const double dist = pointDistance(event->pos(), circleRect().center());
         // A rim drag only ever enlarges beyond the minimum radius.

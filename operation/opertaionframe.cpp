@@ -441,9 +441,9 @@ void OpertaionFrame::showOpenedImage()
 
     // A fit of the last image does not lower the wheel's floor for this one.
     d->view->resetZoomFloor();
-    // Centred in the canvas as it ends up: opened by argument, the window
-    // may not have its size yet.
-    d->view->keepCentred(d->scene->sceneRect().center());
+    // Whole when it is larger than the canvas (a long-leg film would open on
+    // the knee), else 1:1; centred in the canvas as it ends up.
+    d->view->showOpened(d->scene->sceneRect());
     d->largeTipLabel->hide();
     // A DICOM file's own scale: lengths read millimetres at once.
     if (d->image.fileScaleSource() != ScaleSource::None)

@@ -58,8 +58,12 @@ void HistoryItemPrivate::showText()
 {
     // Elided to the label's width as it is now, again whenever it changes;
     // a name cut short is shown whole as a tooltip.
+    // Whole until the label has been laid out: its width before that is no
+    // width the row gives it.
     const QString full = q->text();
-    const QString shown = nameLabel->fontMetrics().elidedText(full, Qt::ElideRight, nameLabel->contentsRect().width());
+    const QString shown = nameLabel->testAttribute(Qt::WA_Resized)
+        ? nameLabel->fontMetrics().elidedText(full, Qt::ElideRight, nameLabel->contentsRect().width())
+        : full;
     nameLabel->setText(shown);
     nameLabel->setToolTip(shown == full ? QString() : name);
 }

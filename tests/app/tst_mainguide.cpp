@@ -516,10 +516,12 @@ void tst_MainGuide::opensWholeOnlyWhenLarger()
     openThroughDialog(path);
     QApplication::processEvents();
     // Where the image lies on the canvas, in viewport pixels.
-    const QRectF shown = view->mapFromScene(window->findChild<OpertaionFrame *>()->plan()->scene()->sceneRect()).boundingRect();
+    const QRectF image = window->findChild<OpertaionFrame *>()->plan()->scene()->sceneRect();
+    const QRectF shown = view->mapFromScene(image).boundingRect();
     const QRectF port = view->viewport()->rect();
     if (fitted) {
-        const double expected = std::min(double(canvas.width()) / size.width(), double(canvas.height()) / size.height());
+        const double expected
+            = std::min(double(canvas.width()) / size.width(), double(canvas.height()) / size.height());
         QVERIFY(std::fabs(view->zoomScale() - expected) < 1e-12);
         QVERIFY(port.adjusted(-1, -1, 1, 1).contains(shown));
         QVERIFY(std::fabs(shown.width() - port.width()) <= 2 || std::fabs(shown.height() - port.height()) <= 2);

@@ -120,6 +120,9 @@ double openThroughProgram(OpertaionFrame *frame, const QString &path)
     QTimer answer;
     answerNextDialog(&answer, path, &clock);
     frame->slot_OnOpenImage(false);
+    // An image larger than the canvas now opens fitted; the probes measure
+    // the first paint at 1:1 as the bare view paints it, and start from 1:1.
+    frame->showActualSize();
     frame->view()->viewport()->repaint();
     const double ms = clock.nsecsElapsed() / 1e6;
     // A refused file is quick; it must not pass for a fast open.

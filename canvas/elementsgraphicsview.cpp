@@ -43,7 +43,7 @@ ElementsGraphicsView::ElementsGraphicsView(QWidget *parent)
     d->overlay = new ImageOverlay(this);
     // A scroll bar moved by the user is the user moving the view.
     for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() })
-        connect(bar, &QScrollBar::actionTriggered, this, [this] { d->keepCentred = false; });
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { d->userMoved(); });
     // A style sheet background turns the viewport's auto-fill off, so Qt
     // takes it for see-through and repaints every ancestor under the whole
     // view on each frame. Marked opaque, it paints its own background.
@@ -145,11 +145,38 @@ void ElementsGraphicsView::fitInView(const QRectF &rect)
     const double s = fittedScale(rect);
     if (!(s > 0))
         return;
+    d->keepOpened = false;
     setZoomScale(s);
     // The wheel goes on from here, and may come back down to it.
     d->followScale(s);
     d->floorScale = qMin(kMinScale, s);
     keepCentred(rect.center());
+}
+
+void ElementsGraphicsView::showOpened(const QRectF &rect)
+{
+    d->opened = rect;
+    d->keepOpened = true;
+    d->carried = { d->scale, d->zoomValue, d->floorScale };
+    d->showOpened();
+}
+
+void ElementsGraphicsViewPrivate::showOpened()
+{
+    // At one image pixel to a screen pixel, is the image larger than the
+    // canvas without scroll bars?
+    const double fitted = q->fittedScale(opened);
+    if (fitted > 0 && fitted < 1.0) {
+        q->setZoomScale(fitted);
+        followScale(fitted);
+        floorScale = qMin(kMinScale, fitted);
+    } else if (scale != carried.scale) {
+        // It fits: the zoom it found stays, as it always did.
+        q->setZoomScale(carried.scale);
+        zoomValue = carried.zoomValue;
+        floorScale = carried.floorScale;
+    }
+    q->keepCentred(opened.center());
 }
 
 void ElementsGraphicsView::keepCentred(const QPointF &point)
@@ -168,7 +195,9 @@ void ElementsGraphicsView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
     // Also when the scroll bars came or went with a new scale.
-    if (d->keepCentred)
+    if (d->keepOpened)
+        d->showOpened();
+    else if (d->keepCentred)
         centerOn(d->centre);
 }
 
@@ -179,7 +208,7 @@ void ElementsGraphicsView::showActualSize()
     d->zoomValue = 1.0;
     resetZoomFloor();
     centerOn(centre);
-    d->keepCentred = false;
+    d->userMoved();
 }
 
 void ElementsGraphicsView::stepAboutCentre(bool in)
@@ -199,7 +228,7 @@ void ElementsGraphicsView::stepAboutCentre(bool in)
     const QPointF centre = d->keepCentred ? d->centre : mapToScene(viewport()->rect().center());
     setZoomScale(next);
     centerOn(centre);
-    d->keepCentred = false;
+    d->userMoved();
     // The wheel steps on from here and never jumps back into its own range.
     d->followScale(next);
     if (next < d->floorScale)
@@ -255,7 +284,7 @@ void ElementsGraphicsView::setZoomScale(double s)
 
 void ElementsGraphicsView::wheelEvent(QWheelEvent *event)
 {
-    d->keepCentred = false;
+    d->userMoved();
     if (event->modifiers() & Qt::ControlModifier) {
         // The vertical delta, or the horizontal one for a sideways wheel, as
         // the old single-axis delta reported it.
@@ -279,7 +308,7 @@ bool ElementsGraphicsView::isButtonHeld() const
 void ElementsGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     d->held = event->buttons();
-    d->keepCentred = false;
+    d->userMoved();
     // A pan scrolls the canvas and is nothing else: no tool sees it, no
     // element takes it.
     if (!d->panning && (event->button() == Qt::MiddleButton

@@ -38,6 +38,11 @@ public:
     // the user moves or zooms the view: an image opened before the window has
     // its size is centred in the size it ends up with.
     void keepCentred(const QPointF &point);
+    // How a newly opened image is shown: 1:1 when the whole of `rect` fits
+    // the viewport, else fitted as fitInView() does; centred either way, and
+    // again whenever the viewport changes size until the user moves or zooms
+    // the view (opened by argument, the window may not have its size yet).
+    void showOpened(const QRectF &rect);
     // Back to the wheel's usual smallest scale (a clear, another image).
     void resetZoomFloor();
     // While Space is held a left-button drag pans instead of drawing.

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <functional>
 #include <QPoint>
+#include <QRectF>
 
 class QGraphicsItem;
 
@@ -54,6 +55,25 @@ public:
     // The point kept in the middle until the user moves the view.
     bool keepCentred = false;
     QPointF centre;
+    // An image just opened: its rectangle, shown whole or 1:1 anew at each
+    // change of the viewport's size until the user moves or zooms the view.
+    bool keepOpened = false;
+    QRectF opened;
+    // The zoom the view had when it was opened, for an image that fits.
+    struct Zoom
+    {
+        double scale = 1.0;
+        double zoomValue = 1.0;
+        double floorScale = 0.5;
+    } carried;
+
+    // The view moved or zoomed by the user: what it shows is theirs now.
+    void userMoved()
+    {
+        keepCentred = false;
+        keepOpened = false;
+    }
+    void showOpened();
 
     // The wheel goes on from whatever scale the view was given.
     void followScale(double s);

@@ -44,17 +44,33 @@ struct ElementState
     // scene (none for any other circle).
     QVector<QPointF> marks;
 
+    // Exactly, to the last bit of every coordinate: Qt's own comparison of
+    // points and rectangles forgives a relative 1e-12, so an edit of that
+    // size would be kept out of the history yet stay in the plan and its file.
     bool operator==(const ElementState &o) const
     {
-        return pos == o.pos && size == o.size && visible == o.visible && width == o.width && turn == o.turn
-            && centre == o.centre && body == o.body && vertex == o.vertex && first == o.first
-            && second == o.second && angle == o.angle && equalSided == o.equalSided
-            && reversed == o.reversed && name == o.name && inputs == o.inputs && firstPick == o.firstPick
-            && pick == o.pick
-            && hinge == o.hinge && cutStart == o.cutStart && target == o.target && closing == o.closing
-            && marks == o.marks;
+        return same(pos, o.pos) && size.width() == o.size.width() && size.height() == o.size.height()
+            && visible == o.visible && width == o.width && turn == o.turn && same(centre, o.centre)
+            && body.x() == o.body.x() && body.y() == o.body.y() && body.width() == o.body.width()
+            && body.height() == o.body.height()
+            && same(vertex, o.vertex) && same(first, o.first) && same(second, o.second) && angle == o.angle
+            && equalSided == o.equalSided && reversed == o.reversed && name == o.name && inputs == o.inputs
+            && same(firstPick, o.firstPick) && same(pick, o.pick) && same(hinge, o.hinge)
+            && same(cutStart, o.cutStart) && target == o.target && closing == o.closing && sameMarks(o.marks);
     }
     bool operator!=(const ElementState &o) const { return !(*this == o); }
+
+private:
+    static bool same(const QPointF &a, const QPointF &b) { return a.x() == b.x() && a.y() == b.y(); }
+    bool sameMarks(const QVector<QPointF> &other) const
+    {
+        if (marks.size() != other.size())
+            return false;
+        for (int i = 0; i < marks.size(); ++i)
+            if (!same(marks.at(i), other.at(i)))
+                return false;
+        return true;
+    }
 };
 
 #endif // ELEMENTSTATE_H

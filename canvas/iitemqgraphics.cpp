@@ -4,6 +4,7 @@
 #include "canvas/namelabel.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
 #include <limits>
@@ -274,4 +275,9 @@ void IItemQGraphics::placeName()
 {
     if (d->label)
         d->label->follow(nameAnchor(), d->viewScale);
+}
+
+bool IItemQGraphics::movedOnScreen(const QGraphicsSceneMouseEvent *event)
+{
+    return event->screenPos() != event->lastScreenPos();
 }

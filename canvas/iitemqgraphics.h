@@ -11,6 +11,8 @@
 #include <QVector>
 #include <functional>
 
+class QGraphicsSceneMouseEvent;
+
 #include "canvas/elementstate.h"
 
 // Element type codes: what a scene item is, and which creation tool is active.
@@ -84,7 +86,8 @@ public:
         CountsRatios = 0x8,  // a ruler: crossings are ratios along it
         Angled = 0x10,       // an angle to type and equal sides
         Derived = 0x20,      // built on other elements: it reads, it is not drawn by hand
-        Planned = 0x40       // an osteotomy plan: a target and a kind of wedge to choose
+        Planned = 0x40,      // an osteotomy plan: a target and a kind of wedge to choose
+        Named = 0x80         // a finished element the user may name
     };
     Q_DECLARE_FLAGS(Features, Feature)
     virtual Features features() const;
@@ -175,6 +178,10 @@ protected:
     // The thin line from text i's point to the box it was moved to (item
     // coordinates); nothing while it stands where it would.
     void drawLeader(QPainter *painter, int text, const QPointF &anchor, const QRectF &box, const QColor &colour) const;
+    // Whether a mouse move went anywhere on screen: a move reported where
+    // the last one (or the press) was is no move, and a handle pressed and
+    // let go without one must change nothing, not even by a rounding.
+    static bool movedOnScreen(const QGraphicsSceneMouseEvent *event);
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:

@@ -371,6 +371,10 @@ void AngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void AngleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    // Measured again from the points, the angle would come back a rounding
+    // away from the one it was given (60 as 60.000000000000007).
+    if (!movedOnScreen(event))
+        return;
     const QPointF delta = event->pos() - d->lastMousePos;
     if (!d->handlePress) {
         if (!d->bodyHover)
@@ -488,7 +492,7 @@ QString AngleItem::kindName() const
 
 IItemQGraphics::Features AngleItem::features() const
 {
-    return Styled | Angled;
+    return Styled | Named | Angled;
 }
 
 void AngleItem::setElementColor(const QColor &color)

@@ -144,7 +144,7 @@ void LineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 
 IItemQGraphics::Features LineItem::features() const
 {
-    return Styled | Measured | CrossesRulers;
+    return Styled | Named | Measured | CrossesRulers;
 }
 
 void LineItem::setElementColor(const QColor &color)

@@ -50,7 +50,7 @@ QString LinesAngleItem::kindKey() const
 
 IItemQGraphics::Features LinesAngleItem::features() const
 {
-    return Styled | Derived;
+    return Styled | Named | Derived;
 }
 
 void LinesAngleItem::setElementColor(const QColor &color)

@@ -84,7 +84,7 @@ QString OsteotomyItem::kindKey() const
 
 IItemQGraphics::Features OsteotomyItem::features() const
 {
-    return Styled | Derived | Planned;
+    return Styled | Named | Derived | Planned;
 }
 
 void OsteotomyItem::setElementColor(const QColor &color)
@@ -411,7 +411,9 @@ void OsteotomyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void OsteotomyItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (m_dragging == 0)
+    // The handle goes to the mouse: pressed beside its point, it would jump
+    // there without a move.
+    if (m_dragging == 0 || !movedOnScreen(event))
         return;
     if (m_dragging == 1)
         setHinge(event->pos());

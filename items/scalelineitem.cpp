@@ -342,6 +342,10 @@ void ScaleLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void ScaleLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    // An end goes to the mouse and a turn to whole degrees: neither may
+    // happen without a move.
+    if (!movedOnScreen(event))
+        return;
     const QPointF p = event->pos();
     switch (d->zone) {
     case TurnedBody::Handle: {
@@ -409,7 +413,7 @@ QString ScaleLineItem::kindName() const
 
 IItemQGraphics::Features ScaleLineItem::features() const
 {
-    return Styled | Measured | CountsRatios;
+    return Styled | Named | Measured | CountsRatios;
 }
 
 void ScaleLineItem::setElementColor(const QColor &color)

@@ -222,6 +222,12 @@ void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    // A rim or a mark goes to the mouse: a press beside its exact place
+    // would move it without a move.
+    if (!movedOnScreen(event)) {
+        event->accept();
+        return;
+    }
     if (d->dragMode == Resizing) {
         const double dist = pointDistance(event->pos(), circleRect().center());
         // A rim drag only ever enlarges beyond the minimum radius.
@@ -279,8 +285,9 @@ QString SelectCircleItem::kindName() const
 
 IItemQGraphics::Features SelectCircleItem::features() const
 {
-    // A vertex circle has no sections of its own in the property panel.
-    return NoFeature;
+    // A vertex circle being placed has a width and may be deleted; it is
+    // named with its line once that is finished.
+    return Styled;
 }
 
 void SelectCircleItem::setElementColor(const QColor &color)

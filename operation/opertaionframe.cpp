@@ -339,6 +339,10 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
         Q_EMIT signal_OnElementRestored(drawn.at(row), row);
     d->repaint();
     d->announce.allCrossings();
+    // The last element is the current one, on the canvas, in the record and
+    // in the property panel alike, as after it was drawn.
+    if (!drawn.isEmpty())
+        d->selectElement(drawn.last());
     d->planPath = recovered ? QString() : QFileInfo(planPath).absoluteFilePath();
     // A new history, at the state of the file; a recovered plan was never saved.
     undoStack()->clear();
@@ -457,9 +461,9 @@ void OpertaionFrame::showOpenedImage()
 
     // A fit of the last image does not lower the wheel's floor for this one.
     d->view->resetZoomFloor();
-    // Centred in the canvas as it ends up: opened by argument, the window
-    // may not have its size yet.
-    d->view->keepCentred(d->scene->sceneRect().center());
+    // Whole when it is larger than the canvas (a long-leg film would open on
+    // the knee), else 1:1; centred in the canvas as it ends up.
+    d->view->showOpened(d->scene->sceneRect());
     d->largeTipLabel->hide();
     // Whether its magnification matters, before any scale is set on it.
     calibration()->describeImage(d->image.isDicom() && DicomText::isProjection(d->image.patient().modality),

@@ -2,6 +2,7 @@
 #include "panels/historyitem_p.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,6 +42,8 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent)
     d->layout->addWidget(d->visibleCheck);
     d->layout->addWidget(d->nameLabel);
     d->layout->addStretch();
+    // A name longer than the label is wide is cut short with "…".
+    d->nameLabel->installEventFilter(d);
 
     setObjectName(QStringLiteral("HistoryItem"));
     setProperty("IsPressed", false);
@@ -53,7 +56,24 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent)
 
 void HistoryItemPrivate::showText()
 {
-    nameLabel->setText(q->text());
+    // Elided to the label's width as it is now, again whenever it changes;
+    // a name cut short is shown whole as a tooltip.
+    // Whole until the label has been laid out: its width before that is no
+    // width the row gives it.
+    const QString full = q->text();
+    const QString shown = nameLabel->testAttribute(Qt::WA_Resized)
+        ? nameLabel->fontMetrics().elidedText(full, Qt::ElideRight, nameLabel->contentsRect().width())
+        : full;
+    nameLabel->setText(shown);
+    nameLabel->setToolTip(shown == full ? QString() : name);
+}
+
+bool HistoryItemPrivate::eventFilter(QObject *watched, QEvent *event)
+{
+    // A new width, or the style sheet's font arriving with the polish.
+    if (watched == nameLabel && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        showText();
+    return QObject::eventFilter(watched, event);
 }
 
 void HistoryItem::setNumber(int number)

@@ -22,7 +22,8 @@ public:
     // before its name so that paper and screen can be matched.
     void setNumber(int number);
     int number() const;
-    // What the row says: "3 圆点直线".
+    // What the row says: "3 圆点直线" (the label shows it cut short with "…"
+    // when the row is too narrow, and the whole name as its tooltip).
     QString text() const;
     bool isChecked() const;
     // Sets the check box without a signal: the element is already so.

@@ -17,7 +17,9 @@ public:
     ~HistoryItemPrivate() override;
 
     void onCheckClicked(bool checked);
+    // The row's text in the label, elided to its width.
     void showText();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QLabel *nameLabel = nullptr;
     QCheckBox *visibleCheck = nullptr;

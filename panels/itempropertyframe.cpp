@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -112,37 +113,34 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     editor->setEditable(false);
     editor->setLockedHint(QString());
     const IItemQGraphics::Features features = graphic->features();
-    // Only what has a length shows one; a stale one must not stay up beside
-    // anything else.
-    if (!(features & IItemQGraphics::Measured))
-        ui->m_qfLength_ItemProperty->hide();
-    // An element with sections of its own shows them; a vertex circle being
-    // placed keeps those it found, but says what it is.
+    // Every section from the kind shown, none left up from the element
+    // shown before: a button of another kind would act on nothing.
+    ui->m_qfName_ItemProperty->setVisible(features & IItemQGraphics::Named);
+    ui->m_qfProperty_ItemProperty->setVisible(features & IItemQGraphics::Angled);
+    ui->m_qfReading_ItemProperty->setVisible(features & IItemQGraphics::Derived);
+    ui->m_qfPlan_ItemProperty->setVisible(features & IItemQGraphics::Planned);
+    ui->m_qfScaleProperty_ItemProperty->setVisible(features & IItemQGraphics::CrossesRulers);
+    ui->m_qfViewProperty_ItemProperty->setVisible(features & IItemQGraphics::Styled);
+    ui->m_qfRuler_ItemProperty->setVisible(features & IItemQGraphics::CountsRatios);
+    // The length is reported right after.
+    ui->m_qfLength_ItemProperty->setVisible(features & IItemQGraphics::Measured);
+    ui->m_btnDelete_ItemProperty->setVisible(features & IItemQGraphics::Styled);
     if (features & IItemQGraphics::Styled) {
         const int width = graphic->lineWidth();
         setSliderSilently(width);
         ui->m_qlLineWidthValue_ItemProperty->setText(ItemPropertyFrame::tr("%1 像素").arg(width));
-        ui->m_qfProperty_ItemProperty->setVisible(features & IItemQGraphics::Angled);
-        ui->m_qfReading_ItemProperty->setVisible(features & IItemQGraphics::Derived);
-        ui->m_qfPlan_ItemProperty->setVisible(features & IItemQGraphics::Planned);
-        ui->m_qfScaleProperty_ItemProperty->setVisible(features & IItemQGraphics::CrossesRulers);
-        ui->m_qfViewProperty_ItemProperty->show();
-        ui->m_qfRuler_ItemProperty->setVisible(features & IItemQGraphics::CountsRatios);
-        // The length is reported right after.
-        ui->m_qfLength_ItemProperty->setVisible(features & IItemQGraphics::Measured);
-        length = 0.0;
-        showLength();
-        ui->m_btnDelete_ItemProperty->show();
-        ui->m_qfName_ItemProperty->show();
-        showName();
-        if (const auto *angle = dynamic_cast<const AngleItem *>(graphic)) {
-            setAngleSilently(angle->angle());
-            equalSwitch->setChecked(angle->isEqualSided());
-        }
-        showReading();
     }
-    if (!graphic->kindName().isEmpty())
-        ui->m_qlTittle_ItemProperty->setText(ItemPropertyFrame::tr("属性--%1").arg(graphic->kindName()));
+    length = 0.0;
+    showLength();
+    showName();
+    if (const auto *angle = dynamic_cast<const AngleItem *>(graphic)) {
+        setAngleSilently(angle->angle());
+        equalSwitch->setChecked(angle->isEqualSided());
+    }
+    showReading();
+    const QString kind = graphic->kindName();
+    ui->m_qlTittle_ItemProperty->setText(kind.isEmpty() ? ItemPropertyFrame::tr("属性")
+                                                        : ItemPropertyFrame::tr("属性--%1").arg(kind));
 }
 
 void ItemPropertyFramePrivate::showName()
@@ -260,6 +258,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(ui->m_leName_ItemProperty, &QLineEdit::editingFinished, d, &ItemPropertyFramePrivate::commitName);
     connect(ui->m_leName_ItemProperty, &QLineEdit::returnPressed, this, &ItemPropertyFrame::signal_OnEditorLeft);
     ui->m_leName_ItemProperty->installEventFilter(d);
+    d->greyPlaceholder();
 
     // Scrolling over the panel never edits a value by accident.
     WheelGuard::install(ui->m_qsAngle_ItemProperty);
@@ -296,8 +295,26 @@ void ItemPropertyFrame::slot_OnElementRenamed(IItemQGraphics *graphic)
         d->showName();
 }
 
+void ItemPropertyFramePrivate::greyPlaceholder()
+{
+    // The kind in the empty name box is a hint, in grey: a style sheet
+    // gives it the colour of the text, and it would read as a name given.
+    static const QColor grey(0x8d, 0x8d, 0x8d);
+    QLineEdit *box = ui->m_leName_ItemProperty;
+    if (box->palette().color(QPalette::PlaceholderText) == grey)
+        return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::PlaceholderText, grey);
+    box->setPalette(palette);
+}
+
 bool ItemPropertyFramePrivate::eventFilter(QObject *watched, QEvent *event)
 {
+    // Again whenever the style sheet has been applied to the box anew.
+    if (watched == ui->m_leName_ItemProperty
+        && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::PaletteChange))
+        greyPlaceholder();
     if (watched == ui->m_leName_ItemProperty && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         showName();

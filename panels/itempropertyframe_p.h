@@ -35,6 +35,8 @@ public:
     // Enter or leaving the name box: the name, if it changed.
     void commitName();
     void showName();
+    // The name box's placeholder (the kind of an unnamed element) in grey.
+    void greyPlaceholder();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The length label from the last reported length and the calibration.

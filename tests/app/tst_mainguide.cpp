@@ -48,6 +48,8 @@ private Q_SLOTS:
     void droppedFiles();
     void fitWholeImage_data();
     void fitWholeImage();
+    void opensWholeOnlyWhenLarger_data();
+    void opensWholeOnlyWhenLarger();
     void wheelFloorAfterFit();
     void keysInAnEditorStayThere();
     void panCreatesNothing_data();
@@ -464,9 +466,14 @@ void tst_MainGuide::fitWholeImage()
         return port.adjusted(-1, -1, 1, 1).contains(shown)
             && (std::abs(shown.width() - port.width()) <= 2 || std::abs(shown.height() - port.height()) <= 2);
     };
+    // Larger than the canvas, it opens whole, as F shows it.
+    QVERIFY(fitted());
+    const double opened = view->zoomScale();
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QVERIFY(!fitted());
     QTest::keyClick(window, Qt::Key_F);
     QVERIFY(fitted());
+    QCOMPARE(view->zoomScale(), opened);
     QVERIFY(view->zoomScale() < 0.5);
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(view->zoomScale(), 1.0);
@@ -482,6 +489,52 @@ void tst_MainGuide::fitWholeImage()
     QVERIFY(std::fabs(view->zoomScale() - atFit) < 1e-9 * atFit);
 }
 
+void tst_MainGuide::opensWholeOnlyWhenLarger_data()
+{
+    // The image's size against the canvas's (without scroll bars), in pixels.
+    QTest::addColumn<QSize>("more");
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("as large as the canvas") << QSize(0, 0) << false;
+    QTest::newRow("a pixel wider") << QSize(1, 0) << true;
+    QTest::newRow("a pixel taller") << QSize(0, 1) << true;
+    QTest::newRow("much smaller") << QSize(-400, -300) << false;
+    QTest::newRow("twice as wide") << QSize(-1, -2) << true;
+}
+
+// An image larger than the canvas on either axis opens whole, as F shows it;
+// one that fits opens 1:1. Centred either way.
+void tst_MainGuide::opensWholeOnlyWhenLarger()
+{
+    QFETCH(QSize, more);
+    QFETCH(bool, fitted);
+    ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
+    const QSize canvas = view->maximumViewportSize();
+    // (-1, -2): twice the canvas's width, half its height.
+    const QSize size = more == QSize(-1, -2) ? QSize(2 * canvas.width(), canvas.height() / 2) : canvas + more;
+    const QString path = dir.filePath(QString("open%1x%2.png").arg(size.width()).arg(size.height()));
+    QVERIFY(TestSupport::writeImage(path, size.width(), size.height()));
+    openThroughDialog(path);
+    QApplication::processEvents();
+    // Where the image lies on the canvas, in viewport pixels.
+    const QRectF image = window->findChild<OpertaionFrame *>()->plan()->scene()->sceneRect();
+    const QRectF shown = view->mapFromScene(image).boundingRect();
+    const QRectF port = view->viewport()->rect();
+    if (fitted) {
+        const double expected
+            = std::min(double(canvas.width()) / size.width(), double(canvas.height()) / size.height());
+        QVERIFY(std::fabs(view->zoomScale() - expected) < 1e-12);
+        QVERIFY(port.adjusted(-1, -1, 1, 1).contains(shown));
+        QVERIFY(std::fabs(shown.width() - port.width()) <= 2 || std::fabs(shown.height() - port.height()) <= 2);
+        QVERIFY(!view->verticalScrollBar()->isVisible() && !view->horizontalScrollBar()->isVisible());
+    } else {
+        QCOMPARE(view->zoomScale(), 1.0);
+        QCOMPARE(view->transform(), QTransform());
+        QVERIFY(std::fabs(shown.width() - size.width()) <= 1 && std::fabs(shown.height() - size.height()) <= 1);
+    }
+    QVERIFY2(offCentre().manhattanLength() <= 1.0,
+             qPrintable(QString("%1, %2 pixels off the middle").arg(offCentre().x()).arg(offCentre().y())));
+}
+
 // Fitted below the wheel's smallest zoom, the wheel comes back down to the
 // whole image and no further; 1:1 brings the usual limits back.
 void tst_MainGuide::wheelFloorAfterFit()
@@ -489,6 +542,9 @@ void tst_MainGuide::wheelFloorAfterFit()
     openThroughDialog(dir.filePath("long2000x6000.png"));
     ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
     QWidget *port = view->viewport();
+    // Opened fitted; at 1:1 the wheel has its usual floor.
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(view->zoomScale(), 1.0);
     // Without a fit: 17 steps down from 1:1, then no further.
     for (int i = 0; i < 17; ++i)
         ctrlWheel(port, false);
@@ -551,6 +607,8 @@ void tst_MainGuide::panCreatesNothing()
     openThroughDialog(dir.filePath("long2000x6000.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
     ElementsGraphicsView *view = operation->view();
+    // At 1:1, where the long leg reaches beyond the canvas.
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
     operation->slot_OnAddItem(ElementType::Line);
     QWidget *port = view->viewport();
@@ -719,6 +777,7 @@ void tst_MainGuide::clearedCanvasHasNoScrollBars()
 {
     openThroughDialog(dir.filePath("long2000x6000.png"));
     ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QApplication::processEvents();
     QVERIFY(view->verticalScrollBar()->isVisible());
     QTest::mouseClick(child<QPushButton>("m_btnClear_MenuBar"), Qt::LeftButton);

@@ -23,6 +23,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "operation/selection.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void closeQuestion();
     void recoveryCopy();
     void recoveryOffered();
+    void openedPlanIsTheCurrentOne_data();
+    void openedPlanIsTheCurrentOne();
     void namingIsOneEdit();
 
 private:
@@ -644,6 +647,57 @@ void tst_PlanFiles::recoveryOffered()
     QVERIFY(fx->operation->isModified());
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern *"));
     QVERIFY(fx->operation->planPath().isEmpty());
+}
+
+void tst_PlanFiles::openedPlanIsTheCurrentOne_data()
+{
+    QTest::addColumn<bool>("recovered");
+    QTest::newRow("opened") << false;
+    QTest::newRow("recovered") << true;
+}
+
+// Opened from its file or recovered at start-up, the plan's highlighted row,
+// the element the property panel shows and the one drawn as current on the
+// canvas are one and the same.
+void tst_PlanFiles::openedPlanIsTheCurrentOne()
+{
+    QFETCH(bool, recovered);
+    fx->drawLine({ -300, -200 }, { -150, -120 });
+    fx->drawScaleLine({ -100, 0 }, { 100, 0 });
+    fx->drawAngle({ 200, -200 });
+    // Something other than the last drawn is current when the plan is kept.
+    clickRow(0);
+    QCOMPARE(fx->highlightedRow(), 0);
+    if (recovered) {
+        QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
+        const QByteArray copy = RecoveryFile::read();
+        delete fx;
+        fx = nullptr;
+        QVERIFY(RecoveryFile::write(copy));
+        fx = new WindowFixture(QString());
+        TestSupport::answerNextQuestion(0);
+        fx->window->offerRecovery();
+        QCOMPARE(fx->status(), QString("方案已恢复！"));
+    } else {
+        const QString path = dir.filePath("current.calivern");
+        QFile::remove(path);
+        QVERIFY(saveAs(path));
+        fx->button("m_btnClear_MenuBar");
+        QCOMPARE(fx->property->shownElement(), nullptr);
+        fx->window->openImageFile(path);
+        QCOMPARE(fx->status(), QString("方案已打开！"));
+    }
+    const QList<IItemQGraphics *> elements = fx->plan->elements();
+    QCOMPARE(elements.size(), 3);
+    IItemQGraphics *shown = fx->property->shownElement();
+    QVERIFY(shown);
+    QCOMPARE(fx->highlightedRow(), elements.indexOf(shown));
+    QCOMPARE(fx->property->findChild<QLabel *>("m_qlTittle_ItemProperty")->text(),
+             QString("属性--%1").arg(shown->kindName()));
+    for (IItemQGraphics *e : elements)
+        QCOMPARE(e->elementColor(), e == shown ? Selection::kSelected : Selection::kNormal);
+    // Opening made no step of its own.
+    QCOMPARE(fx->operation->undoStack()->count(), 0);
 }
 
 void tst_PlanFiles::namingIsOneEdit()

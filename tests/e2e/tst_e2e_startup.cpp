@@ -104,8 +104,8 @@ void tst_E2eStartup::startWithAPath()
     QVERIFY2(!s.isNull(), opens ? "the image was not shown with a green tip" : "no orange tip, or an image was shown");
 }
 
-// A long-leg view named on the command line, then F: hip and ankle are both
-// on screen.
+// A long-leg view named on the command line opens whole: hip and ankle are
+// both on screen at once. Ctrl+1 shows its middle at 1:1, F the whole again.
 void tst_E2eStartup::longImageFittedWhole()
 {
     QImage leg(1500, 5000, QImage::Format_Grayscale8);
@@ -126,13 +126,18 @@ void tst_E2eStartup::longImageFittedWhole()
                 n += near(s.pixelColor(x, y), QColor(grey, grey, grey), 3) ? 1 : 0;
         return n;
     };
-    // Opened 1:1 and centred: the middle only, on a canvas painted through.
-    QImage s = session.waitForSettledScreen([&](const QImage &screen) { return count(screen, 140) > 1000; });
-    QVERIFY2(!s.isNull(), "the image's middle was not shown");
-    QCOMPARE(count(s, 200), 0);
-    QCOMPARE(count(s, 80), 0);
+    // Fitted as the window ends up: 912 px of canvas for 5000 image pixels,
+    // the hip's and the ankle's 300 rows each some 54 px high.
+    QImage s = session.waitForSettledScreen(
+        [&](const QImage &screen) { return count(screen, 200) > 100 && count(screen, 80) > 100; });
+    QVERIFY2(!s.isNull(), "the long leg did not open whole");
     // The key goes to the window with the focus.
     QVERIFY2(session.waitForActive(session.windowId()), "the main window did not get the focus");
+    session.key("ctrl+1");
+    s = session.waitForSettledScreen([&](const QImage &screen) { return count(screen, 140) > 1000; });
+    QVERIFY2(!s.isNull(), "Ctrl+1 did not show the image's middle");
+    QCOMPARE(count(s, 200), 0);
+    QCOMPARE(count(s, 80), 0);
     session.key("f");
     s = session.waitForScreen([&](const QImage &screen) { return count(screen, 200) > 100 && count(screen, 80) > 100; });
     QVERIFY2(!s.isNull(), "F did not bring hip and ankle on screen");

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void chineseTextIsExtractable();
     void hasTheFigures();
     void showsTheBuildsVersion();
+    void saysWhatItSaves();
 
 private:
     static QString manual() { return QFileInfo(CALIVERN_EXE).absolutePath() + "/用户使用说明书.pdf"; }
@@ -47,7 +48,8 @@ void tst_Manual::chineseTextIsExtractable_data()
                                  "探测器像素间距（未校正放大）", "放大率未校正：请在标定球上标定", "方向余弦",
                                  "患者信息与方位", "不含影像",
                                  "安装与启动", "打开方式", "/usr/share/doc/calivern/",
-                                 "保存与打开方案", "方案与影像不一致", "方案尚未保存", "发现未保存的方案", "为元素命名", "负重线" })
+                                 "保存与打开方案", "方案与影像不一致", "方案尚未保存", "发现未保存的方案", "为元素命名", "负重线",
+                                 "恢复副本", "打开时即整张显示", "行末显示“…”", "以灰色提示它的类型" })
         QTest::newRow(heading) << QString::fromUtf8(heading);
 }
 
@@ -90,6 +92,20 @@ void tst_Manual::showsTheBuildsVersion()
     QVERIFY(extracted.contains(QStringLiteral("版本 V" CALIVERN_VERSION)));
     QVERIFY(extracted.contains(QStringLiteral("calivern_" CALIVERN_VERSION "_amd64.deb")));
     QVERIFY(!extracted.contains(QStringLiteral("@VERSION@")));
+}
+
+// The introduction says that plans and a recovery copy are saved, no longer
+// that nothing is.
+void tst_Manual::saysWhatItSaves()
+{
+    const QString extracted = run("pdftotext", { manual(), "-" }).remove('\n');
+    QVERIFY(!extracted.isEmpty());
+    QVERIFY(!extracted.contains(QStringLiteral("不保存任何文件")));
+    const int intro = extracted.indexOf(QStringLiteral("软件简介"));
+    const int next = extracted.indexOf(QStringLiteral("界面介绍"), intro);
+    QVERIFY(intro >= 0 && next > intro);
+    const QString text = extracted.mid(intro, next - intro);
+    QVERIFY2(text.contains(QStringLiteral("保存为方案文件")) && text.contains(QStringLiteral("恢复副本")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_Manual)

@@ -78,6 +78,9 @@ void tst_Hits::init()
     frame = fixture->operation;
     plan = fixture->plan;
     view = fixture->view;
+    // Larger than the canvas, the image opens fitted; the bands are measured
+    // at one image pixel to a screen pixel.
+    frame->showActualSize();
     selected = new QSignalSpy(frame, &OpertaionFrame::signal_OnElementSelected);
 }
 

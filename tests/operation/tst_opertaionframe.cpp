@@ -132,6 +132,7 @@ void tst_OpertaionFrame::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY(TestSupport::writeImage(dir.filePath("ok801.png"), 801, 601));
+    QVERIFY(TestSupport::writeImage(dir.filePath("fits.png"), 400, 300));
 }
 
 void tst_OpertaionFrame::init()
@@ -431,7 +432,7 @@ void tst_OpertaionFrame::clearWithoutImageSendsNothing()
 
 void tst_OpertaionFrame::clearRestoresHint()
 {
-    openThroughDialog(dir.filePath("ok801.png"));
+    openThroughDialog(dir.filePath("fits.png"));
     auto *view = frame->findChild<ElementsGraphicsView *>();
     view->zoomIn(2.0);
     const QTransform zoom = view->transform();
@@ -444,9 +445,14 @@ void tst_OpertaionFrame::clearRestoresHint()
     const QRect g = hint()->geometry();
     QVERIFY(std::abs(g.center().x() - frame->width() / 2) <= 1);
     QVERIFY(std::abs(g.center().y() - frame->height() / 2) <= 1);
-    // The zoom carries over to the next image.
-    openThroughDialog(dir.filePath("ok801.png"));
+    // The zoom carries over to the next image that fits the canvas; one
+    // larger than the canvas opens whole.
+    openThroughDialog(dir.filePath("fits.png"));
     QCOMPARE(view->transform(), zoom);
+    frame->slot_OnClearData(false);
+    openThroughDialog(dir.filePath("ok801.png"));
+    QCOMPARE(view->zoomScale(), view->fittedScale(scene()->sceneRect()));
+    QVERIFY(view->zoomScale() < 1.0);
 }
 
 QTEST_MAIN(tst_OpertaionFrame)

@@ -14,6 +14,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
+#include "items/osteotomyitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void hiddenStepButtonsUndoAndRedo();
     void finishedElementIsSelectedEverywhere_data();
     void finishedElementIsSelectedEverywhere();
+    void pressWithoutMoveIsNoStep_data();
+    void pressWithoutMoveIsNoStep();
 
 private:
     // The line, scale line, circle-point line and angle that the edits work on.
@@ -666,3 +669,135 @@ void tst_Undo::finishedElementIsSelectedEverywhere()
 
 QTEST_MAIN(tst_Undo)
 #include "tst_undo.moc"
+
+namespace {
+// Every field of a state as its bytes: equal only when nothing moved by as
+// much as the last bit of a double.
+QByteArray bits(const ElementState &s)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << s.pos << s.size << s.visible << s.width << s.turn << s.centre << s.body << s.vertex << s.first << s.second
+        << s.angle << s.equalSided << s.reversed << s.name << s.inputs << s.firstPick << s.pick << s.hinge
+        << s.cutStart << s.target << s.closing << s.marks;
+    return bytes;
+}
+} // namespace
+
+void tst_Undo::pressWithoutMoveIsNoStep_data()
+{
+    QTest::addColumn<QString>("handle");
+    // The control drag, in viewport pixels; none for what never follows the
+    // mouse (an auxiliary line is laid, not dragged).
+    QTest::addColumn<QPoint>("drag");
+    // Pressed on the handle's very point, and a little beside it (what goes
+    // to the mouse would jump there).
+    QTest::addColumn<QPoint>("beside");
+    QList<QPair<QString, QPoint>> handles;
+    for (const char *handle : { "angle vertex", "angle first end", "angle second end", "angle body", "ruler first end",
+                                "ruler second end", "ruler body", "ruler turn handle", "circle", "midpoint circle",
+                                "midpoint first mark", "midpoint second mark", "osteotomy hinge", "osteotomy cut" })
+        handles << qMakePair(QString(handle), QPoint(6, 4));
+    // Beyond its least radius of 20.
+    handles << qMakePair(QString("circle rim"), QPoint(15, 2)) << qMakePair(QString("line"), QPoint());
+    for (const auto &h : qAsConst(handles)) {
+        QTest::newRow(qPrintable(h.first)) << h.first << h.second << QPoint();
+        QTest::newRow(qPrintable(h.first + ", beside")) << h.first << h.second << QPoint(2, 1);
+    }
+}
+
+// A press on any handle of any kind, released where it went down (with or
+// without a move to that very point), changes no state by a single bit and
+// adds no step; the same press moved a few pixels does add one, so the press
+// was on the handle.
+void tst_Undo::pressWithoutMoveIsNoStep()
+{
+    QFETCH(QString, handle);
+    QFETCH(QPoint, drag);
+    QFETCH(QPoint, beside);
+    fx->drawLine({ -300, -200 }, { -150, -120 });
+    ScaleLineItem *plateau = fx->drawScaleLine({ -100, 60 }, { 100, 60 });
+    // The hip from two marks (their middle), the ankle by a click.
+    fx->chooseTool(ElementType::Midpoint);
+    fx->click({ -30, -240 });
+    fx->click({ -10, -200 });
+    SelectCircleItem *hip = plan->pendingCircles().value(0);
+    QVERIFY(hip);
+    CanvasFixture::confirm(hip);
+    fx->click({ 20, 220 });
+    fx->doubleClick({ 20, 220 });
+    LineItem *weightBearing = plan->lines().last();
+    QCOMPARE(plan->circlesOf(weightBearing).size(), 2);
+    AngleItem *angleItem = fx->drawAngle({ -250, -60 });
+    fx->key(Qt::Key_8);
+    fx->click(plan->endsOf(weightBearing).pointAt(0.3));
+    fx->click(QLineF(plan->endsOf(plateau)).pointAt(0.15));
+    fx->click({ 55, 78 });
+    fx->click({ -55, 92 });
+    auto *osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last());
+    QVERIFY(osteotomy);
+    QCOMPARE(fx->status(), QString("添加截骨规划完成！"));
+    SelectCircleItem *ankle = plan->circlesOf(weightBearing).at(1);
+    QCOMPARE(plan->circlesOf(weightBearing).at(0), hip);
+
+    const QLineF rulerEnds = plan->endsOf(plateau);
+    // The turning handle, 20 px beyond the end of the body's first side.
+    const QPolygonF outline = plateau->mapToScene(plateau->outline());
+    const QPointF top = (outline.at(0) + outline.at(1)) / 2;
+    const QLineF outward(top, 2 * top - (outline.at(2) + outline.at(3)) / 2);
+    const QPointF turnHandle = QLineF(top, outward.p2()).pointAt(20.0 / outward.length());
+    const QMap<QString, QPointF> at{
+        { "angle vertex", angleItem->mapToScene(angleItem->vertex()) },
+        { "angle first end", angleItem->mapToScene(angleItem->firstEnd()) },
+        { "angle second end", angleItem->mapToScene(angleItem->secondEnd()) },
+        { "angle body", angleItem->mapToScene((angleItem->vertex() + angleItem->firstEnd() + angleItem->secondEnd()) / 3) },
+        { "ruler first end", rulerEnds.p1() },
+        { "ruler second end", rulerEnds.p2() },
+        { "ruler body", rulerEnds.pointAt(0.7) },
+        { "ruler turn handle", turnHandle },
+        { "line", QLineF(QPointF(-300, -200), QPointF(-150, -120)).pointAt(0.5) },
+        { "circle", ankle->pos() },
+        { "circle rim", ankle->pos() + QPointF(ankle->size().width() / 2, 0) },
+        { "midpoint circle", hip->pos() },
+        { "midpoint first mark", hip->marks().value(0) },
+        { "midpoint second mark", hip->marks().value(1) },
+        { "osteotomy hinge", osteotomy->hinge() },
+        { "osteotomy cut", osteotomy->cutStart() } };
+    QVERIFY(at.contains(handle));
+    const QPointF where = at.value(handle);
+
+    auto snapshot = [this] {
+        QList<QByteArray> states;
+        for (IItemQGraphics *e : plan->items())
+            states << bits(e->state());
+        return states;
+    };
+    const int steps = stack->count();
+    const QList<QByteArray> before = snapshot();
+    QWidget *vp = fx->view->viewport();
+    const QPoint p = fx->at(where) + beside;
+    TestSupport::press(vp, p);
+    TestSupport::release(vp, p);
+    QCOMPARE(stack->count(), steps);
+    QVERIFY2(snapshot() == before, "pressed and released");
+    // A move reported at the very point of the press, as a mouse may send
+    // (sent to the viewport itself: the window system drops it otherwise).
+    TestSupport::press(vp, p);
+    QMouseEvent still(QEvent::MouseMove, p, vp->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &still);
+    QApplication::sendEvent(vp, &still);
+    TestSupport::release(vp, p);
+    QCOMPARE(stack->count(), steps);
+    QVERIFY2(snapshot() == before, "pressed, moved to the same point, released");
+    QVERIFY(!fx->operation->isBusy());
+
+    // The control: the same press dragged a little is a step.
+    const QPoint to = p + (drag.isNull() ? QPoint(6, 4) : drag);
+    TestSupport::press(vp, p);
+    TestSupport::move(vp, (p + to) / 2);
+    TestSupport::move(vp, to);
+    TestSupport::release(vp, to);
+    QCOMPARE(stack->count(), drag.isNull() ? steps : steps + 1);
+    QCOMPARE(snapshot() == before, drag.isNull());
+}

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -58,7 +59,8 @@ private Q_SLOTS:
 
     void propertySections_data();
     void propertySections();
-    void vertexCircleKeepsPreviousLook();
+    void eachKindShowsOnlyItsOwnSections_data();
+    void eachKindShowsOnlyItsOwnSections();
     void lineWidthSlider();
     void angleSpinBoxAndFollower();
     void angleBeyond180ShowsWhatIsMeasured();
@@ -81,6 +83,10 @@ private Q_SLOTS:
     void deleteThroughThePanel();
     void deletingPendingCircle();
     void clearResetsProperty();
+    void unnamedNameBoxShowsTheKindInGrey_data();
+    void unnamedNameBoxShowsTheKindInGrey();
+    void longNamesElidedInTheRecord_data();
+    void longNamesElidedInTheRecord();
 
 private:
     QPoint at(const QPointF &p) const { return fx->at(p); }
@@ -205,7 +211,9 @@ QStringList tst_Panels::visibleSections() const
 {
     QStringList shown;
     const QList<QPair<const char *, const char *>> sections = {
-        { "angle", "m_qfProperty_ItemProperty" }, { "scale", "m_qfScaleProperty_ItemProperty" },
+        { "name", "m_qfName_ItemProperty" }, { "angle", "m_qfProperty_ItemProperty" },
+        { "reading", "m_qfReading_ItemProperty" }, { "plan", "m_qfPlan_ItemProperty" },
+        { "scale", "m_qfScaleProperty_ItemProperty" },
         { "width", "m_qfViewProperty_ItemProperty" }, { "ruler", "m_qfRuler_ItemProperty" },
         { "length", "m_qfLength_ItemProperty" },
         { "delete", "m_btnDelete_ItemProperty" } };
@@ -376,10 +384,10 @@ void tst_Panels::propertySections_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("sections");
-    QTest::newRow("auxiliary line") << int(ElementType::Line) << "属性--辅助线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--圆点直线" << QStringList({ "scale", "width", "length", "delete" });
-    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "width", "ruler", "length", "delete" });
-    QTest::newRow("angle") << int(ElementType::Angle) << "属性--夹角" << QStringList({ "angle", "width", "delete" });
+    QTest::newRow("auxiliary line") << int(ElementType::Line) << "属性--辅助线" << QStringList({ "name", "scale", "width", "length", "delete" });
+    QTest::newRow("circle-point line") << int(ElementType::Circle) << "属性--圆点直线" << QStringList({ "name", "scale", "width", "length", "delete" });
+    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "属性--比例尺" << QStringList({ "name", "width", "ruler", "length", "delete" });
+    QTest::newRow("angle") << int(ElementType::Angle) << "属性--夹角" << QStringList({ "name", "angle", "width", "delete" });
 }
 
 void tst_Panels::propertySections()
@@ -399,22 +407,94 @@ void tst_Panels::propertySections()
     QCOMPARE(visibleSections(), sections);
 }
 
-void tst_Panels::vertexCircleKeepsPreviousLook()
+void tst_Panels::eachKindShowsOnlyItsOwnSections_data()
 {
-    drawAngle(QPointF(-150, -100));
-    tool("m_btnCircleLine_MenuBar");
-    click(QPointF(150, 100));
-    SelectCircleItem *pending = plan->pendingCircles().first();
-    QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(pending));
-    // The angle's sections stay, but the title says what is shown.
-    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--顶点圆"));
-    QCOMPARE(visibleSections(), QStringList({ "angle", "width", "delete" }));
-    // The slider now acts on the circle.
-    QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
-    prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(5);
-    QCOMPARE(widths.count(), 1);
-    QCOMPARE(widths.at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(pending));
-    QCOMPARE(pending->lineWidth(), 5);
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("sections");
+    const QStringList line{ "name", "scale", "width", "length", "delete" };
+    QTest::newRow("auxiliary line") << 0 << "属性--辅助线" << line;
+    QTest::newRow("circle-point line") << 1 << "属性--圆点直线" << line;
+    QTest::newRow("ruler") << 2 << "属性--比例尺" << QStringList({ "name", "width", "ruler", "length", "delete" });
+    QTest::newRow("angle") << 3 << "属性--夹角" << QStringList({ "name", "angle", "width", "delete" });
+    QTest::newRow("lines angle") << 4 << "属性--两线夹角" << QStringList({ "name", "reading", "width", "delete" });
+    QTest::newRow("osteotomy") << 5 << "属性--截骨规划" << QStringList({ "name", "reading", "plan", "width", "delete" });
+    // A confirmed three-point circle, waiting for the line's second circle.
+    QTest::newRow("vertex circle") << 6 << "属性--顶点圆" << QStringList({ "width", "delete" });
+}
+
+// Each kind shown right after every other kind: only its own sections are
+// up, and the name box holds its own name, never the one shown before.
+void tst_Panels::eachKindShowsOnlyItsOwnSections()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, title);
+    QFETCH(QStringList, sections);
+    QList<IItemQGraphics *> kinds;
+    kinds << drawLine(QPointF(-300, -200), QPointF(-200, -120));
+    kinds << drawCirclePointLine(QPointF(-20, -220), QPointF(20, 220));
+    ScaleLineItem *ruler = drawScaleLine(QPointF(-80, 60), QPointF(80, 60));
+    kinds << ruler << drawAngle(QPointF(-250, 100));
+    fx->key(Qt::Key_7);
+    click(QLineF(QPointF(-300, -200), QPointF(-200, -120)).pointAt(0.5));
+    click(QPointF(-60, 60));
+    kinds << plan->elements().last();
+    fx->key(Qt::Key_8);
+    click(QPointF(-18.2, -200));
+    click(QPointF(-50, 60));
+    click(QPointF(55, 78));
+    click(QPointF(-55, 92));
+    kinds << plan->elements().last();
+    QCOMPARE(rowTexts(), QStringList({ "辅助线", "圆点直线", "比例尺", "夹角", "两线夹角", "截骨规划" }));
+    // The ruler named in its own box: no other kind may show that name.
+    clickRow(2);
+    auto *name = prop<QLineEdit>("m_leName_ItemProperty");
+    name->setFocus();
+    for (const QChar c : QStringLiteral("平台")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(name, &key);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(ruler->name(), QString("平台"));
+    fx->key(Qt::Key_5);
+    for (const QPointF &p : { QPointF(200, -150), QPointF(240, -190), QPointF(280, -150) })
+        click(p);
+    QCOMPARE(plan->pendingCircles().size(), 1);
+    SelectCircleItem *circle = plan->pendingCircles().first();
+    CanvasFixture::confirm(circle);
+    QCOMPARE(fx->status(), QString("请继续添加第二个顶点圆，双击圆内后确定！"));
+    kinds << circle;
+
+    auto show = [&](IItemQGraphics *e) {
+        const int row = history->rows().indexOf(history->rowOf(e));
+        if (row >= 0)
+            clickRow(row);
+        else
+            operation->slot_OnElementSelected(e);
+    };
+    IItemQGraphics *element = kinds.at(shown);
+    for (IItemQGraphics *before : qAsConst(kinds)) {
+        if (before == element)
+            continue;
+        show(before);
+        QCOMPARE(property->shownElement(), before);
+        show(element);
+        const QString after = QString("after %1").arg(before->kindName());
+        QCOMPARE(property->shownElement(), element);
+        QVERIFY2(prop<QLabel>("m_qlTittle_ItemProperty")->text() == title, qPrintable(after));
+        QVERIFY2(visibleSections() == sections,
+                 qPrintable(after + ": " + visibleSections().join(',')));
+        if (sections.contains("name")) {
+            QCOMPARE(name->text(), element->name());
+            QCOMPARE(name->placeholderText(), element->kindName());
+        }
+        // The slider acts on what is shown.
+        QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
+        auto *slider = prop<QSlider>("m_qsLineWidth_ItemProperty");
+        slider->setValue(slider->value() == 5 ? 4 : 5);
+        QCOMPARE(widths.count(), 1);
+        QCOMPARE(widths.at(0).at(0).value<IItemQGraphics *>(), element);
+    }
 }
 
 void tst_Panels::lineWidthSlider()
@@ -1003,7 +1083,7 @@ void tst_Panels::vertexCircleShowsNoLength()
     tool("m_btnCircleLine_MenuBar");
     click(QPointF(150, 100));
     QCOMPARE(property->shownElement(), static_cast<IItemQGraphics *>(plan->pendingCircles().first()));
-    QCOMPARE(visibleSections(), QStringList({ "scale", "width", "delete" }));
+    QCOMPARE(visibleSections(), QStringList({ "width", "delete" }));
     QSignalSpy tips(operation, &OpertaionFrame::signal_OnTipChanged);
     operation->slot_OnCalibrate(plan->pendingCircles().first(), 25.0);
     QCOMPARE(tips.count(), 0);
@@ -1070,3 +1150,122 @@ void tst_Panels::clearResetsProperty()
 
 QTEST_MAIN(tst_Panels)
 #include "tst_panels.moc"
+
+void tst_Panels::unnamedNameBoxShowsTheKindInGrey_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("auxiliary line") << int(ElementType::Line);
+    QTest::newRow("ruler") << int(ElementType::ScaleLine);
+    QTest::newRow("angle") << int(ElementType::Angle);
+}
+
+// An unnamed element's name box is empty, the kind in it only a grey hint;
+// the same characters typed as a name are drawn in the text's white.
+void tst_Panels::unnamedNameBoxShowsTheKindInGrey()
+{
+    QFETCH(int, kind);
+    IItemQGraphics *element = nullptr;
+    switch (kind) {
+    case ElementType::Line: element = drawLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    case ElementType::ScaleLine: element = drawScaleLine(QPointF(-100, -100), QPointF(0, 0)); break;
+    default: element = drawAngle(QPointF(0, 0));
+    }
+    QVERIFY(element);
+    auto *name = prop<QLineEdit>("m_leName_ItemProperty");
+    QVERIFY(name->isVisible());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(name->placeholderText(), element->kindName());
+    // The brightest pixel inside the box's frame: the glyphs' colour.
+    auto brightest = [name] {
+        const QImage shot = name->grab().toImage();
+        int best = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = 3; x < shot.width() - 3; ++x)
+                best = qMax(best, qGray(shot.pixel(x, y)));
+        return best;
+    };
+    const int hint = brightest();
+    // Focused (its style sheet's other state) it stays a hint.
+    QApplication::setActiveWindow(window);
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    // Only the text cursor may be bright while the box is empty.
+    auto brightPixels = [name] {
+        const QImage shot = name->grab().toImage();
+        int count = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = 3; x < shot.width() - 3; ++x)
+                count += qGray(shot.pixel(x, y)) >= 200 ? 1 : 0;
+        return count;
+    };
+    const int focusedBright = brightPixels();
+    for (const QChar c : element->kindName()) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(name, &key);
+    }
+    QCOMPARE(name->text(), element->kindName());
+    const int typed = brightest();
+    const int typedBright = brightPixels();
+    QVERIFY2(typed >= 240, qPrintable(QString::number(typed)));
+    QVERIFY2(hint <= 160 && hint >= 100, qPrintable(QString::number(hint)));
+    QVERIFY2(focusedBright <= 2 * name->height() && typedBright > 3 * focusedBright + 20,
+             qPrintable(QString("%1 %2").arg(focusedBright).arg(typedBright)));
+}
+
+void tst_Panels::longNamesElidedInTheRecord_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "负重线" << false;
+    QTest::newRow("long") << "右侧胫骨平台内侧到外侧的比例尺（术前站立位全长片）" << true;
+}
+
+// A row too narrow for its name ends it with "…" and offers the whole name
+// as a tooltip; made wide enough, it shows it whole again.
+void tst_Panels::longNamesElidedInTheRecord()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QApplication::setActiveWindow(window);
+    LineItem *line = drawLine(QPointF(-100, -100), QPointF(0, 0));
+    auto *box = prop<QLineEdit>("m_leName_ItemProperty");
+    box->setFocus();
+    for (const QChar c : name) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &key);
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(line->name(), name);
+    HistoryItem *row = history->rows().value(0);
+    QVERIFY(row);
+    auto *label = row->findChild<QLabel *>();
+    QCOMPARE(row->text(), "1 " + name);
+    auto fits = [label] {
+        return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+    };
+    auto check = [&](bool shortened) {
+        QVERIFY(fits());
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), shortened);
+        QCOMPARE(label->text() == row->text(), !shortened);
+        QCOMPARE(label->toolTip(), shortened ? name : QString());
+        if (shortened)
+            QVERIFY(row->text().startsWith(label->text().chopped(1)));
+    };
+    check(cut);
+    // Wide enough for the whole name, then narrow again: elided anew each time.
+    const int width = label->width();
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(row->text()) + 10);
+    QTRY_COMPARE(label->text(), row->text());
+    check(false);
+    label->setFixedWidth(width);
+    QTRY_VERIFY(fits());
+    check(cut);
+    // A name undone is shown at once, cut to the same width.
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(line->name(), QString());
+    QCOMPARE(label->text(), QString("1 辅助线"));
+    QCOMPARE(label->toolTip(), QString());
+    fx->key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(line->name(), name);
+    check(cut);
+}

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -23,7 +24,6 @@
 #include <cmath>
 
 #include "app/mainguide.h"
-#include "app/recoveryfile.h"
 #include "plan/planfile.h"
 #include "report/measurementtable.h"
 #include "canvas/backimageqgraphics.h"
@@ -708,16 +708,17 @@ QString SoakDriver::recoveryFollows()
     while (waited.elapsed() < 3000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         if (!operation->isModified()) {
-            if (!RecoveryFile::exists())
+            if (!QFile::exists(window->recoveryPath()))
                 return QString();
             continue;
         }
         // The elements and the scale as the plan has them now (the display
         // window is no edit and may be newer on the canvas).
         PlanDocument kept, now;
-        if (PlanFile::read(RecoveryFile::read(), &kept) != PlanFile::Read)
+        QFile copy(window->recoveryPath());
+        if (!copy.open(QIODevice::ReadOnly) || PlanFile::read(copy.readAll(), &kept) != PlanFile::Read)
             continue;
-        PlanFile::read(operation->planFileBytes(RecoveryFile::path()), &now);
+        PlanFile::read(operation->planFileBytes(window->recoveryPath()), &now);
         kept.windowSet = now.windowSet;
         kept.windowLow = now.windowLow;
         kept.windowHigh = now.windowHigh;

@@ -33,6 +33,7 @@
 #include "plan/plan.h"
 #include "plan/planfile.h"
 #include "report/measurementtable.h"
+#include "support/dicomfile.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void twoWindowsKeepTheirOwn();
     void recoveryOffered();
     void severalOrphansOneAfterAnother();
+    void recoveryNamesThePatient();
     void recoveredPlanSavesWhereItWas_data();
     void recoveredPlanSavesWhereItWas();
     void namingIsOneEdit();
@@ -806,6 +808,38 @@ void tst_PlanFiles::severalOrphansOneAfterAnother()
     QCOMPARE(rowLines(), QStringList({ "1 辅助线" }));
     QCOMPARE(fx->window->recoveryPath(), older);
     QCOMPARE(TestSupport::recoveryCopies(), QStringList({ older }));
+}
+
+// A DICOM image's copy says whose image it is, as the table's caption does.
+void tst_PlanFiles::recoveryNamesThePatient()
+{
+    DicomFile file;
+    file.setImage(300, 200, 16, 12, false, "MONOCHROME2");
+    QVector<quint16> values;
+    for (int i = 0; i < 300 * 200; ++i)
+        values << quint16((i * 7) % 4096);
+    file.setPixels(DicomFile::words(values));
+    file.setText(0x0010, 0x0010, "PN", "ZHANG^SAN");
+    file.setText(0x0010, 0x0020, "LO", "P123");
+    QVERIFY(file.save(dir.filePath("knee.dcm")));
+    delete fx;
+    fx = new WindowFixture(dir.filePath("knee.dcm"));
+    QVERIFY(fx->ready());
+    const QString patient = fx->operation->patientHeader();
+    QVERIFY(patient.contains("P123"));
+    fx->drawLine({ -50, -50 }, { 50, 50 });
+    const QString copy = fx->window->recoveryPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
+    delete fx;
+    fx = nullptr;
+    const QString written = QFileInfo(copy).lastModified().toString("yyyy-MM-dd HH:mm:ss");
+    MainGuide window;
+    QuestionWatch watch({ 1 });
+    window.offerRecovery();
+    QCOMPARE(watch.asked.size(), 1);
+    QCOMPARE(watch.asked.first().text,
+             QString("发现未保存的方案，是否恢复？\n影像：knee.dcm\n患者：%1\n时间：%2").arg(patient, written));
+    QVERIFY(!QFile::exists(copy));
 }
 
 void tst_PlanFiles::recoveredPlanSavesWhereItWas_data()

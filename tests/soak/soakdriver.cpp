@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "app/mainguide.h"
+#include "app/recoveryfile.h"
 #include "plan/planfile.h"
 #include "report/measurementtable.h"
 #include "canvas/backimageqgraphics.h"
@@ -162,6 +163,9 @@ SoakDriver::SoakDriver(const QStringList &goodImages, const QStringList &badImag
         lastSelected = g;
     });
     open(good.value(0));
+    otherWindow = std::make_unique<RecoveryFile>();
+    otherWindow->write(PlanFile::write(PlanDocument()), RecoveryFile::Note());
+    otherWindowBytes = otherWindow->read();
 }
 
 SoakDriver::~SoakDriver()
@@ -172,6 +176,7 @@ SoakDriver::~SoakDriver()
         TestSupport::release(operation->view()->viewport(), heldAt, held);
     TestSupport::takePendingAnswer();
     delete window;
+    otherWindow->remove();
 }
 
 void SoakDriver::open(const QString &path)
@@ -701,6 +706,8 @@ QString SoakDriver::saveReopen(int n)
 
 QString SoakDriver::recoveryFollows()
 {
+    if (otherWindow->read() != otherWindowBytes || !QFile::exists(otherWindow->path() + QStringLiteral(".lock")))
+        return "another live window's recovery copy or its lock was touched";
     if (operation->isBusy() || held != Qt::NoButton)
         return QString();
     QElapsedTimer waited;

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QUndoStack>
 #include <QAbstractSpinBox>
@@ -64,6 +65,9 @@ void MainGuidePrivate::onShowImportantInfo(const QString &text)
 {
     tipFrame->setTipText(text);
     tipWindow->showOver(q);
+    // Its button has the keyboard: Enter or Esc closes it at once.
+    tipWindow->activateWindow();
+    tipFrame->okButton()->setFocus();
 }
 
 bool MainGuidePrivate::viewKey(QKeyEvent *event, bool pressed)
@@ -136,16 +140,41 @@ void MainGuidePrivate::onPlanStateChanged()
     q->setWindowTitle(title);
     if (!operationFrame->isModified()) {
         recoveryTimer.stop();
-        RecoveryFile::remove();
+        recovery->remove();
     }
 }
 
 void MainGuidePrivate::writeRecovery()
 {
-    if (operationFrame->isModified())
-        RecoveryFile::write(operationFrame->planFileBytes(RecoveryFile::path()));
-    else
-        RecoveryFile::remove();
+    if (!operationFrame->isModified()) {
+        recovery->remove();
+        return;
+    }
+    RecoveryFile::Note note;
+    note.savedTo = operationFrame->planPath();
+    note.savedSha256 = operationFrame->planFileSha256();
+    note.patient = operationFrame->patientHeader();
+    recovery->write(operationFrame->planFileBytes(recovery->path()), note);
+}
+
+QString MainGuidePrivate::recoveryQuestion(const RecoveryFile &copy)
+{
+    QStringList lines{ MainGuide::tr("发现未保存的方案，是否恢复？") };
+    const QString image = copy.imageName();
+    if (!image.isEmpty())
+        lines << MainGuide::tr("影像：%1").arg(image);
+    const QString patient = copy.note().patient;
+    if (!patient.isEmpty())
+        lines << MainGuide::tr("患者：%1").arg(patient);
+    lines << MainGuide::tr("时间：%1").arg(copy.written().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+int MainGuidePrivate::askChangedFile()
+{
+    // Overwriting another program's change is never what Enter does.
+    return QuestionFrame::ask(q, MainGuide::tr("保存方案"), MainGuide::tr("方案文件已被其他程序修改：覆盖 / 另存为 / 取消"),
+                              { MainGuide::tr("覆盖"), MainGuide::tr("另存为"), MainGuide::tr("取消") }, 2);
 }
 
 bool MainGuidePrivate::confirmClose()
@@ -255,6 +284,7 @@ void MainGuidePrivate::createPanels()
     tipFrame = new TipFrame(nullptr);
     tipWindow = FramelessWindow::popup(MainGuide::tr("信息"), tipFrame);
     connect(tipWindow, &FramelessWindow::signal_windowCloseEvent, this, &MainGuidePrivate::onTipWindowClosed);
+    connect(tipFrame, &TipFrame::acknowledged, this, [this] { onTipWindowClosed(true); });
 
     ui->m_qfHistory_MainGuide->setProperty("IsNoBorder", true);
     ui->m_qfOperation_MainGuide->setProperty("IsNoBorder", true);
@@ -395,6 +425,7 @@ MainGuide::MainGuide(QWidget *parent)
     , ui(new MainGuideForm)
     , d(new MainGuidePrivate(this))
 {
+    d->recovery = std::make_unique<RecoveryFile>();
     DarkStyle::initResources();
     ui->build(this);
     d->ui = ui;
@@ -406,6 +437,7 @@ MainGuide::MainGuide(QWidget *parent)
     d->connectRecord();
     d->connectProperties();
     d->connectUndo();
+    d->operationFrame->setChangedFileQuestion([this] { return d->askChangedFile(); });
 
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);
@@ -470,16 +502,33 @@ void MainGuide::dropEvent(QDropEvent *event)
 
 void MainGuide::offerRecovery()
 {
-    if (!RecoveryFile::exists())
-        return;
-    const int answer = QuestionFrame::ask(this, tr("恢复方案"), tr("发现未保存的方案，是否恢复？"),
-                                          { tr("恢复"), tr("不恢复") });
-    if (answer != 0) {
-        RecoveryFile::remove();
+    // Each claimed while it is offered; those not taken are let go below,
+    // for the next start.
+    std::vector<std::unique_ptr<RecoveryFile>> orphans = RecoveryFile::claimOrphans();
+    for (std::unique_ptr<RecoveryFile> &copy : orphans) {
+        const int answer = QuestionFrame::ask(this, tr("恢复方案"), MainGuidePrivate::recoveryQuestion(*copy),
+                                              { tr("恢复"), tr("不恢复") });
+        if (answer == 1) {
+            copy->remove();
+            continue;
+        }
+        if (answer != 0)
+            return;
+        // Refused (its image gone, say), the copy stays for another try.
+        if (!d->operationFrame->openPlan(copy->read(), copy->path(), true))
+            continue;
+        const RecoveryFile::Note note = copy->note();
+        d->operationFrame->rememberPlanFile(note.savedTo, note.savedSha256);
+        // This window owns the recovered copy now; its own, never written,
+        // goes with its lock.
+        d->recovery = std::move(copy);
         return;
     }
-    // Refused (its image gone, say), the copy stays for another try.
-    d->operationFrame->openPlan(RecoveryFile::read(), RecoveryFile::path(), true);
+}
+
+QString MainGuide::recoveryPath() const
+{
+    return d->recovery->path();
 }
 
 void MainGuide::closeEvent(QCloseEvent *event)
@@ -490,7 +539,7 @@ void MainGuide::closeEvent(QCloseEvent *event)
     }
     // A clean close leaves nothing to recover.
     d->recoveryTimer.stop();
-    RecoveryFile::remove();
+    d->recovery->remove();
     QFrame::closeEvent(event);
 }
 

@@ -18,9 +18,15 @@ public:
     // Opens an image as if it had been chosen with the open button's dialog:
     // the file named on the command line, or one dropped on the window.
     void openImageFile(const QString &path);
-    // At start: a recovery copy left by a run that ended without closing
-    // (a crash, a kill, a power cut) is offered back to the user.
+    // At start: the recovery copies left by windows that ended without
+    // closing (a crash, a kill, a power cut) are offered back one after
+    // another, never a live window's. "不恢复" deletes that copy alone;
+    // "恢复" opens it here and this window keeps it from then on; closing
+    // the question keeps the rest for the next start.
     void offerRecovery();
+    // Where this window keeps its recovery copy (written only while the
+    // plan has unsaved changes).
+    QString recoveryPath() const;
 
 protected:
     // F or Ctrl+0 fit the image, Ctrl+1 shows it 1:1, Ctrl+= and Ctrl+- zoom

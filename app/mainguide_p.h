@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <Qt>
+#include <memory>
 
 class QFrame;
 class QKeyEvent;
@@ -16,6 +17,7 @@ class MenuBarFrame;
 class OpertaionFrame;
 class TipFrame;
 class MainGuideForm;
+class RecoveryFile;
 
 class MainGuidePrivate : public QObject
 {
@@ -48,6 +50,11 @@ public:
     // a plan with nothing unsaved needs no recovery copy.
     void onPlanStateChanged();
     void writeRecovery();
+    // The recovery question for one orphaned copy: its image, whose it is
+    // and when it was written.
+    static QString recoveryQuestion(const RecoveryFile &copy);
+    // Ctrl+S found the plan's file changed by another program.
+    int askChangedFile();
     // Closing: true when nothing unsaved would be lost.
     bool confirmClose();
 
@@ -59,7 +66,9 @@ public:
     ItemPropertyFrame *propertyFrame = nullptr;
     TipFrame *tipFrame = nullptr;
     FramelessWindow *tipWindow = nullptr;
-    // At most one recovery copy a second, after the edit that started it.
+    // This window's recovery copy, its lock held while the window lives; at
+    // most one write a second, after the edit that started it.
+    std::unique_ptr<RecoveryFile> recovery;
     QTimer recoveryTimer;
 };
 

@@ -9,9 +9,10 @@
 
 #include "chrome/framelesswindow.h"
 
-QuestionFrame::QuestionFrame(const QString &text, const QStringList &answers, QWidget *parent)
+QuestionFrame::QuestionFrame(const QString &text, const QStringList &answers, QWidget *parent, int preferred)
     : QFrame(parent)
     , m_text(text)
+    , m_preferred(preferred >= 0 && preferred < answers.size() ? preferred : 0)
 {
     setProperty("IsTipFrame", true);
     auto *layout = new QVBoxLayout(this);
@@ -27,7 +28,7 @@ QuestionFrame::QuestionFrame(const QString &text, const QStringList &answers, QW
     for (int i = 0; i < answers.size(); ++i) {
         auto *button = new QPushButton(answers.at(i), this);
         button->setMinimumSize(88, 34);
-        button->setProperty("IsActive", i == 0);
+        button->setProperty("IsActive", i == m_preferred);
         connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT answered(i); });
         row->addWidget(button);
         m_buttons << button;
@@ -48,12 +49,20 @@ void QuestionFrame::keyPressEvent(QKeyEvent *event)
         Q_EMIT answered(-1);
         return;
     }
+    // Enter gives the answer whose button has the keyboard (outside a
+    // dialog a button does not take Enter itself).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const int focused = m_buttons.indexOf(qobject_cast<QPushButton *>(focusWidget()));
+        Q_EMIT answered(focused >= 0 ? focused : m_preferred);
+        return;
+    }
     QFrame::keyPressEvent(event);
 }
 
-int QuestionFrame::ask(QWidget *anchor, const QString &title, const QString &text, const QStringList &answers)
+int QuestionFrame::ask(QWidget *anchor, const QString &title, const QString &text, const QStringList &answers,
+                       int preferred)
 {
-    auto *question = new QuestionFrame(text, answers);
+    auto *question = new QuestionFrame(text, answers, nullptr, preferred);
     FramelessWindow *window = FramelessWindow::popup(title, question);
     // A question stands for itself in the window system's lists (and can be
     // found there), unlike the information pop-ups, which keep their native
@@ -69,7 +78,7 @@ int QuestionFrame::ask(QWidget *anchor, const QString &title, const QString &tex
     window->showOver(anchor);
     window->activateWindow();
     if (!question->buttons().isEmpty())
-        question->buttons().first()->setFocus();
+        question->buttons().at(question->preferred())->setFocus();
     loop.exec();
     window->hide();
     window->deleteLater();

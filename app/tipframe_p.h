@@ -3,8 +3,9 @@
 
 #include <QObject>
 
-class QHBoxLayout;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class TipFrame;
 
 class TipFramePrivate
@@ -15,7 +16,8 @@ public:
 
     TipFrame *q;
     QLabel *tipLabel;
-    QHBoxLayout *layout;
+    QPushButton *okButton;
+    QVBoxLayout *layout;
 };
 
 #endif // TIPFRAME_P_H

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,7 +129,11 @@ void FramelessWindow::showOver(QWidget *anchor)
         ensurePolished();
         if (layout())
             layout()->activate();
-        const QRect over = anchor->window()->frameGeometry();
+        // A window asked to show maximized may not be yet (the window
+        // manager answers later): over the place it is going to fill.
+        const QWidget *owner = anchor->window();
+        const bool maximized = (owner->windowState() & Qt::WindowMaximized) && owner->screen();
+        const QRect over = maximized ? owner->screen()->availableGeometry() : owner->frameGeometry();
         move(over.center() - QPoint(width() / 2, height() / 2));
     }
     placed = true;

@@ -589,7 +589,8 @@ void addPanelFigures(QTextDocument *doc)
     };
     question("closequestion", QStringLiteral("保存方案"), QStringLiteral("方案尚未保存，是否保存？"),
              { QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消") });
-    question("recoveryquestion", QStringLiteral("恢复方案"), QStringLiteral("发现未保存的方案，是否恢复？"),
+    question("recoveryquestion", QStringLiteral("恢复方案"),
+             QStringLiteral("发现未保存的方案，是否恢复？\n影像：leg.png\n时间：2027-01-04 10:31:05"),
              { QStringLiteral("恢复"), QStringLiteral("不恢复") });
 
     LineItem l1, l2;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -160,7 +161,7 @@ bool OpertaionFrame::refuseWhileLoaded()
         return false;
     const QString text = tr("当前有设计数据，请清除数据后操作！");
     Q_EMIT signal_OnShowImportantInfo(text);
-    Q_EMIT signal_OnTipChanged(1, text);
+    Q_EMIT signal_OnTipChanged(0, text);
     return true;
 }
 
@@ -209,9 +210,46 @@ QByteArray OpertaionFrame::planFileBytes(const QString &planPath) const
 
 bool OpertaionFrame::savePlan()
 {
-    if (!d->planPath.isEmpty() && d->image.isOpen())
-        return savePlanTo(d->planPath);
-    return savePlanAs();
+    if (d->planPath.isEmpty() || !d->image.isOpen())
+        return savePlanAs();
+    if (d->planFileChanged()) {
+        const int answer = d->askChangedFile ? d->askChangedFile() : 1;
+        if (answer == 1)
+            return savePlanAs();
+        if (answer != 0)
+            return false;
+    }
+    return savePlanTo(d->planPath);
+}
+
+bool OpertaionFramePrivate::planFileChanged() const
+{
+    // Gone is not changed: writing it again overwrites nobody's work.
+    QFile file(planPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex() != planFileSha256;
+}
+
+void OpertaionFrame::setChangedFileQuestion(std::function<int()> ask)
+{
+    d->askChangedFile = std::move(ask);
+}
+
+QByteArray OpertaionFrame::planFileSha256() const
+{
+    return d->planPath.isEmpty() ? QByteArray() : d->planFileSha256;
+}
+
+void OpertaionFrame::rememberPlanFile(const QString &path, const QByteArray &sha256)
+{
+    if (!d->image.isOpen())
+        return;
+    d->planPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    d->planFileSha256 = sha256;
+    Q_EMIT signal_OnPlanStateChanged();
 }
 
 bool OpertaionFrame::savePlanAs()
@@ -248,6 +286,7 @@ bool OpertaionFrame::savePlanTo(const QString &path)
         return false;
     }
     d->planPath = QFileInfo(path).absoluteFilePath();
+    d->planFileSha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     undoStack()->setClean();
     Q_EMIT signal_OnTipChanged(1, tr("方案已保存！"));
     Q_EMIT signal_OnPlanStateChanged();
@@ -344,6 +383,7 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
     if (!drawn.isEmpty())
         d->selectElement(drawn.last());
     d->planPath = recovered ? QString() : QFileInfo(planPath).absoluteFilePath();
+    d->planFileSha256 = recovered ? QByteArray() : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     // A new history, at the state of the file; a recovered plan was never saved.
     undoStack()->clear();
     if (recovered)
@@ -441,6 +481,7 @@ void OpertaionFrame::loadImage(const QString &path)
         return;
     showOpenedImage();
     d->planPath.clear();
+    d->planFileSha256.clear();
     Q_EMIT signal_OnPlanStateChanged();
 }
 

@@ -53,7 +53,9 @@ public:
     // The plan as its file holds it, the image named from `planPath`'s folder.
     QByteArray planFileBytes(const QString &planPath) const;
     // Ctrl+S: to the plan's own file, else where the user chooses; Ctrl+Shift+S
-    // always where the user chooses. False when nothing was saved.
+    // always where the user chooses. False when nothing was saved. A plan
+    // file changed by another program since it was last saved or opened here
+    // is overwritten only when the changed-file question says so.
     bool savePlan();
     bool savePlanAs();
     // Writes the plan to `path` whole or not at all: whatever fails (a full
@@ -69,6 +71,16 @@ public:
     // names (`missing`: where it was); an empty answer gives up. A file
     // dialog unless set.
     void setImageLocator(std::function<QString(const QString &missing)> locate);
+    // Asked when Ctrl+S finds the plan's file changed by another program:
+    // 0 overwrites it, 1 saves where the user chooses, anything else saves
+    // nothing. Unset, the plan is saved where the user chooses.
+    void setChangedFileQuestion(std::function<int()> ask);
+    // SHA-256 (hex) of the plan's file as last saved or opened here (empty
+    // without a file).
+    QByteArray planFileSha256() const;
+    // A recovered plan's file: where it was last saved and what was written
+    // there, so that Ctrl+S saves there again, asking first if it changed.
+    void rememberPlanFile(const QString &path, const QByteArray &sha256);
 
     // The view keys: the whole image in the canvas (may go below the wheel's
     // smallest zoom), one image pixel to one screen pixel, one wheel step

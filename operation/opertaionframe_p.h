@@ -126,8 +126,13 @@ public:
     // The plan's file, and the image's fingerprint once it was needed.
     PlanKeeper keeper;
     QString planPath;
+    // SHA-256 (hex) of the plan's file as this window last wrote or read it:
+    // a file that no longer has it was changed by another program.
+    QByteArray planFileSha256;
     QByteArray imageDigest;
     std::function<QString(const QString &)> locateImage;
+    std::function<int()> askChangedFile;
+    bool planFileChanged() const;
     QByteArray digest();
 };
 

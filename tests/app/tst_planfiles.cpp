@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
+#include "app/questionframe.h"
 #include "app/recoveryfile.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/namelabel.h"
@@ -47,6 +50,83 @@ void typeText(QWidget *widget, const QString &text)
         QApplication::sendEvent(widget, &release);
     }
 }
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The file a recovery copy says its plan was last saved to.
+QString savedToOf(const QString &copy)
+{
+    return QJsonDocument::fromJson(readFile(copy)).object().value("recovery").toObject().value("savedTo").toString();
+}
+
+// Every question shown while it lives: its text, its buttons, the one marked
+// and the one with the keyboard. Answered in turn by `answers`: a button's
+// index, kEsc, or kEnter pressed on whatever in it has the keyboard; Esc once
+// the answers run out.
+class QuestionWatch : public QObject
+{
+public:
+    static constexpr int kEsc = -1;
+    static constexpr int kEnter = -2;
+    struct Asked
+    {
+        QString text;
+        QStringList buttons;
+        int preferred;
+        int focused;
+    };
+
+    explicit QuestionWatch(const QList<int> &answers)
+        : m_answers(answers)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &QuestionWatch::look);
+        m_timer.start();
+    }
+    QList<Asked> asked;
+
+private:
+    void look()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *question = w->findChild<QuestionFrame *>();
+            if (!question || !w->isVisible() || m_seen.contains(question))
+                continue;
+            m_seen << question;
+            QStringList texts;
+            for (QPushButton *b : question->buttons())
+                texts << b->text();
+            QWidget *focus = question->focusWidget();
+            const int focused = question->buttons().indexOf(qobject_cast<QPushButton *>(focus));
+            int marked = -1;
+            for (int i = 0; i < question->buttons().size(); ++i)
+                if (question->buttons().at(i)->property("IsActive").toBool())
+                    marked = marked == -1 ? i : -2;
+            asked << Asked{ question->text(), texts, marked, focused };
+            const int answer = m_answers.isEmpty() ? kEsc : m_answers.takeFirst();
+            if (answer == kEsc)
+                QTest::keyClick(question, Qt::Key_Escape);
+            else if (answer == kEnter)
+                QTest::keyClick(focus ? focus : question, Qt::Key_Return);
+            else
+                question->buttons().at(answer)->click();
+            return;
+        }
+    }
+
+    QList<int> m_answers;
+    QList<QuestionFrame *> m_seen;
+    QTimer m_timer;
+};
 } // namespace
 
 // Plans saved, closed and opened again exactly; files that are not the
@@ -73,9 +153,14 @@ private Q_SLOTS:
     void closeQuestion_data();
     void closeQuestion();
     void recoveryCopy();
+    void twoWindowsKeepTheirOwn();
     void recoveryOffered();
     void openedPlanIsTheCurrentOne_data();
     void openedPlanIsTheCurrentOne();
+    void severalOrphansOneAfterAnother();
+    void recoveryNamesThePatient();
+    void recoveredPlanSavesWhereItWas_data();
+    void recoveredPlanSavesWhereItWas();
     void namingIsOneEdit();
 
 private:
@@ -108,7 +193,7 @@ void tst_PlanFiles::initTestCase()
 
 void tst_PlanFiles::init()
 {
-    RecoveryFile::remove();
+    TestSupport::clearRecoveryCopies();
     fx = new WindowFixture(dir.filePath("image.png"));
     QVERIFY(fx->ready());
 }
@@ -117,7 +202,7 @@ void tst_PlanFiles::cleanup()
 {
     delete fx;
     fx = nullptr;
-    RecoveryFile::remove();
+    TestSupport::clearRecoveryCopies();
 }
 
 void tst_PlanFiles::drawPlan()
@@ -565,7 +650,9 @@ void tst_PlanFiles::closeQuestion_data()
     QTest::newRow("保存") << 0 << true << true;
     QTest::newRow("不保存") << 1 << true << false;
     QTest::newRow("取消") << 2 << false << false;
-    QTest::newRow("Esc") << -1 << false << false;
+    QTest::newRow("Esc") << int(QuestionWatch::kEsc) << false << false;
+    // Enter saves: the choice that discards is never the one Enter gives.
+    QTest::newRow("Enter") << int(QuestionWatch::kEnter) << true << true;
 }
 
 void tst_PlanFiles::closeQuestion()
@@ -574,72 +661,172 @@ void tst_PlanFiles::closeQuestion()
     QFETCH(bool, closes);
     QFETCH(bool, written);
     // Nothing unsaved: no question.
-    QVERIFY(fx->window->close());
+    {
+        QuestionWatch none({});
+        QVERIFY(fx->window->close());
+        QVERIFY(none.asked.isEmpty());
+    }
     fx->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fx->window));
 
     fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString copy = fx->window->recoveryPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
     const QString path = dir.filePath("closed.calivern");
     QFile::remove(path);
-    QString asked;
-    TestSupport::answerNextQuestion(answer, &asked);
-    if (answer == 0)
+    QuestionWatch watch({ answer });
+    if (written)
         TestSupport::answerNextFileDialog(path);
     QCOMPARE(fx->window->close(), closes);
-    QCOMPARE(asked, QString("方案尚未保存，是否保存？"));
+    QCOMPARE(watch.asked.size(), 1);
+    const QuestionWatch::Asked asked = watch.asked.first();
+    QCOMPARE(asked.text, QString("方案尚未保存，是否保存？"));
+    QCOMPARE(asked.buttons, QStringList({ "保存", "不保存", "取消" }));
+    QCOMPARE(asked.preferred, 0);
+    QCOMPARE(asked.focused, 0);
     QCOMPARE(QFile::exists(path), written);
     QCOMPARE(fx->operation->isModified(), !written);
     QCOMPARE(fx->plan->elements().size(), 1);
-    if (closes)
-        QVERIFY(!RecoveryFile::exists());
+    // Closed, the window leaves no copy; kept open, its copy stays.
+    QCOMPARE(QFile::exists(copy), !closes);
 }
 
 void tst_PlanFiles::recoveryCopy()
 {
-    QVERIFY(!RecoveryFile::exists());
+    const QString copy = fx->window->recoveryPath();
+    QVERIFY(copy.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(RecoveryFile::folder()).absoluteFilePath());
+    QVERIFY(QFileInfo(copy).fileName().startsWith("recovery-"));
+    // Its lock is there from the start; the copy itself only with an edit.
+    QVERIFY(QFile::exists(copy + ".lock"));
+    QVERIFY(!QFile::exists(copy));
     fx->drawLine({ -100, -100 }, { 100, 100 });
     fx->drawAngle({ 200, -200 });
-    // Within a second of the edit.
-    QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::read(), fx->operation->planFileBytes(RecoveryFile::path()), 3000);
-    QVERIFY(RecoveryFile::path().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    // Within a second of the edit; the plan reader opens it as it is, and
+    // it holds the plan as its file would.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFileBytes(copy), 3000);
+    PlanDocument read;
+    QCOMPARE(PlanFile::read(readFile(copy), &read), PlanFile::Read);
+    QCOMPARE(read.elements.size(), 2);
+    QCOMPARE(savedToOf(copy), QString());
+    // Nothing else is written: the copy and its lock.
+    QCOMPARE(QDir(RecoveryFile::folder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({ QFileInfo(copy).fileName(), QFileInfo(copy).fileName() + ".lock" }));
     // Saved: nothing to recover.
-    QVERIFY(fx->operation->savePlanTo(dir.filePath("recovered.calivern")));
-    QVERIFY(!RecoveryFile::exists());
+    const QString saved = dir.filePath("recovered.calivern");
+    QVERIFY(fx->operation->savePlanTo(saved));
+    QVERIFY(!QFile::exists(copy));
+    // The saved file is the plan alone, as it always was.
+    QCOMPARE(readFile(saved), fx->operation->planFileBytes(saved));
+    QVERIFY(!readFile(saved).contains("recovery"));
     fx->operation->undo();
-    QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
+    // The copy knows where the plan was saved.
+    QTRY_COMPARE_WITH_TIMEOUT(savedToOf(copy), QFileInfo(saved).absoluteFilePath(), 3000);
     // "清除" of a plan not saved discards it.
     fx->button("m_btnClear_MenuBar");
-    QTRY_VERIFY_WITH_TIMEOUT(!RecoveryFile::exists(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(copy), 3000);
+    QVERIFY(QFile::exists(copy + ".lock"));
+    // The lock goes with the window.
+    delete fx;
+    fx = nullptr;
+    QVERIFY(!QFile::exists(copy + ".lock"));
+}
+
+// Two windows at once: each keeps its own copy, a window started meanwhile
+// is offered neither, and closing one touches only its own.
+void tst_PlanFiles::twoWindowsKeepTheirOwn()
+{
+    WindowFixture other(dir.filePath("image.png"));
+    QVERIFY(other.ready());
+    const QString mine = fx->window->recoveryPath();
+    const QString theirs = other.window->recoveryPath();
+    QVERIFY(mine != theirs);
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    other.drawLine({ -200, 50 }, { 150, -20 });
+    other.drawAngle({ 200, -200 });
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFileBytes(mine), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(theirs)), other.operation->planFileBytes(theirs), 3000);
+    QVERIFY(readFile(mine) != readFile(theirs));
+    {
+        QuestionWatch watch({ 1, 1 });
+        MainGuide third;
+        third.show();
+        third.offerRecovery();
+        QCOMPARE(watch.asked.size(), 0);
+        QVERIFY(!third.findChild<OpertaionFrame *>()->hasImage());
+    }
+    QVERIFY(QFile::exists(mine));
+    QVERIFY(QFile::exists(theirs));
+    // Closed without saving: its copy goes, the other window's stays and
+    // still follows its plan.
+    {
+        QuestionWatch watch({ 1 });
+        QVERIFY(other.window->close());
+        QCOMPARE(watch.asked.size(), 1);
+    }
+    QVERIFY(!QFile::exists(theirs));
+    QVERIFY(QFile::exists(mine));
+    fx->drawAngle({ 200, -200 });
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFileBytes(mine), 3000);
 }
 
 void tst_PlanFiles::recoveryOffered()
 {
     fx->drawLine({ -100, -100 }, { 100, 100 });
     fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
-    QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
+    const QString orphan = fx->window->recoveryPath();
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFileBytes(orphan), 3000);
     const auto states = planStates();
-    // The run ends without closing: its window is simply gone.
-    const QByteArray copy = RecoveryFile::read();
+    // The run ends without closing: its window is simply gone, its lock with it.
+    const QByteArray copy = readFile(orphan);
     delete fx;
     fx = nullptr;
-    QVERIFY(RecoveryFile::write(copy));
+    QVERIFY(QFile::exists(orphan));
+    QVERIFY(!QFile::exists(orphan + ".lock"));
+    const QString written = QFileInfo(orphan).lastModified().toString("yyyy-MM-dd HH:mm:ss");
+    // A window that lives on, with a copy of its own.
+    WindowFixture live(dir.filePath("image.png"));
+    QVERIFY(live.ready());
+    live.drawAngle({ 200, -200 });
+    const QString liveCopy = live.window->recoveryPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(liveCopy), 3000);
 
-    // Declined: the copy is gone and the program starts empty.
+    // Declined: that copy alone is gone, and the program starts empty.
     {
         MainGuide window;
         window.show();
-        QString asked;
-        TestSupport::answerNextQuestion(1, &asked);
+        QuestionWatch watch({ 1 });
         window.offerRecovery();
-        QCOMPARE(asked, QString("发现未保存的方案，是否恢复？"));
-        QVERIFY(!RecoveryFile::exists());
+        QCOMPARE(watch.asked.size(), 1);
+        const QuestionWatch::Asked asked = watch.asked.first();
+        QCOMPARE(asked.text, QString("发现未保存的方案，是否恢复？\n影像：image.png\n时间：%1").arg(written));
+        QCOMPARE(asked.buttons, QStringList({ "恢复", "不恢复" }));
+        // "不恢复" deletes: never the one marked or holding the keyboard.
+        QCOMPARE(asked.preferred, 0);
+        QCOMPARE(asked.focused, 0);
+        QVERIFY(!QFile::exists(orphan));
         QVERIFY(!window.findChild<OpertaionFrame *>()->hasImage());
     }
-    QVERIFY(RecoveryFile::write(copy));
+    QVERIFY(QFile::exists(liveCopy));
+    QVERIFY(QFile::exists(liveCopy + ".lock"));
+    // Closing the question keeps the copy for the next start.
+    QVERIFY(writeFile(orphan, copy));
+    {
+        MainGuide window;
+        window.show();
+        QuestionWatch watch({ QuestionWatch::kEsc });
+        window.offerRecovery();
+        QCOMPARE(watch.asked.size(), 1);
+        QVERIFY(QFile::exists(orphan));
+    }
     fx = new WindowFixture(QString());
-    TestSupport::answerNextQuestion(0);
-    fx->window->offerRecovery();
+    {
+        QuestionWatch watch({ QuestionWatch::kEnter });
+        fx->window->offerRecovery();
+        QCOMPARE(watch.asked.size(), 1);
+    }
     QCOMPARE(fx->status(), QString("方案已恢复！"));
     QCOMPARE(planStates(), states);
     QCOMPARE(rowLines(), QStringList({ "1 辅助线", "2 圆点直线" }));
@@ -647,6 +834,176 @@ void tst_PlanFiles::recoveryOffered()
     QVERIFY(fx->operation->isModified());
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern *"));
     QVERIFY(fx->operation->planPath().isEmpty());
+    // The window owns the recovered copy now: held, and offered to nobody.
+    QCOMPARE(fx->window->recoveryPath(), orphan);
+    QVERIFY(QFile::exists(orphan + ".lock"));
+    {
+        MainGuide window;
+        QuestionWatch watch({ 1 });
+        window.offerRecovery();
+        QCOMPARE(watch.asked.size(), 0);
+    }
+    QVERIFY(QFile::exists(orphan));
+    QVERIFY(QFile::exists(liveCopy));
+    // It follows the next edit, in the same place.
+    fx->drawAngle({ 150, 150 });
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFileBytes(orphan), 3000);
+    QStringList both{ orphan, liveCopy };
+    both.sort();
+    QCOMPARE(TestSupport::recoveryCopies(), both);
+}
+
+// Copies of windows that died are offered newest first; declining one
+// deletes it alone, and the one recovered becomes this window's.
+void tst_PlanFiles::severalOrphansOneAfterAnother()
+{
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    const QString older = fx->window->recoveryPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(older), 3000);
+    delete fx;
+    fx = new WindowFixture(dir.filePath("image.png"));
+    fx->drawAngle({ 200, -200 });
+    fx->drawAngle({ -200, 200 });
+    const QString newer = fx->window->recoveryPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(newer), 3000);
+    delete fx;
+    fx = nullptr;
+    // Their times as the copies were written a minute apart.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto &copy : { qMakePair(older, now.addSecs(-120)), qMakePair(newer, now.addSecs(-60)) }) {
+        QFile file(copy.first);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(copy.second, QFileDevice::FileModificationTime));
+    }
+
+    fx = new WindowFixture(QString());
+    {
+        QuestionWatch watch({ 1, 0 });
+        fx->window->offerRecovery();
+        QCOMPARE(watch.asked.size(), 2);
+        QVERIFY(watch.asked.at(0).text.endsWith(now.addSecs(-60).toString("yyyy-MM-dd HH:mm:ss")));
+        QVERIFY(watch.asked.at(1).text.endsWith(now.addSecs(-120).toString("yyyy-MM-dd HH:mm:ss")));
+    }
+    QVERIFY(!QFile::exists(newer));
+    QVERIFY(QFile::exists(older));
+    QCOMPARE(rowLines(), QStringList({ "1 辅助线" }));
+    QCOMPARE(fx->window->recoveryPath(), older);
+    QCOMPARE(TestSupport::recoveryCopies(), QStringList({ older }));
+}
+
+// A DICOM image's copy says whose image it is, as the table's caption does.
+void tst_PlanFiles::recoveryNamesThePatient()
+{
+    DicomFile file;
+    file.setImage(300, 200, 16, 12, false, "MONOCHROME2");
+    QVector<quint16> values;
+    for (int i = 0; i < 300 * 200; ++i)
+        values << quint16((i * 7) % 4096);
+    file.setPixels(DicomFile::words(values));
+    file.setText(0x0010, 0x0010, "PN", "ZHANG^SAN");
+    file.setText(0x0010, 0x0020, "LO", "P123");
+    QVERIFY(file.save(dir.filePath("knee.dcm")));
+    delete fx;
+    fx = new WindowFixture(dir.filePath("knee.dcm"));
+    QVERIFY(fx->ready());
+    const QString patient = fx->operation->patientHeader();
+    QVERIFY(patient.contains("P123"));
+    fx->drawLine({ -50, -50 }, { 50, 50 });
+    const QString copy = fx->window->recoveryPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
+    delete fx;
+    fx = nullptr;
+    const QString written = QFileInfo(copy).lastModified().toString("yyyy-MM-dd HH:mm:ss");
+    MainGuide window;
+    QuestionWatch watch({ 1 });
+    window.offerRecovery();
+    QCOMPARE(watch.asked.size(), 1);
+    QCOMPARE(watch.asked.first().text,
+             QString("发现未保存的方案，是否恢复？\n影像：knee.dcm\n患者：%1\n时间：%2").arg(patient, written));
+    QVERIFY(!QFile::exists(copy));
+}
+
+void tst_PlanFiles::recoveredPlanSavesWhereItWas_data()
+{
+    QTest::addColumn<bool>("changed"); // by another program since the save
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("there");     // saved to the remembered file
+    QTest::addColumn<bool>("elsewhere"); // saved where the dialog said
+    QTest::newRow("unchanged") << false << 0 << true << false;
+    QTest::newRow("覆盖") << true << 0 << true << false;
+    QTest::newRow("另存为") << true << 1 << false << true;
+    QTest::newRow("取消") << true << 2 << false << false;
+    QTest::newRow("Enter") << true << int(QuestionWatch::kEnter) << false << false;
+    QTest::newRow("Esc") << true << int(QuestionWatch::kEsc) << false << false;
+}
+
+// A recovered plan remembers the file it was last saved to: Ctrl+S saves
+// there, asking first when another program changed that file meanwhile.
+void tst_PlanFiles::recoveredPlanSavesWhereItWas()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, there);
+    QFETCH(bool, elsewhere);
+    const QString path = dir.filePath("kept.calivern");
+    const QString other = dir.filePath("other.calivern");
+    QFile::remove(path);
+    QFile::remove(other);
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    QVERIFY(saveAs(path));
+    fx->drawAngle({ 200, -200 });
+    const QString copy = fx->window->recoveryPath();
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFileBytes(copy), 3000);
+    QCOMPARE(savedToOf(copy), QFileInfo(path).absoluteFilePath());
+    delete fx;
+    fx = nullptr;
+    const QByteArray otherProgram = "{ \"edited\": \"elsewhere\" }\n";
+    if (changed)
+        QVERIFY(writeFile(path, otherProgram));
+    const QByteArray before = readFile(path);
+
+    fx = new WindowFixture(QString());
+    {
+        QuestionWatch watch({ 0 });
+        fx->window->offerRecovery();
+        QCOMPARE(watch.asked.size(), 1);
+    }
+    QCOMPARE(fx->status(), QString("方案已恢复！"));
+    QCOMPARE(fx->operation->planPath(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - kept.calivern *"));
+    QVERIFY(fx->operation->isModified());
+
+    QuestionWatch watch({ answer });
+    if (elsewhere)
+        TestSupport::answerNextFileDialog(other);
+    fx->key(Qt::Key_S, Qt::ControlModifier);
+    if (elsewhere)
+        QVERIFY(TestSupport::takePendingAnswer());
+    QCOMPARE(watch.asked.size(), changed ? 1 : 0);
+    if (changed) {
+        const QuestionWatch::Asked asked = watch.asked.first();
+        QCOMPARE(asked.text, QString("方案文件已被其他程序修改：覆盖 / 另存为 / 取消"));
+        QCOMPARE(asked.buttons, QStringList({ "覆盖", "另存为", "取消" }));
+        // Overwriting is never what Enter does.
+        QCOMPARE(asked.preferred, 2);
+        QCOMPARE(asked.focused, 2);
+    }
+    // The plan file as any save of this plan writes it.
+    const QByteArray now = readFile(path);
+    QCOMPARE(now == before, !there);
+    if (there)
+        QCOMPARE(now, fx->operation->planFileBytes(path));
+    QCOMPARE(QFile::exists(other), elsewhere);
+    if (elsewhere) {
+        QCOMPARE(readFile(other), fx->operation->planFileBytes(other));
+        QCOMPARE(fx->operation->planPath(), QFileInfo(other).absoluteFilePath());
+    }
+    QCOMPARE(fx->operation->isModified(), !there && !elsewhere);
+    QCOMPARE(QFile::exists(copy), !there && !elsewhere);
+    PlanDocument reopened;
+    if (there || elsewhere)
+        QCOMPARE(PlanFile::read(readFile(there ? path : other), &reopened), PlanFile::Read);
+    QCOMPARE(reopened.elements.size(), there || elsewhere ? 2 : 0);
 }
 
 void tst_PlanFiles::openedPlanIsTheCurrentOne_data()
@@ -669,11 +1026,13 @@ void tst_PlanFiles::openedPlanIsTheCurrentOne()
     clickRow(0);
     QCOMPARE(fx->highlightedRow(), 0);
     if (recovered) {
-        QTRY_VERIFY_WITH_TIMEOUT(RecoveryFile::exists(), 3000);
-        const QByteArray copy = RecoveryFile::read();
+        const QString orphan = fx->window->recoveryPath();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(orphan), 3000);
+        const QByteArray copy = readFile(orphan);
+        // The run ends without closing: the copy is left, its window gone.
         delete fx;
         fx = nullptr;
-        QVERIFY(RecoveryFile::write(copy));
+        QVERIFY(writeFile(orphan, copy));
         fx = new WindowFixture(QString());
         TestSupport::answerNextQuestion(0);
         fx->window->offerRecovery();

@@ -11,6 +11,7 @@
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
 #include "app/tipframe.h"
+#include "canvas/elementsgraphicsview.h"
 #include "chrome/framelesswindow.h"
 #include "operation/opertaionframe.h"
 #include "support/testsupport.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void cleanup();
     void informationWindow();
     void informationWindowIsModal();
+    void informationWindowCloses_data();
+    void informationWindowCloses();
     void aboutWindow();
     void helpOpensManualBesideProgram();
     void helpFromDirectoryWithSpacesAndChinese();
@@ -98,7 +101,8 @@ void tst_Popups::informationWindow()
     QVERIFY(TestSupport::widgetShows(tip, QColor(0x1C, 0xD6, 0x6C), 30));
     auto *status = window->findChild<QLabel *>("m_qlStatus_MainGuide");
     QCOMPARE(status->text(), QString("当前有设计数据，请清除数据后操作！"));
-    QCOMPARE(status->property("IsCorrect").toBool(), true);
+    // A refusal, in the refusal's colour.
+    QCOMPARE(status->property("IsCorrect").toBool(), false);
 
     // Closed, moved while hidden, and shown again where it was left.
     info->move(210, 140);
@@ -127,6 +131,42 @@ void tst_Popups::informationWindowIsModal()
     QVERIFY(!info->isVisible());
     TestSupport::click(button("m_btnClear_MenuBar"), QPoint(30, 30));
     QCOMPARE(status->text(), QString("清空数据操作完成！"));
+}
+
+void tst_Popups::informationWindowCloses_data()
+{
+    QTest::addColumn<int>("key"); // 0: the button clicked
+    QTest::newRow("确定") << 0;
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+// The message is read and gone with one key, as a message box is; the
+// canvas has the keyboard again.
+void tst_Popups::informationWindowCloses()
+{
+    QFETCH(int, key);
+    TestSupport::answerNextFileDialog(dir.filePath("image.png"));
+    QTest::mouseClick(button("m_btnOpen_MenuBar"), Qt::LeftButton);
+    QTest::mouseClick(button("m_btnOpen_MenuBar"), Qt::LeftButton);
+    FramelessWindow *info = popup("信息");
+    QVERIFY(info->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    auto *ok = info->findChild<QPushButton *>("m_btnOk_TipFrame");
+    QVERIFY(ok);
+    QVERIFY(ok->isVisible());
+    QCOMPARE(ok->text(), QString("确定"));
+    QVERIFY(ok->geometry().intersects(info->findChild<TipFrame *>()->rect()));
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+    if (key == 0)
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!info->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    // The canvas has the keyboard again.
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(window->findChild<ElementsGraphicsView *>()));
 }
 
 void tst_Popups::aboutWindow()

@@ -1,7 +1,9 @@
 // A plan drawn, the program killed as a crash or a power cut ends it, and
-// started again: the recovery copy brings back the same plan, read back as
-// the screen shows it. Then saved with Ctrl+S and closed by its own close
-// button: the plan file opens again by argument.
+// started again: the killed window's recovery copy (its lock left behind,
+// stale) is offered over the maximized window and brings back the same plan,
+// read back as the screen shows it; the new window keeps that copy as its
+// own. Then saved with Ctrl+S and closed by its own close button: the plan
+// file opens again by argument, and nothing is left in the data folder.
 #include <QtTest>
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -23,8 +25,11 @@ private Q_SLOTS:
     void savedPlanOpensByArgument();
 
 private:
-    // The recovery copy in the program's data folder, or empty.
+    // The recovery copy in the program's data folder (there is at most one
+    // in this test), or empty.
     QString recoveryCopy() const;
+    // Every file the program keeps in its data folder.
+    QStringList dataFiles() const;
     QPoint at(int x, int y) const { return origin + QPoint(x, y); }
 
     QTemporaryDir dir;
@@ -35,8 +40,18 @@ private:
 
 QString tst_E2eRecovery::recoveryCopy() const
 {
-    QDirIterator it(session.dataFolder(), { "recovery.calivern" }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(session.dataFolder(), { "recovery-*.calivern" }, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
+}
+
+QStringList tst_E2eRecovery::dataFiles() const
+{
+    QStringList files;
+    QDirIterator it(session.dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QFileInfo(it.next()).fileName();
+    files.sort();
+    return files;
 }
 
 void tst_E2eRecovery::initTestCase()
@@ -79,13 +94,24 @@ void tst_E2eRecovery::killedPlanComesBack()
     beforeKill = session.settledScreen();
     QVERIFY(!beforeKill.isNull());
 
+    const QString killed = recoveryCopy();
+    const QString name = QFileInfo(killed).fileName();
+    // The copy and the lock its window holds, nothing else.
+    QCOMPARE(dataFiles(), QStringList({ name, name + ".lock" }));
     session.killProgram();
-    QVERIFY2(!recoveryCopy().isEmpty(), "the kill took the recovery copy with it");
+    QVERIFY2(QFile::exists(killed), "the kill took the recovery copy with it");
+    QVERIFY2(QFile::exists(killed + ".lock"), "a killed window's lock should be left behind");
 
     QVERIFY2(session.launch(CALIVERN_EXE, "Calivern", {}, true), qPrintable(session.error()));
     const QString question = session.waitForWindow("恢复方案");
     QVERIFY2(!question.isEmpty(), "the program did not offer the recovery");
     QVERIFY(session.waitForActive(question));
+    // Centred over the window as it is shown, maximized.
+    QTRY_VERIFY_WITH_TIMEOUT(session.windowGeometry().size() == QSize(1920, 1080), 20000);
+    const QPoint off = session.windowGeometry(question).center() - session.windowGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 4, qPrintable(QString("the question is %1, %2 px off the window's centre")
+                                                        .arg(off.x())
+                                                        .arg(off.y())));
     // "恢复" is the first button and has the keyboard.
     session.key("space");
     shot = session.waitForSettledScreen([](const QImage &s) { return count(s, statusLine(s), kGreenTip, 40) > 20; });
@@ -102,6 +128,8 @@ void tst_E2eRecovery::killedPlanComesBack()
         beforeKill.save(dir.filePath("before.png"));
     }
     QVERIFY2(!after.isNull(), qPrintable("the recovered plan does not look as before the kill: " + dir.path()));
+    // The new window keeps the recovered copy: one copy, one owner.
+    QCOMPARE(dataFiles(), QStringList({ name, name + ".lock" }));
 }
 
 void tst_E2eRecovery::savedPlanOpensByArgument()
@@ -115,6 +143,8 @@ void tst_E2eRecovery::savedPlanOpensByArgument()
     // Saved: the close button closes without a question.
     session.click(QPoint(session.windowGeometry().right() - 10, session.windowGeometry().top() + 19));
     QTRY_VERIFY_WITH_TIMEOUT(session.program().state() == QProcess::NotRunning, 20000);
+    // A clean close leaves nothing behind: no copy, no lock.
+    QCOMPARE(dataFiles(), QStringList());
 
     QVERIFY2(session.launch(CALIVERN_EXE, "Calivern", { plan }), qPrintable(session.error()));
     QImage shot = session.waitForSettledScreen([](const QImage &s) { return count(s, statusLine(s), kGreenTip, 40) > 20; });

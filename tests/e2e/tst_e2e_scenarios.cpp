@@ -313,7 +313,8 @@ void tst_E2eScenarios::secondOpenShowsInformationWindow()
     QStringList others;
     QTRY_VERIFY2_WITH_TIMEOUT(!(others = session.otherWindows()).isEmpty(), "no information window was shown", 20000);
     const QString info = others.first();
-    QVERIFY(waitForStatus(kGreenTip));
+    // A refusal: the status line says it in orange, never in green.
+    QVERIFY(waitForStatus(kOrangeTip));
     // Its place is read once it is painted where it stays.
     QVERIFY2(!session.settledScreen().isNull(), "the screen did not settle with the information window");
     // Its close button sits at the right end of its own title bar.

@@ -190,7 +190,8 @@ void tst_OpertaionFrame::secondOpenIsRefused()
     QCOMPARE(infos->count(), 1);
     QCOMPARE(infos->at(0).at(0).toString(), text);
     QCOMPARE(tips->count(), 1);
-    QCOMPARE(tips->at(0).at(0).toInt(), 1);
+    // A refusal: never in the green of a confirmation.
+    QCOMPARE(tips->at(0).at(0).toInt(), 0);
     QCOMPARE(tips->at(0).at(1).toString(), text);
     QCOMPARE(scene()->items().size(), 1);
 }

@@ -10,7 +10,6 @@
 
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
-#include "app/recoveryfile.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
@@ -129,7 +128,7 @@ void tst_PlanningTools::initTestCase()
 
 void tst_PlanningTools::init()
 {
-    RecoveryFile::remove();
+    TestSupport::clearRecoveryCopies();
     fx = new WindowFixture(dir.filePath("leg.png"));
     QVERIFY(fx->ready());
 }
@@ -138,7 +137,7 @@ void tst_PlanningTools::cleanup()
 {
     delete fx;
     fx = nullptr;
-    RecoveryFile::remove();
+    TestSupport::clearRecoveryCopies();
 }
 
 void tst_PlanningTools::threePointCircle_data()

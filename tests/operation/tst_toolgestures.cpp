@@ -71,7 +71,7 @@ void tst_ToolGestures::initTestCase()
 
 void tst_ToolGestures::init()
 {
-    RecoveryFile::remove();
+    TestSupport::clearRecoveryCopies();
     fx = new WindowFixture(dir.filePath("leg.png"));
     QVERIFY(fx->ready());
 }
@@ -80,7 +80,7 @@ void tst_ToolGestures::cleanup()
 {
     delete fx;
     fx = nullptr;
-    RecoveryFile::remove();
+    TestSupport::clearRecoveryCopies();
 }
 
 void tst_ToolGestures::buildEveryKind()

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -162,6 +163,9 @@ SoakDriver::SoakDriver(const QStringList &goodImages, const QStringList &badImag
         lastSelected = g;
     });
     open(good.value(0));
+    otherWindow = std::make_unique<RecoveryFile>();
+    otherWindow->write(PlanFile::write(PlanDocument()), RecoveryFile::Note());
+    otherWindowBytes = otherWindow->read();
 }
 
 SoakDriver::~SoakDriver()
@@ -172,6 +176,7 @@ SoakDriver::~SoakDriver()
         TestSupport::release(operation->view()->viewport(), heldAt, held);
     TestSupport::takePendingAnswer();
     delete window;
+    otherWindow->remove();
 }
 
 void SoakDriver::open(const QString &path)
@@ -713,6 +718,8 @@ QString SoakDriver::saveReopen(int n)
 
 QString SoakDriver::recoveryFollows()
 {
+    if (otherWindow->read() != otherWindowBytes || !QFile::exists(otherWindow->path() + QStringLiteral(".lock")))
+        return "another live window's recovery copy or its lock was touched";
     if (operation->isBusy() || held != Qt::NoButton)
         return QString();
     QElapsedTimer waited;
@@ -720,16 +727,17 @@ QString SoakDriver::recoveryFollows()
     while (waited.elapsed() < 3000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         if (!operation->isModified()) {
-            if (!RecoveryFile::exists())
+            if (!QFile::exists(window->recoveryPath()))
                 return QString();
             continue;
         }
         // The elements and the scale as the plan has them now (the display
         // window is no edit and may be newer on the canvas).
         PlanDocument kept, now;
-        if (PlanFile::read(RecoveryFile::read(), &kept) != PlanFile::Read)
+        QFile copy(window->recoveryPath());
+        if (!copy.open(QIODevice::ReadOnly) || PlanFile::read(copy.readAll(), &kept) != PlanFile::Read)
             continue;
-        PlanFile::read(operation->planFileBytes(RecoveryFile::path()), &now);
+        PlanFile::read(operation->planFileBytes(window->recoveryPath()), &now);
         kept.windowSet = now.windowSet;
         kept.windowLow = now.windowLow;
         kept.windowHigh = now.windowHigh;

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
+#include <memory>
 
 class IItemQGraphics;
 class MainGuide;
+class RecoveryFile;
 class OpertaionFrame;
 
 // One user action of the soak, concrete enough to be replayed exactly.
@@ -90,7 +92,8 @@ private:
     // and says what differs from the plan saved (empty when nothing does).
     QString saveReopen(int n);
     // Waits for the recovery copy to follow the plan (or to go, with nothing
-    // unsaved); says what is wrong.
+    // unsaved), and sees that the copy another live window holds is as that
+    // window wrote it; says what is wrong.
     QString recoveryFollows();
     void pruneCompleted();
 
@@ -112,6 +115,10 @@ private:
     Qt::MouseButton held = Qt::NoButton;
     QPoint heldAt;
     QTemporaryDir plans;
+    // Another window's copy, held as a live window holds it: nothing done
+    // in this window may touch it.
+    std::unique_ptr<RecoveryFile> otherWindow;
+    QByteArray otherWindowBytes;
 };
 
 #endif // SOAKDRIVER_H

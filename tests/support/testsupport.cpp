@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/questionframe.h"
+#include "app/recoveryfile.h"
 
 namespace TestSupport {
 
@@ -49,6 +51,22 @@ void answerNextQuestion(int index, QString *asked)
         }
     });
     timer->start();
+}
+
+void clearRecoveryCopies()
+{
+    QDir dir(RecoveryFile::folder());
+    for (const QString &name : dir.entryList({ QStringLiteral("recovery*") }, QDir::Files))
+        dir.remove(name);
+}
+
+QStringList recoveryCopies()
+{
+    QStringList copies;
+    const QDir dir(RecoveryFile::folder());
+    for (const QString &name : dir.entryList({ QStringLiteral("recovery-*.calivern") }, QDir::Files, QDir::Name))
+        copies << dir.filePath(name);
+    return copies;
 }
 
 void answerNextFileDialog(const QString &path)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QWidget;
@@ -19,6 +20,11 @@ bool takePendingAnswer();
 // Answers the next question pop-up with the button at `index` (-1: Esc);
 // `asked` receives its text.
 void answerNextQuestion(int index, QString *asked = nullptr);
+// Every recovery copy and lock in the data folder gone, as before a first
+// run; only while no window is alive.
+void clearRecoveryCopies();
+// The recovery copies in the data folder now (their lock files aside).
+QStringList recoveryCopies();
 
 // Mouse input through the window, as the window system delivers it: the
 // widget under the pointer (or the one holding the grab) receives it, and

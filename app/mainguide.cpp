@@ -392,6 +392,10 @@ void MainGuidePrivate::connectUndo()
             &OpertaionFrame::slot_OnAngleEdited);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnOsteotomyTargetEdited, operationFrame,
             &OpertaionFrame::slot_OnOsteotomyTargetEdited);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnOsteotomyLegEdited, operationFrame,
+            &OpertaionFrame::slot_OnOsteotomyLegEdited);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnReversePlanPlateau, operationFrame,
+            &OpertaionFrame::slot_OnReversePlanPlateau);
     connect(operationFrame, &OpertaionFrame::signal_OnElementReadingChanged, propertyFrame,
             &ItemPropertyFrame::slot_OnElementReadingChanged);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, operationFrame,

@@ -41,6 +41,7 @@
 #include "items/angleitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
+#include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "imaging/displaywindow.h"
@@ -403,6 +404,13 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
         click(plan->endsOf(ruler).pointAt(0.2));
         click(axis.pointAt(0.7) + across * 25);
         click(axis.pointAt(0.7) - across * 25);
+        // A PNG says nothing of its sides: told the leg whose medial side the
+        // ruler starts from (the patient's right on the image's left).
+        if (auto *osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last())) {
+            const QLineF zeroFirst = static_cast<ScaleLineItem *>(ruler)->countingEnds();
+            osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
+            frame->slot_OnOsteotomyLegEdited(osteotomy);
+        }
         frame->slot_OnAddItem(ElementType::LinesAngle);
         click(axis.pointAt(0.4));
         click(plan->endsOf(ruler).pointAt(0.85));

@@ -4,6 +4,8 @@
 #include <QLineF>
 #include <QPointF>
 
+#include "canvas/legside.h"
+
 class IItemQGraphics;
 
 // What an element that is built on others may ask of the plan: the finished
@@ -24,6 +26,19 @@ public:
     virtual bool circleCentres(const IItemQGraphics *element, QPointF *first, QPointF *second) const = 0;
     // Millimetres per image pixel; 0 while the image has no scale.
     virtual double millimetresPerPixel() const = 0;
+    // The leg a knee at `scenePoint` belongs to, and the unit vector towards
+    // its medial side in the scene: the file's laterality first (on a film of
+    // both legs, the half the point lies in), else `asked`, the user's
+    // answer; Unknown when neither says.
+    virtual Leg legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const
+    {
+        Q_UNUSED(scenePoint)
+        Q_UNUSED(asked)
+        Q_UNUSED(medial)
+        return Leg::Unknown;
+    }
+    // Towards the patient's left on the image, in the scene.
+    virtual QPointF towardPatientLeft() const { return QPointF(1, 0); }
 };
 
 #endif // ELEMENTLOOKUP_H

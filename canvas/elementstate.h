@@ -40,6 +40,9 @@ struct ElementState
     // An osteotomy plan: the target along the plateau (0..1) and the wedge.
     double target = 0.625;
     bool closing = false;
+    // Which leg the user said it is (0 unknown, 1 left, 2 right), where the
+    // file does not say.
+    int leg = 0;
     // A vertex circle placed at the middle of two points: the points, in the
     // scene (none for any other circle).
     QVector<QPointF> marks;
@@ -56,7 +59,7 @@ struct ElementState
             && same(vertex, o.vertex) && same(first, o.first) && same(second, o.second) && angle == o.angle
             && equalSided == o.equalSided && reversed == o.reversed && name == o.name && inputs == o.inputs
             && same(firstPick, o.firstPick) && same(pick, o.pick) && same(hinge, o.hinge)
-            && same(cutStart, o.cutStart) && target == o.target && closing == o.closing && sameMarks(o.marks);
+            && same(cutStart, o.cutStart) && target == o.target && closing == o.closing && leg == o.leg && sameMarks(o.marks);
     }
     bool operator!=(const ElementState &o) const { return !(*this == o); }
 

@@ -58,6 +58,24 @@ void OsteotomyItem::setTarget(double target)
     m_target = qBound(0.0, target, 1.0);
 }
 
+void OsteotomyItem::setLeg(Leg leg)
+{
+    m_leg = leg;
+}
+
+QString OsteotomyItem::sidesHint() const
+{
+    const bool across = std::fabs(m_towardLeft.x()) >= std::fabs(m_towardLeft.y());
+    if (across)
+        return m_towardLeft.x() >= 0 ? tr("影像左侧为患者右侧，右侧为患者左侧") : tr("影像左侧为患者左侧，右侧为患者右侧");
+    return m_towardLeft.y() >= 0 ? tr("影像上方为患者右侧，下方为患者左侧") : tr("影像上方为患者左侧，下方为患者右侧");
+}
+
+QString OsteotomyItem::sideText() const
+{
+    return m_legShown == Leg::Left ? tr("左") : m_legShown == Leg::Right ? tr("右") : QString();
+}
+
 double OsteotomyItem::gapShown() const
 {
     return m_mmPerPixel > 0 ? m_result.gap * m_mmPerPixel : m_result.gap;
@@ -99,6 +117,12 @@ IItemQGraphics *OsteotomyItem::clone() const
     copy->setState(state());
     copy->m_colour = m_colour;
     copy->m_ready = m_ready;
+    copy->m_legShown = m_legShown;
+    copy->m_legFromFile = m_legFromFile;
+    copy->m_zeroLateral = m_zeroLateral;
+    copy->m_needsLeg = m_needsLeg;
+    copy->m_towardLeft = m_towardLeft;
+    copy->m_hingeDepth = m_hingeDepth;
     copy->m_lacking = m_lacking;
     copy->m_mmPerPixel = m_mmPerPixel;
     copy->m_result = m_result;
@@ -123,6 +147,7 @@ ElementState OsteotomyItem::state() const
     s.hinge = m_hinge;
     s.cutStart = m_cutStart;
     s.target = m_target;
+    s.leg = int(m_leg);
     // Written to the plan's file for its readers; never read back as a
     // choice: the geometry decides.
     s.closing = isClosing();
@@ -135,6 +160,7 @@ void OsteotomyItem::setState(const ElementState &state)
     if (state.inputs.size() == 2)
         m_inputs = state.inputs;
     m_target = qBound(0.0, state.target, 1.0);
+    m_leg = state.leg == int(Leg::Left) ? Leg::Left : state.leg == int(Leg::Right) ? Leg::Right : Leg::Unknown;
     if (state.hinge != m_hinge || state.cutStart != m_cutStart) {
         prepareGeometryChange();
         m_hinge = state.hinge;
@@ -163,8 +189,44 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
     else if (!ruler->isVisible())
         lacking = tr("胫骨平台比例尺已被隐藏");
     Planning::OsteotomyResult result;
+    // Which leg, and so which end of the plateau is medial: the file's
+    // word, else the user's. A ruler counting from the lateral end would
+    // plan the opposite correction without a word.
+    Leg leg = Leg::Unknown;
+    bool zeroLateral = false;
+    bool fromFile = false;
+    QPointF towardLeft = m_towardLeft;
+    const bool inputsThere = lacking.isEmpty();
+    if (lacking.isEmpty()) {
+        const QLineF plateau = ruler->countingEnds();
+        QPointF medial;
+        leg = lookup.legAt(plateau.pointAt(0.5), Leg::Unknown, &medial);
+        fromFile = leg != Leg::Unknown;
+        towardLeft = lookup.towardPatientLeft();
+        if (!fromFile)
+            leg = lookup.legAt(plateau.pointAt(0.5), m_leg, &medial);
+        if (leg == Leg::Unknown) {
+            lacking = tr("请先选择左腿或右腿");
+        } else {
+            const QPointF towardZero = (plateau.p1() - plateau.p2()) / plateau.length();
+            const double along = towardZero.x() * medial.x() + towardZero.y() * medial.y();
+            // Within 60 degrees of the line between the sides, as the ruler's
+            // "内" and "外" are drawn; steeper, neither end is medial.
+            if (std::fabs(along) < 0.5) {
+                lacking = tr("平台比例尺应沿内外方向横跨胫骨平台");
+            } else if (along < 0) {
+                zeroLateral = true;
+                lacking = tr("平台比例尺的 0% 端应在内侧");
+            }
+        }
+    }
+    double hingeDepth = 0.0;
     if (lacking.isEmpty()) {
         in.plateau = ruler->countingEnds();
+        const QLineF p = in.plateau;
+        if (p.length() > 0)
+            hingeDepth = std::fabs((p.x2() - p.x1()) * (m_hinge.y() - p.y1()) - (p.y2() - p.y1()) * (m_hinge.x() - p.x1()))
+                / p.length();
         in.hinge = m_hinge;
         in.cutStart = m_cutStart;
         in.target = m_target;
@@ -172,10 +234,17 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
     }
     const bool ready = lacking.isEmpty();
     const double mm = lookup.millimetresPerPixel();
-    const bool same = ready == m_ready && lacking == m_lacking && mm == m_mmPerPixel && result == m_result;
+    const bool same = ready == m_ready && lacking == m_lacking && mm == m_mmPerPixel && result == m_result
+        && leg == m_legShown && zeroLateral == m_zeroLateral && fromFile == m_legFromFile && towardLeft == m_towardLeft && hingeDepth == m_hingeDepth;
     if (same)
         return false;
     prepareGeometryChange();
+    m_legShown = leg;
+    m_legFromFile = fromFile;
+    m_towardLeft = towardLeft;
+    m_hingeDepth = hingeDepth;
+    m_zeroLateral = zeroLateral;
+    m_needsLeg = inputsThere && leg == Leg::Unknown;
     m_ready = ready;
     m_lacking = lacking;
     m_mmPerPixel = mm;

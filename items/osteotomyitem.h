@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "canvas/iitemqgraphics.h"
+#include "canvas/legside.h"
 #include "items/outlinedtext.h"
 #include "items/planning.h"
 
@@ -30,6 +31,25 @@ public:
     // 0..1 along the ruler from its 0 % end.
     void setTarget(double target);
     double target() const { return m_target; }
+    // The leg the user said this is, for an image whose file does not say.
+    void setLeg(Leg leg);
+    Leg askedLeg() const { return m_leg; }
+    // The leg the plan is made for, and whether the file said so (else the
+    // user did); Unknown while neither has.
+    Leg leg() const { return m_legShown; }
+    bool legFromFile() const { return m_legFromFile; }
+    // The plan waits for the user to say which leg it is.
+    bool needsLeg() const { return m_needsLeg; }
+    // The plateau ruler counts from its lateral end: one "反向" away.
+    bool plateauReversed() const { return m_zeroLateral; }
+    quint64 plateauRuler() const { return m_inputs.value(1); }
+    // The hinge's distance from the plateau's line, in pixels.
+    double hingeDepth() const { return m_hingeDepth; }
+    // "左" / "右", empty while unknown.
+    QString sideText() const;
+    // Where the patient's right and left are on the image, as the answer
+    // about the leg takes them.
+    QString sidesHint() const;
     // Whether the plan's turn closes the cut rather than opening it: read
     // from the hinge, the cut and the correction, never chosen.
     bool isClosing() const { return ok() && m_result.closing; }
@@ -109,6 +129,14 @@ private:
     // What the inputs were when last read.
     bool m_ready = false;
     QString m_lacking;
+    Leg m_leg = Leg::Unknown;
+    Leg m_legShown = Leg::Unknown;
+    bool m_legFromFile = false;
+    bool m_zeroLateral = false;
+    bool m_needsLeg = false;
+    double m_hingeDepth = 0.0;
+    // Towards the patient's left on the image (scene axes).
+    QPointF m_towardLeft{ 1, 0 };
     double m_mmPerPixel = 0.0;
     Planning::OsteotomyResult m_result;
     // 0: none, 1: the hinge, 2: the cut's start.

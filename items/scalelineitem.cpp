@@ -152,6 +152,41 @@ bool ScaleLineItem::isReversed() const
     return d->reversed;
 }
 
+void ScaleLineItem::setMedialEnd(int end)
+{
+    if (end != 0 && end != 1)
+        end = -1;
+    if (end == d->medialEnd)
+        return;
+    prepareGeometryChange();
+    d->medialEnd = end;
+    if (end >= 0) {
+        d->sideMarks[0].setLines({ end == 0 ? tr("内") : tr("外") });
+        d->sideMarks[1].setLines({ end == 0 ? tr("外") : tr("内") });
+    }
+    d->hitsValid = false;
+    update();
+}
+
+int ScaleLineItem::medialEnd() const
+{
+    return d->medialEnd;
+}
+
+QPointF ScaleLineItem::sideMarkAt(int i) const
+{
+    // Beyond the end, outside the "0" at the counting end.
+    const QLineF ends(mapFromScene(countingEnds().p1()), mapFromScene(countingEnds().p2()));
+    const QPointF end = i == 0 ? ends.p1() : ends.p2();
+    const QPointF other = i == 0 ? ends.p2() : ends.p1();
+    const QLineF away(other, end);
+    const QPointF u = away.length() > 0 ? (end - other) / away.length() : QPointF(1, 0);
+    const double k = 1.0 / viewScale();
+    const QPointF centre = end + u * ((i == 0 ? 38.0 : 18.0) * k);
+    const QSizeF size = d->sideMarks[i].size() * k;
+    return centre - QPointF(size.width() / 2, size.height() / 2);
+}
+
 QLineF ScaleLineItem::countingEnds() const
 {
     if (d->body.outline.size() < 5)
@@ -177,10 +212,15 @@ int ScaleLineItem::hoverZone() const
 
 QRectF ScaleLineItem::boundingRect() const
 {
-    return d->body.extent(strokeWidth(lineWidth()))
-        .united(d->ringAround(d->firstEndSquare))
-        .united(d->ringAround(d->secondEndSquare))
-        .united(d->zeroMarkRect());
+    QRectF box = d->body.extent(strokeWidth(lineWidth()))
+                     .united(d->ringAround(d->firstEndSquare))
+                     .united(d->ringAround(d->secondEndSquare))
+                     .united(d->zeroMarkRect());
+    if (d->medialEnd >= 0 && countingEnds().length() > 0) {
+        for (int i = 0; i < 2; ++i)
+            box = box.united(d->sideMarks[i].bounds(sideMarkAt(i) + labelOffset(1 + i) / viewScale(), viewScale()));
+    }
+    return box;
 }
 
 QPainterPath ScaleLineItem::shape() const
@@ -198,7 +238,12 @@ QVector<IItemQGraphics::Label> ScaleLineItem::labels() const
 {
     if (d->body.outline.size() < 5 || countingEnds().length() <= 0)
         return {};
-    return { { d->zeroInkBox().translated(scenePos()), countingEnds().p1() } };
+    QVector<Label> all{ { d->zeroInkBox().translated(scenePos()), countingEnds().p1() } };
+    if (d->medialEnd >= 0) {
+        all << Label{ d->sideMarks[0].bounds(sideMarkAt(0), viewScale()).translated(scenePos()), countingEnds().p1() }
+            << Label{ d->sideMarks[1].bounds(sideMarkAt(1), viewScale()).translated(scenePos()), countingEnds().p2() };
+    }
+    return all;
 }
 
 void ScaleLineItem::labelOffsetsChanged()
@@ -225,6 +270,19 @@ void ScaleLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     if (!apart)
         extent = extent.united(d->zeroMarkRect());
     d->picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
+    if (d->medialEnd >= 0 && d->body.outline.size() >= 5 && countingEnds().length() > 0) {
+        for (int i = 0; i < 2; ++i) {
+            const QPointF at = sideMarkAt(i) + labelOffset(1 + i) / viewScale();
+            if (!labelOffset(1 + i).isNull()) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing, true);
+                drawLeader(painter, 1 + i, mapFromScene(i == 0 ? countingEnds().p1() : countingEnds().p2()),
+                           d->sideMarks[i].bounds(at, viewScale()), d->lineColor);
+                painter->restore();
+            }
+            d->sideMarks[i].draw(painter, at, viewScale(), d->lineColor);
+        }
+    }
     if (!apart || d->body.outline.size() < 5 || countingEnds().length() <= 0)
         return;
     painter->save();
@@ -433,6 +491,7 @@ IItemQGraphics *ScaleLineItem::clone() const
     copy->setScaleLineColor(scaleLineColor());
     copy->setZValue(zValue());
     copy->setState(state());
+    copy->setMedialEnd(medialEnd());
     return copy;
 }
 

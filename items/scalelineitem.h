@@ -30,6 +30,11 @@ public:
     // The ends where the user put them, in the scene: the one the ratio
     // counts from (0 %) first. Null when the ruler has no body yet.
     QLineF countingEnds() const;
+    // Across a knee whose sides are known: which end is medial (0: the 0 %
+    // end, 1: the other; -1: not known, or the ruler does not run across),
+    // marked "内" and "外" beside the ends.
+    void setMedialEnd(int end);
+    int medialEnd() const;
 
     QRectF boundingRect() const override;
     // The band of strips along the body, the handle and the two end squares.
@@ -76,6 +81,9 @@ private:
     // The ruler, with its "0" unless it was moved apart.
     void draw(QPainter *painter, bool withMark) const;
     void drawZeroMark(QPainter *painter) const;
+    // Where the side mark of end i (0: the 0 % end) stands, in item
+    // coordinates, before any offset: its top left.
+    QPointF sideMarkAt(int i) const;
 
     friend class ScaleLineItemPrivate;
     ScaleLineItemPrivate *const d;

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include "items/outlinedtext.h"
 #include "items/picturecache.h"
 #include "items/turnedbody.h"
 
@@ -52,6 +53,9 @@ public:
     PictureCache markPicture;
     mutable QPainterPath hits;
     mutable bool hitsValid = false;
+    // "内" and "外" beside the 0 % end and the other end.
+    int medialEnd = -1;
+    OutlinedText sideMarks[2];
 };
 
 #endif // SCALELINEITEM_P_H

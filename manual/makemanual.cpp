@@ -531,6 +531,9 @@ struct OsteotomyScene
         plan->setInputs(line->elementId(), ruler->elementId());
         plan->setHinge({ 28, 44 });
         plan->setCutStart({ -40, 30 });
+        // A picture says nothing of its sides: the user said the left leg,
+        // whose medial side is on the image's left, where the ruler starts.
+        plan->setLeg(Leg::Left);
         leg.plan.add(plan);
         leg.plan.markFinished(plan);
         leg.plan.follow();

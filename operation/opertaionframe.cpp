@@ -29,6 +29,7 @@
 #include "imaging/dicomtext.h"
 #include "imaging/displaywindow.h"
 #include "imaging/imagedigest.h"
+#include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/drawingtool.h"
@@ -638,8 +639,22 @@ QImage OpertaionFrame::renderPlan(double viewScale, const QColor &ink) const
 MeasurementTable OpertaionFrame::measurementTable() const
 {
     MeasurementTable table = MeasurementTable::of(*d->m_plan);
-    table.setCaption(patientHeader());
+    table.setCaption(reportHeader());
     return table;
+}
+
+QString OpertaionFrame::reportHeader() const
+{
+    QStringList sides;
+    for (const IItemQGraphics *e : d->m_plan->elements()) {
+        const auto *plan = dynamic_cast<const OsteotomyItem *>(e);
+        if (plan && !plan->sideText().isEmpty() && !sides.contains(plan->sideText()))
+            sides << plan->sideText();
+    }
+    QString header = patientHeader();
+    if (!sides.isEmpty())
+        header += (header.isEmpty() ? QString() : QStringLiteral("　")) + tr("侧别：%1").arg(sides.join(QStringLiteral("、")));
+    return header;
 }
 
 QString OpertaionFrame::patientHeader() const
@@ -672,7 +687,6 @@ QString OpertaionFrame::patientHeader() const
     } else if (!p.age.trimmed().isEmpty()) {
         parts << tr("年龄：%1").arg(p.age.trimmed());
     }
-    // The leg's side (左/右) goes here, once the plan knows it.
     if (!p.studyDate.isEmpty())
         parts << tr("检查日期：%1").arg(p.studyDate);
     return parts.join(QStringLiteral("　"));
@@ -737,7 +751,7 @@ bool OpertaionFrame::printPlanTo(QPrinter *printer)
     return PlanPrinter::print(
         printer, d->backImage->image().size(),
         [this](double viewScale) { return renderPlan(viewScale, PlanPrinter::kInk); },
-        MeasurementTable::of(*d->m_plan), QDateTime::currentDateTime(), patientHeader(), inset);
+        MeasurementTable::of(*d->m_plan), QDateTime::currentDateTime(), reportHeader(), inset);
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)
@@ -778,6 +792,29 @@ void OpertaionFrame::slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic)
     d->repaint();
     // The keystrokes of one typed target are one edit, as an angle's are.
     d->edits.commitTyping(graphic, tr("修改目标比例"));
+}
+
+void OpertaionFrame::slot_OnOsteotomyLegEdited(IItemQGraphics *graphic)
+{
+    if (!d->m_plan->holds(graphic))
+        return;
+    d->repaint();
+    d->edits.commit(tr("选择左右腿"));
+    d->announce.allCrossings();
+    Q_EMIT signal_OnElementReadingChanged(graphic);
+}
+
+void OpertaionFrame::slot_OnReversePlanPlateau(IItemQGraphics *graphic)
+{
+    auto *plan = dynamic_cast<OsteotomyItem *>(graphic);
+    if (!plan || !d->m_plan->holds(graphic))
+        return;
+    IItemQGraphics *ruler = d->m_plan->finishedElement(plan->plateauRuler());
+    if (!ruler)
+        return;
+    slot_OnReverseRuler(ruler);
+    // The plan stays the one shown, now with its reading.
+    Q_EMIT signal_OnElementReadingChanged(graphic);
 }
 
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)

@@ -116,6 +116,9 @@ public:
     // name, ID, sex, age and study date of a DICOM file; empty for other
     // images.
     QString patientHeader() const;
+    // What heads the copied table and the page: the patient, and the leg
+    // the plans are for ("侧别：左").
+    QString reportHeader() const;
     // Ctrl+C, Ctrl+Shift+C and Ctrl+P: to the clipboard, or to the printer
     // the user chooses in the print dialog. The program writes no file.
     void copyPlanImage();
@@ -187,6 +190,10 @@ public Q_SLOTS:
     void slot_OnEqualSidedEdited(IItemQGraphics *graphic);
     // The property panel set an osteotomy plan's target on it.
     void slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
+    // The user said which leg a plan is for: one undoable edit.
+    void slot_OnOsteotomyLegEdited(IItemQGraphics *graphic);
+    // A plan's plateau ruler turned round, as its own "反向" does.
+    void slot_OnReversePlanPlateau(IItemQGraphics *graphic);
     // The user named a finished element: one undoable edit.
     void slot_OnNameEdited(IItemQGraphics *graphic, const QString &name);
 

@@ -13,6 +13,7 @@
 #include "canvas/labellayout.h"
 #include "imaging/dicomtext.h"
 #include "imaging/imagedigest.h"
+#include "imaging/patientsides.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
@@ -249,6 +250,21 @@ void OpertaionFramePrivate::showPatient()
     const QStringList letters = DicomText::edgeLetters(image.patient());
     view->overlay()->setText(image.isDicom() ? DicomText::overlayLines(image.patient()) : QStringList(),
                              letters.value(0), letters.value(1), letters.value(2), letters.value(3));
+    // Which leg and which way the patient lies, for the plans' medial side.
+    LegFrame frame;
+    if (image.isDicom()) {
+        if (const std::optional<QPointF> left = PatientSides::towardPatientLeft(image.patient())) {
+            frame.towardLeft = *left;
+            frame.directionsFromFile = true;
+        }
+        const QString side = image.patient().laterality;
+        frame.laterality = side == QLatin1String("L") ? 'L' : side == QLatin1String("R") ? 'R'
+                                                           : side == QLatin1String("B") ? 'B' : 0;
+    }
+    if (backImage)
+        frame.centre = backImage->sceneBoundingRect().center();
+    m_plan->setLegFrame(frame);
+    followInputs();
 }
 
 void OpertaionFramePrivate::showWindow(const DisplayWindow &window)

@@ -61,6 +61,17 @@ void ItemPropertyFramePrivate::showReading()
         if (!ui->m_qsTarget_ItemProperty->hasFocus())
             ui->m_qsTarget_ItemProperty->setValue(plan->target() * 100.0);
     }
+    // The leg is asked where the file does not say it; the answer can be
+    // changed there. A file's word is not the user's to overrule.
+    const bool ask = plan && !plan->legFromFile();
+    ui->m_qfLeg_ItemProperty->setVisible(ask);
+    ui->m_qlLegHint_ItemProperty->setVisible(ask);
+    if (ask) {
+        ui->m_btnLeftLeg_ItemProperty->setChecked(plan->askedLeg() == Leg::Left);
+        ui->m_btnRightLeg_ItemProperty->setChecked(plan->askedLeg() == Leg::Right);
+        ui->m_qlLegHint_ItemProperty->setText(plan->sidesHint());
+    }
+    ui->m_btnReversePlateau_ItemProperty->setVisible(plan && plan->plateauReversed());
 }
 
 void ItemPropertyFramePrivate::onTargetEdited(double percent)
@@ -236,6 +247,23 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
         if (d->current)
             Q_EMIT signal_OnReverseRuler(d->current);
     });
+    auto chooseLeg = [this](Leg leg) {
+        auto *plan = dynamic_cast<OsteotomyItem *>(d->current);
+        if (!plan)
+            return;
+        if (plan->askedLeg() != leg) {
+            plan->setLeg(leg);
+            Q_EMIT signal_OnOsteotomyLegEdited(d->current);
+        }
+        d->showReading();
+    };
+    connect(ui->m_btnLeftLeg_ItemProperty, &QPushButton::clicked, this, [chooseLeg] { chooseLeg(Leg::Left); });
+    connect(ui->m_btnRightLeg_ItemProperty, &QPushButton::clicked, this, [chooseLeg] { chooseLeg(Leg::Right); });
+    connect(ui->m_btnReversePlateau_ItemProperty, &QPushButton::clicked, this, [this] {
+        if (d->current)
+            Q_EMIT signal_OnReversePlanPlateau(d->current);
+    });
+    ui->m_btnReversePlateau_ItemProperty->setProperty("IsActive", false);
     ui->m_btnReverse_ItemProperty->setProperty("IsActive", false);
     ui->m_qsRealLength_ItemProperty->setProperty("IsHorizoneButton", true);
     ui->m_btnCalibrate_ItemProperty->setProperty("IsActive", false);

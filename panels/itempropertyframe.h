@@ -45,6 +45,10 @@ Q_SIGNALS:
     void signal_OnEqualSidedEdited(IItemQGraphics *graphic);
     // An osteotomy plan's target was set on it.
     void signal_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
+    // The user said which leg an osteotomy plan is for (set on it).
+    void signal_OnOsteotomyLegEdited(IItemQGraphics *graphic);
+    // The plan's plateau ruler is to be turned round ("反向").
+    void signal_OnReversePlanPlateau(IItemQGraphics *graphic);
     // A value typed in one of the boxes was committed (Enter, leaving the
     // box, a step), and the keyboard was given up by Enter or Esc.
     void signal_OnEditCommitted();

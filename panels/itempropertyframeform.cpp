@@ -97,6 +97,31 @@ QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
     m_qsTarget_ItemProperty = FormHelpers::decimalBox(m_qfPlan_ItemProperty, "m_qsTarget_ItemProperty", 0.0, 100.0, 1);
     m_qsTarget_ItemProperty->setSuffix(QStringLiteral(" %"));
     plan->addLayout(captionRow("horizontalLayout_10", m_qlTarget_ItemProperty, m_qsTarget_ItemProperty));
+    // Which leg, when the image's file does not say: asked once, here.
+    m_qfLeg_ItemProperty = styledFrame(m_qfPlan_ItemProperty, "m_qfLeg_ItemProperty");
+    auto *legs = spacedLayout<QHBoxLayout>(m_qfLeg_ItemProperty, "horizontalLayout_11", 12, {});
+    m_qlLeg_ItemProperty = captionLabel(m_qfLeg_ItemProperty, "m_qlLeg_ItemProperty", QStringLiteral("哪条腿:"));
+    legs->addWidget(m_qlLeg_ItemProperty);
+    m_btnLeftLeg_ItemProperty = create<QPushButton>(m_qfLeg_ItemProperty, "m_btnLeftLeg_ItemProperty");
+    m_btnLeftLeg_ItemProperty->setText(QStringLiteral("左腿"));
+    m_btnLeftLeg_ItemProperty->setCheckable(true);
+    m_btnLeftLeg_ItemProperty->setMinimumSize(56, 30);
+    legs->addWidget(m_btnLeftLeg_ItemProperty);
+    m_btnRightLeg_ItemProperty = create<QPushButton>(m_qfLeg_ItemProperty, "m_btnRightLeg_ItemProperty");
+    m_btnRightLeg_ItemProperty->setText(QStringLiteral("右腿"));
+    m_btnRightLeg_ItemProperty->setCheckable(true);
+    m_btnRightLeg_ItemProperty->setMinimumSize(56, 30);
+    legs->addWidget(m_btnRightLeg_ItemProperty);
+    plan->addWidget(m_qfLeg_ItemProperty);
+    // The image's sides as the answer takes them.
+    m_qlLegHint_ItemProperty = FormHelpers::label(m_qfPlan_ItemProperty, "m_qlLegHint_ItemProperty", QString());
+    m_qlLegHint_ItemProperty->setWordWrap(true);
+    plan->addWidget(m_qlLegHint_ItemProperty);
+    // A plateau ruler counting from its lateral end, turned round in one click.
+    m_btnReversePlateau_ItemProperty = create<QPushButton>(m_qfPlan_ItemProperty, "m_btnReversePlateau_ItemProperty");
+    m_btnReversePlateau_ItemProperty->setText(QStringLiteral("反向"));
+    m_btnReversePlateau_ItemProperty->setMinimumSize(56, 30);
+    plan->addWidget(m_btnReversePlateau_ItemProperty);
     layout->addWidget(m_qfPlan_ItemProperty);
     m_qlReading_ItemProperty = FormHelpers::label(section, "m_qlReading_ItemProperty", QString());
     m_qlReading_ItemProperty->setWordWrap(true);

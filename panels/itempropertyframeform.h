@@ -32,6 +32,12 @@ public:
     QLabel *m_qlTarget_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsTarget_ItemProperty = nullptr;
     QLabel *m_qlWarning_ItemProperty = nullptr;
+    QFrame *m_qfLeg_ItemProperty = nullptr;
+    QLabel *m_qlLeg_ItemProperty = nullptr;
+    QPushButton *m_btnLeftLeg_ItemProperty = nullptr;
+    QPushButton *m_btnRightLeg_ItemProperty = nullptr;
+    QLabel *m_qlLegHint_ItemProperty = nullptr;
+    QPushButton *m_btnReversePlateau_ItemProperty = nullptr;
     QLabel *m_qlAngle_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsAngle_ItemProperty = nullptr;
     QLabel *m_qlSameLine_ItemProperty = nullptr;

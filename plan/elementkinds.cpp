@@ -71,7 +71,7 @@ const FileKind kFileKinds[] = {
       []() -> IItemQGraphics * { return new AngleItem; }, {} },
     { "linesAngle", { "inputs", "firstPick", "secondPick" }, 0, []() -> IItemQGraphics * { return new LinesAngleItem; },
       { kStraight, kStraight } },
-    { "osteotomy", { "inputs", "hinge", "cutStart", "target", "closingWedge" }, 0,
+    { "osteotomy", { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0,
       []() -> IItemQGraphics * { return new OsteotomyItem; }, { "circlePointLine", "ruler" } },
 };
 

@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QUndoStack>
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/iitemqgraphics.h"
 #include "items/lineitem.h"
@@ -449,9 +450,69 @@ bool Plan::isPlannedOn(const IItemQGraphics *element) const
     return false;
 }
 
+void Plan::setLegFrame(const LegFrame &frame)
+{
+    m_legFrame = frame;
+}
+
+Leg Plan::answeredLeg() const
+{
+    derive();
+    for (const IItemQGraphics *item : m_dependents) {
+        if (isFinished(item) && item->state().leg != 0)
+            return Leg(item->state().leg);
+    }
+    return Leg::Unknown;
+}
+
+Leg Plan::legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const
+{
+    Leg leg = asked;
+    if (m_legFrame.laterality == 'L')
+        leg = Leg::Left;
+    else if (m_legFrame.laterality == 'R')
+        leg = Leg::Right;
+    else if (m_legFrame.laterality == 'B') {
+        // Both legs on one film: the one on whose half, the patient's right
+        // or left, the knee lies.
+        const QPointF off = scenePoint - m_legFrame.centre;
+        const double towardLeft = off.x() * m_legFrame.towardLeft.x() + off.y() * m_legFrame.towardLeft.y();
+        leg = towardLeft > 0 ? Leg::Left : towardLeft < 0 ? Leg::Right : asked;
+    }
+    if (leg != Leg::Unknown && medial) {
+        // A knee's medial side faces the patient's middle: the right leg's
+        // is towards the patient's left.
+        *medial = leg == Leg::Right ? m_legFrame.towardLeft : -m_legFrame.towardLeft;
+    }
+    return leg;
+}
+
 QList<IItemQGraphics *> Plan::follow()
 {
     derive();
+    // A ruler across a knee whose sides are known says which end is medial.
+    // A plan's own answer for its plateau; any plan's for other rulers.
+    const Leg answered = answeredLeg();
+    QHash<quint64, Leg> plateaus;
+    for (const IItemQGraphics *item : m_dependents) {
+        const ElementState s = item->state();
+        if (isFinished(item) && s.leg != 0 && s.inputs.size() == 2 && !plateaus.contains(s.inputs.at(1)))
+            plateaus.insert(s.inputs.at(1), Leg(s.leg));
+    }
+    for (ScaleLineItem *ruler : m_rulers) {
+        const QLineF ends = ruler->countingEnds();
+        QPointF medial;
+        int end = -1;
+        const Leg asked = plateaus.value(ruler->elementId(), answered);
+        if (ends.length() > 0 && legAt(ends.pointAt(0.5), asked, &medial) != Leg::Unknown) {
+            const QPointF towardZero = (ends.p1() - ends.p2()) / ends.length();
+            const double along = towardZero.x() * medial.x() + towardZero.y() * medial.y();
+            // Within 60 degrees of the line between the sides.
+            if (std::fabs(along) >= 0.5)
+                end = along > 0 ? 0 : 1;
+        }
+        ruler->setMedialEnd(end);
+    }
     QList<IItemQGraphics *> changed;
     // A copy: nothing is added or taken out while they read, but the list
     // is the plan's own.

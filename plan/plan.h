@@ -81,6 +81,15 @@ public:
     // A plan in the record is built on this element (its landmarks, its
     // plateau): what the plan decides must not be set on the element itself.
     bool isPlannedOn(const IItemQGraphics *element) const;
+    Leg legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const override;
+    QPointF towardPatientLeft() const override { return m_legFrame.towardLeft; }
+    // What the open image's file says of its sides (a default frame for an
+    // image that says nothing).
+    void setLegFrame(const LegFrame &frame);
+    const LegFrame &legFrame() const { return m_legFrame; }
+    // The leg the first plan that was told one says, for elements that have
+    // no answer of their own (the rulers' "内" and "外").
+    Leg answeredLeg() const;
 
     // ---- Drawing
     // Onto the canvas, above everything of the plan: an element the user
@@ -175,6 +184,7 @@ private:
     mutable QHash<const IItemQGraphics *, CirclePointLine *> m_groupOf;
     mutable QHash<quint64, IItemQGraphics *> m_byId;
     mutable QList<IItemQGraphics *> m_dependents;
+    LegFrame m_legFrame;
     // The last lasting number given to an item.
     quint64 m_lastId = 0;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "canvas/legside.h"
 #include "items/geometry.h"
 #include "plan/elementkinds.h"
 #include "plan/jsonwriter.h"
@@ -47,6 +48,9 @@ struct Field
     std::function<void(JsonWriter &, const ElementState &)> write;
     // False when the value has the wrong type or lies out of range.
     std::function<bool(const QJsonValue &, ElementState *)> read;
+    // A field added later: left out while it holds nothing, so that a plan
+    // without it is written as before, and read back when it is missing.
+    std::function<bool(const ElementState &)> absent = nullptr;
 };
 
 bool finiteWithin(double v, double limit)
@@ -158,6 +162,22 @@ const std::vector<Field> &fields()
         pointField("cutStart", &ElementState::cutStart),
         numberField("target", &ElementState::target, 0.0, 1.0),
         boolField("closingWedge", &ElementState::closing),
+        // The leg the user said the plan is for, where the image's file
+        // does not say.
+        { "leg",
+          [](JsonWriter &w, const ElementState &s) {
+              w.value(QString::fromLatin1(s.leg == int(Leg::Left) ? "left" : "right"));
+          },
+          [](const QJsonValue &v, ElementState *s) {
+              if (v.toString() == QLatin1String("left"))
+                  s->leg = int(Leg::Left);
+              else if (v.toString() == QLatin1String("right"))
+                  s->leg = int(Leg::Right);
+              else
+                  return false;
+              return true;
+          },
+          [](const ElementState &s) { return s.leg == int(Leg::Unknown); } },
     };
     return all;
 }
@@ -251,7 +271,7 @@ void writeElement(JsonWriter &w, const PlanDocument::Element &e)
     writeCommon(w, e.state);
     for (const QString &key : ElementKinds::fields(e.kind)) {
         const Field *f = fieldNamed(key);
-        if (!f)
+        if (!f || (f->absent && f->absent(e.state)))
             continue;
         w.key(f->key);
         f->write(w, e.state);
@@ -286,6 +306,8 @@ QString readElement(const QJsonValue &value, int number, PlanDocument::Element *
         return tr("%1的线宽或可见性无效").arg(where);
     for (const QString &key : ElementKinds::fields(e->kind)) {
         const Field *f = fieldNamed(key);
+        if (f && f->absent && !o.contains(key))
+            continue;
         if (!f || !o.contains(key) || !f->read(o.value(key), &e->state))
             return tr("%1的“%2”缺失或超出范围").arg(where, key);
     }

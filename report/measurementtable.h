@@ -2,9 +2,11 @@
 #define MEASUREMENTTABLE_H
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+class OsteotomyItem;
 class Plan;
 
 // The plan's numbers, one row per element in the order of the operation
@@ -32,7 +34,17 @@ public:
     // The table of this plan's finished elements.
     static MeasurementTable of(const Plan &plan);
 
+    // An osteotomy plan spelt out beneath the table: what a surgeon cuts by.
+    struct PlanSummary
+    {
+        QString title;
+        // Each line's label and its value.
+        QList<QPair<QString, QString>> lines;
+    };
+
     void append(const Row &row) { m_rows.append(row); }
+    void appendPlan(const PlanSummary &plan) { m_plans.append(plan); }
+    const QList<PlanSummary> &plans() const { return m_plans; }
     // A caption over the HTML table (whose image it is); the tab-separated
     // text stays a clean table.
     void setCaption(const QString &caption) { m_caption = caption; }
@@ -45,10 +57,13 @@ public:
     QString toHtml() const;
 
 private:
+    static PlanSummary summaryOf(const OsteotomyItem &plan, int number, double mmPerPixel, const QString &scaleSource);
+
     bool m_millimetres;
     QString m_scaleSource;
     QString m_caption;
     QList<Row> m_rows;
+    QList<PlanSummary> m_plans;
 };
 
 #endif // MEASUREMENTTABLE_H

@@ -7,6 +7,7 @@
 #include "app/mainguide.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"
+#include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
@@ -18,6 +19,7 @@ LayoutTwin::LayoutTwin(const QSize &screen)
     , line(new LineItem)
     , scale(new ScaleLineItem)
     , angle(new AngleItem)
+    , plan(new OsteotomyItem)
     , fileScale(new Calibration)
 {
     window->setGeometry(QRect(QPoint(0, 0), screen));
@@ -93,6 +95,12 @@ void LayoutTwin::showScaleLine()
 void LayoutTwin::showAngle()
 {
     window->findChild<ItemPropertyFrame *>()->slot_OnElementSelected(angle.data());
+    settle();
+}
+
+void LayoutTwin::showOsteotomy()
+{
+    window->findChild<ItemPropertyFrame *>()->slot_OnElementSelected(plan.data());
     settle();
 }
 

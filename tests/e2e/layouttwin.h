@@ -7,6 +7,7 @@
 class AngleItem;
 class Calibration;
 class LineItem;
+class OsteotomyItem;
 class MainGuide;
 class ScaleLineItem;
 
@@ -28,6 +29,9 @@ public:
     void showLine();
     void showScaleLine();
     void showAngle();
+    // An osteotomy plan on an image that does not say which leg: the panel
+    // asks.
+    void showOsteotomy();
     // A line on an image calibrated from a DICOM file's pixel spacing: the
     // length section with the line naming the millimetres' source.
     void showLineFromFile();
@@ -40,6 +44,7 @@ private:
     QScopedPointer<LineItem> line;
     QScopedPointer<ScaleLineItem> scale;
     QScopedPointer<AngleItem> angle;
+    QScopedPointer<OsteotomyItem> plan;
     QScopedPointer<Calibration> fileScale;
 };
 

@@ -109,13 +109,20 @@ void tst_E2ePlanning::planDrawnWithItsNumbers()
     const QPointF hinge(60, 65), cut(-60, 75);
     pacedClick(hinge);
     pacedClick(cut);
+    // A PNG says nothing of its sides: the panel asks which leg. The medial
+    // end lies on the image's left, the patient's right: a left knee.
+    twin->showOsteotomy();
+    const QRect left = twin->rectOf("m_btnLeftLeg_ItemProperty");
+    QVERIFY(left.isValid());
+    QThread::msleep(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 150);
+    session.click(left.center());
     // The new plan is the current element: its cut red, the numbers in red
     // beside the hinge, the wedge shading the film between the cut and its
     // turned copy; the tip is green.
     const QImage s = session.waitForSettledScreen([&](const QImage &shot) {
         const QPoint onCut = sceneToScreen((hinge + cut) / 2);
         return count(shot, QRect(onCut - QPoint(3, 3), QSize(7, 7)), kSelected, 40) > 0
-            && count(shot, QRect(sceneToScreen(hinge) + QPoint(8, -30), QSize(140, 70)), kSelected, 60) > 30
+            && count(shot, QRect(sceneToScreen(hinge) + QPoint(8, -40), QSize(160, 120)), kSelected, 60) > 30
             && statusCount(shot, kGreenTip) > 20;
     });
     if (qEnvironmentVariableIsSet("CALIVERN_E2E_SHOT"))

@@ -26,6 +26,7 @@
 #include "plan/measurements.h"
 #include "plan/plan.h"
 #include "report/measurementtable.h"
+#include "support/dicomfile.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void osteotomyRefusals();
     void osteotomyDeletedAfterChanges();
     void planInputsKeepTheirLandmarks();
+    void legSides_data();
+    void legSides();
     void undoAndFileRoundTrip();
 
 private:
@@ -370,7 +373,19 @@ OsteotomyItem *tst_PlanningTools::planOsteotomy(LineItem *line, ScaleLineItem *r
     fx->click(cut);
     if (fx->status() != QString("添加截骨规划完成！"))
         return nullptr;
-    return dynamic_cast<OsteotomyItem *>(fx->plan->elements().last());
+    auto *plan = dynamic_cast<OsteotomyItem *>(fx->plan->elements().last());
+    // A PNG says nothing of its sides: the plan waits to be told the leg.
+    if (!plan || !plan->needsLeg() || !reading().contains("请先选择左腿或右腿"))
+        return nullptr;
+    // The patient's right on the image's left: medial is the side nearer
+    // the middle of the body.
+    const bool medialOnTheLeft = ruler->countingEnds().p1().x() < ruler->countingEnds().p2().x();
+    auto *button = fx->property->findChild<QPushButton *>(medialOnTheLeft ? "m_btnLeftLeg_ItemProperty"
+                                                                          : "m_btnRightLeg_ItemProperty");
+    if (!button || !button->isVisible())
+        return nullptr;
+    button->click();
+    return plan->needsLeg() ? nullptr : plan;
 }
 
 void tst_PlanningTools::checkPlan(OsteotomyItem *plan, double target, double mmPerPixel)
@@ -417,6 +432,35 @@ void tst_PlanningTools::checkPlan(OsteotomyItem *plan, double target, double mmP
     QCOMPARE(row.at(1), QString("截骨规划"));
     QCOMPARE(row.at(3), QString::number(gap, 'f', 1));
     QCOMPARE(row.at(4), QString::number(std::fabs(alpha), 'f', 1));
+    // Beneath the table, the plan spelt out as a surgeon cuts by it.
+    const MeasurementTable table = fx->operation->measurementTable();
+    QCOMPARE(table.plans().size(), 1);
+    const auto lines = table.plans().first().lines;
+    auto value = [&lines](const QString &label) {
+        for (const auto &line : lines)
+            if (line.first == label)
+                return line.second;
+        return QString("(none)");
+    };
+    const double k = mmPerPixel > 0 ? mmPerPixel : 1.0;
+    // A PNG: the patient's right on the image's left, so the knee whose
+    // medial end is on the left is a left one.
+    QCOMPARE(value("侧别"), QString("%1腿（用户确认）").arg(plateau.p1().x() < plateau.p2().x() ? "左" : "右"));
+    QCOMPARE(value("矫正方向"), sense + "矫正");
+    QCOMPARE(value("负重线交点"), QString("%1 % → %2 %").arg(present * 100, 0, 'f', 1).arg(target * 100, 0, 'f', 1));
+    QCOMPARE(value("矫正角 α"), QString("%1°（%2）").arg(std::fabs(alpha), 0, 'f', 1).arg(sense));
+    QCOMPARE(value("楔形"), QString(opening ? "张开楔形" : "闭合楔形"));
+    QCOMPARE(value("截骨线长度 L"), QString("%1 %2").arg(cut.length() * k, 0, 'f', 1).arg(unit));
+    QCOMPARE(value(opening ? "张开宽度" : "楔形底边"), QString("%1 %2").arg(gap, 0, 'f', 1).arg(unit));
+    // The hinge's foot on the plateau's line, by Qt's intersection with the
+    // perpendicular through it.
+    QPointF foot;
+    const QLineF down = QLineF(plateau).normalVector().translated(plan->hinge() - plateau.p1());
+    QVERIFY(down.intersects(plateau, &foot) != QLineF::NoIntersection);
+    QCOMPARE(value("铰链距平台"), QString("%1 %2").arg(distance(foot, plan->hinge()) * k, 0, 'f', 1).arg(unit));
+    QCOMPARE(value("比例来源"), QString(mmPerPixel > 0 ? "用户标定" : "未标定"));
+    QVERIFY(table.toText().contains(QString("\r\n\r\n%1\r\n侧别\t").arg(table.plans().first().title)));
+    QVERIFY(table.toHtml().contains("<th align=\"left\">铰链距平台</th>"));
     // Presses are taken on the cut and both handles, where they overlap too.
     for (double t : { 0.0, 0.05, 0.5, 0.95, 1.0 })
         QVERIFY2(plan->shape().contains(QLineF(plan->cutStart(), plan->hinge()).pointAt(t)), qPrintable(QString::number(t)));
@@ -600,6 +644,113 @@ void tst_PlanningTools::planInputsKeepTheirLandmarks()
     fx->operation->slot_OnElementSelected(line);
     QVERIFY(box->isEnabled());
     QVERIFY(editor->lockedHint().isEmpty());
+}
+
+void tst_PlanningTools::legSides_data()
+{
+    QTest::addColumn<QByteArray>("orientation"); // Patient Orientation; "png" for no DICOM file at all
+    QTest::addColumn<QByteArray>("laterality");
+    QTest::addColumn<double>("offset");         // the knee moved across the image
+    QTest::addColumn<QString>("answer");        // the leg button the user clicks, if asked
+    QTest::addColumn<bool>("zeroMedial");       // the ruler, drawn left to right, counts from its medial end
+    // On a PNG the image's left is the patient's right: a left knee's medial
+    // side is on the image's left, where the ruler starts.
+    QTest::newRow("PNG, told left") << QByteArray("png") << QByteArray() << 0.0 << "m_btnLeftLeg_ItemProperty" << true;
+    QTest::newRow("PNG, told right") << QByteArray("png") << QByteArray() << 0.0 << "m_btnRightLeg_ItemProperty" << false;
+    QTest::newRow("DICOM left") << QByteArray("L\\F") << QByteArray("L") << 0.0 << QString() << true;
+    QTest::newRow("DICOM right") << QByteArray("L\\F") << QByteArray("R") << 0.0 << QString() << false;
+    // The image mirrored: its right is the patient's right.
+    QTest::newRow("DICOM right, mirrored view") << QByteArray("R\\F") << QByteArray("R") << 0.0 << QString() << true;
+    // Both legs: the knee's half of the image says which.
+    QTest::newRow("both legs, patient's left half") << QByteArray("L\\F") << QByteArray("B") << 180.0 << QString() << true;
+    QTest::newRow("both legs, patient's right half") << QByteArray("L\\F") << QByteArray("B") << -180.0 << QString()
+                                                     << false;
+    QTest::newRow("DICOM without laterality, told right") << QByteArray("L\\F") << QByteArray() << 0.0
+                                                          << "m_btnRightLeg_ItemProperty" << false;
+}
+
+// Which leg, and so which end of the plateau is medial: from the file, or
+// asked once where the file does not say. A ruler counting from its lateral
+// end is refused, with its "反向" right there.
+void tst_PlanningTools::legSides()
+{
+    QFETCH(QByteArray, orientation);
+    QFETCH(QByteArray, laterality);
+    QFETCH(double, offset);
+    QFETCH(QString, answer);
+    QFETCH(bool, zeroMedial);
+    if (orientation != "png") {
+        DicomFile file(DicomFile::kDigitalXRay);
+        file.setImage(700, 500, 8, 8, false, "MONOCHROME2");
+        file.setPixels(QByteArray(700 * 500, char(90)));
+        file.setText(0x0008, 0x0060, "CS", "DX");
+        file.setText(0x0020, 0x0020, "CS", orientation);
+        if (!laterality.isEmpty())
+            file.setText(0x0020, 0x0062, "CS", laterality);
+        const QString path = dir.filePath(QString("leg-%1.dcm").arg(QTest::currentDataTag()));
+        QVERIFY(file.save(path));
+        // The fixture's PNG goes first, as a user clears before opening.
+        fx->button("m_btnClear_MenuBar");
+        QVERIFY(!fx->operation->hasImage());
+        fx->window->openImageFile(path);
+        QTRY_VERIFY(fx->operation->hasImage());
+    }
+    const QPointF shift(offset, 0);
+    LineItem *line = fx->drawCirclePointLine(m_hip + shift, m_ankle + shift);
+    ScaleLineItem *ruler = fx->drawScaleLine(m_medial + shift, m_lateral + shift);
+    QVERIFY(line && ruler);
+    QVERIFY(ruler->countingEnds().p1().x() < ruler->countingEnds().p2().x());
+    fx->key(Qt::Key_8);
+    fx->click(fx->plan->endsOf(line).pointAt(0.3));
+    fx->click(QLineF(ruler->countingEnds()).pointAt(0.15));
+    fx->click(m_hinge + shift);
+    fx->click(m_cut + shift);
+    QCOMPARE(fx->status(), QString("添加截骨规划完成！"));
+    auto *plan = dynamic_cast<OsteotomyItem *>(fx->plan->elements().last());
+    QVERIFY(plan);
+    auto *legs = fx->property->findChild<QWidget *>("m_qfLeg_ItemProperty");
+    auto *reverse = fx->property->findChild<QPushButton *>("m_btnReversePlateau_ItemProperty");
+    QUndoStack *history = fx->operation->undoStack();
+    if (!answer.isEmpty()) {
+        // Asked in the panel, nothing planned meanwhile.
+        QVERIFY(plan->needsLeg());
+        QVERIFY(legs->isVisible());
+        QCOMPARE(reading(), QString("无法规划：请先选择左腿或右腿"));
+        QCOMPARE(fx->property->findChild<QLabel *>("m_qlLegHint_ItemProperty")->text(),
+                 QString("影像左侧为患者右侧，右侧为患者左侧"));
+        QVERIFY(std::isnan(plan->shownAngle()));
+        QCOMPARE(ruler->medialEnd(), -1);
+        const int before = history->count();
+        fx->property->findChild<QPushButton *>(answer)->click();
+        QCOMPARE(history->count(), before + 1);
+        QCOMPARE(plan->askedLeg(), answer.contains("Left") ? Leg::Left : Leg::Right);
+        QVERIFY(!plan->legFromFile());
+    } else {
+        QVERIFY(!legs->isVisible());
+        QVERIFY(plan->legFromFile());
+    }
+    QVERIFY(plan->leg() != Leg::Unknown);
+    // The ends marked on the ruler, as the panel and the plan take them.
+    QCOMPARE(ruler->medialEnd(), zeroMedial ? 0 : 1);
+    if (zeroMedial) {
+        QVERIFY2(plan->result().ok() && std::isfinite(plan->shownAngle()), qPrintable(reading()));
+        QVERIFY(!reverse->isVisible());
+        return;
+    }
+    QCOMPARE(reading(), QString("无法规划：平台比例尺的 0% 端应在内侧"));
+    QVERIFY(std::isnan(plan->shownAngle()));
+    QVERIFY(reverse->isVisible());
+    const int before = history->count();
+    reverse->click();
+    QVERIFY(ruler->isReversed());
+    QCOMPARE(history->count(), before + 1);
+    QCOMPARE(fx->property->shownElement(), plan);
+    QVERIFY2(plan->result().ok() && std::isfinite(plan->shownAngle()), qPrintable(reading()));
+    QCOMPARE(ruler->medialEnd(), 0);
+    QVERIFY(!reverse->isVisible());
+    fx->key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!ruler->isReversed());
+    QVERIFY(std::isnan(plan->shownAngle()));
 }
 
 void tst_PlanningTools::osteotomyRefusals()

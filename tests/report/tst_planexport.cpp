@@ -420,9 +420,12 @@ void tst_PlanExport::osteotomyCopiedAndPrinted()
     fx->click({ -40, 60 });
     fx->click({ 55, 90 });
     fx->click({ -55, 100 });
+    // A PNG says nothing of its sides: the medial end on the image's left
+    // makes this a left knee.
+    fx->property->findChild<QPushButton *>("m_btnLeftLeg_ItemProperty")->click();
     auto *osteotomy = dynamic_cast<OsteotomyItem *>(fx->plan->elements().value(2));
     QVERIFY(osteotomy);
-    QVERIFY(osteotomy->result().ok());
+    QVERIFY(osteotomy->result().ok() && std::isfinite(osteotomy->shownAngle()));
 
     fx->key(Qt::Key_C, Qt::ControlModifier);
     const QImage copy = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -462,8 +465,11 @@ OsteotomyItem *tst_PlanExport::drawCrowdedKnee()
     fx->click({ -40, 60 });
     fx->click({ 55, 90 });
     fx->click({ -55, 100 });
+    // A PNG says nothing of its sides: the medial end on the image's left
+    // makes this a left knee.
+    fx->property->findChild<QPushButton *>("m_btnLeftLeg_ItemProperty")->click();
     auto *osteotomy = dynamic_cast<OsteotomyItem *>(fx->plan->elements().value(2));
-    if (!osteotomy || !osteotomy->result().ok())
+    if (!osteotomy || !std::isfinite(osteotomy->shownAngle()))
         return nullptr;
     AngleItem *first = fx->drawAngle({ 50, 80 });
     AngleItem *second = fx->drawAngle({ 58, 86 });
@@ -567,9 +573,9 @@ void tst_PlanExport::labelsApartOnCanvas()
     fx->view->centerOn(QPointF(0, 70));
     QApplication::processEvents();
     const QVector<QPair<QString, QRectF>> boxes = shownTextBoxes();
-    // Eleven texts: the correction, the ruler's "0", three degrees, six
-    // names.
-    QCOMPARE(boxes.size(), 11);
+    // Thirteen texts: the correction, the ruler's "0" and its "内" and "外",
+    // three degrees, six names.
+    QCOMPARE(boxes.size(), 13);
     QVERIFY2(overlap(boxes).isEmpty(), qPrintable(overlap(boxes)));
     // Before they were placed the two angles' texts stood on each other.
     int moved = 0;
@@ -613,7 +619,7 @@ void tst_PlanExport::labelsApartInCopy()
     // The canvas at 1:1 arranges the same texts the same way.
     fx->view->setZoomScale(1.0);
     const QVector<QPair<QString, QRectF>> boxes = shownTextBoxes();
-    QCOMPARE(boxes.size(), 11);
+    QCOMPARE(boxes.size(), 13);
     QVERIFY2(overlap(boxes).isEmpty(), qPrintable(overlap(boxes)));
     // Image pixel (x, y) is scene point (x - 350, y - 250).
     QVector<QRect> inCopy;
@@ -662,8 +668,13 @@ void tst_PlanExport::printedPageOfACrowdedKnee()
     const QRegularExpressionMatch timeWord = timeRe.match(boxes);
     QVERIFY2(timeWord.hasMatch(), qPrintable(boxes.left(2000)));
     const int textTop = int(timeWord.captured(1).toDouble() * kDpi / 72.0);
+    // The page's head says which leg: below it the pictures start.
+    const QRegularExpression sideRe("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">侧别：左");
+    const QRegularExpressionMatch sideWord = sideRe.match(boxes);
+    QVERIFY2(sideWord.hasMatch(), qPrintable(boxes.left(2000)));
+    const int picturesTop = int(sideWord.captured(1).toDouble() * kDpi / 72.0) + 2;
     QVector<int> column(page.width());
-    for (int y = 0; y < textTop; ++y)
+    for (int y = picturesTop; y < textTop; ++y)
         for (int x = 0; x < page.width(); ++x)
             column[x] += qGray(page.pixel(x, y)) < 200;
     QVector<QPair<int, int>> runs;
@@ -676,7 +687,7 @@ void tst_PlanExport::printedPageOfACrowdedKnee()
         }
     QCOMPARE(runs.size(), 2);
     QRect whole, inset;
-    for (int y = 0; y < textTop; ++y)
+    for (int y = picturesTop; y < textTop; ++y)
         for (int x = 0; x < page.width(); ++x)
             if (qGray(page.pixel(x, y)) < 200)
                 (x <= runs.at(0).second ? whole : inset) |= QRect(x, y, 1, 1);
@@ -734,7 +745,7 @@ void tst_PlanExport::printedPageOfACrowdedKnee()
     const double mmPerPixel = whole.width() * 25.4 / kDpi / 700.0;
     fx->view->setZoomScale(PlanPrinter::strokeScale(mmPerPixel));
     const QVector<QPair<QString, QRectF>> texts = shownTextBoxes();
-    QCOMPARE(texts.size(), 11);
+    QCOMPARE(texts.size(), 13);
     QVERIFY2(overlap(texts).isEmpty(), qPrintable(overlap(texts)));
     const double k = whole.width() / 700.0;
     const auto toPage = [&](const QPointF &scene) { return (scene + QPointF(350, 250)) * k + QPointF(whole.topLeft()); };

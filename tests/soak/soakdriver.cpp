@@ -467,7 +467,9 @@ void SoakDriver::perform(const SoakAction &act)
         if (operation->hasImage() && !editing) {
             const bool copied = act.kind == SoakAction::CopyImage
                 ? QApplication::clipboard()->image().size() == operation->shownImage().size()
-                : QApplication::clipboard()->text().count(QStringLiteral("\r\n")) == operation->plan()->elements().size() + 1;
+                // A row an element under the header; the plans spelt out after an empty line.
+                : QApplication::clipboard()->text().section(QStringLiteral("\r\n\r\n"), 0, 0).trimmed().count(QStringLiteral("\r\n"))
+                        == operation->plan()->elements().size();
             if (!copied && hitProblem.isEmpty())
                 hitProblem = "the clipboard does not hold the plan";
         }
@@ -1176,6 +1178,18 @@ void SoakDriver::planWithTools(const SoakAction &act)
         clickAt(onIt(rulers.at((act.n / 5) % rulers.size()), act.n / 11));
         clickAt(act.a);
         clickAt(act.b);
+        // Asked which leg (the image says nothing): now and then no answer,
+        // else one or the other; and now and then its plateau turned round.
+        auto *property = window->findChild<ItemPropertyFrame *>();
+        if (act.n % 7 != 0) {
+            auto *button = property->findChild<QPushButton *>(act.n % 3 ? "m_btnLeftLeg_ItemProperty"
+                                                                        : "m_btnRightLeg_ItemProperty");
+            if (button && button->isVisible())
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        auto *reverse = property->findChild<QPushButton *>("m_btnReversePlateau_ItemProperty");
+        if (act.n % 5 != 0 && reverse && reverse->isVisible())
+            QTest::mouseClick(reverse, Qt::LeftButton);
     }
 }
 
@@ -1227,6 +1241,20 @@ QString SoakDriver::derivedShown() const
             auto *ruler = dynamic_cast<ScaleLineItem *>(plan->finishedElement(s.inputs.value(1)));
             if (!plan->circleCentres(plan->finishedElement(s.inputs.value(0)), &hip, &ankle) || !ruler)
                 return "an osteotomy plan shows numbers without its inputs";
+            // Numbers only for a known leg, on a plateau counted from the end
+            // its ruler marks medial.
+            // (Two plans on one ruler told different legs: the first one's.)
+            bool firstOnRuler = true;
+            for (IItemQGraphics *other : plan->elements()) {
+                if (other == e)
+                    break;
+                if (auto *earlier = dynamic_cast<OsteotomyItem *>(other))
+                    if (earlier->plateauRuler() == osteotomy->plateauRuler() && earlier->askedLeg() != Leg::Unknown)
+                        firstOnRuler = false;
+            }
+            if (osteotomy->leg() == Leg::Unknown || (firstOnRuler && ruler->medialEnd() != 0))
+                return QString("an osteotomy shows numbers for leg %1 on a ruler whose medial end is %2")
+                    .arg(int(osteotomy->leg())).arg(ruler->medialEnd());
             // The ankle is the end on the hinge's side of the plateau's line,
             // whichever circle was placed first.
             const QLineF plateau = ruler->countingEnds();

@@ -30,7 +30,7 @@ public:
     // The ends where the user put them, in the scene: the one the ratio
     // counts from (0 %) first. Null when the ruler has no body yet.
     QLineF countingEnds() const;
-    // Across a knee whose sides are known: which end is medial (0: the 0 %
+    // A plan's plateau, on a knee whose sides are known: which end is medial (0: the 0 %
     // end, 1: the other; -1: not known, or the ruler does not run across),
     // marked "内" and "外" beside the ends.
     void setMedialEnd(int end);

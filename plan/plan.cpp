@@ -455,16 +455,6 @@ void Plan::setLegFrame(const LegFrame &frame)
     m_legFrame = frame;
 }
 
-Leg Plan::answeredLeg() const
-{
-    derive();
-    for (const IItemQGraphics *item : m_dependents) {
-        if (isFinished(item) && item->state().leg != 0)
-            return Leg(item->state().leg);
-    }
-    return Leg::Unknown;
-}
-
 Leg Plan::legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const
 {
     Leg leg = asked;
@@ -491,20 +481,23 @@ QList<IItemQGraphics *> Plan::follow()
 {
     derive();
     // A ruler across a knee whose sides are known says which end is medial.
-    // A plan's own answer for its plateau; any plan's for other rulers.
-    const Leg answered = answeredLeg();
+    // The rulers plans stand on as their plateau, with the leg the first
+    // plan on each was told (if any): those are the rulers across a knee.
     QHash<quint64, Leg> plateaus;
     for (const IItemQGraphics *item : m_dependents) {
+        if (!(item->features() & IItemQGraphics::Planned))
+            continue;
         const ElementState s = item->state();
-        if (isFinished(item) && s.leg != 0 && s.inputs.size() == 2 && !plateaus.contains(s.inputs.at(1)))
+        if (s.inputs.size() == 2 && plateaus.value(s.inputs.at(1), Leg::Unknown) == Leg::Unknown)
             plateaus.insert(s.inputs.at(1), Leg(s.leg));
     }
     for (ScaleLineItem *ruler : m_rulers) {
         const QLineF ends = ruler->countingEnds();
         QPointF medial;
         int end = -1;
-        const Leg asked = plateaus.value(ruler->elementId(), answered);
-        if (ends.length() > 0 && legAt(ends.pointAt(0.5), asked, &medial) != Leg::Unknown) {
+        const auto plateau = plateaus.constFind(ruler->elementId());
+        if (plateau != plateaus.constEnd() && ends.length() > 0
+            && legAt(ends.pointAt(0.5), *plateau, &medial) != Leg::Unknown) {
             const QPointF towardZero = (ends.p1() - ends.p2()) / ends.length();
             const double along = towardZero.x() * medial.x() + towardZero.y() * medial.y();
             // Within 60 degrees of the line between the sides.

@@ -87,9 +87,6 @@ public:
     // image that says nothing).
     void setLegFrame(const LegFrame &frame);
     const LegFrame &legFrame() const { return m_legFrame; }
-    // The leg the first plan that was told one says, for elements that have
-    // no answer of their own (the rulers' "内" and "外").
-    Leg answeredLeg() const;
 
     // ---- Drawing
     // Onto the canvas, above everything of the plan: an element the user

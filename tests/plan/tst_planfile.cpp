@@ -286,6 +286,7 @@ void tst_PlanFile::planningElements()
     plan.state.cutStart = QPointF(-55, 92);
     plan.state.target = 0.625;
     plan.state.closing = true;
+    plan.state.leg = 2; // the user said the right leg
     doc.elements << angle << plan;
     const QByteArray bytes = PlanFile::write(doc);
     QVERIFY(bytes.contains("\"version\": 2,"));
@@ -297,6 +298,18 @@ void tst_PlanFile::planningElements()
         QVERIFY2(read.elements.at(i).state == doc.elements.at(i).state, qPrintable(QString::number(i)));
     QVERIFY(read.elements.at(0).circles == doc.elements.at(0).circles);
     QCOMPARE(PlanFile::write(read), bytes);
+    QCOMPARE(read.elements.at(4).state.leg, 2);
+    // A plan from before the leg was asked: read as not told, and written
+    // again as it was.
+    {
+        PlanDocument older = doc;
+        older.elements[4].state.leg = 0;
+        const QByteArray olderBytes = PlanFile::write(older);
+        QVERIFY(!olderBytes.contains("\"leg\""));
+        QCOMPARE(PlanFile::read(olderBytes, &read, &why), PlanFile::Read);
+        QCOMPARE(read.elements.at(4).state.leg, 0);
+        QCOMPARE(PlanFile::write(read), olderBytes);
+    }
 
     // Each change below must be refused, for the element it names.
     const QList<QPair<QByteArray, QByteArray>> bad = {
@@ -310,6 +323,8 @@ void tst_PlanFile::planningElements()
         { "\"target\": 0.625", "\"target\": 1.5" },
         { "[42.5, 229]", "[44.5, 229]" },                      // the circle not at the marks' middle
         { "\"closingWedge\": true", "\"closingWedge\": 1" },
+        { "\"leg\": \"right\"", "\"leg\": \"middle\"" },
+        { "\"leg\": \"right\"", "\"leg\": 2" },
     };
     for (const auto &change : bad) {
         QVERIFY2(bytes.contains(change.first), change.first.constData());

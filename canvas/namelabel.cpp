@@ -58,6 +58,16 @@ QRectF NameLabel::restingBox() const
     return QRectF(r.topLeft() / m_scale, r.size() / m_scale);
 }
 
+void NameLabel::drawOutlined(QPainter *painter, const QPainterPath &text, const QColor &ink, qreal width)
+{
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(haloFor(ink), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(text);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ink);
+    painter->drawPath(text);
+}
+
 QColor NameLabel::haloFor(const QColor &ink)
 {
     // Dark ink (relative luminance below a tenth, as the page's is; the

@@ -30,6 +30,9 @@ public:
     // The outline that keeps a text legible over the image: dark around
     // light ink (the screen's), light around dark ink (the page's).
     static QColor haloFor(const QColor &ink);
+    // A text's glyphs drawn in `ink` over an outline `width` screen pixels
+    // wide in the halo that fits it.
+    static void drawOutlined(QPainter *painter, const QPainterPath &text, const QColor &ink, qreal width = 2.0);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

@@ -321,12 +321,7 @@ void AngleItem::drawDegrees(QPainter *painter) const
     painter->scale(1.0 / viewScale(), 1.0 / viewScale());
     QPainterPath text;
     text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPath(text);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(d->lineColor);
-    painter->drawPath(text);
+    NameLabel::drawOutlined(painter, text, d->lineColor);
     painter->restore();
 }
 

@@ -344,12 +344,7 @@ void ScaleLineItem::drawZeroMark(QPainter *painter) const
     QPainterPath text;
     text.addText(QPointF(-metrics.horizontalAdvance(zero) / 2, (metrics.ascent() - metrics.descent()) / 2),
                  painter->font(), zero);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(NameLabel::haloFor(d->lineColor), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPath(text);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(d->lineColor);
-    painter->drawPath(text);
+    NameLabel::drawOutlined(painter, text, d->lineColor);
     painter->restore();
 }
 

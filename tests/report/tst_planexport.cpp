@@ -535,6 +535,27 @@ bool isHalo(QRgb c)
     return qRed(c) < 30 && qGreen(c) < 30 && qBlue(c) < 30;
 }
 
+// How many outline pixels of the picture each box holds; `stray` names the
+// first that lies in none.
+QVector<int> haloInBoxes(const QImage &picture, const QVector<QRect> &boxes, QString *stray)
+{
+    QVector<int> inBox(boxes.size());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!isHalo(picture.pixel(x, y)))
+                continue;
+            bool found = false;
+            for (int i = 0; i < boxes.size(); ++i)
+                if (boxes.at(i).contains(x, y)) {
+                    ++inBox[i];
+                    found = true;
+                }
+            if (!found && stray->isEmpty())
+                *stray = QString("text ink at (%1, %2) outside every box").arg(x).arg(y);
+        }
+    return inBox;
+}
+
 // WCAG's relative luminance, and the contrast of a colour against white.
 double luminance(const QColor &c)
 {
@@ -589,19 +610,9 @@ void tst_PlanExport::labelsApartOnCanvas()
     QVector<QRect> onScreen;
     for (const auto &b : boxes)
         onScreen << fx->view->mapFromScene(b.second).boundingRect().adjusted(-1, -1, 1, 1);
-    QVector<int> inBox(boxes.size());
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            if (!isHalo(shot.pixel(x, y)))
-                continue;
-            bool found = false;
-            for (int i = 0; i < onScreen.size(); ++i)
-                if (onScreen.at(i).contains(x, y)) {
-                    ++inBox[i];
-                    found = true;
-                }
-            QVERIFY2(found, qPrintable(QString("text ink at (%1, %2) outside every box").arg(x).arg(y)));
-        }
+    QString stray;
+    const QVector<int> inBox = haloInBoxes(shot, onScreen, &stray);
+    QVERIFY2(stray.isEmpty(), qPrintable(stray));
     for (int i = 0; i < boxes.size(); ++i)
         if (shot.rect().contains(onScreen.at(i)))
             QVERIFY2(inBox.at(i) > 0, qPrintable(boxes.at(i).first + " draws nothing in its box"));
@@ -625,19 +636,9 @@ void tst_PlanExport::labelsApartInCopy()
     QVector<QRect> inCopy;
     for (const auto &b : boxes)
         inCopy << b.second.translated(350, 250).toAlignedRect().adjusted(-1, -1, 1, 1);
-    QVector<int> inBox(boxes.size());
-    for (int y = 0; y < copy.height(); ++y)
-        for (int x = 0; x < copy.width(); ++x) {
-            if (!isHalo(copy.pixel(x, y)))
-                continue;
-            bool found = false;
-            for (int i = 0; i < inCopy.size(); ++i)
-                if (inCopy.at(i).contains(x, y)) {
-                    ++inBox[i];
-                    found = true;
-                }
-            QVERIFY2(found, qPrintable(QString("text ink at (%1, %2) outside every box").arg(x).arg(y)));
-        }
+    QString stray;
+    const QVector<int> inBox = haloInBoxes(copy, inCopy, &stray);
+    QVERIFY2(stray.isEmpty(), qPrintable(stray));
     // The names are outlined at every scale.
     for (int i = 0; i < boxes.size(); ++i)
         if (!boxes.at(i).first.contains(" text "))

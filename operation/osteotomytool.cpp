@@ -70,6 +70,15 @@ void OsteotomyTool::press(QPointF pos)
     osteotomy->setHinge(m_hinge);
     osteotomy->setCutStart(at);
     cancel();
+    // The leg is asked once an image: a new plan takes an earlier one's
+    // answer (its panel still shows it, and it can be changed there).
+    for (const IItemQGraphics *e : plan->elements()) {
+        const auto *earlier = dynamic_cast<const OsteotomyItem *>(e);
+        if (earlier && earlier->askedLeg() != Leg::Unknown) {
+            osteotomy->setLeg(earlier->askedLeg());
+            break;
+        }
+    }
     osteotomy->setElementColor(host->normalColour());
     plan->add(osteotomy);
     osteotomy->follow(*plan);

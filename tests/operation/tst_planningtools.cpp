@@ -725,6 +725,18 @@ void tst_PlanningTools::legSides()
         QCOMPARE(history->count(), before + 1);
         QCOMPARE(plan->askedLeg(), answer.contains("Left") ? Leg::Left : Leg::Right);
         QVERIFY(!plan->legFromFile());
+        // Asked once: a second plan on the image takes the answer.
+        fx->key(Qt::Key_8);
+        fx->click(fx->plan->endsOf(line).pointAt(0.35));
+        fx->click(QLineF(ruler->countingEnds()).pointAt(0.2));
+        fx->click(m_hinge + shift + QPointF(0, 6));
+        fx->click(m_cut + shift + QPointF(0, 6));
+        auto *second = dynamic_cast<OsteotomyItem *>(fx->plan->elements().last());
+        QVERIFY(second && second != plan);
+        QCOMPARE(second->askedLeg(), plan->askedLeg());
+        QVERIFY(!second->needsLeg());
+        fx->operation->slot_OnDeleteItem(second);
+        fx->operation->slot_OnElementSelected(plan);
     } else {
         QVERIFY(!legs->isVisible());
         QVERIFY(plan->legFromFile());

@@ -601,8 +601,30 @@ QString SoakDriver::roundTrip()
         QString image;
         bool operator==(const Snapshot &o) const
         {
-            return elements == o.elements && states == o.states && stacking == o.stacking && rows == o.rows
-                && image == o.image;
+            if (states.size() != o.states.size())
+                return false;
+            for (int i = 0; i < states.size(); ++i)
+                if (!sameState(states.at(i), o.states.at(i)))
+                    return false;
+            return elements == o.elements && stacking == o.stacking && rows == o.rows && image == o.image;
+        }
+        // Exactly the same but for the last bits of a body's placement: a
+        // ruler let go after a drag is laid again from its centre, which can
+        // land a unit in the last place away from the state its step keeps.
+        static bool sameState(const ElementState &a, const ElementState &b)
+        {
+            auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-12 * (1.0 + std::fabs(x)); };
+            auto nearPoint = [&](const QPointF &p, const QPointF &q) { return near(p.x(), q.x()) && near(p.y(), q.y()); };
+            ElementState c = b;
+            if (nearPoint(a.pos, b.pos))
+                c.pos = a.pos;
+            if (nearPoint(a.centre, b.centre))
+                c.centre = a.centre;
+            if (near(a.turn, b.turn))
+                c.turn = a.turn;
+            if (nearPoint(a.body.topLeft(), b.body.topLeft()) && nearPoint(a.body.bottomRight(), b.body.bottomRight()))
+                c.body = a.body;
+            return a == c;
         }
     };
     HistoryFrame *history = window->findChild<HistoryFrame *>();

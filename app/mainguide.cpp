@@ -28,6 +28,7 @@
 #include "app/darkstyle.h"
 #include "app/logoprefetch.h"
 #include "app/menubarframe.h"
+#include "imaging/filetext.h"
 #include "app/productinfo.h"
 #include "app/questionframe.h"
 #include "app/recoveryfile.h"
@@ -130,7 +131,7 @@ bool MainGuidePrivate::saveKey(int key, Qt::KeyboardModifiers mods)
 
 void MainGuidePrivate::onPlanStateChanged()
 {
-    const QString file = QFileInfo(operationFrame->planPath()).fileName();
+    const QString file = FileText::shown(QFileInfo(operationFrame->planPath()).fileName());
     QString title = ProductInfo::name();
     if (!file.isEmpty())
         title += QStringLiteral(" - ") + file;
@@ -160,10 +161,10 @@ void MainGuidePrivate::writeRecovery()
 QString MainGuidePrivate::recoveryQuestion(const RecoveryFile &copy)
 {
     QStringList lines{ MainGuide::tr("发现未保存的方案，是否恢复？") };
-    const QString image = copy.imageName();
+    const QString image = FileText::shown(copy.imageName());
     if (!image.isEmpty())
         lines << MainGuide::tr("影像：%1").arg(image);
-    const QString patient = copy.note().patient;
+    const QString patient = FileText::shown(copy.note().patient);
     if (!patient.isEmpty())
         lines << MainGuide::tr("患者：%1").arg(patient);
     lines << MainGuide::tr("时间：%1").arg(copy.written().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

@@ -1,6 +1,7 @@
 #include "imaging/dicomtext.h"
 
 #include "imaging/dicomheader.h"
+#include "imaging/filetext.h"
 #include "imaging/patientsides.h"
 
 #include <QRegularExpression>
@@ -60,10 +61,10 @@ QString dateOf(const QByteArray &raw)
 QString DicomText::decode(const QByteArray &raw, const QByteArray &characterSet)
 {
     if (QTextCodec *codec = codecFor(characterSet))
-        return codec->toUnicode(raw).trimmed();
+        return FileText::shown(codec->toUnicode(raw)).trimmed();
     // The default repertoire is ASCII; anything else is shown as Latin-1
     // rather than dropped.
-    return QString::fromLatin1(raw).trimmed();
+    return FileText::shown(QString::fromLatin1(raw)).trimmed();
 }
 
 QString DicomText::personName(const QByteArray &raw, const QByteArray &characterSet)

@@ -1,6 +1,7 @@
 #include "panels/itempropertyframe.h"
 #include "panels/itempropertyframe_p.h"
 #include "panels/itempropertyframeform.h"
+#include "imaging/filetext.h"
 
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -163,7 +164,7 @@ void ItemPropertyFramePrivate::showName()
 
 void ItemPropertyFramePrivate::commitName()
 {
-    const QString name = ui->m_leName_ItemProperty->text().simplified();
+    const QString name = FileText::shown(ui->m_leName_ItemProperty->text()).simplified();
     if (current && name != current->name())
         Q_EMIT q->signal_OnNameEdited(current, name);
 }
@@ -354,6 +355,9 @@ bool ItemPropertyFramePrivate::eventFilter(QObject *watched, QEvent *event)
 
 void ItemPropertyFrame::slot_OnClearData(bool)
 {
+    // An empty panel names no kind: a title left from the cleared element
+    // would describe fields that are not there.
+    ui->m_qlTittle_ItemProperty->setText(tr("属性"));
     d->current = nullptr;
     d->scaleEditor->setScaleValue(0);
     d->hideSections();

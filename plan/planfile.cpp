@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "canvas/legside.h"
+#include "imaging/filetext.h"
 #include "items/geometry.h"
 #include "plan/elementkinds.h"
 #include "plan/jsonwriter.h"
@@ -301,7 +302,7 @@ QString readElement(const QJsonValue &value, int number, PlanDocument::Element *
     if (!name.isString() || name.toString().size() > 64)
         return tr("%1的名称无效").arg(where);
     // A name is one line: a tab or a line break would break the copied table.
-    e->state.name = name.toString().simplified();
+    e->state.name = FileText::shown(name.toString()).simplified();
     if (!readCommon(o, &e->state))
         return tr("%1的线宽或可见性无效").arg(where);
     for (const QString &key : ElementKinds::fields(e->kind)) {

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void closeQuestion();
     void recoveryCopy();
     void twoWindowsKeepTheirOwn();
+    void twoWindowsOnePlanFile();
     void recoveryOffered();
     void openedPlanIsTheCurrentOne_data();
     void openedPlanIsTheCurrentOne();
@@ -770,6 +771,54 @@ void tst_PlanFiles::twoWindowsKeepTheirOwn()
     QVERIFY(QFile::exists(mine));
     fx->drawAngle({ 200, -200 });
     QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFileBytes(mine), 3000);
+}
+
+void tst_PlanFiles::twoWindowsOnePlanFile()
+{
+    // Two windows on one plan file, saving in turn: the one whose copy is
+    // older is asked before it writes over the other's work.
+    const QString path = dir.filePath("shared.calivern");
+    QFile::remove(path);
+    fx->drawLine({ -100, -100 }, { 100, 100 });
+    QVERIFY(saveAs(path));
+    WindowFixture other{ QString() };
+    other.window->openImageFile(path);
+    QCOMPARE(other.status(), QString("方案已打开！"));
+    other.drawAngle({ 200, -200 });
+    {
+        // The file is as this window read it: saved without a question.
+        QuestionWatch watch({ 2 });
+        other.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(watch.asked.size(), 0);
+        QCOMPARE(other.status(), QString("方案已保存！"));
+    }
+    const QByteArray theirs = readFile(path);
+    QCOMPARE(theirs, other.operation->planFileBytes(path));
+
+    fx->drawLine({ -200, 50 }, { 150, -20 });
+    const QList<int> answers = { 2, 0 };
+    for (int answer : answers) {
+        QuestionWatch watch({ answer });
+        fx->key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(watch.asked.size(), 1);
+        QCOMPARE(watch.asked.first().text, QString("方案文件已被其他程序修改：覆盖 / 另存为 / 取消"));
+        QCOMPARE(watch.asked.first().preferred, 2);
+        if (answer == 2) {
+            // Cancelled: the other window's work is still the file.
+            QCOMPARE(readFile(path), theirs);
+            QVERIFY(fx->operation->isModified());
+            QVERIFY(fx->status() != QString("方案已保存！"));
+        } else {
+            QCOMPARE(fx->status(), QString("方案已保存！"));
+            QCOMPARE(readFile(path), fx->operation->planFileBytes(path));
+        }
+    }
+    // Now the other window holds the older copy, and is asked in its turn.
+    other.drawLine({ 0, 0 }, { 50, 120 });
+    QuestionWatch watch({ 2 });
+    other.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(watch.asked.size(), 1);
+    QCOMPARE(readFile(path), fx->operation->planFileBytes(path));
 }
 
 void tst_PlanFiles::recoveryOffered()

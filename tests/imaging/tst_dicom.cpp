@@ -1660,6 +1660,15 @@ void TestDicom::names_data()
     QTest::newRow("ISO_IR 100 (Latin-1)") << QByteArray("ISO_IR 100") << QStringLiteral("Müller^Hans").toLatin1()
                                           << QStringLiteral("Müller Hans");
     QTest::newRow("default repertoire") << QByteArray() << QByteArray("DOE^JOHN^^DR") << QStringLiteral("DOE JOHN DR");
+    // A right-to-left override would turn the corner text around from the
+    // name on; the isolates and marks go too, and a line break is a space.
+    QTest::newRow("override removed") << QByteArray("ISO_IR 192") << QStringLiteral("\u202EMALLORY^JOE").toUtf8()
+                                      << QStringLiteral("MALLORY JOE");
+    QTest::newRow("isolates and marks removed")
+        << QByteArray("ISO_IR 192") << QStringLiteral("\u2067DOE\u2069\u200F^\u202BJOHN\u202C\u061C").toUtf8()
+        << QStringLiteral("DOE JOHN");
+    QTest::newRow("control characters") << QByteArray() << QByteArray("DOE\nJOHN^\x1b\tMARY")
+                                        << QStringLiteral("DOE JOHN MARY");
 }
 
 void TestDicom::names()

@@ -1133,13 +1133,14 @@ void tst_Panels::clearResetsProperty()
 {
     drawScaleLine(QPointF(0, 50), QPointF(100, 50));
     drawCirclePointLine(QPointF(0, 0), QPointF(100, 100));
-    const QString title = prop<QLabel>("m_qlTittle_ItemProperty")->text();
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--圆点直线"));
     QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
     QSignalSpy scale(property, &ItemPropertyFrame::signal_OnScaleValueChanged);
     tool("m_btnClear_MenuBar");
     QCOMPARE(property->shownElement(), nullptr);
     QVERIFY(visibleSections().isEmpty());
-    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), title);
+    // The empty panel names no kind.
+    QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性"));
     ScalePropertyItem *editor = property->findChild<ScalePropertyItem *>();
     QCOMPARE(editor->findChild<QDoubleSpinBox *>()->text(), QString("0.00%"));
     prop<QSlider>("m_qsLineWidth_ItemProperty")->setValue(1);

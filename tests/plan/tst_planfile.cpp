@@ -19,6 +19,8 @@ private Q_SLOTS:
     void badFiles();
     void mutations();
     void planningElements();
+    void namesReadPlain_data();
+    void namesReadPlain();
 
 private:
     static PlanDocument sample();
@@ -257,6 +259,32 @@ void tst_PlanFile::mutations()
         QVERIFY(doc.millimetresPerPixel > 0 && std::isfinite(doc.millimetresPerPixel));
     }
     QVERIFY2(read > 100, qPrintable(QString::number(read)));
+}
+
+void tst_PlanFile::namesReadPlain_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("plain") << QStringLiteral("负重线") << QStringLiteral("负重线");
+    // An override would show the row and the picture's text reversed.
+    QTest::newRow("override") << QStringLiteral("\u202E负重线 12") << QStringLiteral("负重线 12");
+    QTest::newRow("isolates and marks") << QStringLiteral("\u2066A\u2069\u200E-\u200FB\u061C") << QStringLiteral("A-B");
+    QTest::newRow("line break and escape") << QStringLiteral("A\nB\x1b") << QStringLiteral("A B");
+}
+
+void tst_PlanFile::namesReadPlain()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QJsonObject o = QJsonDocument::fromJson(PlanFile::write(sample())).object();
+    QJsonArray list = o.value("elements").toArray();
+    QJsonObject e = list.at(0).toObject();
+    e.insert("name", written);
+    list[0] = e;
+    o.insert("elements", list);
+    PlanDocument doc;
+    QCOMPARE(int(PlanFile::read(QJsonDocument(o).toJson(), &doc)), int(PlanFile::Read));
+    QCOMPARE(doc.elements.at(0).state.name, read);
 }
 
 QTEST_MAIN(tst_PlanFile)

@@ -1120,6 +1120,9 @@ QString SoakDriver::check() const
     auto *ratioBox = window->findChild<QDoubleSpinBox *>("m_qsScale_ScaleProperty");
     if (!std::isfinite(angleBox->value()) || !std::isfinite(ratioBox->value()))
         return "a panel shows a non-finite number";
+    const QString panel = panelShown(shown);
+    if (!panel.isEmpty())
+        return panel;
     const QString length = lengthShown(shown);
     if (!length.isEmpty())
         return length;
@@ -1348,6 +1351,33 @@ QString SoakDriver::derivedShown() const
             }
             ++osteotomiesSeen;
         }
+    }
+    return QString();
+}
+
+QString SoakDriver::panelShown(IItemQGraphics *shown) const
+{
+    auto *panel = window->findChild<ItemPropertyFrame *>();
+    const QString title = panel->findChild<QLabel *>("m_qlTittle_ItemProperty")->text();
+    const QString expected = shown ? QString("属性--%1").arg(shown->kindName()) : QString("属性");
+    if (title != expected)
+        return QString("the property panel's title reads \"%1\" for \"%2\"").arg(title, expected);
+    // Each section is there exactly when the shown kind has it.
+    const IItemQGraphics::Features features = shown ? shown->features() : IItemQGraphics::Features();
+    const QList<QPair<const char *, IItemQGraphics::Feature>> sections = {
+        { "m_qfName_ItemProperty", IItemQGraphics::Named },
+        { "m_qfProperty_ItemProperty", IItemQGraphics::Angled },
+        { "m_qfReading_ItemProperty", IItemQGraphics::Derived },
+        { "m_qfPlan_ItemProperty", IItemQGraphics::Planned },
+        { "m_qfScaleProperty_ItemProperty", IItemQGraphics::CrossesRulers },
+        { "m_qfViewProperty_ItemProperty", IItemQGraphics::Styled },
+        { "m_qfRuler_ItemProperty", IItemQGraphics::CountsRatios },
+        { "m_qfLength_ItemProperty", IItemQGraphics::Measured },
+        { "m_btnDelete_ItemProperty", IItemQGraphics::Styled } };
+    for (const auto &s : sections) {
+        const bool there = panel->findChild<QWidget *>(s.first)->isVisibleTo(panel);
+        if (there != bool(features & s.second))
+            return QString("the property panel %1 %2 under \"%3\"").arg(there ? "shows" : "hides", s.first, title);
     }
     return QString();
 }

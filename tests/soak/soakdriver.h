@@ -69,6 +69,9 @@ private:
     // Empty when the ratio editor shows the crossing of the shown element as
     // the canvas has it, else what differs.
     QString lengthShown(IItemQGraphics *shown) const;
+    // Empty when the property panel's title and sections are those of the
+    // element it shows (or of none), else what differs.
+    QString panelShown(IItemQGraphics *shown) const;
     QString crossingShown(IItemQGraphics *shown) const;
     // A click on an element's stroke or anywhere on the image, and what it
     // must select, judged from the elements' drawn geometry: the topmost

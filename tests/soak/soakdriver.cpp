@@ -95,7 +95,7 @@ QString SoakAction::describe() const
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
-                                         "Recovery", "PlanTool", "PlanTarget" };
+                                         "Recovery", "PlanTool", "PlanTarget", "Resize" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -127,7 +127,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -529,6 +529,14 @@ void SoakDriver::perform(const SoakAction &act)
             box->setValue(act.n % 1001 / 10.0);
             operation->slot_OnEditCommitted();
         }
+        break;
+    }
+    case SoakAction::Resize: {
+        // The window made smaller or larger, also in the middle of a
+        // drawing: the panels lay themselves out again under the tool.
+        static const QSize sizes[] = { { 1280, 760 }, { 900, 600 }, { 1600, 1000 }, { 1024, 700 }, { 1400, 820 } };
+        window->resize(sizes[act.n % 5]);
+        QApplication::processEvents();
         break;
     }
     case SoakAction::Drop: {

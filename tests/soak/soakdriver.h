@@ -22,7 +22,7 @@ struct SoakAction
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
         Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
-        SaveReopen, Name, Recovery, PlanTool, PlanTarget, KindCount
+        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps

@@ -50,6 +50,18 @@
 
 namespace {
 
+// The offscreen platform says at every change of a window's size limits that
+// it cannot pass them on; the soak's resizes would bury a report in them.
+QtMessageHandler g_previousHandler = nullptr;
+
+void quietSizeHints(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
 quint32 next(quint32 *s)
 {
     // xorshift32: small, fast and the same everywhere.
@@ -150,6 +162,7 @@ SoakDriver::SoakDriver(const QStringList &goodImages, const QStringList &badImag
     , good(goodImages)
     , bad(badImages)
 {
+    g_previousHandler = qInstallMessageHandler(quietSizeHints);
     window->resize(1280, 760);
     window->show();
     operation = window->findChild<OpertaionFrame *>();
@@ -170,6 +183,9 @@ SoakDriver::SoakDriver(const QStringList &goodImages, const QStringList &badImag
 
 SoakDriver::~SoakDriver()
 {
+    const struct Restore {
+        ~Restore() { qInstallMessageHandler(g_previousHandler); }
+    } restore;
     // Let go of a held button: the window system's button state outlives
     // this window and would confuse the next one.
     if (held != Qt::NoButton)

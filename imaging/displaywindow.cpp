@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/valuelimits.h"
+
 namespace {
 // Share of the pixels left out at each end of the default window: a few hot
 // or dead pixels and the film's border must not flatten the bone's contrast.
@@ -90,8 +92,11 @@ DisplayWindow DisplayWindow::defaultFor(const QImage &source)
 
 DisplayWindow DisplayWindow::moved(double centreBy, double widthBy) const
 {
-    const double w = qMax(1.0, width() + widthBy);
-    const double c = centre() + centreBy;
+    // Held within the plan's limits however far the drag goes, so that the
+    // window shown is one a plan can keep.
+    const double half = ValueLimits::kMaxWindow / 2;
+    const double w = qBound(1.0, width() + widthBy, half);
+    const double c = qBound(-half, centre() + centreBy, half);
     return DisplayWindow(c - w / 2, c + w / 2);
 }
 

@@ -87,6 +87,10 @@ DisplayWindow DisplayWindow::defaultFor(const QImage &source)
             break;
         }
     }
+    // An image of one value still gets a window of some width, centred on
+    // it (shown mid grey): one of none is no window a plan can keep.
+    if (high <= qMax(low, 0))
+        return DisplayWindow(high - 0.5, high + 0.5);
     return DisplayWindow(qMax(low, 0), high);
 }
 
@@ -94,9 +98,8 @@ DisplayWindow DisplayWindow::moved(double centreBy, double widthBy) const
 {
     // Held within the plan's limits however far the drag goes, so that the
     // window shown is one a plan can keep.
-    const double half = ValueLimits::kMaxWindow / 2;
-    const double w = qBound(1.0, width() + widthBy, half);
-    const double c = qBound(-half, centre() + centreBy, half);
+    const double w = qBound(1.0, width() + widthBy, ValueLimits::kMaxWindow);
+    const double c = qBound(-ValueLimits::kMaxWindow / 2, centre() + centreBy, ValueLimits::kMaxWindow / 2);
     return DisplayWindow(c - w / 2, c + w / 2);
 }
 

@@ -183,6 +183,12 @@ void tst_PlanLimits::extremesReopen_data()
     dicom("Pixel Spacing 1e-12", none, none, none, "1e-12\\1e-12", badSpacing, "200.0 像素");
     dicom("Pixel Spacing 0", none, none, none, "0\\0", badSpacing, "200.0 像素");
     dicom("Pixel Spacing negative", none, none, none, "-0.5\\-0.5", badSpacing, "200.0 像素");
+    // Every pixel the same value: a window of one value, which has no width.
+    DicomFile flat;
+    flat.setImage(kColumns, kRows, 16, 12, false, "MONOCHROME2");
+    flat.setPixels(DicomFile::words(QVector<quint16>(kColumns * kRows, 1000)));
+    QTest::newRow("every pixel 1000") << "image.dcm" << flat.bytes() << loaded << true << line << "200.0 像素" << 0
+                                      << noRuler << 0.0 << false;
     QTest::newRow("rescale slope 1e300")
         << "image.dcm" << radiograph("2048", "4096", "1e300", none)
         << QStringLiteral("DICOM 像素值换算（斜率/截距）不合理，无法载入！") << false << line << QString() << 0

@@ -413,6 +413,11 @@ void TestDicom::fileWindow()
     QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
     QCOMPARE(image.hasWindow, hasWindow);
     QCOMPARE(image.windowIgnored, ignored);
+    // The helper process says the same.
+    DicomImage there;
+    QCOMPARE(DicomDecoder::decode(file.bytes(), &there), DicomLoader::Loaded);
+    QCOMPARE(there.hasWindow, hasWindow);
+    QCOMPARE(there.windowIgnored, ignored);
 
     // What the program shows first is that window, whatever the pixels' scale.
     const QString path = m_dir.filePath(QStringLiteral("window-%1").arg(QTest::currentDataTag()));

@@ -46,6 +46,10 @@ struct DicomImage
     bool hasWindow = false;
     double windowLow = 0.0;
     double windowHigh = 0.0;
+    // The file gave a window that cannot be right (not finite, beyond what
+    // its values reach, beyond the plan's limits): it was left out, and the
+    // image is first shown through one over its values instead.
+    bool windowIgnored = false;
     int frames = 1;
     // Square millimetres a pixel, and where they come from.
     double millimetresPerPixel = 0.0;
@@ -53,6 +57,9 @@ struct DicomImage
     // The estimated magnification the detector's spacing was divided by
     // (ScaleSource::Estimated); 0 otherwise.
     double magnification = 0.0;
+    // The file's spacing lay outside the scales a plan holds: left out, and
+    // the image opens uncalibrated.
+    bool spacingIgnored = false;
     DicomPatient patient;
     QString transferSyntax;
 };

@@ -23,6 +23,7 @@ public:
         Unsupported, // a transfer syntax that cannot be decoded (`detail` is its UID)
         Incomplete,  // pixel data shorter than promised, or a codec failed part-way
         TooLarge,    // more pixels than we can hold
+        BadRescale,  // a rescale (slope, intercept) whose values are not finite or beyond any window
         Unreadable   // broken in some other way
     };
 

@@ -8,6 +8,7 @@
 
 #include "imaging/dicomheader.h"
 #include "imaging/dicomtext.h"
+#include "imaging/valuelimits.h"
 
 using DicomPixels::Layout;
 using DicomPixels::Photometric;
@@ -21,6 +22,9 @@ struct Grey
     QImage image;
     double slope = 1.0;
     double intercept = 0.0;
+    // The pixel values the stored bits can give at all, lowest and highest.
+    int reachLow = 0;
+    int reachHigh = 0;
 };
 
 // One sample of the decoded buffer, masked to the bits stored and signed as
@@ -83,6 +87,24 @@ Grey greyOf(const char *data, const Layout &layout, const DicomHeader &header)
         }
     }
     Q_UNUSED(count)
+    // What the stored bits can reach, through the table or the offset, as
+    // the loop above turns them into pixel values.
+    int low = 0, high = 0;
+    if (useLut) {
+        const auto range = std::minmax_element(table.begin(), table.end());
+        low = *range.first;
+        high = *range.second;
+    } else {
+        const int bits = qBound(1, layout.bitsStored, 16);
+        low = layout.isSigned ? -(1 << (bits - 1)) : 0;
+        high = layout.isSigned ? (1 << (bits - 1)) - 1 : (1 << bits) - 1;
+        low += offset;
+        high += offset;
+    }
+    low = qBound(0, low, top);
+    high = qBound(0, high, top);
+    grey.reachLow = inverted ? top - high : low;
+    grey.reachHigh = inverted ? top - low : high;
     if (useLut) {
         slope = 1.0;
         intercept = 0.0;
@@ -156,10 +178,27 @@ QImage paletteOf(const char *data, const Layout &layout, const DicomHeader &head
     return image;
 }
 
+// Whether the line from pixel values to modality values keeps every value
+// the pixels can hold finite and within what a window can hold.
+bool rescaleFits(const Grey &grey)
+{
+    for (const int v : { grey.reachLow, grey.reachHigh }) {
+        const double m = grey.slope * v + grey.intercept;
+        if (!std::isfinite(grey.slope) || grey.slope == 0.0 || !(std::fabs(m) <= ValueLimits::kMaxWindow))
+            return false;
+    }
+    return true;
+}
+
 // The file's first window (or its VOI LUT's range), in the pixels' values.
+// One that cannot be right is left out (and said to be): not finite, no
+// wider than nothing, beyond the plan's limits, missing the values the
+// pixels can hold, or reaching more than their whole range beyond them (a
+// lung or bone window may well pass the values' ends, by less than that).
 void windowOf(const DicomHeader &header, const Grey &grey, DicomImage *out)
 {
     double low = 0, high = 0;
+    const bool given = !header.text(0x0028, 0x1050).isEmpty() || !header.text(0x0028, 0x1051).isEmpty();
     const double centre = header.decimal(0x0028, 0x1050, 0, qQNaN());
     const double width = header.decimal(0x0028, 0x1051, 0, qQNaN());
     if (std::isfinite(centre) && std::isfinite(width) && width >= 1.0) {
@@ -168,17 +207,23 @@ void windowOf(const DicomHeader &header, const Grey &grey, DicomImage *out)
     } else {
         const DicomHeader *voi = header.firstItem(0x0028, 0x3010);
         const std::vector<quint16> descriptor = voi ? voi->words(0x0028, 0x3002) : std::vector<quint16>();
-        if (descriptor.size() < 3 || descriptor[0] == 0)
+        if (descriptor.size() < 3 || descriptor[0] == 0) {
+            out->windowIgnored = given;
             return;
+        }
         low = descriptor[1];
         high = double(descriptor[1]) + descriptor[0] - 1;
     }
-    if (!(high > low))
-        return;
     double a = (low - grey.intercept) / grey.slope;
     double b = (high - grey.intercept) / grey.slope;
     if (a > b)
         std::swap(a, b);
+    const double span = double(grey.reachHigh) - grey.reachLow + 1;
+    if (!(high > low) || !ValueLimits::windowFits(a, b) || !(b > grey.reachLow) || !(a < grey.reachHigh)
+        || a < grey.reachLow - span || b > grey.reachHigh + span) {
+        out->windowIgnored = true;
+        return;
+    }
     out->hasWindow = true;
     out->windowLow = a;
     out->windowHigh = b;
@@ -453,10 +498,26 @@ DicomLoader::Result DicomPixels::interpret(const char *samples, const Layout &la
     result.frames = layout.frames;
     result.valueSlope = grey.slope;
     result.valueIntercept = grey.intercept;
-    if (!grey.image.isNull())
+    if (!grey.image.isNull()) {
+        if (!rescaleFits(grey))
+            return DicomLoader::BadRescale;
         windowOf(header, grey, &result);
+    }
     double row = 0, column = 0;
     spacingOf(header, &row, &column, &result.scaleSource, &result.magnification);
+    // A scale no plan may hold is no scale: lengths are read in pixels, and
+    // the user is told, as when the file gives a spacing that is none at all
+    // (zero, negative, not a number).
+    if (result.scaleSource != ScaleSource::None
+        && (!ValueLimits::scaleFits(row) || !ValueLimits::scaleFits(column))) {
+        result.scaleSource = ScaleSource::None;
+        result.magnification = 0;
+        result.spacingIgnored = true;
+    } else if (result.scaleSource == ScaleSource::None) {
+        const bool projection = DicomText::isProjection(QString::fromLatin1(header.text(0x0008, 0x0060)));
+        result.spacingIgnored = !header.text(0x0028, 0x0030).trimmed().isEmpty()
+            || (projection && !header.text(0x0018, 0x1164).trimmed().isEmpty());
+    }
     if (result.scaleSource != ScaleSource::None) {
         picture = squared(picture, row, column, &result.millimetresPerPixel);
         if (picture.isNull())

@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <cmath>
 
+#include "imaging/valuelimits.h"
+
 namespace {
 constexpr quint32 kMagic = 0x43444331; // "CDC1"
 
@@ -52,7 +54,7 @@ void writeTo(QDataStream &out, DicomLoader::Result result, const QString &detail
     out << qint32(pixels.width()) << qint32(pixels.height()) << qint32(pixels.format());
     out << image.valueSlope << image.valueIntercept << image.hasWindow << image.windowLow << image.windowHigh
         << qint32(image.frames) << image.millimetresPerPixel << qint32(image.scaleSource) << image.magnification
-        << image.transferSyntax;
+        << image.transferSyntax << image.windowIgnored << image.spacingIgnored;
     writePatient(out, image.patient);
     // The rows without their padding.
     const int rowBytes = pixels.width() * pixels.depth() / 8;
@@ -84,7 +86,8 @@ bool readFrom(QDataStream &in, DicomLoader::Result *result, QString *detail, Dic
     DicomImage out;
     in >> width >> height >> format;
     in >> out.valueSlope >> out.valueIntercept >> out.hasWindow >> out.windowLow >> out.windowHigh >> frames
-        >> out.millimetresPerPixel >> source >> out.magnification >> out.transferSyntax;
+        >> out.millimetresPerPixel >> source >> out.magnification >> out.transferSyntax
+        >> out.windowIgnored >> out.spacingIgnored;
     readPatient(in, &out.patient);
     const QImage::Format f = QImage::Format(format);
     if (in.status() != QDataStream::Ok || width <= 0 || height <= 0 || width > DicomLoader::kMaxSide
@@ -97,6 +100,11 @@ bool readFrom(QDataStream &in, DicomLoader::Result *result, QString *detail, Dic
         return false;
     out.frames = frames;
     out.scaleSource = ScaleSource(source);
+    // The loader holds a window and a scale to the plan's limits; an answer
+    // beyond them is no answer of the loader's.
+    if ((out.hasWindow && !ValueLimits::windowFits(out.windowLow, out.windowHigh))
+        || (out.scaleSource != ScaleSource::None && !ValueLimits::scaleFits(out.millimetresPerPixel)))
+        return false;
     out.pixels = QImage(width, height, f);
     if (out.pixels.isNull())
         return false;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/valuelimits.h"
+
 namespace {
 // Share of the pixels left out at each end of the default window: a few hot
 // or dead pixels and the film's border must not flatten the bone's contrast.
@@ -85,13 +87,19 @@ DisplayWindow DisplayWindow::defaultFor(const QImage &source)
             break;
         }
     }
+    // An image of one value still gets a window of some width, centred on
+    // it (shown mid grey): one of none is no window a plan can keep.
+    if (high <= qMax(low, 0))
+        return DisplayWindow(high - 0.5, high + 0.5);
     return DisplayWindow(qMax(low, 0), high);
 }
 
 DisplayWindow DisplayWindow::moved(double centreBy, double widthBy) const
 {
-    const double w = qMax(1.0, width() + widthBy);
-    const double c = centre() + centreBy;
+    // Held within the plan's limits however far the drag goes, so that the
+    // window shown is one a plan can keep.
+    const double w = qBound(1.0, width() + widthBy, ValueLimits::kMaxWindow);
+    const double c = qBound(-ValueLimits::kMaxWindow / 2, centre() + centreBy, ValueLimits::kMaxWindow / 2);
     return DisplayWindow(c - w / 2, c + w / 2);
 }
 

@@ -33,7 +33,7 @@ public:
     double centre() const { return (m_low + m_high) / 2; }
     double width() const { return m_high - m_low; }
     // The same window with its centre and width moved by these amounts; the
-    // width stays at least one value.
+    // width stays at least one value, and both ends within the plan's limits.
     DisplayWindow moved(double centreBy, double widthBy) const;
 
     bool operator==(const DisplayWindow &other) const;

@@ -6,6 +6,7 @@
 #include "imaging/dicomdecoder.h"
 #include "imaging/dicomloader.h"
 #include "imaging/imageloader.h"
+#include "imaging/valuelimits.h"
 
 OpenImage::Result OpenImage::open(const QString &path)
 {
@@ -69,12 +70,17 @@ OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &by
     case DicomLoader::Unsupported:
         m_detail = detail;
         return DicomUnsupported;
+    case DicomLoader::BadRescale:
+        return DicomBadRescale;
     case DicomLoader::NotDicom:
     case DicomLoader::Unreadable:
         return Unreadable;
     }
-    const DisplayWindow window = dicom.hasWindow ? DisplayWindow(dicom.windowLow, dicom.windowHigh)
-                                                 : DisplayWindow::defaultFor(dicom.pixels);
+    // The loader keeps only a window that can be right; the check again
+    // here is what a plan written of this image relies on.
+    const bool fileWindow = dicom.hasWindow && ValueLimits::windowFits(dicom.windowLow, dicom.windowHigh);
+    const DisplayWindow window = fileWindow ? DisplayWindow(dicom.windowLow, dicom.windowHigh)
+                                            : DisplayWindow::defaultFor(dicom.pixels);
     QImage shown = window.apply(dicom.pixels);
     if (shown.isNull())
         return Unreadable;
@@ -89,6 +95,8 @@ OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &by
     m_fileScale = dicom.millimetresPerPixel;
     m_fileScaleSource = dicom.scaleSource;
     m_fileMagnification = dicom.magnification;
+    m_fileWindowIgnored = dicom.windowIgnored || fileWindow != dicom.hasWindow;
+    m_fileSpacingIgnored = dicom.spacingIgnored;
     return Opened;
 }
 

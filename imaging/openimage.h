@@ -19,7 +19,8 @@ public:
         TooLarge,        // the header declares more pixels than we can hold
         DicomNoImage,    // a DICOM file without an image (a report, a DICOMDIR, ...)
         DicomIncomplete, // DICOM pixel data shorter than promised, or its codec failed
-        DicomUnsupported // a DICOM encoding that cannot be decoded (detail() says which)
+        DicomUnsupported, // a DICOM encoding that cannot be decoded (detail() says which)
+        DicomBadRescale   // a DICOM rescale that makes the values not finite, or beyond any window
     };
 
     // Reads the file, a PNG, a JPEG or a DICOM file recognised by its
@@ -52,6 +53,11 @@ public:
     // The estimated magnification the detector's spacing was divided by
     // (ScaleSource::Estimated), else 0.
     double fileMagnification() const { return m_fileMagnification; }
+    // What the file said that was left out as impossible: its window (the
+    // image is shown through one over its values) and its spacing (the
+    // image is uncalibrated).
+    bool fileWindowIgnored() const { return m_fileWindowIgnored; }
+    bool fileSpacingIgnored() const { return m_fileSpacingIgnored; }
 
 private:
     Result openDicom(const QString &path, const QByteArray &bytes);
@@ -64,6 +70,8 @@ private:
     double m_fileScale = 0.0;
     ScaleSource m_fileScaleSource = ScaleSource::None;
     double m_fileMagnification = 0.0;
+    bool m_fileWindowIgnored = false;
+    bool m_fileSpacingIgnored = false;
     QImage m_source;
     QImage m_shown;
     DisplayWindow m_window;

@@ -29,6 +29,7 @@
 #include "imaging/dicomtext.h"
 #include "imaging/displaywindow.h"
 #include "imaging/imagedigest.h"
+#include "imaging/valuelimits.h"
 #include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "operation/circlepointlinetool.h"
@@ -40,6 +41,23 @@
 #include "report/measurementtable.h"
 #include "report/planimage.h"
 #include "report/planprinter.h"
+
+namespace {
+// Five significant digits without an exponent, trailing zeros dropped:
+// 2857.1, 400, 0.0000090909.
+QString significant(double value)
+{
+    const int decimals = qBound(0, 4 - int(std::floor(std::log10(std::fabs(value)))), 20);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+} // namespace
 
 OpertaionFrame::OpertaionFrame(QWidget *parent)
     : QFrame(parent)
@@ -435,7 +453,16 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
         Q_EMIT signal_OnTipChanged(0, tr("线段长度为零，无法标定！"));
         return;
     }
-    d->edits.calibrate(millimetres / pixels);
+    // A scale no radiograph has is a slip of the hand (a line a pixel long,
+    // a length typed wrong): refused before it changes any length.
+    const double factor = millimetres / pixels;
+    if (!ValueLimits::scaleFits(factor)) {
+        Q_EMIT signal_OnTipChanged(0, tr("标定结果不合理：1 像素 = %1 毫米（应在 %2–%3 毫米之间）")
+                                          .arg(significant(factor), QString::number(ValueLimits::kMinScale),
+                                               QString::number(ValueLimits::kMaxScale)));
+        return;
+    }
+    d->edits.calibrate(factor);
     Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
                                       .arg(QString::number(calibration()->millimetresPerPixel(), 'g', 4)));
 }
@@ -471,6 +498,9 @@ bool OpertaionFrame::refuseImage(int result, const QString &detail)
         break;
     case OpenImage::DicomUnsupported:
         Q_EMIT signal_OnTipChanged(0, tr("不支持的 DICOM 编码：%1").arg(detail));
+        break;
+    case OpenImage::DicomBadRescale:
+        Q_EMIT signal_OnTipChanged(0, tr("DICOM 像素值换算（斜率/截距）不合理，无法载入！"));
         break;
     }
     return true;
@@ -518,6 +548,12 @@ void OpertaionFrame::showOpenedImage()
     Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
     if (d->image.frames() > 1)
         Q_EMIT signal_OnTipChanged(1, tr("该 DICOM 文件共有 %1 帧，显示第一帧。").arg(d->image.frames()));
+    if (d->image.fileWindowIgnored())
+        Q_EMIT signal_OnTipChanged(1, tr("影像自带的窗宽窗位不合理，已按灰度分布设置。"));
+    if (d->image.fileSpacingIgnored())
+        Q_EMIT signal_OnTipChanged(1, tr("影像的像素间距不合理（应在 %1–%2 毫米之间），已忽略，长度以像素计。")
+                                          .arg(QString::number(ValueLimits::kMinScale),
+                                               QString::number(ValueLimits::kMaxScale)));
 }
 
 void OpertaionFrame::slot_OnClearData(bool)

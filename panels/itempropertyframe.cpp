@@ -87,7 +87,7 @@ void ItemPropertyFramePrivate::onTargetEdited(double percent)
 void ItemPropertyFramePrivate::showLength()
 {
     const QString text = calibration ? calibration->format(length)
-                                     : ItemPropertyFrame::tr("%1 像素").arg(length, 0, 'f', 1);
+                                     : ItemPropertyFrame::tr("%1 像素").arg(Calibration::number(length));
     ui->m_qlLengthValue_ItemProperty->setText(text);
     const QString source = calibration ? calibration->sourceText() : QString();
     ui->m_qlLengthSource_ItemProperty->setText(source.isEmpty() ? QString() : ItemPropertyFrame::tr("来源：%1").arg(source));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "imaging/valuelimits.h"
+
 Calibration::Calibration(QObject *parent)
     : QObject(parent)
 {
@@ -9,7 +11,8 @@ Calibration::Calibration(QObject *parent)
 
 void Calibration::set(double millimetresPerPixel, ScaleSource source)
 {
-    if (!std::isfinite(millimetresPerPixel) || millimetresPerPixel <= 0 || source == ScaleSource::None)
+    // Only a scale a plan file holds: what is set here is what gets written.
+    if (!ValueLimits::scaleFits(millimetresPerPixel) || source == ScaleSource::None)
         return;
     m_set = true;
     m_factor = millimetresPerPixel;
@@ -76,6 +79,21 @@ void Calibration::clear()
 QString Calibration::format(double pixels) const
 {
     if (m_set)
-        return tr("%1 毫米").arg(pixels * m_factor, 0, 'f', 1);
-    return tr("%1 像素").arg(pixels, 0, 'f', 1);
+        return tr("%1 毫米").arg(number(pixels * m_factor));
+    return tr("%1 像素").arg(number(pixels));
+}
+
+QString Calibration::number(double length)
+{
+    // Beyond what any plan reaches, written out without a row of digits.
+    if (std::isnan(length))
+        return QStringLiteral("—");
+    if (std::fabs(length) >= kLargest)
+        return QStringLiteral("> %1").arg(kLargest, 0, 'f', 0);
+    const QString shown = QString::number(length, 'f', 1);
+    // Not nothing, though one decimal rounds it to nothing: there is no
+    // smaller unit to show it in.
+    if (length != 0 && (shown == QLatin1String("0.0") || shown == QLatin1String("-0.0")))
+        return QStringLiteral("< 0.1");
+    return shown;
 }

@@ -39,6 +39,10 @@ public:
     // A length in image pixels as it is shown: "123.4 像素", or "45.6 毫米"
     // once calibrated.
     QString format(double pixels) const;
+    // A length's number with one decimal: "< 0.1" for one that is not zero
+    // but would show as 0.0, "> 1000000000" for one beyond that.
+    static QString number(double length);
+    static constexpr double kLargest = 1e9;
 
 Q_SIGNALS:
     void changed();

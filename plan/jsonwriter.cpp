@@ -1,6 +1,7 @@
 #include "plan/jsonwriter.h"
 
 #include <QLocale>
+#include <cmath>
 
 void JsonWriter::item()
 {
@@ -45,6 +46,14 @@ void JsonWriter::key(const char *name)
 
 void JsonWriter::number(double value)
 {
+    // JSON has no infinity and no NaN: such a number would make the whole
+    // file unreadable. Callers write only finite numbers; should one slip
+    // through, null at least keeps the text JSON.
+    Q_ASSERT(std::isfinite(value));
+    if (!std::isfinite(value)) {
+        m_out += "null";
+        return;
+    }
     // Shortest form that reads back as the same double.
     m_out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }

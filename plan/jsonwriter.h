@@ -9,7 +9,8 @@
 // JSON text written straight from the plan, indented four spaces, a short
 // list of numbers on one line: a plan of a thousand elements is saved
 // without first building it as a tree of JSON values. Numbers are written
-// in their shortest exact form, so that they read back to the bit.
+// in their shortest exact form, so that they read back to the bit; a
+// number that is not finite is never written as one.
 class JsonWriter
 {
 public:

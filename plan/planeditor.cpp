@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "canvas/iitemqgraphics.h"
+#include "imaging/valuelimits.h"
 #include "items/lineitem.h"
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
@@ -63,6 +64,9 @@ void PlanEditor::clear(ImageHolder *holder)
 
 void PlanEditor::calibrate(double millimetresPerPixel)
 {
+    // A scale no plan may hold is never set, nor made a step of the history.
+    if (!ValueLimits::scaleFits(millimetresPerPixel))
+        return;
     Calibration *scale = m_plan->calibration();
     const double before = scale->millimetresPerPixel();
     const ScaleSource beforeSource = scale->source();

@@ -10,6 +10,7 @@
 
 #include "canvas/legside.h"
 #include "imaging/filetext.h"
+#include "imaging/valuelimits.h"
 #include "items/geometry.h"
 #include "plan/elementkinds.h"
 #include "plan/jsonwriter.h"
@@ -394,17 +395,24 @@ QByteArray PlanFile::write(const PlanDocument &plan)
     w.key("sha256");
     w.value(QString::fromLatin1(plan.image.sha256));
     w.endObject();
+    // The plan's callers never hand over a scale or a window the reader
+    // refuses; were one to come, it is left out rather than written into a
+    // file that would not open.
+    const bool scaled = plan.scaleSource != ScaleSource::None;
+    Q_ASSERT(!scaled || ValueLimits::scaleFits(plan.millimetresPerPixel));
+    Q_ASSERT(!plan.windowSet || ValueLimits::windowFits(plan.windowLow, plan.windowHigh));
+    const bool scaleWritten = scaled && ValueLimits::scaleFits(plan.millimetresPerPixel);
     w.key("calibration");
     w.beginObject();
     w.key("source");
-    w.value(QString::fromLatin1(sourceKey(plan.scaleSource)));
-    if (plan.scaleSource != ScaleSource::None) {
+    w.value(QString::fromLatin1(sourceKey(scaleWritten ? plan.scaleSource : ScaleSource::None)));
+    if (scaleWritten) {
         w.key("millimetresPerPixel");
         w.value(plan.millimetresPerPixel);
     }
     w.endObject();
     w.key("window");
-    if (plan.windowSet)
+    if (plan.windowSet && ValueLimits::windowFits(plan.windowLow, plan.windowHigh))
         w.numbers({ plan.windowLow, plan.windowHigh });
     else
         w.null();
@@ -473,7 +481,7 @@ PlanFile::Result PlanFile::read(const QByteArray &bytes, PlanDocument *plan, QSt
     }
     if (read.scaleSource != ScaleSource::None) {
         const QJsonValue factor = scale.value(QStringLiteral("millimetresPerPixel"));
-        if (!factor.isDouble() || !(factor.toDouble() > 0) || factor.toDouble() > 1000) {
+        if (!factor.isDouble() || !ValueLimits::scaleFits(factor.toDouble())) {
             reason = tr("标定信息无效");
             return Damaged;
         }
@@ -483,7 +491,7 @@ PlanFile::Result PlanFile::read(const QByteArray &bytes, PlanDocument *plan, QSt
     const QJsonValue window = root.value(QStringLiteral("window"));
     if (!window.isNull()) {
         double w[2];
-        if (!readNumbers(window, 2, w, 1e9) || !(w[0] < w[1])) {
+        if (!readNumbers(window, 2, w, ValueLimits::kMaxWindow) || !ValueLimits::windowFits(w[0], w[1])) {
             reason = tr("显示窗无效");
             return Damaged;
         }

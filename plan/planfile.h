@@ -21,6 +21,8 @@ public:
     static constexpr int kMaxElements = 10000;
     // No coordinate of a plan lies farther out than this, in image pixels.
     static constexpr double kMaxCoordinate = 1e6;
+    // The window and the scale are held to ValueLimits, by the writer as by
+    // the reader: what is written always reads.
 
     enum Result {
         Read,

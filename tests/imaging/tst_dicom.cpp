@@ -328,6 +328,7 @@ void TestDicom::fileWindow_data()
 {
     QTest::addColumn<QByteArray>("photometric");
     QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<QByteArray>("slope");
     QTest::addColumn<double>("intercept");
     QTest::addColumn<QByteArray>("centre");
     QTest::addColumn<QByteArray>("width");
@@ -336,24 +337,52 @@ void TestDicom::fileWindow_data()
     // The window's ends in modality values.
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
+    // A window given that cannot be right: left out, and said to be.
+    QTest::addColumn<bool>("ignored");
 
-    const QByteArray M2("MONOCHROME2"), M1("MONOCHROME1");
-    QTest::newRow("centre and width") << M2 << false << 0.0 << QByteArray("1000") << QByteArray("400") << false << true
-                                      << 800.0 << 1199.0;
-    QTest::newRow("the first of several, rescaled")
-        << M2 << true << -1024.0 << QByteArray("40\\400") << QByteArray("350\\1500") << false << true << -135.0 << 214.0;
-    QTest::newRow("MONOCHROME1") << M1 << false << 0.0 << QByteArray("2048") << QByteArray("1024") << false << true
-                                 << 1536.0 << 2559.0;
-    QTest::newRow("VOI LUT") << M2 << false << 0.0 << QByteArray() << QByteArray() << true << true << 100.0 << 355.0;
-    QTest::newRow("none") << M2 << false << 0.0 << QByteArray() << QByteArray() << false << false << 0.0 << 0.0;
-    QTest::newRow("width below one") << M2 << false << 0.0 << QByteArray("100") << QByteArray("0") << false << false
-                                     << 0.0 << 0.0;
+    const QByteArray M2("MONOCHROME2"), M1("MONOCHROME1"), one("1");
+    QTest::newRow("centre and width") << M2 << false << one << 0.0 << QByteArray("1000") << QByteArray("400") << false
+                                      << true << 800.0 << 1199.0 << false;
+    QTest::newRow("the first of several, rescaled") << M2 << true << one << -1024.0 << QByteArray("40\\400")
+                                                    << QByteArray("350\\1500") << false << true << -135.0 << 214.0
+                                                    << false;
+    QTest::newRow("MONOCHROME1") << M1 << false << one << 0.0 << QByteArray("2048") << QByteArray("1024") << false
+                                 << true << 1536.0 << 2559.0 << false;
+    QTest::newRow("VOI LUT") << M2 << false << one << 0.0 << QByteArray() << QByteArray() << true << true << 100.0
+                             << 355.0 << false;
+    QTest::newRow("none") << M2 << false << one << 0.0 << QByteArray() << QByteArray() << false << false << 0.0 << 0.0
+                          << false;
+    // Past the values' ends by less than their whole range, as a lung
+    // window over a CT's values is.
+    QTest::newRow("a lung window past the lowest value")
+        << M2 << false << one << -1024.0 << QByteArray("-600") << QByteArray("1500") << false << true << -1350.0
+        << 149.0 << false;
+    QTest::newRow("width below one") << M2 << false << one << 0.0 << QByteArray("100") << QByteArray("0") << false
+                                     << false << 0.0 << 0.0 << true;
+    QTest::newRow("negative width") << M2 << false << one << 0.0 << QByteArray("100") << QByteArray("-400") << false
+                                    << false << 0.0 << 0.0 << true;
+    QTest::newRow("width no number") << M2 << false << one << 0.0 << QByteArray("100") << QByteArray("NaN") << false
+                                     << false << 0.0 << 0.0 << true;
+    QTest::newRow("1.7e308 wide") << M2 << false << one << 0.0 << QByteArray("0") << QByteArray("1.7e308") << false
+                                  << false << 0.0 << 0.0 << true;
+    QTest::newRow("centre 1e10") << M2 << false << one << 0.0 << QByteArray("1e10") << QByteArray("400") << false
+                                 << false << 0.0 << 0.0 << true;
+    QTest::newRow("centre -1e10") << M2 << false << one << 0.0 << QByteArray("-1e10") << QByteArray("400") << false
+                                  << false << 0.0 << 0.0 << true;
+    QTest::newRow("above every value") << M2 << false << one << 0.0 << QByteArray("6000") << QByteArray("400") << false
+                                       << false << 0.0 << 0.0 << true;
+    QTest::newRow("far wider than the values") << M2 << false << one << 0.0 << QByteArray("2048")
+                                               << QByteArray("20000") << false << false << 0.0 << 0.0 << true;
+    // Sound in modality values, beyond 1e300 in the pixels' own.
+    QTest::newRow("rescale slope 1e-300") << M2 << false << QByteArray("1e-300") << 0.0 << QByteArray("2048")
+                                          << QByteArray("4096") << false << false << 0.0 << 0.0 << true;
 }
 
 void TestDicom::fileWindow()
 {
     QFETCH(QByteArray, photometric);
     QFETCH(bool, isSigned);
+    QFETCH(QByteArray, slope);
     QFETCH(double, intercept);
     QFETCH(QByteArray, centre);
     QFETCH(QByteArray, width);
@@ -361,11 +390,12 @@ void TestDicom::fileWindow()
     QFETCH(bool, hasWindow);
     QFETCH(double, low);
     QFETCH(double, high);
+    QFETCH(bool, ignored);
 
     DicomFile file = greyFile(32, 24, 16, 12, isSigned, photometric);
-    if (intercept != 0.0) {
+    if (intercept != 0.0 || slope != "1") {
         file.setText(0x0028, 0x1052, "DS", QByteArray::number(intercept));
-        file.setText(0x0028, 0x1053, "DS", "1");
+        file.setText(0x0028, 0x1053, "DS", slope);
     }
     if (!centre.isEmpty()) {
         file.setText(0x0028, 0x1050, "DS", centre);
@@ -382,12 +412,19 @@ void TestDicom::fileWindow()
     DicomImage image;
     QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
     QCOMPARE(image.hasWindow, hasWindow);
+    QCOMPARE(image.windowIgnored, ignored);
+    // The helper process says the same.
+    DicomImage there;
+    QCOMPARE(DicomDecoder::decode(file.bytes(), &there), DicomLoader::Loaded);
+    QCOMPARE(there.hasWindow, hasWindow);
+    QCOMPARE(there.windowIgnored, ignored);
 
     // What the program shows first is that window, whatever the pixels' scale.
     const QString path = m_dir.filePath(QStringLiteral("window-%1").arg(QTest::currentDataTag()));
     QVERIFY(file.save(path));
     OpenImage opened;
     QCOMPARE(opened.open(path), OpenImage::Opened);
+    QCOMPARE(opened.fileWindowIgnored(), ignored);
     if (!hasWindow) {
         QCOMPARE(opened.firstWindow(), DisplayWindow::defaultFor(opened.source()));
         return;
@@ -481,6 +518,8 @@ void TestDicom::spacing_data()
     // length section asks for a calibration on the ball.
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("hint");
+    // Whether the file's spacing was left out as impossible, and said to be.
+    QTest::addColumn<bool>("ignored");
 
     const QByteArray none;
     const QString calibrated = QStringLiteral("影像像素间距（已校准）");
@@ -488,78 +527,100 @@ void TestDicom::spacing_data()
     auto estimated = [](const char *factor) { return QStringLiteral("探测器像素间距 ÷ 放大系数 %1（估计）").arg(factor); };
     QTest::newRow("CT: pixel spacing in the patient")
         << QByteArray("CT") << QByteArray("0.5\\0.5") << none << none << none << ScaleSource::FileSpacing << 0.5 << 0.5
-        << 0.5 << 1 << 1 << calibrated << false;
+        << 0.5 << 1 << 1 << calibrated << false << false;
     QTest::newRow("MR: pixel spacing in the patient")
         << QByteArray("MR") << QByteArray("0.8\\0.8") << none << none << none << ScaleSource::FileSpacing << 0.8 << 0.8
-        << 0.8 << 1 << 1 << calibrated << false;
+        << 0.8 << 1 << 1 << calibrated << false << false;
     QTest::newRow("DX: pixel spacing with a calibration type")
         << QByteArray("DX") << QByteArray("0.14\\0.14") << QByteArray("0.16\\0.16") << QByteArray("1.15")
-        << QByteArray("GEOMETRY") << ScaleSource::FileSpacing << 0.14 << 0.14 << 0.14 << 1 << 1 << calibrated << false;
+        << QByteArray("GEOMETRY") << ScaleSource::FileSpacing << 0.14 << 0.14 << 0.14 << 1 << 1 << calibrated << false << false;
     QTest::newRow("DX: detector divided by 1.15")
         << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("1.15") << none << ScaleSource::Estimated
-        << 0.2 / 1.15 << 0.2 / 1.15 << 0.2 / 1.15 << 1 << 1 << estimated("1.15") << false;
+        << 0.2 / 1.15 << 0.2 / 1.15 << 0.2 / 1.15 << 1 << 1 << estimated("1.15") << false << false;
     QTest::newRow("DX: factor 1.20 reads 1.2")
         << QByteArray("DX") << none << QByteArray("0.15\\0.15") << QByteArray("1.20") << none << ScaleSource::Estimated
-        << 0.125 << 0.125 << 0.125 << 1 << 1 << estimated("1.2") << false;
+        << 0.125 << 0.125 << 0.125 << 1 << 1 << estimated("1.2") << false << false;
     QTest::newRow("DX: factor 1.1234 reads 1.123")
         << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("1.1234") << none << ScaleSource::Estimated
-        << 0.2 / 1.1234 << 0.2 / 1.1234 << 0.2 / 1.1234 << 1 << 1 << estimated("1.123") << false;
+        << 0.2 / 1.1234 << 0.2 / 1.1234 << 0.2 / 1.1234 << 1 << 1 << estimated("1.123") << false << false;
     QTest::newRow("DX: factor 1 reads 1")
         << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("1.000") << none << ScaleSource::Estimated
-        << 0.2 << 0.2 << 0.2 << 1 << 1 << estimated("1") << false;
+        << 0.2 << 0.2 << 0.2 << 1 << 1 << estimated("1") << false << false;
     QTest::newRow("CR: detector, not corrected")
         << QByteArray("CR") << none << QByteArray("0.2\\0.2") << none << none << ScaleSource::Detector << 0.2 << 0.2
-        << 0.2 << 1 << 1 << detector << true;
+        << 0.2 << 1 << 1 << detector << true << false;
     QTest::newRow("DX: pixel spacing equal to the detector's")
         << QByteArray("DX") << QByteArray("0.148\\0.148") << QByteArray("0.148\\0.148") << none << none
-        << ScaleSource::Detector << 0.148 << 0.148 << 0.148 << 1 << 1 << detector << true;
+        << ScaleSource::Detector << 0.148 << 0.148 << 0.148 << 1 << 1 << detector << true << false;
     QTest::newRow("DX: equal, written with other digits")
         << QByteArray("DX") << QByteArray("0.1480\\0.14800") << QByteArray("0.148\\0.148") << none << none
-        << ScaleSource::Detector << 0.148 << 0.148 << 0.148 << 1 << 1 << detector << true;
+        << ScaleSource::Detector << 0.148 << 0.148 << 0.148 << 1 << 1 << detector << true << false;
     QTest::newRow("DX: equal, and a factor the device did not apply")
         << QByteArray("DX") << QByteArray("0.2\\0.2") << QByteArray("0.2\\0.2") << QByteArray("1.25") << none
-        << ScaleSource::Estimated << 0.16 << 0.16 << 0.16 << 1 << 1 << estimated("1.25") << false;
+        << ScaleSource::Estimated << 0.16 << 0.16 << 0.16 << 1 << 1 << estimated("1.25") << false << false;
     QTest::newRow("DX: pixel spacing is the detector's divided by the factor")
         << QByteArray("DX") << QByteArray("0.16\\0.16") << QByteArray("0.2\\0.2") << QByteArray("1.25") << none
-        << ScaleSource::Estimated << 0.16 << 0.16 << 0.16 << 1 << 1 << estimated("1.25") << false;
+        << ScaleSource::Estimated << 0.16 << 0.16 << 0.16 << 1 << 1 << estimated("1.25") << false << false;
     QTest::newRow("DX: pixel spacing corrected by the device")
         << QByteArray("DX") << QByteArray("0.1\\0.1") << QByteArray("0.2\\0.2") << none << none
-        << ScaleSource::FileSpacing << 0.1 << 0.1 << 0.1 << 1 << 1 << calibrated << false;
+        << ScaleSource::FileSpacing << 0.1 << 0.1 << 0.1 << 1 << 1 << calibrated << false << false;
     QTest::newRow("DX: corrected otherwise than by the factor")
         << QByteArray("DX") << QByteArray("0.1\\0.1") << QByteArray("0.2\\0.2") << QByteArray("1.1") << none
-        << ScaleSource::FileSpacing << 0.1 << 0.1 << 0.1 << 1 << 1 << calibrated << false;
+        << ScaleSource::FileSpacing << 0.1 << 0.1 << 0.1 << 1 << 1 << calibrated << false << false;
     QTest::newRow("DX: pixel spacing alone is at the detector")
         << QByteArray("DX") << QByteArray("0.25\\0.25") << none << none << none << ScaleSource::Detector << 0.25
-        << 0.25 << 0.25 << 1 << 1 << detector << true;
+        << 0.25 << 0.25 << 1 << 1 << detector << true << false;
     QTest::newRow("MG: pixel spacing alone is not divided again")
         << QByteArray("MG") << QByteArray("0.1\\0.1") << none << QByteArray("1.1") << none << ScaleSource::Detector
-        << 0.1 << 0.1 << 0.1 << 1 << 1 << detector << true;
+        << 0.1 << 0.1 << 0.1 << 1 << 1 << detector << true << false;
     QTest::newRow("DX: a factor under 1 is none")
         << QByteArray("DX") << none << QByteArray("0.2\\0.2") << QByteArray("0.8") << none << ScaleSource::Detector
-        << 0.2 << 0.2 << 0.2 << 1 << 1 << detector << true;
+        << 0.2 << 0.2 << 0.2 << 1 << 1 << detector << true << false;
     QTest::newRow("DX: no spacing at all")
         << QByteArray("DX") << none << none << QByteArray("1.15") << none << ScaleSource::None << 0.0 << 0.0 << 0.0
-        << 1 << 1 << QString() << true;
+        << 1 << 1 << QString() << true << false;
     QTest::newRow("detector spacing of a CT is no scale")
         << QByteArray("CT") << none << QByteArray("0.2\\0.2") << none << none << ScaleSource::None << 0.0 << 0.0 << 0.0
-        << 1 << 1 << QString() << false;
+        << 1 << 1 << QString() << false << false;
     QTest::newRow("rows twice as far apart")
         << QByteArray("OT") << QByteArray("0.2\\0.1") << none << none << none << ScaleSource::FileSpacing << 0.2 << 0.1
-        << 0.1 << 1 << 2 << calibrated << false;
+        << 0.1 << 1 << 2 << calibrated << false << false;
     QTest::newRow("columns three times as far apart")
         << QByteArray("DX") << none << QByteArray("0.1\\0.3") << none << none << ScaleSource::Detector << 0.1 << 0.3
-        << 0.1 << 3 << 1 << detector << true;
+        << 0.1 << 3 << 1 << detector << true << false;
     QTest::newRow("columns three times as far apart, divided")
         << QByteArray("DX") << none << QByteArray("0.1\\0.3") << QByteArray("1.25") << none << ScaleSource::Estimated
-        << 0.08 << 0.24 << 0.08 << 3 << 1 << estimated("1.25") << false;
+        << 0.08 << 0.24 << 0.08 << 3 << 1 << estimated("1.25") << false << false;
     QTest::newRow("within half a percent: square")
         << QByteArray("OT") << QByteArray("0.1\\0.1004") << none << none << none << ScaleSource::FileSpacing << 0.1
-        << 0.1004 << 0.1004 << 1 << 1 << calibrated << false;
+        << 0.1004 << 0.1004 << 1 << 1 << calibrated << false << false;
     QTest::newRow("zero spacing") << QByteArray("OT") << QByteArray("0\\0") << none << none << none << ScaleSource::None
-                                  << 0.0 << 0.0 << 0.0 << 1 << 1 << QString() << false;
+                                  << 0.0 << 0.0 << 0.0 << 1 << 1 << QString() << false << true;
     QTest::newRow("spacing that is no number")
         << QByteArray("OT") << QByteArray("abc\\def") << none << none << none << ScaleSource::None << 0.0 << 0.0 << 0.0
-        << 1 << 1 << QString() << false;
+        << 1 << 1 << QString() << false << true;
+    // Beyond 0.001-100 mm a pixel no plan holds the scale: none, and said.
+    QTest::newRow("a terametre a pixel")
+        << QByteArray("CT") << QByteArray("1e12\\1e12") << none << none << none << ScaleSource::None << 0.0 << 0.0
+        << 0.0 << 1 << 1 << QString() << false << true;
+    QTest::newRow("a picometre a pixel")
+        << QByteArray("CT") << QByteArray("1e-12\\1e-12") << none << none << none << ScaleSource::None << 0.0 << 0.0
+        << 0.0 << 1 << 1 << QString() << false << true;
+    QTest::newRow("negative spacing")
+        << QByteArray("OT") << QByteArray("-0.2\\-0.2") << none << none << none << ScaleSource::None << 0.0 << 0.0
+        << 0.0 << 1 << 1 << QString() << false << true;
+    QTest::newRow("one side beyond the range")
+        << QByteArray("OT") << QByteArray("0.2\\150") << none << none << none << ScaleSource::None << 0.0 << 0.0
+        << 0.0 << 1 << 1 << QString() << false << true;
+    QTest::newRow("the detector's divided below a thousandth")
+        << QByteArray("DX") << none << QByteArray("0.005\\0.005") << QByteArray("10") << none << ScaleSource::None
+        << 0.0 << 0.0 << 0.0 << 1 << 1 << QString() << true << true;
+    QTest::newRow("at the upper limit, 100")
+        << QByteArray("CT") << QByteArray("100\\100") << none << none << none << ScaleSource::FileSpacing << 100.0
+        << 100.0 << 100.0 << 1 << 1 << calibrated << false << false;
+    QTest::newRow("DX: a thousandth at the detector")
+        << QByteArray("DX") << none << QByteArray("0.001\\0.001") << none << none << ScaleSource::Detector << 0.001
+        << 0.001 << 0.001 << 1 << 1 << detector << true << false;
 }
 
 void TestDicom::spacing()
@@ -577,6 +638,7 @@ void TestDicom::spacing()
     QFETCH(int, down);
     QFETCH(QString, label);
     QFETCH(bool, hint);
+    QFETCH(bool, ignored);
 
     const int columns = 30, rows = 20;
     DicomFile file = greyFile(columns, rows, 8, 8, false, "MONOCHROME2");
@@ -595,6 +657,7 @@ void TestDicom::spacing()
     DicomImage image;
     QCOMPARE(load(file.bytes(), &image), DicomLoader::Loaded);
     QCOMPARE(image.scaleSource, source);
+    QCOMPARE(image.spacingIgnored, ignored);
     QVERIFY2(std::fabs(image.millimetresPerPixel - millimetres) < 1e-9, qPrintable(QString::number(image.millimetresPerPixel)));
     QCOMPARE(image.magnification > 0, source == ScaleSource::Estimated);
     QCOMPARE(image.pixels.size(), QSize(columns * across, rows * down));
@@ -615,6 +678,7 @@ void TestDicom::spacing()
     QCOMPARE(there.scaleSource, image.scaleSource);
     QCOMPARE(there.millimetresPerPixel, image.millimetresPerPixel);
     QCOMPARE(there.magnification, image.magnification);
+    QCOMPARE(there.spacingIgnored, image.spacingIgnored);
 
     if (source != ScaleSource::None) {
         // A distance on the shown picture, in its millimetres a pixel, is the
@@ -906,6 +970,17 @@ void TestDicom::refused_data()
     report.setText(0x0008, 0x0060, "CS", "SR");
     report.setText(0x0010, 0x0010, "PN", "DOE^JOHN");
     QTest::newRow("a report without an image") << report.bytes() << DicomLoader::NoImage << QString();
+
+    // Values no window can hold, whatever the file's window says.
+    auto rescaled = [](const QByteArray &slope, const QByteArray &intercept) {
+        DicomFile file = greyFile(16, 16, 16, 12, false, "MONOCHROME2");
+        file.setText(0x0028, 0x1053, "DS", slope);
+        file.setText(0x0028, 0x1052, "DS", intercept);
+        return file.bytes();
+    };
+    QTest::newRow("rescale slope 1e300") << rescaled("1e300", "0") << DicomLoader::BadRescale << QString();
+    QTest::newRow("rescale to infinity") << rescaled("1e305", "0") << DicomLoader::BadRescale << QString();
+    QTest::newRow("intercept of two billion") << rescaled("1", "2e9") << DicomLoader::BadRescale << QString();
 
     const QByteArray whole = greyFile(64, 64, 16, 12, false, "MONOCHROME2").bytes();
     QTest::newRow("pixel data cut short by a byte") << whole.left(whole.size() - 1) << DicomLoader::Incomplete

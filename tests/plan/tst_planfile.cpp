@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 
+#include "imaging/valuelimits.h"
 #include "plan/elementkinds.h"
 #include "plan/planfile.h"
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void planningElements();
     void namesReadPlain_data();
     void namesReadPlain();
+    void limits_data();
+    void limits();
 
 private:
     static PlanDocument sample();
@@ -256,7 +259,8 @@ void tst_PlanFile::mutations()
             QVERIFY(e.state.width >= 1 && e.state.width <= 6);
             QVERIFY(!e.state.name.contains('\t') && !e.state.name.contains('\n'));
         }
-        QVERIFY(doc.millimetresPerPixel > 0 && std::isfinite(doc.millimetresPerPixel));
+        QVERIFY(doc.scaleSource == ScaleSource::None || ValueLimits::scaleFits(doc.millimetresPerPixel));
+        QVERIFY(!doc.windowSet || ValueLimits::windowFits(doc.windowLow, doc.windowHigh));
     }
     QVERIFY2(read > 100, qPrintable(QString::number(read)));
 }
@@ -287,8 +291,6 @@ void tst_PlanFile::namesReadPlain()
     QCOMPARE(doc.elements.at(0).state.name, read);
 }
 
-QTEST_MAIN(tst_PlanFile)
-#include "tst_planfile.moc"
 
 // Elements built on others name their inputs by row; a midpoint circle keeps
 // its marks. Such a plan is version 2, one without them stays version 1, and
@@ -362,3 +364,62 @@ void tst_PlanFile::planningElements()
         QVERIFY2(!why.isEmpty(), change.second.constData());
     }
 }
+
+void tst_PlanFile::limits_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    // Empty: read; else why it is refused.
+    QTest::addColumn<QString>("why");
+
+    const QString scale = QStringLiteral("标定信息无效"), window = QStringLiteral("显示窗无效");
+    QTest::newRow("a thousandth of a millimetre a pixel") << 0.001 << 0.0 << 255.0 << QString();
+    QTest::newRow("a hundred millimetres a pixel") << 100.0 << 0.0 << 255.0 << QString();
+    QTest::newRow("just under a thousandth") << 0.000999 << 0.0 << 255.0 << scale;
+    QTest::newRow("101 millimetres a pixel") << 101.0 << 0.0 << 255.0 << scale;
+    QTest::newRow("the smallest double") << 5e-324 << 0.0 << 255.0 << scale;
+    QTest::newRow("a kilometre a pixel") << 1e6 << 0.0 << 255.0 << scale;
+    QTest::newRow("a window from -1e9 to 1e9") << 0.25 << -1e9 << 1e9 << QString();
+    QTest::newRow("a window past 1e9") << 0.25 << 0.0 << 1.0000001e9 << window;
+    QTest::newRow("a window below -1e9") << 0.25 << -1.0000001e9 << 0.0 << window;
+    QTest::newRow("a window 1.7e308 wide") << 0.25 << -8.5e307 << 8.5e307 << window;
+    QTest::newRow("a window of no width") << 0.25 << 7.0 << 7.0 << window;
+}
+
+// The reader's limits are the writer's: a plan at them reads and writes the
+// same bytes again, one a step beyond is refused for it.
+void tst_PlanFile::limits()
+{
+    QFETCH(double, scale);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, why);
+
+    QJsonObject o = QJsonDocument::fromJson(PlanFile::write(sample())).object();
+    o.insert("calibration", QJsonObject{ { "source", "user" }, { "millimetresPerPixel", scale } });
+    o.insert("window", QJsonArray{ low, high });
+    const QByteArray bytes = QJsonDocument(o).toJson();
+    PlanDocument read;
+    QString reason;
+    const PlanFile::Result result = PlanFile::read(bytes, &read, &reason);
+    if (!why.isEmpty()) {
+        QCOMPARE(result, PlanFile::Damaged);
+        QCOMPARE(reason, why);
+        return;
+    }
+    QCOMPARE(result, PlanFile::Read);
+    QCOMPARE(read.millimetresPerPixel, scale);
+    QCOMPARE(read.windowLow, low);
+    QCOMPARE(read.windowHigh, high);
+    const QByteArray written = PlanFile::write(read);
+    PlanDocument again;
+    QCOMPARE(PlanFile::read(written, &again), PlanFile::Read);
+    QCOMPARE(PlanFile::write(again), written);
+    QCOMPARE(again.millimetresPerPixel, scale);
+    QCOMPARE(again.windowLow, low);
+    QCOMPARE(again.windowHigh, high);
+}
+
+QTEST_MAIN(tst_PlanFile)
+#include "tst_planfile.moc"

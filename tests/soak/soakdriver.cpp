@@ -97,6 +97,25 @@ const char *const kTools[] = { "m_btnLine_MenuBar",       "m_btnCircleLine_MenuB
                                "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" };
 constexpr int kToolCount = 8;
 
+// The known length typed before "标定": now and then the box's extremes,
+// which on a short or a long line give a scale no plan may hold (refused)
+// or one at the edge of what it may.
+double knownLength(int n)
+{
+    if (n % 10 == 9)
+        return 2000.0;
+    if (n % 10 == 8)
+        return 0.1;
+    return 0.1 + n * 2.0;
+}
+
+// A length the panel shows as less than its one decimal can hold: right
+// when the ends are closer than half a tenth.
+bool belowATenth(const QString &text, const QString &unit, double expected)
+{
+    return text == QStringLiteral("< 0.1 ") + unit && expected > 0 && expected < 0.05 + 1e-3;
+}
+
 } // namespace
 
 QString SoakAction::describe() const
@@ -430,7 +449,7 @@ void SoakDriver::perform(const SoakAction &act)
         // A known length typed in, then 标定 on whatever line is shown.
         auto *known = property->findChild<QDoubleSpinBox *>("m_qsRealLength_ItemProperty");
         if (known->isVisible()) {
-            known->setValue(0.1 + act.n * 2.0);
+            known->setValue(knownLength(act.n));
             QTest::mouseClick(property->findChild<QPushButton *>("m_btnCalibrate_ItemProperty"), Qt::LeftButton);
         }
         break;
@@ -1421,12 +1440,14 @@ QString SoakDriver::lengthShown(IItemQGraphics *shown) const
         : drawnAxis(shown, static_cast<ScaleLineItem *>(shown)->outline(), static_cast<ScaleLineItem *>(shown)->bodyRect().width() / 2);
     const Calibration *calibration = operation->calibration();
     const QString unit = calibration->isSet() ? QStringLiteral("毫米") : QStringLiteral("像素");
+    const double expected = ends.length() * (calibration->isSet() ? calibration->millimetresPerPixel() : 1.0);
+    if (belowATenth(label->text(), unit, expected))
+        return QString();
     const QStringList parts = label->text().split(QLatin1Char(' '));
     bool ok = false;
     const double value = parts.value(0).toDouble(&ok);
     if (parts.size() != 2 || !ok || parts.at(1) != unit)
         return "the length reads " + label->text();
-    const double expected = ends.length() * (calibration->isSet() ? calibration->millimetresPerPixel() : 1.0);
     // Shown to a tenth; the drawn axis is kept in single precision.
     if (std::fabs(value - expected) > 0.05 + 1e-5 * expected + 1e-3)
         return QString("the length reads %1 where the ends are %2 apart").arg(label->text()).arg(expected);

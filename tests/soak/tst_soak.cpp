@@ -20,6 +20,9 @@ private Q_SLOTS:
     void randomUse();
 
 private:
+    // Good images whose file holds values no plan may: a window 1.7e308
+    // wide and a spacing of a terametre, both left out when it opens.
+    void addExtremeImages();
     QVector<SoakAction> shrink(QVector<SoakAction> actions);
 
     QTemporaryDir dir;
@@ -71,6 +74,23 @@ void tst_Soak::initTestCase()
     cut.write(whole.left(whole.size() - 1000));
     cut.close();
     bad << cut.fileName();
+    addExtremeImages();
+}
+
+void tst_Soak::addExtremeImages()
+{
+    DicomFile extreme;
+    extreme.setImage(300, 200, 16, 12, false, "MONOCHROME2");
+    QVector<quint16> values;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            values << quint16((x * 5 + y * 11) % 4096);
+    extreme.setPixels(DicomFile::words(values));
+    extreme.setText(0x0028, 0x1050, "DS", "0");
+    extreme.setText(0x0028, 0x1051, "DS", "1.7e308");
+    extreme.setText(0x0028, 0x0030, "DS", "1e12\\1e12");
+    good << dir.filePath("extreme.dcm");
+    QVERIFY(extreme.save(good.last()));
 }
 
 QVector<SoakAction> tst_Soak::shrink(QVector<SoakAction> actions)

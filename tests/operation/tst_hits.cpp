@@ -36,6 +36,8 @@ private Q_SLOTS:
     void angleOverALine();
     void crossingCandidatesAsBefore();
     void clickOnACirclePointLine();
+    void clickOnMovedDegrees_data();
+    void clickOnMovedDegrees();
 
 private:
     QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
@@ -239,6 +241,56 @@ void tst_Hits::clickOnACirclePointLine()
     QCOMPARE(line->lineColor(), QColor(215, 55, 39));
     for (SelectCircleItem *c : plan->circlesOf(line))
         QCOMPARE(c->circleColor(), QColor(215, 55, 39));
+}
+
+void tst_Hits::clickOnMovedDegrees_data()
+{
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("onMoved");
+    QTest::addColumn<QString>("expected");
+    const struct { const char *name; int steps; } zooms[] = {
+        { "zoom 1", 0 }, { "zoom 2", kStepsToTwo }, { "smallest zoom", -kStepsToSmallest } };
+    // Screen pixels from the upper angle's vertex, 30 left of and 5 below
+    // the lower one's; on its moved degrees the offset is added. The
+    // degrees' box is 50 x 20 from 20 right of and 20 above the vertex.
+    const struct { const char *name; QPointF point; bool onMoved; const char *expected; } points[] = {
+        { "moved degrees over the lower arm", { 45, -10 }, true, "upper" },
+        { "moved degrees inside the lower figure", { 35, -6 }, true, "upper" },
+        { "own place under the lower degrees", { 60, -10 }, false, "lower" },
+        { "own place over nothing", { 22, -17 }, false, "none" },
+    };
+    for (const auto &z : zooms)
+        for (const auto &p : points)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(p.name).arg(z.name)))
+                << z.steps << p.point << p.onMoved << QString(p.expected);
+}
+
+// Degrees that would lie on another angle's are moved off them, and take
+// presses where they are drawn, above what lies under them, and no longer
+// where they would have stood.
+void tst_Hits::clickOnMovedDegrees()
+{
+    QFETCH(int, zoomSteps);
+    QFETCH(QPointF, point);
+    QFETCH(bool, onMoved);
+    QFETCH(QString, expected);
+    zoom(zoomSteps);
+    const double s = view->transform().m11();
+    AngleItem *lower = fixture->drawAngle(QPointF(0, -60) / s);
+    QVERIFY(lower);
+    const QPointF lowerV = lower->mapToScene(lower->vertex());
+    AngleItem *upper = fixture->drawAngle(lowerV + QPointF(-30, 5) / s);
+    QVERIFY(upper && upper != lower);
+    const QPointF upperV = upper->mapToScene(upper->vertex());
+    // The later, upper angle's degrees gave way; the lower's kept their place.
+    QCOMPARE(lower->labelOffset(0), QPointF());
+    const QPointF moved = upper->labelOffset(0);
+    QVERIFY(!moved.isNull());
+    const QPointF target = upperV + (point + (onMoved ? moved : QPointF())) / s;
+    IItemQGraphics *hit = selectedByClick(target);
+    const QString got = hit == upper ? "upper" : hit == lower ? "lower" : hit ? "another element" : "none";
+    QCOMPARE(got, expected);
 }
 
 QTEST_MAIN(tst_Hits)

@@ -877,7 +877,10 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
         take(armBand(p2));
         for (const QPointF &c : { v, p1, p2 })
             take(judge(qMax(std::fabs(p.x() - c.x()), std::fabs(p.y() - c.y())), 5));
-        const QRectF text(v.x() + 20 / scale, v.y() - 20 / scale, 50 / scale, 20 / scale);
+        // The degrees, where the placer left them: moved off another text,
+        // they stand their offset (in screen pixels) away from the vertex.
+        const QRectF text = QRectF(v.x() + 20 / scale, v.y() - 20 / scale, 50 / scale, 20 / scale)
+                                .translated(angle->labelOffset(0) / scale);
         if (text.adjusted(slack, slack, -slack, -slack).contains(p))
             take(Inside);
         else if (text.adjusted(-slack, -slack, slack, slack).contains(p))
@@ -907,8 +910,10 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
         Nearness best = Outside;
         for (const QPointF &arm : { angle->angle().firstArm, angle->angle().secondArm })
             best = qMax(best, judge(distanceToSegment(p, QLineF(apex, apex + arm * 70 / scale)), qMax(5.0, 4 / scale)));
-        // Its degrees stand somewhere beside the arc.
-        if (best == Outside && QLineF(p, apex).length() < 130 / scale)
+        // Its degrees stand somewhere beside the arc, or as far from it as
+        // the placer moved them off another text.
+        const QPointF moved = apex + angle->labelOffset(0) / scale;
+        if (best == Outside && qMin(QLineF(p, apex).length(), QLineF(p, moved).length()) < 130 / scale)
             best = Unsure;
         return best;
     }
@@ -917,8 +922,11 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
         Nearness best = judge(distanceToSegment(p, QLineF(plan->cutStart(), plan->hinge())), qMax(4.0, 4 / scale));
         for (const QPointF &handle : { plan->hinge(), plan->cutStart() })
             best = qMax(best, judge(QLineF(p, handle).length(), 9 / scale));
-        // The correction and the gap stand beside the hinge.
-        if (best == Outside && plan->result().ok() && QLineF(p, plan->hinge()).length() < 160 / scale)
+        // The correction and the gap stand beside the hinge, or moved off
+        // another text by their offset.
+        const QPointF moved = plan->hinge() + plan->labelOffset(0) / scale;
+        if (best == Outside && plan->result().ok()
+            && qMin(QLineF(p, plan->hinge()).length(), QLineF(p, moved).length()) < 160 / scale)
             best = Unsure;
         return best;
     }

@@ -677,9 +677,10 @@ QString SoakDriver::roundTrip()
         for (IItemQGraphics *e : operation->plan()->items())
             p.states << e->state();
         // The elements as they lie; a name is made anew when it comes back
-        // and is compared as the element's state.
+        // and is compared as the element's state. The ring over a landmark
+        // is the line tool's pointer, never part of the plan.
         for (QGraphicsItem *item : operation->plan()->scene()->items(Qt::AscendingOrder))
-            if (!dynamic_cast<NameLabel *>(item))
+            if (!dynamic_cast<NameLabel *>(item) && item->data(0).toString() != QLatin1String("landmarkRing"))
                 p.stacking << item;
         for (HistoryItem *row : history->rows())
             p.rows << history->elementOf(row);

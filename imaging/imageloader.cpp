@@ -1,5 +1,6 @@
 #include "imaging/imageloader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtGlobal>
@@ -40,15 +41,78 @@ public:
     bool complained() const { return g_decoderComplained; }
 };
 
+// A PNG's header says whether it is grey at 16 bits (colour type 0, or 4
+// with alpha): Qt hands such a file with alpha or a transparent value as
+// 16-bit colour, whose high bytes show a 12-bit radiograph almost black.
+bool isGrey16Png(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(26);
+    return head.size() == 26 && head.startsWith("\x89PNG\r\n\x1a\n") && head.mid(12, 4) == "IHDR"
+        && head.at(24) == 16 && (head.at(25) == 0 || head.at(25) == 4);
+}
+
+// The grey values of a 16-bit picture whose channels are equal, without its
+// alpha: transparency means nothing on a radiograph, its values do.
+QImage greyOf(const QImage &picture)
+{
+    const QImage plain = picture.format() == QImage::Format_RGBA64 || picture.format() == QImage::Format_RGBX64
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGBA64);
+    QImage grey(plain.size(), QImage::Format_Grayscale16);
+    if (grey.isNull())
+        return grey;
+    for (int y = 0; y < plain.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgba64 *>(plain.constScanLine(y));
+        auto *out = reinterpret_cast<quint16 *>(grey.scanLine(y));
+        for (int x = 0; x < plain.width(); ++x)
+            out[x] = in[x].red();
+    }
+    return grey;
+}
+
+// Colour at 16 bits a channel shows nothing 8 do not: held at 4 bytes a
+// pixel. Both targets are converted in place, so the peak stays the decoded
+// picture's own.
+void toFourBytes(QImage *picture)
+{
+    switch (picture->format()) {
+    case QImage::Format_RGBX64:
+        picture->convertTo(QImage::Format_RGB32);
+        break;
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        picture->convertTo(QImage::Format_ARGB32_Premultiplied);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
-ImageLoader::Result ImageLoader::load(const QString &path, QImage *image)
+bool ImageLoader::isSpecialFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isFile();
+}
+
+ImageLoader::Result ImageLoader::load(const QString &path, QImage *image, QString *format)
 {
     // The reader reports missing files, folders and unreadable files alike,
-    // so they are told apart here first.
+    // so they are told apart here first, by the name alone: opening a named
+    // pipe waits for a writer, a device never ends.
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || !info.isFile() || !info.isReadable())
+    if (path.isEmpty() || !info.exists())
         return Unreadable;
+    if (!info.isFile())
+        return NotRegularFile;
+    if (!info.isReadable())
+        return Unreadable;
+    if (info.size() > kMaxFileBytes)
+        return TooLarge;
 
     QImageReader reader(path);
     // The content decides the format: a JPEG named .png still opens.
@@ -58,6 +122,14 @@ ImageLoader::Result ImageLoader::load(const QString &path, QImage *image)
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return Unreadable;
+    // Only the formats the program names: another's decoder may fill what
+    // its file lacks (a cut BMP or GIF shows black, a tiny XBM a huge white).
+    const QByteArray kind = reader.format().toLower();
+    if (kind != "png" && kind != "jpeg" && kind != "jpg") {
+        if (format)
+            *format = QString::fromLatin1(kind).toUpper();
+        return Unsupported;
+    }
 
     // The header's size, turned as the picture will be.
     QSize declared = reader.size();
@@ -79,6 +151,14 @@ ImageLoader::Result ImageLoader::load(const QString &path, QImage *image)
     }
     if (decoded.isNull() || decoded.size() != declared)
         return Unreadable;
+    if (decoded.depth() == 64) {
+        if (kind == "png" && isGrey16Png(path))
+            decoded = greyOf(decoded);
+        else
+            toFourBytes(&decoded);
+        if (decoded.isNull())
+            return TooLarge;
+    }
     if (image)
         *image = std::move(decoded);
     return Loaded;

@@ -29,6 +29,7 @@
 #include "imaging/dicomtext.h"
 #include "imaging/displaywindow.h"
 #include "imaging/imagedigest.h"
+#include "imaging/imageloader.h"
 #include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "operation/circlepointlinetool.h"
@@ -183,6 +184,12 @@ void OpertaionFrame::openImageFile(const QString &path)
 {
     if (refuseWhileLoaded())
         return;
+    // What is not a regular file is refused by its name, before any open:
+    // a named pipe would block it, a device would be read without end.
+    if (ImageLoader::isSpecialFile(path)) {
+        refuseImage(OpenImage::NotRegularFile, QString());
+        return;
+    }
     // A plan by its name or its first bytes; no name at all (two files
     // dropped) is refused as an unreadable image.
     QFile file(path);
@@ -301,14 +308,19 @@ void OpertaionFrame::setImageLocator(std::function<QString(const QString &)> loc
 
 void OpertaionFrame::openPlanFile(const QString &path)
 {
+    if (ImageLoader::isSpecialFile(path)) {
+        refuseImage(OpenImage::NotRegularFile, QString());
+        return;
+    }
+    // Its size first, from the name: a huge file is refused before it is
+    // opened or read.
+    if (QFileInfo(path).size() > PlanFile::kMaxBytes) {
+        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Q_EMIT signal_OnTipChanged(0, tr("方案文件无法读取，请重新选择！"));
-        return;
-    }
-    // Its size first: a huge file is refused before it is read.
-    if (file.size() > PlanFile::kMaxBytes) {
-        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
         return;
     }
     openPlan(file.read(PlanFile::kMaxBytes + 1), path);
@@ -333,6 +345,11 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
     places << plan.image.absolutePath;
     QString imagePath;
     for (const QString &place : qAsConst(places)) {
+        // A pipe or a device where the image was is refused, never opened.
+        if (ImageLoader::isSpecialFile(place)) {
+            refuseImage(OpenImage::NotRegularFile, QString());
+            return false;
+        }
         if (!place.isEmpty() && QFileInfo(place).isFile()) {
             imagePath = place;
             break;
@@ -471,6 +488,12 @@ bool OpertaionFrame::refuseImage(int result, const QString &detail)
         break;
     case OpenImage::DicomUnsupported:
         Q_EMIT signal_OnTipChanged(0, tr("不支持的 DICOM 编码：%1").arg(detail));
+        break;
+    case OpenImage::NotRegularFile:
+        Q_EMIT signal_OnTipChanged(0, tr("不是普通文件，未打开！"));
+        break;
+    case OpenImage::UnsupportedFormat:
+        Q_EMIT signal_OnTipChanged(0, tr("不支持的影像格式：%1").arg(detail));
         break;
     }
     return true;

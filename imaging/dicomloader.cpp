@@ -240,7 +240,7 @@ DicomLoader::Result DicomLoader::load(const QString &path, DicomImage *image, QS
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable;
-    return loadBytes(file.read(kMaxFileBytes + 1), image, detail);
+    return loadBytes(file.readAll(), image, detail);
 }
 
 bool DicomLoader::needsCodec(const QByteArray &bytes)

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtGlobal>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -74,22 +76,94 @@ QImage greyOf(const QImage &picture)
 }
 
 // Colour at 16 bits a channel shows nothing 8 do not: held at 4 bytes a
-// pixel. Both targets are converted in place, so the peak stays the decoded
-// picture's own.
+// pixel, as RGB32 since the canvas, the display window and the copy all
+// show it without its alpha (so the tiles share it instead of a copy). For
+// a picture the reader made itself: converted whole.
 void toFourBytes(QImage *picture)
 {
     switch (picture->format()) {
     case QImage::Format_RGBX64:
-        picture->convertTo(QImage::Format_RGB32);
-        break;
     case QImage::Format_RGBA64:
     case QImage::Format_RGBA64_Premultiplied:
-        picture->convertTo(QImage::Format_ARGB32_Premultiplied);
+        *picture = picture->convertToFormat(QImage::Format_RGB32);
         break;
     default:
         break;
     }
 }
+
+// A buffer of our own for a PNG of 16 bits a channel: the decoder writes its
+// 8 bytes a pixel there, which are then narrowed in place, band by band, and
+// the buffer shrunk to what is held. The decoded picture and the held one
+// never stand side by side, so the peak stays the decoder's own.
+class WideBuffer
+{
+public:
+    WideBuffer(const QSize &size, QImage::Format format)
+        : m_size(size)
+        , m_format(format)
+        , m_stride(qsizetype(size.width()) * 8)
+        , m_bits(static_cast<uchar *>(std::malloc(size_t(m_stride) * size_t(size.height()))))
+    {
+    }
+    ~WideBuffer() { std::free(m_bits); }
+    WideBuffer(const WideBuffer &) = delete;
+    WideBuffer &operator=(const WideBuffer &) = delete;
+    bool isNull() const { return !m_bits; }
+
+    // Reads into the buffer; false when the reader fails. `own` is the
+    // picture when the reader made one of its own instead (turned by its
+    // orientation, say), else null.
+    bool read(QImageReader *reader, QImage *own)
+    {
+        QImage target(m_bits, m_size.width(), m_size.height(), int(m_stride), m_format);
+        if (!reader->read(&target))
+            return false;
+        if (target.constBits() != m_bits || target.format() != m_format || target.size() != m_size)
+            *own = target;
+        return true;
+    }
+
+    // The buffer's picture narrowed to RGB32, or to 16-bit grey of its red
+    // channel; the buffer then belongs to the image returned.
+    QImage narrowed(bool grey)
+    {
+        const int w = m_size.width(), h = m_size.height();
+        const QImage::Format narrow = grey ? QImage::Format_Grayscale16 : QImage::Format_RGB32;
+        const qsizetype rowBytes = qsizetype(w) * (grey ? 2 : 4);
+        const qsizetype stride = (rowBytes + 3) & ~qsizetype(3);
+        constexpr int kRows = 64;
+        for (int top = 0; top < h; top += kRows) {
+            const int rows = qMin(kRows, h - top);
+            // A band converted apart, then written over the rows already
+            // read: a narrow row never reaches the wide rows still to come.
+            QImage band;
+            {
+                const QImage in(static_cast<const uchar *>(m_bits + top * m_stride), w, rows, int(m_stride),
+                                m_format);
+                band = grey ? greyOf(in) : in.convertToFormat(narrow);
+            }
+            if (band.isNull())
+                return QImage();
+            for (int y = 0; y < rows; ++y)
+                std::memmove(m_bits + (top + y) * stride, band.constScanLine(y), size_t(rowBytes));
+        }
+        uchar *bits = m_bits;
+        if (auto *smaller = static_cast<uchar *>(std::realloc(m_bits, size_t(stride) * size_t(h))))
+            bits = smaller;
+        m_bits = nullptr;
+        QImage held(bits, w, h, int(stride), narrow, [](void *data) { std::free(data); }, bits);
+        if (held.isNull())
+            std::free(bits);
+        return held;
+    }
+
+private:
+    QSize m_size;
+    QImage::Format m_format;
+    qsizetype m_stride;
+    uchar *m_bits;
+};
 
 } // namespace
 
@@ -140,6 +214,42 @@ ImageLoader::Result ImageLoader::load(const QString &path, QImage *image, QStrin
     if (declared.width() > kMaxSide || declared.height() > kMaxSide
         || qint64(declared.width()) * qint64(declared.height()) > kMaxPixels)
         return TooLarge;
+
+    // A PNG of 16 bits a channel, read into a buffer it is narrowed in.
+    const QImage::Format coming = reader.imageFormat();
+    const bool wide = kind == "png" && reader.transformation() == QImageIOHandler::TransformationNone
+        && (coming == QImage::Format_RGBA64 || coming == QImage::Format_RGBX64
+            || coming == QImage::Format_RGBA64_Premultiplied);
+    if (wide) {
+        WideBuffer buffer(declared, coming);
+        if (buffer.isNull())
+            return TooLarge;
+        QImage own;
+        {
+            DecoderWarningScope scope;
+            if (!buffer.read(&reader, &own) || scope.complained())
+                return Unreadable;
+        }
+        QImage held;
+        if (!own.isNull()) {
+            held = own;
+            if (held.depth() == 64) {
+                if (isGrey16Png(path))
+                    held = greyOf(held);
+                else
+                    toFourBytes(&held);
+            }
+        } else {
+            held = buffer.narrowed(isGrey16Png(path));
+        }
+        if (held.isNull())
+            return TooLarge;
+        if (held.size() != declared)
+            return Unreadable;
+        if (image)
+            *image = std::move(held);
+        return Loaded;
+    }
 
     QImage decoded;
     {

@@ -69,7 +69,7 @@ OpenImage::Result OpenImage::openDicomFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable;
-    return openDicom(path, file.read(DicomLoader::kMaxFileBytes + 1));
+    return openDicom(path, file.readAll());
 }
 
 OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &bytes)

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -717,15 +720,68 @@ QString OpertaionFrame::patientHeader() const
 
 void OpertaionFrame::copyPlanImage()
 {
-    if (refuseWithoutImage())
+    if (d->copying || refuseWithoutImage() || !d->backImage)
         return;
-    const QImage plan = planImage();
+    const QImage shown = d->backImage->image();
+    if (shown.isNull() || qint64(shown.width()) * shown.height() > PlanImage::kMaxPixels) {
+        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
+        return;
+    }
+    // A large picture takes seconds: made in bands, events handled between
+    // them, so that the window repaints and a long copy can be cancelled.
+    // Until the pop-up shows, the user's input waits: nothing may change
+    // the plan under the copy.
+    d->copying = true;
+    QPointer<OpertaionFrame> self(this);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastEvents = 0;
+    QPointer<QProgressDialog> progress;
+    bool cancelled = false;
+    const QImage plan = PlanImage::renderInBands(
+        shown, d->scene->sceneRect(), d->m_plan->finishedItems(), Selection::kNormal, d->view->renderHints(),
+        [&](int done, int rows) {
+            if (!progress && done < rows && clock.elapsed() >= d->copyProgressDelay) {
+                progress = new QProgressDialog(tr("正在复制影像及测量……"), tr("取消"), 0, rows, this);
+                progress->setWindowTitle(tr("复制"));
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(0);
+                progress->setAutoClose(false);
+                progress->setAutoReset(false);
+                progress->show();
+            }
+            if (progress) {
+                progress->setValue(done);
+                QCoreApplication::processEvents();
+            } else if (clock.elapsed() - lastEvents >= 100) {
+                // A repaint now and then until the pop-up is due; a short
+                // copy is not slowed by events every band.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                lastEvents = clock.elapsed();
+            }
+            // The window gone with the events (closed) ends the copy too.
+            cancelled = !self || (progress && progress->wasCanceled());
+            return !cancelled;
+        });
+    if (!self)
+        return;
+    delete progress;
+    d->copying = false;
+    if (cancelled) {
+        Q_EMIT signal_OnTipChanged(1, tr("复制已取消，剪贴板未改变！"));
+        return;
+    }
     if (plan.isNull()) {
         Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
         return;
     }
     QApplication::clipboard()->setImage(plan);
     Q_EMIT signal_OnTipChanged(1, tr("影像及测量已复制到剪贴板！"));
+}
+
+void OpertaionFrame::setCopyProgressDelay(int milliseconds)
+{
+    d->copyProgressDelay = qMax(0, milliseconds);
 }
 
 void OpertaionFrame::copyMeasurements()

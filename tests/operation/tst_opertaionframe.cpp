@@ -10,6 +10,7 @@
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
+#include "imaging/dicomloader.h"
 #include "imaging/imageloader.h"
 #include "imaging/openimage.h"
 #include "operation/opertaionframe.h"
@@ -333,7 +334,21 @@ void tst_OpertaionFrame::badFiles_data()
     writeBytes(dir.filePath("wide.png"), pngDeclaring(40000, 10));
     writeBytes(dir.filePath("huge.jpg"), jpegDeclaring(dir.path(), 60000, 60000));
 
+    // A whole picture at the start of a file larger than any image within
+    // the limits (sparse: no disk is used), and a DICOM file likewise:
+    // refused from their size, before a byte past the header is read.
+    QVERIFY(TestSupport::writeImage(dir.filePath("padded.png"), 40, 30));
+    QVERIFY(QFile(dir.filePath("padded.png")).resize(ImageLoader::kMaxFileBytes + 1));
+    {
+        QByteArray dicom(128, '\0');
+        dicom += "DICM";
+        writeBytes(dir.filePath("padded.dcm"), dicom);
+        QVERIFY(QFile(dir.filePath("padded.dcm")).resize(DicomLoader::kMaxFileBytes + 1));
+    }
+
     QTest::newRow("empty file") << "empty.png" << unreadable;
+    QTest::newRow("PNG in a file larger than any image") << "padded.png" << tooLarge;
+    QTest::newRow("DICOM file larger than any") << "padded.dcm" << tooLarge;
     QTest::newRow("text named .png") << "text.png" << unreadable;
     QTest::newRow("truncated PNG") << "truncated.png" << unreadable;
     QTest::newRow("truncated JPEG") << "truncated.jpg" << unreadable;

@@ -151,6 +151,21 @@ bool makeImage16(const QString &path, int w, int h)
     return image.save(path);
 }
 
+// A 16-bit colour PNG with alpha, as a scanner or an editor may export a
+// photographed film: smooth, so that it is quick to write.
+bool makeImage64(const QString &path, int w, int h)
+{
+    if (QFile::exists(path))
+        return true;
+    QImage image(w, h, QImage::Format_RGBA64);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgba64 *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgba64(quint16(x * 16), quint16(y * 16), quint16((x + y) * 8), 65535);
+    }
+    return image.save(path);
+}
+
 // A 16-bit DICOM radiograph (DX, 12 bits stored, pixel spacing), written
 // uncompressed by GDCM's writer, like the 16-bit PNG's pixels.
 bool makeDicom16(const QString &path, int w, int h)
@@ -252,7 +267,7 @@ int main(int argc, char *argv[])
                   rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
                   png16big = data + "/gray16-8192.png", dicom16 = data + "/dx16-3000.dcm",
                   dicomJpeg = data + "/dx16-3000-jpeg.dcm", dicomJ2k = data + "/dx16-3000-j2k.dcm",
-                  dicom16big = data + "/dx16-8192.dcm";
+                  dicom16big = data + "/dx16-8192.dcm", png64 = data + "/rgba16-4096.png";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
         || wanted("B10") || wanted("B11") || wanted("B12") || wanted("B13")) {
@@ -261,6 +276,7 @@ int main(int argc, char *argv[])
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
             || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)
             || !makeImage16(png16, 4096, 4096) || (wanted("B4") && !makeImage16(png16big, 8192, 8192))
+            || (wanted("B4") && !makeImage64(png64, 4096, 4096))
             || ((wanted("B1") || wanted("B4")) && !makeDicom16(dicom16, 3000, 3000))
             || (wanted("B4") && !makeDicom16(dicom16big, 8192, 8192))
             || (wanted("B1") && (!transcodeDicom(dicom16, dicomJpeg, "-J") || !transcodeDicom(dicom16, dicomJ2k, "-K")))) {
@@ -380,6 +396,21 @@ int main(int argc, char *argv[])
                      "B/px", "goal 3.5 (1.75 in ratio)" };
         rows << Row{ "B4 steady bytes a pixel, colour (2500x2000 JPEG)", "4 bytes a pixel", median(colour), 4.0,
                      "B/px", "the decoded picture is what is shown" };
+        // 16-bit colour is held at 8 bits a channel: steady (the view's
+        // halved copies included) and peak beside the 4 bytes a pixel it is
+        // held at.
+        QVector<double> colour64, colour64Peak;
+        for (int i = 0; i < runs; ++i) {
+            const QVector<Sample> a = probe({ "open-program", png64 });
+            if (a.isEmpty())
+                continue;
+            colour64 << double(a.first().rssKb - a.first().baseKb) * 1024.0 / (4096.0 * 4096.0);
+            colour64Peak << double(a.first().peakKb - a.first().baseKb) * 1024.0 / (4096.0 * 4096.0);
+        }
+        rows << Row{ "B4 steady bytes a pixel, 16-bit colour (4096 PNG)", "4 bytes a pixel", median(colour64), 4.0,
+                     "B/px", "held at 8 bits a channel" };
+        rows << Row{ "B4 peak bytes a pixel, 16-bit colour (4096 PNG)", "4 bytes a pixel", median(colour64Peak), 4.0,
+                     "B/px", "the decoder's 8 bytes a pixel and the 4 held, for a moment" };
         // Measured on an 8192 image as the PNG rows are: the tiles the view
         // holds (some 12 MB at this view's size, whatever the image) are
         // then no longer most of the difference. The 3000 radiograph of B1

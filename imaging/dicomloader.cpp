@@ -1,6 +1,7 @@
 #include "imaging/dicomloader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cstdint>
 #include <vector>
@@ -219,6 +220,9 @@ bool decodeOwnJpeg2000(const DicomStructure::Dataset &dataset, DicomImage *out, 
 
 bool DicomLoader::hasMarker(const QString &path)
 {
+    // Never opened unless regular: a named pipe would block the open.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -228,11 +232,14 @@ bool DicomLoader::hasMarker(const QString &path)
 
 DicomLoader::Result DicomLoader::load(const QString &path, DicomImage *image, QString *detail)
 {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Unreadable;
+    if (info.size() > kMaxFileBytes)
+        return TooLarge;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unreadable;
-    if (file.size() > kMaxFileBytes)
-        return TooLarge;
     return loadBytes(file.readAll(), image, detail);
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/openimage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include "imaging/dicomdecoder.h"
@@ -11,24 +12,35 @@
 OpenImage::Result OpenImage::open(const QString &path)
 {
     m_detail.clear();
+    // Asked of the name before anything opens it: a named pipe would wait
+    // for a writer, a device would be read without end.
+    if (ImageLoader::isSpecialFile(path))
+        return NotRegularFile;
     // DICOM by its content, not its name: the marker after the preamble, or
     // a file that is no picture Qt knows (archives name files IM000001).
-    if (DicomLoader::hasMarker(path) || !QImageReader(path).canRead()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Unreadable;
-        if (file.size() > DicomLoader::kMaxFileBytes)
-            return TooLarge;
-        return openDicom(path, file.readAll());
-    }
+    if (DicomLoader::hasMarker(path) || !QImageReader(path).canRead())
+        return openDicomFile(path);
     QImage image;
-    switch (ImageLoader::load(path, &image)) {
+    QString format;
+    switch (ImageLoader::load(path, &image, &format)) {
     case ImageLoader::Loaded:
         break;
     case ImageLoader::TooLarge:
         return TooLarge;
     case ImageLoader::Unreadable:
         return Unreadable;
+    case ImageLoader::NotRegularFile:
+        return NotRegularFile;
+    case ImageLoader::Unsupported: {
+        // A DICOM file without its preamble may look like another format
+        // to a lenient reader; only what is not DICOM either is refused by
+        // that format's name.
+        const Result dicom = openDicomFile(path);
+        if (dicom != Unreadable)
+            return dicom;
+        m_detail = format;
+        return UnsupportedFormat;
+    }
     }
     // A 16-bit export is shown through a window over its own values; any
     // other image is shown as it is, without a copy.
@@ -44,6 +56,21 @@ OpenImage::Result OpenImage::open(const QString &path)
     m_shown = std::move(shown);
     m_window = m_firstWindow = window;
     return Opened;
+}
+
+OpenImage::Result OpenImage::openDicomFile(const QString &path)
+{
+    // Its size from the name first: a huge file is refused before a byte of
+    // it is read.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Unreadable;
+    if (info.size() > DicomLoader::kMaxFileBytes)
+        return TooLarge;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Unreadable;
+    return openDicom(path, file.readAll());
 }
 
 OpenImage::Result OpenImage::openDicom(const QString &path, const QByteArray &bytes)

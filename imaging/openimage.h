@@ -20,7 +20,9 @@ public:
         DicomNoImage,    // a DICOM file without an image (a report, a DICOMDIR, ...)
         DicomIncomplete, // DICOM pixel data shorter than promised, or its codec failed
         DicomUnsupported, // a DICOM encoding that cannot be decoded (detail() says which)
-        DicomBadRescale   // a DICOM rescale that makes the values not finite, or beyond any window
+        DicomBadRescale,  // a DICOM rescale that makes the values not finite, or beyond any window
+        NotRegularFile,   // a folder, a named pipe, a device, a socket: refused unopened
+        UnsupportedFormat // a picture in another format than PNG or JPEG (detail() names it)
     };
 
     // Reads the file, a PNG, a JPEG or a DICOM file recognised by its
@@ -28,7 +30,8 @@ public:
     // file's own, else one over its values. A failed open leaves the image
     // as it was.
     Result open(const QString &path);
-    // What the last failed open said about the file (a DICOM encoding).
+    // What the last failed open said about the file (a DICOM encoding, or
+    // the name of a format the program does not open).
     const QString &detail() const { return m_detail; }
     bool isOpen() const { return !m_path.isEmpty(); }
     void close() { *this = OpenImage(); }
@@ -60,6 +63,7 @@ public:
     bool fileSpacingIgnored() const { return m_fileSpacingIgnored; }
 
 private:
+    Result openDicomFile(const QString &path);
     Result openDicom(const QString &path, const QByteArray &bytes);
 
     QString m_path;

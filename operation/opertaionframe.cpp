@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -30,6 +33,7 @@
 #include "imaging/displaywindow.h"
 #include "imaging/imagedigest.h"
 #include "imaging/valuelimits.h"
+#include "imaging/imageloader.h"
 #include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "operation/circlepointlinetool.h"
@@ -201,6 +205,12 @@ void OpertaionFrame::openImageFile(const QString &path)
 {
     if (refuseWhileLoaded())
         return;
+    // What is not a regular file is refused by its name, before any open:
+    // a named pipe would block it, a device would be read without end.
+    if (ImageLoader::isSpecialFile(path)) {
+        refuseImage(OpenImage::NotRegularFile, QString());
+        return;
+    }
     // A plan by its name or its first bytes; no name at all (two files
     // dropped) is refused as an unreadable image.
     QFile file(path);
@@ -319,14 +329,19 @@ void OpertaionFrame::setImageLocator(std::function<QString(const QString &)> loc
 
 void OpertaionFrame::openPlanFile(const QString &path)
 {
+    if (ImageLoader::isSpecialFile(path)) {
+        refuseImage(OpenImage::NotRegularFile, QString());
+        return;
+    }
+    // Its size first, from the name: a huge file is refused before it is
+    // opened or read.
+    if (QFileInfo(path).size() > PlanFile::kMaxBytes) {
+        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Q_EMIT signal_OnTipChanged(0, tr("方案文件无法读取，请重新选择！"));
-        return;
-    }
-    // Its size first: a huge file is refused before it is read.
-    if (file.size() > PlanFile::kMaxBytes) {
-        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
         return;
     }
     openPlan(file.read(PlanFile::kMaxBytes + 1), path);
@@ -351,6 +366,11 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
     places << plan.image.absolutePath;
     QString imagePath;
     for (const QString &place : qAsConst(places)) {
+        // A pipe or a device where the image was is refused, never opened.
+        if (ImageLoader::isSpecialFile(place)) {
+            refuseImage(OpenImage::NotRegularFile, QString());
+            return false;
+        }
         if (!place.isEmpty() && QFileInfo(place).isFile()) {
             imagePath = place;
             break;
@@ -501,6 +521,12 @@ bool OpertaionFrame::refuseImage(int result, const QString &detail)
         break;
     case OpenImage::DicomBadRescale:
         Q_EMIT signal_OnTipChanged(0, tr("DICOM 像素值换算（斜率/截距）不合理，无法载入！"));
+        break;
+    case OpenImage::NotRegularFile:
+        Q_EMIT signal_OnTipChanged(0, tr("不是普通文件，未打开！"));
+        break;
+    case OpenImage::UnsupportedFormat:
+        Q_EMIT signal_OnTipChanged(0, tr("不支持的影像格式：%1").arg(detail));
         break;
     }
     return true;
@@ -730,15 +756,68 @@ QString OpertaionFrame::patientHeader() const
 
 void OpertaionFrame::copyPlanImage()
 {
-    if (refuseWithoutImage())
+    if (d->copying || refuseWithoutImage() || !d->backImage)
         return;
-    const QImage plan = planImage();
+    const QImage shown = d->backImage->image();
+    if (shown.isNull() || qint64(shown.width()) * shown.height() > PlanImage::kMaxPixels) {
+        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
+        return;
+    }
+    // A large picture takes seconds: made in bands, events handled between
+    // them, so that the window repaints and a long copy can be cancelled.
+    // Until the pop-up shows, the user's input waits: nothing may change
+    // the plan under the copy.
+    d->copying = true;
+    QPointer<OpertaionFrame> self(this);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastEvents = 0;
+    QPointer<QProgressDialog> progress;
+    bool cancelled = false;
+    const QImage plan = PlanImage::renderInBands(
+        shown, d->scene->sceneRect(), d->m_plan->finishedItems(), Selection::kNormal, d->view->renderHints(),
+        [&](int done, int rows) {
+            if (!progress && done < rows && clock.elapsed() >= d->copyProgressDelay) {
+                progress = new QProgressDialog(tr("正在复制影像及测量……"), tr("取消"), 0, rows, this);
+                progress->setWindowTitle(tr("复制"));
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(0);
+                progress->setAutoClose(false);
+                progress->setAutoReset(false);
+                progress->show();
+            }
+            if (progress) {
+                progress->setValue(done);
+                QCoreApplication::processEvents();
+            } else if (clock.elapsed() - lastEvents >= 100) {
+                // A repaint now and then until the pop-up is due; a short
+                // copy is not slowed by events every band.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                lastEvents = clock.elapsed();
+            }
+            // The window gone with the events (closed) ends the copy too.
+            cancelled = !self || (progress && progress->wasCanceled());
+            return !cancelled;
+        });
+    if (!self)
+        return;
+    delete progress;
+    d->copying = false;
+    if (cancelled) {
+        Q_EMIT signal_OnTipChanged(1, tr("复制已取消，剪贴板未改变！"));
+        return;
+    }
     if (plan.isNull()) {
         Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
         return;
     }
     QApplication::clipboard()->setImage(plan);
     Q_EMIT signal_OnTipChanged(1, tr("影像及测量已复制到剪贴板！"));
+}
+
+void OpertaionFrame::setCopyProgressDelay(int milliseconds)
+{
+    d->copyProgressDelay = qMax(0, milliseconds);
 }
 
 void OpertaionFrame::copyMeasurements()

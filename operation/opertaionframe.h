@@ -121,7 +121,11 @@ public:
     QString reportHeader() const;
     // Ctrl+C, Ctrl+Shift+C and Ctrl+P: to the clipboard, or to the printer
     // the user chooses in the print dialog. The program writes no file.
+    // Ctrl+C's picture is made in bands: once it has taken longer than the
+    // progress delay (a second unless set), a pop-up shows how far it is,
+    // and its "取消" stops it with the clipboard left as it was.
     void copyPlanImage();
+    void setCopyProgressDelay(int milliseconds);
     void copyMeasurements();
     void printPlan();
     // One page of the plan on `printer`; false when it could not print.

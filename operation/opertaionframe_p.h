@@ -116,6 +116,10 @@ public:
     QHash<quint64, PlanReading> planReadings;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
+    // Ctrl+C's picture being made (another Ctrl+C meanwhile does nothing),
+    // and how long it runs before its progress shows.
+    bool copying = false;
+    int copyProgressDelay = 1000;
 
     // The open image, the item that shows it under the plan, and the right
     // drag that sets its brightness and contrast.

@@ -1,16 +1,39 @@
 #include "report/planimage.h"
 
 #include <QGraphicsScene>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "canvas/iitemqgraphics.h"
 #include "canvas/labellayout.h"
 
-void PlanImage::drawElements(QImage *picture, const QRectF &source, const QRectF &sceneRect,
-                             const QList<IItemQGraphics *> &elements, const QColor &normal,
-                             QPainter::RenderHints hints, double viewScale)
+namespace {
+// Rows [from, to) shared out over the machine's cores.
+void inThreads(int from, int to, const std::function<void(int, int)> &rows)
 {
-    // A scene of its own, without a view: its items draw at scale 1.
-    QGraphicsScene scene(sceneRect);
+    const int cores = qBound(1, int(std::thread::hardware_concurrency()), 8);
+    const int parts = qMin(cores, to - from);
+    std::vector<std::thread> others;
+    others.reserve(std::size_t(qMax(0, parts - 1)));
+    for (int i = 1; i < parts; ++i) {
+        const int a = from + int(qint64(to - from) * i / parts), b = from + int(qint64(to - from) * (i + 1) / parts);
+        try {
+            others.emplace_back(rows, a, b);
+        } catch (const std::system_error &) {
+            rows(a, b); // no thread to be had: this one does it
+        }
+    }
+    rows(from, from + (to - from) / qMax(1, parts));
+    for (std::thread &t : others)
+        t.join();
+}
+} // namespace
+
+void PlanImage::addCopies(QGraphicsScene *scene, const QList<IItemQGraphics *> &elements, const QColor &normal,
+                          double viewScale)
+{
     QList<IItemQGraphics *> copies;
     for (IItemQGraphics *e : elements) {
         if (!e || !e->isVisible())
@@ -20,12 +43,21 @@ void PlanImage::drawElements(QImage *picture, const QRectF &source, const QRectF
         if (IItemQGraphics *copy = e->clone()) {
             copy->setElementColor(normal);
             copy->setViewScale(viewScale);
-            scene.addItem(copy);
+            scene->addItem(copy);
             copies << copy;
         }
     }
     // Its texts kept off each other for the picture's own scale.
     LabelLayout::arrange(copies);
+}
+
+void PlanImage::drawElements(QImage *picture, const QRectF &source, const QRectF &sceneRect,
+                             const QList<IItemQGraphics *> &elements, const QColor &normal,
+                             QPainter::RenderHints hints, double viewScale)
+{
+    // A scene of its own, without a view: its items draw at scale 1.
+    QGraphicsScene scene(sceneRect);
+    addCopies(&scene, elements, normal, viewScale);
     QPainter painter(picture);
     painter.setRenderHints(hints);
     scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture->size())), source, Qt::IgnoreAspectRatio);
@@ -46,6 +78,69 @@ QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QLi
     if (plan.constBits() == shown.constBits())
         plan.detach();
     drawElements(&plan, sceneRect, sceneRect, elements, normal, hints, viewScale);
+    return plan;
+}
+
+QImage PlanImage::renderInBands(const QImage &shown, const QRectF &sceneRect,
+                                const QList<IItemQGraphics *> &elements, const QColor &normal,
+                                QPainter::RenderHints hints, const std::function<bool(int, int)> &between)
+{
+    const QSize size = shown.size();
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+        return QImage();
+    QImage plan(size, QImage::Format_RGB32);
+    if (plan.isNull())
+        return QImage();
+    const int w = size.width();
+    const qsizetype rowBytes = qsizetype(w) * 4;
+    uchar *bits = plan.bits();
+    const qsizetype stride = plan.bytesPerLine();
+    const int bandRows = qMax(kMinBandRows, int(kBandPixels / w));
+    // The elements copied before any band: whatever happens between bands,
+    // the picture shows the plan as it was asked for.
+    QGraphicsScene scene(sceneRect);
+    addCopies(&scene, elements, normal, 1.0);
+    QRgb greys[256];
+    for (int v = 0; v < 256; ++v)
+        greys[v] = qRgb(v, v, v);
+    for (int top = 0; top < size.height(); top += bandRows) {
+        const int rows = qMin(bandRows, size.height() - top);
+        if (shown.format() == QImage::Format_Grayscale8) {
+            // The radiograph's case, straight into the picture on every
+            // core (as one conversion of the whole would run).
+            inThreads(top, top + rows, [&](int from, int to) {
+                for (int y = from; y < to; ++y) {
+                    const uchar *in = shown.constScanLine(y);
+                    auto *out = reinterpret_cast<QRgb *>(bits + y * stride);
+                    for (int x = 0; x < w; ++x)
+                        out[x] = greys[in[x]];
+                }
+            });
+        } else if (shown.format() == QImage::Format_RGB32) {
+            for (int y = top; y < top + rows; ++y)
+                std::memcpy(bits + y * stride, shown.constScanLine(y), size_t(rowBytes));
+        } else {
+            // Any other format converted as the whole picture's would be,
+            // read in place from the shown image.
+            QImage in(shown.constScanLine(top), w, rows, shown.bytesPerLine(), shown.format());
+            if (shown.format() == QImage::Format_Indexed8 || shown.format() == QImage::Format_Mono
+                || shown.format() == QImage::Format_MonoLSB)
+                in.setColorTable(shown.colorTable());
+            const QImage rgb = in.convertToFormat(QImage::Format_RGB32);
+            if (rgb.isNull())
+                return QImage();
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(bits + (top + y) * stride, rgb.constScanLine(y), size_t(rowBytes));
+        }
+        if (between && !between(top + rows, size.height()))
+            return QImage();
+    }
+    // The elements in one pass over the whole: drawn clipped to a band, an
+    // antialiased stroke comes out a shade apart from the same stroke whole.
+    QPainter painter(&plan);
+    painter.setRenderHints(hints);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), sceneRect, Qt::IgnoreAspectRatio);
+    painter.end();
     return plan;
 }
 

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPainter>
 #include <QRectF>
+#include <functional>
 
 class IItemQGraphics;
+class QGraphicsScene;
 
 // The plan as one picture: the image as it is shown (its display window
 // applied) at its own resolution, one image pixel to one output pixel, with
@@ -29,6 +31,16 @@ public:
     // millimetre, needs them wider than the image's own pixels.
     static QImage render(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
                          const QColor &normal, QPainter::RenderHints hints, double viewScale = 1.0);
+    // The same picture, its image's pixels made in bands of about
+    // kBandPixels (at least kMinBandRows rows), top to bottom, then the
+    // elements over it: for a copy that shows its progress.
+    // `between(rowsDone, rows)` is called after each band, and a false
+    // answer stops it (null returned).
+    static constexpr qint64 kBandPixels = qint64(1) << 22;
+    static constexpr int kMinBandRows = 16;
+    static QImage renderInBands(const QImage &shown, const QRectF &sceneRect, const QList<IItemQGraphics *> &elements,
+                                const QColor &normal, QPainter::RenderHints hints,
+                                const std::function<bool(int rowsDone, int rows)> &between);
     // Only the part `region` (scene coordinates, within `sceneRect`) of that
     // picture, `size` pixels large: the image enlarged, the elements drawn
     // sharp at that size (an enlarged view of the knee beside the whole leg).
@@ -37,6 +49,10 @@ public:
                                QPainter::RenderHints hints, double viewScale);
 
 private:
+    // Copies of the visible `elements` in `scene`, each drawing in `normal`
+    // at `viewScale`, their texts kept off each other.
+    static void addCopies(QGraphicsScene *scene, const QList<IItemQGraphics *> &elements, const QColor &normal,
+                          double viewScale);
     // Draws copies of `elements` seen through `source` (scene) over all of
     // `picture`.
     static void drawElements(QImage *picture, const QRectF &source, const QRectF &sceneRect,

@@ -13,6 +13,13 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include "app/application.h"
 #include "app/darkstyle.h"
 #include "app/logoprefetch.h"
@@ -46,6 +53,8 @@ private Q_SLOTS:
     void logoWithAndWithoutPrefetch();
     void droppedFiles_data();
     void droppedFiles();
+    void specialFilesRefusedAtOnce_data();
+    void specialFilesRefusedAtOnce();
     void fitWholeImage_data();
     void fitWholeImage();
     void opensWholeOnlyWhenLarger_data();
@@ -66,6 +75,22 @@ private Q_SLOTS:
     void newAngleArmsOnScreen();
 
 private:
+    // Drops `paths` on the canvas, as the window system delivers a drop.
+    void dropPaths(const QStringList &paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        ElementsGraphicsView *view = window->findChild<OpertaionFrame *>()->view();
+        const QPoint at = view->mapTo(window, view->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+    }
     // Opens the image through the open button and its file dialog.
     void openThroughDialog(const QString &path)
     {
@@ -381,7 +406,7 @@ void tst_MainGuide::droppedFiles_data()
     QTest::newRow("one image") << QStringList("image.png") << false << opened;
     QTest::newRow("while an image is loaded") << QStringList("image.png") << true << "当前有设计数据，请清除数据后操作！";
     QTest::newRow("two files") << QStringList({ "image.png", "image.png" }) << false << unreadable;
-    QTest::newRow("a folder") << QStringList("folder") << false << unreadable;
+    QTest::newRow("a folder") << QStringList("folder") << false << QString("不是普通文件，未打开！");
     QTest::newRow("a file that is no image") << QStringList("notes.png") << false << unreadable;
 }
 
@@ -406,18 +431,11 @@ void tst_MainGuide::droppedFiles()
         target = target->parentWidget();
     QCOMPARE(target, static_cast<QWidget *>(window));
 
-    QMimeData data;
-    QList<QUrl> urls;
+    QStringList paths;
     for (const QString &name : names)
-        urls << QUrl::fromLocalFile(dir.filePath(name));
-    data.setUrls(urls);
-    const QPoint at = view->mapTo(window, view->rect().center());
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QVERIFY(enter.isAccepted());
+        paths << dir.filePath(name);
     QSignalSpy infos(operation, &OpertaionFrame::signal_OnShowImportantInfo);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
+    dropPaths(paths);
     auto *status = child<QLabel>("m_qlStatus_MainGuide");
     QCOMPARE(status->text(), tip);
     QCOMPARE(infos.count(), loadedBefore ? 1 : 0);
@@ -429,6 +447,106 @@ void tst_MainGuide::droppedFiles()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != window && w->isVisible())
             w->hide();
+}
+
+namespace {
+// Puts something that is not a regular file at `path`: a named pipe, a
+// socket, a folder, or a symlink to a device. False when this system cannot.
+bool makeSpecial(const QString &kind, const QString &path)
+{
+    if (kind == "folder")
+        return QDir().mkpath(path);
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "named pipe")
+        return ::mkfifo(name.constData(), 0600) == 0;
+    if (kind == "socket") {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        qstrcpy(address.sun_path, name.constData());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    if (kind == "/dev/zero" || kind == "/dev/urandom")
+        return QFile::link(kind, path);
+#endif
+    return false;
+}
+} // namespace
+
+void tst_MainGuide::specialFilesRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("entry");
+    for (const char *kind : { "named pipe", "/dev/zero", "/dev/urandom", "socket", "folder" })
+        for (const char *entry : { "argument", "drop", "dialog", "plan's image" }) {
+            // The file dialog opens a folder rather than choose it.
+            if (qstrcmp(kind, "folder") != 0 || qstrcmp(entry, "dialog") != 0)
+                QTest::addRow("%s by %s", kind, entry) << QString(kind) << QString(entry);
+        }
+}
+
+// A named pipe would block the open before the window paints, a device be
+// read without end: each is refused by its name alone, however it comes,
+// and nothing opens. A hang here is the fault (ctest's timeout ends it).
+void tst_MainGuide::specialFilesRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, entry);
+    QTemporaryDir here;
+    QVERIFY(here.isValid());
+    // Named .png, as a file a user would open.
+    const QString path = here.filePath("x.png");
+    QString planPath;
+    if (entry == "plan's image") {
+        // A plan made on a real image, whose image is then replaced.
+        planPath = here.filePath("x.calivern");
+        QVERIFY(TestSupport::writeImage(path, 40, 30));
+        {
+            OpertaionFrame maker;
+            maker.openImageFile(path);
+            QCOMPARE(maker.imagePath(), path);
+            QFile plan(planPath);
+            QVERIFY(plan.open(QIODevice::WriteOnly));
+            plan.write(maker.planFileBytes(planPath));
+        }
+        QVERIFY(QFile::remove(path));
+    }
+    if (!makeSpecial(kind, path))
+        QSKIP("this system cannot make one");
+
+    auto *operation = window->findChild<OpertaionFrame *>();
+    QSignalSpy tips(operation, &OpertaionFrame::signal_OnTipChanged);
+    if (entry == "argument") {
+        window->openImageFile(path); // as `calivern PATH` does
+    } else if (entry == "drop") {
+        dropPaths({ path });
+    } else if (entry == "dialog") {
+        openThroughDialog(path);
+    } else {
+        // No dialog may ask for the image: the refusal is at once.
+        bool asked = false;
+        operation->setImageLocator([&asked](const QString &) {
+            asked = true;
+            return QString();
+        });
+        openThroughDialog(planPath);
+        QVERIFY(!asked);
+    }
+    QCOMPARE(tips.count(), 1);
+    QCOMPARE(tips.at(0).at(0).toInt(), 0);
+    QCOMPARE(tips.at(0).at(1).toString(), QString("不是普通文件，未打开！"));
+    QCOMPARE(child<QLabel>("m_qlStatus_MainGuide")->text(), QString("不是普通文件，未打开！"));
+    QVERIFY(operation->imagePath().isEmpty());
+    QVERIFY(operation->plan()->scene()->items().isEmpty());
+    // The window goes on: a real image opens next.
+    openThroughDialog(dir.filePath("image.png"));
+    QCOMPARE(operation->imagePath(), dir.filePath("image.png"));
 }
 
 namespace {

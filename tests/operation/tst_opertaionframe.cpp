@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
+#include "imaging/dicomloader.h"
 #include "imaging/imageloader.h"
+#include "imaging/openimage.h"
 #include "operation/opertaionframe.h"
 #include "support/testsupport.h"
 
@@ -93,6 +96,100 @@ QImage grey16(int width, int height, quint16 low, quint16 high)
     return image;
 }
 
+// A 16-bit grey PNG of width x height over `values`, of colour type 0 (with
+// a tRNS chunk making `transparent` see-through when given) or 4 (alpha
+// varying across the picture).
+QByteArray grey16Png(const QImage &values, bool alpha, int transparent = -1)
+{
+    char dims[8];
+    qToBigEndian(quint32(values.width()), dims);
+    qToBigEndian(quint32(values.height()), dims + 4);
+    QByteArray ihdr(dims, 8);
+    ihdr.append(char(16)).append(char(alpha ? 4 : 0)).append(char(0)).append(char(0)).append(char(0));
+    QByteArray raw;
+    for (int y = 0; y < values.height(); ++y) {
+        raw.append(char(0));
+        const auto *line = reinterpret_cast<const quint16 *>(values.constScanLine(y));
+        for (int x = 0; x < values.width(); ++x) {
+            raw.append(char(line[x] >> 8)).append(char(line[x] & 0xff));
+            if (alpha)
+                raw.append(char((x * 5) & 0xff)).append(char(y & 0xff));
+        }
+    }
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+    if (transparent >= 0) {
+        char t[2];
+        qToBigEndian(quint16(transparent), t);
+        png += pngChunk("tRNS", QByteArray(t, 2));
+    }
+    return png + pngChunk("IDAT", qCompress(raw).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+// A PNG whose compressed data is whole but holds only the first half of the
+// rows its header declares.
+QByteArray pngRowsShort(int width, int height)
+{
+    char dims[8];
+    qToBigEndian(quint32(width), dims);
+    qToBigEndian(quint32(height), dims + 4);
+    QByteArray ihdr(dims, 8);
+    ihdr.append(char(8)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
+    QByteArray raw;
+    for (int y = 0; y < height / 2; ++y)
+        raw.append(char(0)).append(QByteArray(width, char(200)));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", qCompress(raw).mid(4))
+        + pngChunk("IEND", QByteArray());
+}
+
+// A GIF of 64 x 64 pixels in 128 colours, its codes written eight bits wide
+// (a clear code before the table would widen them), as any decoder reads it.
+QByteArray gif64()
+{
+    QByteArray gif("GIF89a", 6);
+    gif.append(char(64)).append(char(0)).append(char(64)).append(char(0));
+    gif.append(char(0x86)).append(char(0)).append(char(0)); // a global table of 128 colours
+    for (int i = 0; i < 128; ++i)
+        gif.append(char(i * 2)).append(char(i)).append(char(255 - i));
+    gif.append(',').append(QByteArray(4, '\0'));
+    gif.append(char(64)).append(char(0)).append(char(64)).append(char(0)).append(char(0));
+    gif.append(char(7)); // codes of 8 bits: 128 clears, 129 ends
+    QByteArray codes;
+    for (int i = 0; i < 64 * 64; ++i) {
+        if (i % 100 == 0)
+            codes.append(char(128));
+        codes.append(char((i / 64 + i % 64) % 128));
+    }
+    codes.append(char(129));
+    for (int at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    return gif.append(char(0)).append(';');
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A noisy colour picture: compressed, it fills its file, so a cut anywhere
+// past the header takes pixels away.
+QImage noisy(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 0xff, (x * y) & 0xff));
+        }
+    return image;
+}
+
 } // namespace
 
 class tst_OpertaionFrame : public QObject
@@ -111,6 +208,14 @@ private Q_SLOTS:
     void radiographsAsTheyCome_data();
     void radiographsAsTheyCome();
     void missingFileIsUnreadable();
+    void otherFormatsRefused_data();
+    void otherFormatsRefused();
+    void cutImagesRefused_data();
+    void cutImagesRefused();
+    void namedFormatsOpen_data();
+    void namedFormatsOpen();
+    void grey16TransparencyKeepsTheWindow_data();
+    void grey16TransparencyKeepsTheWindow();
     void toolRefusedWithoutImage();
     void toolInstructions_data();
     void toolInstructions();
@@ -229,7 +334,21 @@ void tst_OpertaionFrame::badFiles_data()
     writeBytes(dir.filePath("wide.png"), pngDeclaring(40000, 10));
     writeBytes(dir.filePath("huge.jpg"), jpegDeclaring(dir.path(), 60000, 60000));
 
+    // A whole picture at the start of a file larger than any image within
+    // the limits (sparse: no disk is used), and a DICOM file likewise:
+    // refused from their size, before a byte past the header is read.
+    QVERIFY(TestSupport::writeImage(dir.filePath("padded.png"), 40, 30));
+    QVERIFY(QFile(dir.filePath("padded.png")).resize(ImageLoader::kMaxFileBytes + 1));
+    {
+        QByteArray dicom(128, '\0');
+        dicom += "DICM";
+        writeBytes(dir.filePath("padded.dcm"), dicom);
+        QVERIFY(QFile(dir.filePath("padded.dcm")).resize(DicomLoader::kMaxFileBytes + 1));
+    }
+
     QTest::newRow("empty file") << "empty.png" << unreadable;
+    QTest::newRow("PNG in a file larger than any image") << "padded.png" << tooLarge;
+    QTest::newRow("DICOM file larger than any") << "padded.dcm" << tooLarge;
     QTest::newRow("text named .png") << "text.png" << unreadable;
     QTest::newRow("truncated PNG") << "truncated.png" << unreadable;
     QTest::newRow("truncated JPEG") << "truncated.jpg" << unreadable;
@@ -370,11 +489,205 @@ void tst_OpertaionFrame::missingFileIsUnreadable()
 {
     QImage image;
     QCOMPARE(ImageLoader::load(dir.filePath("nowhere.png"), &image), ImageLoader::Unreadable);
-    QCOMPARE(ImageLoader::load(dir.path(), &image), ImageLoader::Unreadable);
+    // A folder is no file to read: refused by its name, never opened.
+    QCOMPARE(ImageLoader::load(dir.path(), &image), ImageLoader::NotRegularFile);
     QCOMPARE(ImageLoader::load(QString(), &image), ImageLoader::Unreadable);
     QVERIFY(image.isNull());
     QCOMPARE(ImageLoader::load(dir.filePath("ok801.png"), &image), ImageLoader::Loaded);
     QCOMPARE(image.size(), QSize(801, 601));
+}
+
+
+void tst_OpertaionFrame::otherFormatsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    const QImage picture = noisy(90, 60);
+    const QByteArray bmp = encoded(picture, "BMP");
+    // A BMP header declaring 30000 x 8000 at 24 bits over almost nothing.
+    QByteArray bigBmp = bmp.left(54);
+    for (int i = 0; i < 4; ++i) {
+        bigBmp[18 + i] = char((30000 >> (8 * i)) & 0xff);
+        bigBmp[22 + i] = char((8000 >> (8 * i)) & 0xff);
+    }
+    bigBmp.append(QByteArray(200 - bigBmp.size(), '\x7f'));
+    const QByteArray xbm("#define i_width 30000\n#define i_height 8000\nstatic char i_bits[] = {\n0x00};\n");
+    const QByteArray gif = gif64();
+    QTest::newRow("BMP") << bmp << "BMP";
+    QTest::newRow("BMP cut to a third") << bmp.left(bmp.size() / 3) << "BMP";
+    QTest::newRow("200-byte BMP declaring 30000 x 8000") << bigBmp << "BMP";
+    QTest::newRow("73-byte XBM declaring 30000 x 8000") << xbm << "XBM";
+    QTest::newRow("GIF") << gif << "GIF";
+    QTest::newRow("GIF cut in half") << gif.left(gif.size() / 2) << "GIF";
+    QTest::newRow("XPM") << encoded(picture.convertToFormat(QImage::Format_Indexed8), "XPM") << "XPM";
+    QTest::newRow("PPM") << encoded(picture, "PPM") << "PPM";
+    QTest::newRow("PGM") << encoded(picture.convertToFormat(QImage::Format_Grayscale8), "PGM") << "PGM";
+    QTest::newRow("PBM") << encoded(picture.convertToFormat(QImage::Format_Mono), "PBM") << "PBM";
+    QTest::newRow("ICO") << encoded(picture.scaled(32, 32), "ICO") << "ICO";
+}
+
+// Only PNG, JPEG and DICOM open: another format's decoder shows what its
+// file lacks (a cut BMP's or GIF's rest black, a tiny XBM a vast white), so
+// each is refused by its name, under a .png name too, before a pixel is held.
+void tst_OpertaionFrame::otherFormatsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QVERIFY(!bytes.isEmpty());
+    // Qt itself would read it, by its content.
+    QBuffer probe(&bytes);
+    probe.open(QIODevice::ReadOnly);
+    QImageReader reader(&probe);
+    QVERIFY2(reader.canRead(), "not a file Qt could decode: no proof of anything");
+    QCOMPARE(QString(reader.format()).toUpper(), format);
+    for (const QString &name : { "other." + format.toLower(), QString("other.png") }) {
+        writeBytes(dir.filePath(name), bytes);
+        tips->clear();
+        openThroughDialog(dir.filePath(name));
+        QCOMPARE(tips->count(), 1);
+        QCOMPARE(tips->at(0).at(0).toInt(), 0);
+        QCOMPARE(tips->at(0).at(1).toString(), "不支持的影像格式：" + format);
+        QVERIFY(!frame->hasImage());
+        QVERIFY(scene()->items().isEmpty());
+    }
+}
+
+void tst_OpertaionFrame::cutImagesRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QImage picture = noisy(160, 120);
+    const QByteArray png = encoded(picture, "PNG");
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG", 95);
+    }
+    for (double part : { 0.2, 0.5, 0.8, 0.97 }) {
+        QTest::addRow("PNG cut at %d%%", int(part * 100)) << png.left(int(png.size() * part));
+        QTest::addRow("JPEG cut at %d%%", int(part * 100)) << jpeg.left(int(jpeg.size() * part));
+    }
+    QTest::newRow("PNG whose data holds half its rows") << pngRowsShort(60, 40);
+}
+
+// A decoder that stops short of the declared size is no picture: refused,
+// whatever part of it was read.
+void tst_OpertaionFrame::cutImagesRefused()
+{
+    QFETCH(QByteArray, bytes);
+    writeBytes(dir.filePath("cut.png"), bytes);
+    openThroughDialog(dir.filePath("cut.png"));
+    QCOMPARE(tips->count(), 1);
+    QCOMPARE(tips->at(0).at(0).toInt(), 0);
+    QCOMPARE(tips->at(0).at(1).toString(), QString("影像文件无法读取，请重新选择！"));
+    QVERIFY(!frame->hasImage());
+    QVERIFY(scene()->items().isEmpty());
+}
+
+void tst_OpertaionFrame::namedFormatsOpen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("heldFormat");
+    const QImage picture = noisy(70, 50);
+    const QImage grey = grey16(70, 50, 128, 2191);
+    QImage withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 70; ++x)
+        withAlpha.setPixelColor(x, 0, QColor(10, 20, 30, x * 3));
+    QImage rgba64 = picture.convertToFormat(QImage::Format_RGBA64);
+    rgba64.setPixelColor(3, 3, QColor::fromRgba64(40000, 20000, 100, 30000));
+    QByteArray jpeg, greyJpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        picture.save(&b, "JPG", 90);
+        QBuffer g(&greyJpeg);
+        g.open(QIODevice::WriteOnly);
+        picture.convertToFormat(QImage::Format_Grayscale8).save(&g, "JPG", 90);
+    }
+    QTest::newRow("8-bit grey PNG") << encoded(picture.convertToFormat(QImage::Format_Grayscale8), "PNG")
+                                    << int(QImage::Format_Grayscale8);
+    QTest::newRow("16-bit grey PNG") << encoded(grey, "PNG") << int(QImage::Format_Grayscale16);
+    QTest::newRow("16-bit grey PNG with alpha") << grey16Png(grey, true) << int(QImage::Format_Grayscale16);
+    QTest::newRow("16-bit grey PNG with tRNS") << grey16Png(grey, false, 128) << int(QImage::Format_Grayscale16);
+    QTest::newRow("colour PNG") << encoded(picture, "PNG") << int(QImage::Format_RGB32);
+    QTest::newRow("palette PNG") << encoded(picture.convertToFormat(QImage::Format_Indexed8), "PNG")
+                                 << int(QImage::Format_Indexed8);
+    QTest::newRow("colour PNG with alpha") << encoded(withAlpha, "PNG") << int(QImage::Format_ARGB32);
+    QTest::newRow("16-bit colour PNG") << encoded(picture.convertToFormat(QImage::Format_RGBX64), "PNG")
+                                       << int(QImage::Format_RGB32);
+    // Without its alpha, as the canvas has always shown it.
+    QTest::newRow("16-bit colour PNG with alpha") << encoded(rgba64, "PNG") << int(QImage::Format_RGB32);
+    QTest::newRow("colour JPEG") << jpeg << int(QImage::Format_RGB32);
+    QTest::newRow("grey JPEG") << greyJpeg << int(QImage::Format_Grayscale8);
+}
+
+// What the program names opens, and is held at no more than 4 bytes a
+// pixel: 16-bit colour as 8-bit colour, 16-bit grey as grey whatever its
+// transparency. What is held shows the file's own values.
+void tst_OpertaionFrame::namedFormatsOpen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, heldFormat);
+    const QString path = dir.filePath("named.png");
+    writeBytes(path, bytes);
+    openThroughDialog(path);
+    QCOMPARE(tips->count(), 1);
+    QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));
+    const QImage decoded(path);
+    QCOMPARE(frame->shownImage().size(), decoded.size());
+
+    OpenImage held;
+    QCOMPARE(held.open(path), OpenImage::Opened);
+    QCOMPARE(int(held.source().format()), heldFormat);
+    QVERIFY(held.source().depth() <= 32);
+    QVERIFY(held.source().bytesPerLine() <= 4 * held.source().width());
+    // The same pixels as Qt decodes them, in the held format (grey: its
+    // 16-bit values as they are, without their alpha).
+    if (heldFormat == QImage::Format_Grayscale16) {
+        for (int y = 0; y < decoded.height(); ++y)
+            for (int x = 0; x < decoded.width(); ++x)
+                QCOMPARE(reinterpret_cast<const quint16 *>(held.source().constScanLine(y))[x],
+                         decoded.pixelColor(x, y).rgba64().red());
+    } else {
+        QCOMPARE(held.source(), decoded.convertToFormat(QImage::Format(heldFormat)));
+    }
+}
+
+void tst_OpertaionFrame::grey16TransparencyKeepsTheWindow_data()
+{
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<int>("transparent");
+    QTest::newRow("alpha channel") << true << -1;
+    QTest::newRow("tRNS of the darkest value") << false << 128;
+    QTest::newRow("tRNS of a middle value") << false << 1160;
+}
+
+// A 16-bit grey PNG with transparency is windowed over its grey values as
+// one without: the same first window, the same pixels on the canvas (not
+// the high bytes, which show a 12-bit radiograph almost black).
+void tst_OpertaionFrame::grey16TransparencyKeepsTheWindow()
+{
+    QFETCH(bool, alpha);
+    QFETCH(int, transparent);
+    const QImage values = grey16(120, 80, 128, 2191);
+    writeBytes(dir.filePath("plain16.png"), grey16Png(values, false));
+    writeBytes(dir.filePath("clear16.png"), grey16Png(values, alpha, transparent));
+    openThroughDialog(dir.filePath("plain16.png"));
+    QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));
+    const QImage plain = frame->shownImage().convertToFormat(QImage::Format_RGB32);
+    const DisplayWindow plainWindow = frame->displayWindow();
+    delete frame;
+    init();
+    openThroughDialog(dir.filePath("clear16.png"));
+    QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));
+    QVERIFY(frame->displayWindow() == plainWindow);
+    QCOMPARE(frame->shownImage().convertToFormat(QImage::Format_RGB32), plain);
+    // And that is a window over the values: black to white.
+    int brightest = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            brightest = qMax(brightest, qGray(plain.pixel(x, y)));
+    QVERIFY(brightest >= 250);
 }
 
 void tst_OpertaionFrame::toolRefusedWithoutImage()

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QScrollBar>
 #include <QPushButton>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void copiedImage_data();
     void copiedImage();
     void copyFollowsTheDisplayWindow();
+    void longCopyShowsProgress_data();
+    void longCopyShowsProgress();
     void measurementTable();
     void emptyTable();
     void printsOnePage();
@@ -112,6 +115,7 @@ void tst_PlanExport::initTestCase()
 {
     QApplication::setStyle(new DarkStyle);
     QVERIFY(TestSupport::writeImage(dir.filePath("image.png"), 700, 500));
+    QVERIFY(TestSupport::writeImage(dir.filePath("tall.png"), 2048, 6000));
 }
 
 void tst_PlanExport::init()
@@ -232,6 +236,83 @@ void tst_PlanExport::copyFollowsTheDisplayWindow()
     QCOMPARE(copy, shown);
     // ... which is no longer the picture the file holds.
     QVERIFY(copy != QImage(dir.filePath("image.png")).convertToFormat(QImage::Format_RGB32));
+}
+
+
+void tst_PlanExport::longCopyShowsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A copy that runs past its delay (none here: every copy is long) shows a
+// pop-up with its progress, band by band; the picture it makes in bands is
+// the one made whole, and "取消" stops it with the clipboard as it was.
+void tst_PlanExport::longCopyShowsProgress()
+{
+    QFETCH(bool, cancel);
+    // Large enough for three bands of the copy (some four million pixels each).
+    delete fx;
+    fx = new WindowFixture(dir.filePath("tall.png"));
+    QVERIFY(fx->ready());
+    // Elements across the bands' seams: a long line down the picture.
+    QVERIFY(fx->drawLine({ -400, -1400 }, { 450, 1400 }));
+    QVERIFY(fx->drawAngle({ 0, -100 }));
+    QVERIFY(fx->drawScaleLine({ -300, 900 }, { 200, 1200 }));
+    fx->operation->setCopyProgressDelay(0);
+    QApplication::clipboard()->setText("before");
+    const QImage whole = fx->operation->planImage();
+    QVERIFY(!whole.isNull());
+
+    // Watches the pop-up from the events the copy handles between bands.
+    QList<int> seen;
+    int maximum = 0;
+    QString label;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (!progress || !progress->isVisible())
+                continue;
+            if (seen.isEmpty() || seen.last() != progress->value())
+                seen << progress->value();
+            maximum = progress->maximum();
+            label = progress->labelText();
+            if (cancel && !progress->wasCanceled()) {
+                auto *button = progress->findChild<QPushButton *>();
+                QVERIFY(button);
+                QCOMPARE(button->text(), QString("取消"));
+                button->click();
+            }
+        }
+    });
+    watcher.start();
+    fx->key(Qt::Key_C, Qt::ControlModifier);
+    watcher.stop();
+
+    QCOMPARE(label, QString("正在复制影像及测量……"));
+    QCOMPARE(maximum, 6000);
+    QVERIFY(!seen.isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QProgressDialog *>(w), "the progress pop-up stays");
+    if (cancel) {
+        // Stopped at the first band it showed, long before the end.
+        QVERIFY(seen.last() < 6000);
+        QCOMPARE(fx->status(), QString("复制已取消，剪贴板未改变！"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+        QVERIFY(QApplication::clipboard()->image().isNull());
+    } else {
+        // Band after band, rising to the end.
+        QVERIFY(seen.size() >= 3);
+        QCOMPARE(seen.last(), 6000);
+        for (int i = 1; i < seen.size(); ++i)
+            QVERIFY(seen.at(i) > seen.at(i - 1));
+        QCOMPARE(fx->status(), QString("影像及测量已复制到剪贴板！"));
+        QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 whole.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void tst_PlanExport::measurementTable()

@@ -6,6 +6,7 @@
 
 #include "imaging/dicomdecoder.h"
 #include "imaging/dicomloader.h"
+#include "imaging/imagedigest.h"
 #include "imaging/imageloader.h"
 #include "imaging/valuelimits.h"
 
@@ -135,4 +136,20 @@ bool OpenImage::setWindow(const DisplayWindow &window)
     // Converted once per change; repaints draw the result.
     m_shown = window.apply(m_source);
     return true;
+}
+
+QByteArray OpenImage::formerSha256() const
+{
+    if (m_dicom || m_path.isEmpty() || m_source.isNull() || m_source.depth() == 64)
+        return QByteArray();
+    // Read as the loader reads it, without the narrowing to four bytes.
+    QImageReader reader(m_path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (reader.imageFormat() == QImage::Format_Invalid || QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() != 64)
+        return QByteArray();
+    QImage wide;
+    if (!reader.read(&wide) || wide.size() != m_source.size())
+        return QByteArray();
+    return ImageDigest::sha256(wide);
 }

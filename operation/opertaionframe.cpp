@@ -392,7 +392,14 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
     if (refuseImage(opened, image.detail()))
         return false;
     const QByteArray digest = ImageDigest::sha256(image.source());
-    if (image.source().size() != plan.image.size || digest != plan.image.sha256) {
+    // A plan saved when its 16-bit image was held at 8 bytes a pixel knows
+    // it by that fingerprint; it is the same picture. Saved again, the plan
+    // takes the fingerprint of today.
+    auto formerMatches = [&] {
+        const QByteArray former = image.formerSha256();
+        return !former.isEmpty() && former == plan.image.sha256;
+    };
+    if (image.source().size() != plan.image.size || (digest != plan.image.sha256 && !formerMatches())) {
         Q_EMIT signal_OnTipChanged(0, tr("方案与影像不一致，未打开！"));
         return false;
     }

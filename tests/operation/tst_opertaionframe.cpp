@@ -11,6 +11,7 @@
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "imaging/dicomloader.h"
+#include "imaging/imagedigest.h"
 #include "imaging/imageloader.h"
 #include "imaging/openimage.h"
 #include "operation/opertaionframe.h"
@@ -216,6 +217,8 @@ private Q_SLOTS:
     void namedFormatsOpen();
     void grey16TransparencyKeepsTheWindow_data();
     void grey16TransparencyKeepsTheWindow();
+    void formerFingerprintOpens_data();
+    void formerFingerprintOpens();
     void toolRefusedWithoutImage();
     void toolInstructions_data();
     void toolInstructions();
@@ -770,4 +773,60 @@ void tst_OpertaionFrame::clearRestoresHint()
 }
 
 QTEST_MAIN(tst_OpertaionFrame)
+void tst_OpertaionFrame::formerFingerprintOpens_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QImage grey = grey16(70, 50, 128, 2191);
+    QImage rgba64 = noisy(70, 50).convertToFormat(QImage::Format_RGBA64);
+    rgba64.setPixelColor(3, 3, QColor::fromRgba64(40000, 20000, 100, 30000));
+    QTest::newRow("16-bit colour PNG") << encoded(rgba64, "PNG");
+    QTest::newRow("16-bit grey PNG with alpha") << grey16Png(grey, true);
+    QTest::newRow("16-bit grey PNG with tRNS") << grey16Png(grey, false, 128);
+}
+
+// A plan saved while such an image was held as the decoder gives it (8
+// bytes a pixel) knows it by that picture's fingerprint: it opens still, and
+// saved again it takes today's. Another picture's fingerprint is refused.
+void tst_OpertaionFrame::formerFingerprintOpens()
+{
+    QFETCH(QByteArray, bytes);
+    const QString image = dir.filePath("wide.png");
+    writeBytes(image, bytes);
+    openThroughDialog(image);
+    QVERIFY(frame->hasImage());
+    const QString plan = dir.filePath("wide.calivern");
+    QVERIFY(frame->savePlanTo(plan));
+    QFile file(plan);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    OpenImage held;
+    QCOMPARE(held.open(image), OpenImage::Opened);
+    const QByteArray today = ImageDigest::sha256(held.source());
+    QVERIFY(saved.contains(today));
+    // The picture as Qt decodes it, wide: what earlier versions held.
+    QImageReader reader(image);
+    reader.setDecideFormatFromContent(true);
+    const QImage wide = reader.read();
+    QCOMPARE(wide.depth(), 64);
+    const QByteArray former = ImageDigest::sha256(wide);
+    QVERIFY(former != today);
+
+    QImage other = wide;
+    other.setPixelColor(0, 0, QColor::fromRgba64(1, 2, 3, 65535));
+    const QList<QPair<QByteArray, QString>> cases = { { former, QString("方案已打开！") },
+                                                      { ImageDigest::sha256(other), QString("方案与影像不一致，未打开！") } };
+    for (const auto &c : cases) {
+        const QString old = dir.filePath("old.calivern");
+        writeBytes(old, QByteArray(saved).replace(today, c.first));
+        frame->slot_OnClearData(true);
+        tips->clear();
+        frame->openImageFile(old);
+        QCOMPARE(tips->last().at(1).toString(), c.second);
+        QCOMPARE(frame->hasImage(), c.second == QString("方案已打开！"));
+        if (frame->hasImage())
+            QVERIFY(frame->planFileBytes(old).contains(today));
+    }
+}
+
 #include "tst_opertaionframe.moc"

@@ -186,10 +186,10 @@ SoakDriver::SoakDriver(const QStringList &goodImages, const QStringList &badImag
     window->show();
     operation = window->findChild<OpertaionFrame *>();
     QObject::connect(operation, &OpertaionFrame::signal_OnAddElementCompleted, operation,
-                     [this](IItemQGraphics *g) { completed.insert(g); });
+                     [this](IItemQGraphics *g) { finished(g); });
     // An element that undo or redo brings back is a finished one again.
     QObject::connect(operation, &OpertaionFrame::signal_OnElementRestored, operation,
-                     [this](IItemQGraphics *g) { completed.insert(g); });
+                     [this](IItemQGraphics *g) { finished(g); });
     QObject::connect(operation, &OpertaionFrame::signal_OnElementSelected, operation, [this](IItemQGraphics *g) {
         ++selections;
         lastSelected = g;
@@ -612,6 +612,27 @@ void SoakDriver::perform(const SoakAction &act)
         QApplication::processEvents();
 
     pruneCompleted();
+}
+
+void SoakDriver::finished(IItemQGraphics *element)
+{
+    completed.insert(element);
+    if (followed.contains(element))
+        return;
+    // Forgotten the moment it is destroyed: a new element (a vertex circle,
+    // say) may be made at the same address within the same action, and
+    // would inherit a row it never had.
+    auto *object = dynamic_cast<QObject *>(element);
+    if (!object) {
+        if (hitProblem.isEmpty())
+            hitProblem = QString("a finished %1 that cannot be followed").arg(element->kindName());
+        return;
+    }
+    followed.insert(element);
+    QObject::connect(object, &QObject::destroyed, operation, [this, element] {
+        completed.remove(element);
+        followed.remove(element);
+    });
 }
 
 void SoakDriver::pruneCompleted()

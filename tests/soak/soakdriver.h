@@ -98,6 +98,8 @@ private:
     // unsaved), and sees that the copy another live window holds is as that
     // window wrote it; says what is wrong.
     QString recoveryFollows();
+    // Counts an element as finished and follows it until it is destroyed.
+    void finished(IItemQGraphics *element);
     void pruneCompleted();
 
     MainGuide *window;
@@ -111,6 +113,8 @@ private:
     mutable int osteotomiesSeen = 0;
     int inputsDrawn = 0;
     QSet<IItemQGraphics *> completed;
+    // The finished elements whose destruction is watched, each once.
+    QSet<IItemQGraphics *> followed;
     int selections = 0;
     IItemQGraphics *lastSelected = nullptr;
     QString hitProblem;

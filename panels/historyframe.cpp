@@ -169,6 +169,13 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     int place = 0;
     QFrame *block = blockFor(at, &place);
     auto *layout = static_cast<QVBoxLayout *>(block->layout());
+    // Stand-ins are as high as a whole row not highlighted (the highlight's
+    // border makes a row a pixel higher).
+    if (rows.size() >= kWholeRows && wholeHeight <= 0) {
+        HistoryItem *plain = rows.first() != pressed ? rows.first() : rows.last();
+        if (plain->isWhole() && plain != pressed)
+            wholeHeight = plain->sizeHint().height();
+    }
     const bool whole = rows.size() < kWholeRows || wholeHeight <= 0;
     auto *row = new HistoryItem(graphic->name().isEmpty() ? kind : graphic->name(), block, whole, wholeHeight);
     rows.insert(at, row);
@@ -191,8 +198,6 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     row->show();
     layout->setEnabled(true);
     listLayout->setEnabled(true);
-    if (whole && !wholeHeight)
-        wholeHeight = row->sizeHint().height();
     renumber(at);
     return row;
 }

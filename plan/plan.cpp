@@ -408,6 +408,11 @@ Plan::Cleared Plan::takeAll(bool announce)
     derive();
     const QHash<const IItemQGraphics *, CirclePointLine *> groups = m_groupOf;
     const QList<IItemQGraphics *> finished = elements();
+    // Taken out of a plain list rather than the scene's tree: an item leaves
+    // every leaf it lies in, and thousands of overlapping elements share
+    // leaves. The tree is built again for what stays, the image.
+    const QGraphicsScene::ItemIndexMethod index = m_scene->itemIndexMethod();
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (int i = finished.size() - 1; i >= 0; --i) {
         DetachedElement held;
         held.element = finished.at(i);
@@ -440,6 +445,7 @@ Plan::Cleared Plan::takeAll(bool announce)
     }
     std::reverse(cleared.elements.begin(), cleared.elements.end());
     changed();
+    m_scene->setItemIndexMethod(index);
     // Told afterwards: the crossings of what is left need no telling.
     if (announce) {
         for (const DetachedElement &e : qAsConst(cleared.elements))

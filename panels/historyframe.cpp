@@ -195,7 +195,8 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     // laid out together when the event loop next runs, or at a reveal.
     layout->setEnabled(false);
     listLayout->setEnabled(false);
-    row->show();
+    if (row->isWhole())
+        row->show();
     layout->setEnabled(true);
     listLayout->setEnabled(true);
     renumber(at);

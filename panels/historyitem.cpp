@@ -41,8 +41,16 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent, bool whole, int s
     setObjectName(QStringLiteral("HistoryItem"));
     setProperty("IsPressed", false);
     d->name = name;
-    if (whole)
+    if (whole) {
         makeWhole();
+    } else {
+        // Hidden, its place kept: a row not shown is not styled, which is
+        // most of what a row costs before its label and check box.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        hide();
+    }
 }
 
 bool HistoryItem::isWhole() const
@@ -70,6 +78,13 @@ void HistoryItem::makeWhole()
     d->nameLabel->setProperty("IsHistoryItemName", true);
     connect(d->visibleCheck, &QCheckBox::clicked, d, &HistoryItemPrivate::onCheckClicked);
     d->showText();
+    if (isHidden() && sizePolicy().retainSizeWhenHidden()) {
+        // A stand-in shown now, styled as its state says.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        setSizePolicy(policy);
+        show();
+    }
     if (isVisible()) {
         // In view at once, laid out in the row it already has.
         d->nameLabel->show();
@@ -157,7 +172,9 @@ void HistoryItem::setPressed(bool pressed)
     if (property("IsPressed").toBool() == pressed)
         return;
     setProperty("IsPressed", pressed);
-    setStyle(style());
+    // A stand-in is styled when it is shown.
+    if (d->nameLabel)
+        setStyle(style());
 }
 
 QString HistoryItem::name() const

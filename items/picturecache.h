@@ -55,8 +55,8 @@ public:
     static constexpr qint64 kMaxPixels = qint64(1) << 19;
     // What all pictures of the process hold together, in bytes, at most: a
     // plan of thousands of elements keeps the pictures last blitted (those
-    // on screen) and draws the others directly. Several screens' worth.
-    static constexpr qint64 kBudgetBytes = qint64(32) << 20;
+    // on screen) and draws the others directly. Two screens' worth.
+    static constexpr qint64 kBudgetBytes = qint64(16) << 20;
     // What a kept picture holds besides its pixels (the pixmap, its image
     // and their heap blocks), counted against the budget with them.
     static constexpr qint64 kPictureOverhead = 1024;

@@ -413,6 +413,7 @@ Plan::Cleared Plan::takeAll(bool announce)
     // leaves. The tree is built again for what stays, the image.
     const QGraphicsScene::ItemIndexMethod index = m_scene->itemIndexMethod();
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    QList<IItemQGraphics *> leaving;
     for (int i = finished.size() - 1; i >= 0; --i) {
         DetachedElement held;
         held.element = finished.at(i);
@@ -428,8 +429,7 @@ Plan::Cleared Plan::takeAll(bool announce)
         items << held.element;
         held.order = -1;
         for (IItemQGraphics *item : qAsConst(items)) {
-            if (item->scene())
-                m_scene->removeItem(item);
+            leaving << item;
             // Near the end: what lay after it has gone already.
             for (int at = m_entries.size() - 1; at >= 0; --at) {
                 if (m_entries.at(at).item == item) {
@@ -445,6 +445,11 @@ Plan::Cleared Plan::takeAll(bool announce)
     }
     std::reverse(cleared.elements.begin(), cleared.elements.end());
     changed();
+    // Off the scene first to last: the plain list holds them bottom first.
+    for (int i = leaving.size() - 1; i >= 0; --i) {
+        if (leaving.at(i)->scene())
+            m_scene->removeItem(leaving.at(i));
+    }
     m_scene->setItemIndexMethod(index);
     // Told afterwards: the crossings of what is left need no telling.
     if (announce) {

@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12,B13" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12,B13,B16" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -270,7 +270,7 @@ int main(int argc, char *argv[])
                   dicom16big = data + "/dx16-8192.dcm", png64 = data + "/rgba16-4096.png";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
-        || wanted("B10") || wanted("B11") || wanted("B12") || wanted("B13")) {
+        || wanted("B10") || wanted("B11") || wanted("B12") || wanted("B13") || wanted("B16")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
@@ -527,6 +527,60 @@ int main(int argc, char *argv[])
         rows << Row{ "B13 drag the ankle circle of a planned osteotomy", "the same step without the plan",
                      median(planned), median(unplanned), "ms",
                      "goal 1.1; 100 elements, an osteotomy plan and two angles between two lines follow it" };
+    }
+
+    // B16: plans at the reader's limit. A plan of 10 000 elements of every
+    // kind opened to the painted main window, then "清除" and its undo,
+    // against ten times the same for 1 000 elements; and what the program
+    // holds for each element above the image (the same image opened by a
+    // plan without elements). The plans are made by the program's tools
+    // once, in a process of their own, and tiled over the 4096 image.
+    if (wanted("B16")) {
+        const QList<int> counts = { 0, 1000, 10000 };
+        for (int count : counts) {
+            const QString plan = QString("%1/plan%2.calivern").arg(data).arg(count);
+            if (QFile::exists(plan))
+                continue;
+            QProcess make;
+            make.setProcessEnvironment([] {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("QT_QPA_PLATFORM", "offscreen");
+                return env;
+            }());
+            make.start(QCoreApplication::applicationFilePath(),
+                       { "--probe", "plan-make", png4k, QString::number(count), plan });
+            if (!make.waitForFinished(600000) || make.exitCode() != 0) {
+                out << "could not make the plan of " << count << " elements\n";
+                return 1;
+            }
+        }
+        QMap<int, QVector<double>> open, clear, undo, rss;
+        for (int i = 0; i < runs; ++i) {
+            for (int count : counts) {
+                const QVector<Sample> s = probe(
+                    { "plan-big-open", QString("%1/plan%2.calivern").arg(data).arg(count), QString::number(count) });
+                if (s.size() != 3)
+                    continue;
+                open[count] << s.at(0).ms;
+                clear[count] << s.at(1).ms;
+                undo[count] << s.at(2).ms;
+                // Held once the window is painted again after the undo: every
+                // element, its row and the pictures kept.
+                rss[count] << double(s.at(2).rssKb);
+            }
+        }
+        const QString note = "goal 1.3; 4096 grey PNG, every kind, main window with record and panels";
+        rows << Row{ "B16 open a plan of 10 000 elements", "10 x the plan of 1 000", median(open[10000]),
+                     10 * median(open[1000]), "ms",
+                     QString("%1; image alone %2 ms").arg(note).arg(median(open[0]), 0, 'f', 1) };
+        rows << Row{ "B16 clear of 10 000 elements", "10 x the clear of 1 000", median(clear[10000]),
+                     10 * median(clear[1000]), "ms", note };
+        rows << Row{ "B16 undo of the clear, 10 000 elements", "10 x the undo for 1 000", median(undo[10000]),
+                     10 * median(undo[1000]), "ms", note };
+        rows << Row{ "B16 resident memory an element (10 000)", "20 KB an element",
+                     (median(rss[10000]) - median(rss[0])) / 10000.0, 20.0, "KB",
+                     QString("above the image opened by an empty plan; 1 000 elements: %1 KB an element")
+                         .arg((median(rss[1000]) - median(rss[0])) / 1000.0, 0, 'f', 1) };
     }
 
     // B7: one brightness/contrast step on a 16-bit 4096 image, against a bare

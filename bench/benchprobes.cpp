@@ -50,6 +50,7 @@
 #include "plan/circlepointline.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
+#include "plan/planfile.h"
 #include "panels/itempropertyframe.h"
 #include "measureclock.h"
 
@@ -733,6 +734,189 @@ int hoverProbe(const QString &image, double zoomSteps, int repeats)
 
 } // namespace
 
+// ---------------------------------------------------------------- B16
+
+// One block of every kind of element, drawn through the tools about the
+// scene's origin on `frame` (the image open at 1:1): a circle-point line, a
+// ruler across it, an osteotomy plan on both, an angle between the two, a
+// plain line and an angle.
+bool drawBlock(OpertaionFrame *frame)
+{
+    ElementsGraphicsView *view = frame->view();
+    QWidget *vp = view->viewport();
+    Plan *plan = frame->plan();
+    view->centerOn(0, 0);
+    QApplication::processEvents();
+    auto click = [&](const QPointF &s) {
+        const QPoint v = view->mapFromScene(s);
+        mouse(vp, QEvent::MouseButtonPress, v, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, v, Qt::NoButton);
+    };
+    auto drag = [&](const QPointF &a, const QPointF &b) {
+        mouse(vp, QEvent::MouseButtonPress, view->mapFromScene(a), Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, view->mapFromScene(b), Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, view->mapFromScene(b), Qt::NoButton);
+    };
+    frame->slot_OnAddItem(ElementType::Circle);
+    click({ 0, -60 });
+    confirmCircle(plan->pendingCircles().first());
+    click({ 0, 60 });
+    confirmCircle(plan->pendingCircles().first());
+    if (plan->lines().size() != 1)
+        return false;
+    LineItem *axisLine = plan->lines().first();
+    const QLineF axis = plan->endsOf(axisLine);
+    const QPointF across = QPointF(-axis.dy(), axis.dx()) / axis.length();
+    const QPointF plateau = axis.pointAt(0.6);
+    frame->slot_OnAddItem(ElementType::ScaleLine);
+    drag(plateau - across * 45, plateau + across * 45);
+    if (plan->rulers().size() != 1)
+        return false;
+    ScaleLineItem *ruler = plan->rulers().first();
+    frame->slot_OnAddItem(ElementType::Osteotomy);
+    click(axis.pointAt(0.3));
+    click(plan->endsOf(ruler).pointAt(0.2));
+    click(axis.pointAt(0.7) + across * 25);
+    click(axis.pointAt(0.7) - across * 25);
+    if (auto *osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last())) {
+        const QLineF zeroFirst = ruler->countingEnds();
+        osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
+        frame->slot_OnOsteotomyLegEdited(osteotomy);
+    }
+    frame->slot_OnAddItem(ElementType::LinesAngle);
+    click(axis.pointAt(0.4));
+    click(plan->endsOf(ruler).pointAt(0.85));
+    frame->slot_OnAddItem(ElementType::Line);
+    drag({ 70, -60 }, { 110, 40 });
+    frame->slot_OnAddItem(ElementType::Angle);
+    click({ -80, -20 });
+    int derived = 0;
+    for (IItemQGraphics *e : plan->elements())
+        derived += e->dependsOnOthers() && std::isfinite(e->shownAngle()) ? 1 : 0;
+    return plan->elements().size() == 6 && derived == 2;
+}
+
+// A plan of `count` elements on `image`: the block above again and again on
+// a grid over the image, each copy's inputs its own copy's elements.
+int makeBigPlan(const QString &image, int count, const QString &planPath)
+{
+    MainGuide *window = programWindow(image);
+    auto *frame = window->findChild<OpertaionFrame *>();
+    if (!drawBlock(frame)) {
+        std::fprintf(stderr, "the block of every kind was not drawn\n");
+        return 1;
+    }
+    PlanDocument block;
+    if (PlanFile::read(frame->planFileBytes(planPath), &block) != PlanFile::Read)
+        return 1;
+    PlanDocument plan = block;
+    plan.elements.clear();
+    const int size = block.elements.size();
+    const double step = 100;
+    const QSize area = block.image.size;
+    const int columns = qMax(1, int((area.width() - step) / step));
+    for (int copy = 0; plan.elements.size() < count; ++copy) {
+        const QPointF shift((copy % columns) * step - (columns - 1) * step / 2,
+                            (copy / columns) * step - area.height() / 2 + step);
+        for (PlanDocument::Element e : qAsConst(block.elements)) {
+            if (plan.elements.size() == count)
+                break;
+            auto move = [&](ElementState &s) {
+                s.pos += shift;
+                for (QPointF &m : s.marks)
+                    m += shift;
+            };
+            move(e.state);
+            for (ElementState &c : e.circles)
+                move(c);
+            if (!e.state.inputs.isEmpty()) {
+                e.state.firstPick += shift;
+                e.state.pick += shift;
+                e.state.hinge += shift;
+                e.state.cutStart += shift;
+                for (quint64 &input : e.state.inputs)
+                    if (input > 0)
+                        input += quint64(copy * size);
+            }
+            plan.elements << e;
+        }
+    }
+    QSaveFile out(planPath);
+    out.open(QIODevice::WriteOnly);
+    out.write(PlanFile::write(plan));
+    const bool written = out.commit();
+    delete window;
+    return written ? 0 : 1;
+}
+
+// B16: the plan at `planPath` (`count` elements) opened to the painted main
+// window, then "清除" to the painted window, then its undo; one sample each.
+// With `more`: one line drawn beside them, deleted, and the plan saved.
+int bigPlanProbe(const QString &planPath, int count, bool more)
+{
+    DarkStyle::initResources();
+    QApplication::setStyle(new DarkStyle);
+    auto *window = new MainGuide;
+    window->resize(kView);
+    window->show();
+    QApplication::processEvents();
+    auto *frame = window->findChild<OpertaionFrame *>();
+    QFile file(planPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = file.readAll();
+    std::printf("base %lld\n", statusKb("VmRSS:"));
+    MeasureClock clock;
+    clock.start();
+    const bool opened = frame->openPlan(bytes, planPath);
+    // What the event loop owes the window (the record's layout, the texts'
+    // placement) is part of opening it.
+    QApplication::processEvents();
+    window->repaint();
+    double ms = clock.nsecsElapsed() / 1e6;
+    report(opened && frame->plan()->elements().size() == count ? ms : -1);
+    QApplication::processEvents();
+    if (more) {
+        ElementsGraphicsView *view = frame->view();
+        QWidget *vp = view->viewport();
+        frame->slot_OnAddItem(ElementType::Line);
+        const QPoint a = view->mapFromScene(QPointF(-30, -30)), b = view->mapFromScene(QPointF(30, 10));
+        clock.start();
+        mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, b, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        window->repaint();
+        ms = clock.nsecsElapsed() / 1e6;
+        report(frame->plan()->elements().size() == count + 1 ? ms : -1);
+        QApplication::processEvents();
+        clock.start();
+        frame->slot_OnDeleteItem(frame->plan()->elements().last());
+        window->repaint();
+        ms = clock.nsecsElapsed() / 1e6;
+        report(frame->plan()->elements().size() == count ? ms : -1);
+        QApplication::processEvents();
+        clock.start();
+        const bool saved = frame->savePlanTo(planPath + ".saved");
+        ms = clock.nsecsElapsed() / 1e6;
+        report(saved ? ms : -1);
+        QFile::remove(planPath + ".saved");
+    }
+    clock.start();
+    window->findChild<QPushButton *>("m_btnClear_MenuBar")->click();
+    QApplication::processEvents();
+    window->repaint();
+    ms = clock.nsecsElapsed() / 1e6;
+    report(frame->plan()->elements().isEmpty() ? ms : -1);
+    clock.start();
+    frame->undo();
+    QApplication::processEvents();
+    window->repaint();
+    ms = clock.nsecsElapsed() / 1e6;
+    report(frame->plan()->elements().size() == count ? ms : -1);
+    delete window;
+    return 0;
+}
+
 int run(const QString &probe, const QStringList &args)
 {
     const QString file = args.value(0);
@@ -831,6 +1015,10 @@ int run(const QString &probe, const QStringList &args)
         return planFileBare(file, args.value(1), probe == "plan-open-bare", args.value(2).toInt());
     if (probe == "plan-undo-clear" || probe == "plan-draw")
         return planProbe(file, probe == "plan-undo-clear");
+    if (probe == "plan-make")
+        return makeBigPlan(file, args.value(1).toInt(), args.value(2));
+    if (probe == "plan-big-open" || probe == "plan-big-edit")
+        return bigPlanProbe(file, args.value(1).toInt(), probe == "plan-big-edit");
     if (probe == "hover")
         return hoverProbe(file, args.value(1).toDouble(), args.value(2).toInt());
     if (probe == "repaint-bare")

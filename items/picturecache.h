@@ -18,7 +18,9 @@ class QPainter;
 //
 // Unlike the scene's own item cache it covers a given extent (pens, rings and
 // text reach beyond the items' bounding rectangles), and it checks the item's
-// state on every paint, so nothing has to remember to invalidate it.
+// state on every paint, so nothing has to remember to invalidate it. All the
+// pictures together stay within a budget: the least recently blitted go
+// first, so what is off screen is what gives way.
 class PictureCache
 {
 public:
@@ -51,6 +53,19 @@ public:
     // seen close up, are drawn directly, so a hundred of them cannot take
     // hundreds of megabytes.
     static constexpr qint64 kMaxPixels = qint64(1) << 19;
+    // What all pictures of the process hold together, in bytes, at most: a
+    // plan of thousands of elements keeps the pictures last blitted (those
+    // on screen) and draws the others directly. Two screens' worth.
+    static constexpr qint64 kBudgetBytes = qint64(16) << 20;
+    // What a kept picture holds besides its pixels (the pixmap, its image
+    // and their heap blocks), counted against the budget with them.
+    static constexpr qint64 kPictureOverhead = 1024;
+
+    PictureCache() = default;
+    // A copy starts without a picture: pictures are never shared.
+    PictureCache(const PictureCache &) {}
+    PictureCache &operator=(const PictureCache &other);
+    ~PictureCache();
 
     // Draws with `draw`, through the cache where the painter allows it.
     // `state` must hold everything besides the painter that `draw` depends on.
@@ -59,8 +74,27 @@ public:
 
     bool isCached() const { return !m_pixmap.isNull(); }
 
+    // The bytes every cache's picture holds now, and the budget they are
+    // held to (kBudgetBytes unless set; a test sets a small one).
+    static qint64 heldBytes();
+    static qint64 budget();
+    static void setBudget(qint64 bytes);
+
 private:
+    // The picture dropped, and out of the list of those held.
+    void drop();
+    // Most recently used: the last to be dropped for another's picture.
+    void touch();
+    // Dropped to make room for another's picture.
+    void dropForOther();
+    void keep(const QPixmap &pixmap);
+
     QPixmap m_pixmap;
+    // The caches holding a picture, least recently blitted first.
+    PictureCache *m_older = nullptr;
+    PictureCache *m_newer = nullptr;
+    qint64 m_bytes = 0;
+    quint64 m_used = 0;
     // What the kept picture was drawn from: painter geometry, item state, font.
     QByteArray m_header;
     QByteArray m_state;

@@ -2,6 +2,7 @@
 #define ANNOUNCER_H
 
 #include <QObject>
+#include <QSet>
 
 class IItemQGraphics;
 class Plan;
@@ -22,6 +23,8 @@ public:
     void length(IItemQGraphics *element) const;
     // Where the line crosses now (both crossing signals).
     void crossing(IItemQGraphics *line) const;
+    // The same, the elements plans stand on known (Plan::plannedOn).
+    void crossing(IItemQGraphics *line, const QSet<quint64> &plannedOn) const;
     // After a ruler changed: every line's crossing may have changed.
     void allCrossings() const;
     // What an element's new place may have changed: a line's own crossing,

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -50,11 +52,30 @@ void HistoryFramePrivate::renumber(int from)
         rows.at(i)->setNumber(i + 1);
 }
 
-void HistoryFramePrivate::takeAllFromLayout()
+QFrame *HistoryFramePrivate::blockFor(int index, int *place)
 {
-    // Deleting a layout item leaves its widget alone: rows stay alive.
-    while (QLayoutItem *item = listLayout->takeAt(0))
-        delete item;
+    int first = 0;
+    for (int i = 0; i < blocks.size(); ++i) {
+        const int count = blocks.at(i)->layout()->count();
+        // A row between others goes into the block it falls in; one at the
+        // end into the last block while it has room.
+        if (index < first + count || (index == first + count && i == blocks.size() - 1 && count < kBlockRows)) {
+            *place = index - first;
+            return blocks.at(i);
+        }
+        first += count;
+    }
+    auto *block = new QFrame(listFrame);
+    auto *layout = new QVBoxLayout(block);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    blocks << block;
+    listLayout->insertWidget(blocks.size() - 1, block);
+    listLayout->setEnabled(false);
+    block->show();
+    listLayout->setEnabled(true);
+    *place = 0;
+    return block;
 }
 
 void HistoryFramePrivate::reveal(HistoryItem *row)
@@ -62,10 +83,32 @@ void HistoryFramePrivate::reveal(HistoryItem *row)
     // The row's place is known only once the list has its new height: a new
     // row would be shown by the event loop, the layout would run later, and
     // the scroll area sizes the list again as soon as its size changes.
+    row->makeWhole();
     row->show();
+    if (QWidget *block = row->parentWidget())
+        block->layout()->activate();
     listLayout->activate();
     listFrame->adjustSize();
     listScroll->ensureWidgetVisible(row, 0, 0);
+}
+
+void HistoryFramePrivate::makeWholeInView()
+{
+    if (wholeHeight <= 0 || rows.size() <= kWholeRows)
+        return;
+    const int top = listScroll->verticalScrollBar()->value();
+    const int height = listScroll->viewport()->height();
+    const int first = qMax(0, (top - height) / wholeHeight);
+    const int last = qMin(rows.size() - 1, (top + 2 * height) / wholeHeight);
+    for (int i = first; i <= last; ++i)
+        rows.at(i)->makeWhole();
+}
+
+bool HistoryFramePrivate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == listScroll->viewport() && event->type() == QEvent::Resize)
+        makeWholeInView();
+    return QObject::eventFilter(watched, event);
 }
 
 HistoryFrame::HistoryFrame(QWidget *parent)
@@ -100,6 +143,8 @@ HistoryFrame::HistoryFrame(QWidget *parent)
     // The panel's own background shows through, as it did without scrolling.
     d->listScroll->viewport()->setAutoFillBackground(false);
     d->listFrame->setAutoFillBackground(false);
+    connect(d->listScroll->verticalScrollBar(), &QScrollBar::valueChanged, d, &HistoryFramePrivate::makeWholeInView);
+    d->listScroll->viewport()->installEventFilter(d);
 
     d->mainLayout->addWidget(d->titleFrame, 0);
     d->mainLayout->addWidget(d->listScroll, 0);
@@ -120,8 +165,19 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     if (kind.isEmpty())
         return nullptr;
 
-    auto *row = new HistoryItem(graphic->name().isEmpty() ? kind : graphic->name(), listFrame);
     const int at = qBound(0, index, rows.size());
+    int place = 0;
+    QFrame *block = blockFor(at, &place);
+    auto *layout = static_cast<QVBoxLayout *>(block->layout());
+    // Stand-ins are as high as a whole row not highlighted (the highlight's
+    // border makes a row a pixel higher).
+    if (rows.size() >= kWholeRows && wholeHeight <= 0) {
+        HistoryItem *plain = rows.first() != pressed ? rows.first() : rows.last();
+        if (plain->isWhole() && plain != pressed)
+            wholeHeight = plain->sizeHint().height();
+    }
+    const bool whole = rows.size() < kWholeRows || wholeHeight <= 0;
+    auto *row = new HistoryItem(graphic->name().isEmpty() ? kind : graphic->name(), block, whole, wholeHeight);
     rows.insert(at, row);
     connect(row, &HistoryItem::signal_OnItemSelected, this, &HistoryFramePrivate::onRowSelected);
     connect(row, &HistoryItem::signal_OnGraphicItemVisible, this, &HistoryFramePrivate::onRowVisibility);
@@ -132,8 +188,17 @@ HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
     rowToElement.insert(row, graphic);
     elementToRow.insert(graphic, row);
     highlight(row);
-    // The rows stand in the layout in record order, above its stretch.
-    listLayout->insertWidget(at, row);
+    // The rows stand in record order.
+    layout->insertWidget(place, row);
+    // Shown with the layouts held: a row shown lays out its block and the
+    // list at once, and a plan of thousands comes back row by row. They are
+    // laid out together when the event loop next runs, or at a reveal.
+    layout->setEnabled(false);
+    listLayout->setEnabled(false);
+    if (row->isWhole())
+        row->show();
+    layout->setEnabled(true);
+    listLayout->setEnabled(true);
     renumber(at);
     return row;
 }
@@ -198,9 +263,16 @@ void HistoryFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
     d->rowToElement.remove(row);
     if (!row)
         return;
-    d->rows.removeOne(row);
+    const int at = d->rows.indexOf(row);
+    d->rows.removeAt(at);
+    QWidget *block = row->parentWidget();
     delete row;
-    d->renumber();
+    // An empty block goes with its last row.
+    if (block && block->layout()->count() == 0) {
+        d->blocks.removeOne(static_cast<QFrame *>(block));
+        delete block;
+    }
+    d->renumber(at);
 }
 
 QList<HistoryItem *> HistoryFrame::rows() const
@@ -220,9 +292,13 @@ IItemQGraphics *HistoryFrame::elementOf(const HistoryItem *row) const
 
 void HistoryFrame::slot_OnClearData(bool)
 {
-    d->takeAllFromLayout();
-    d->listLayout->addStretch();
-    qDeleteAll(d->rows);
+    // The rows go with their blocks, each block hidden first so that its
+    // rows leave without being laid out again one by one.
+    for (QFrame *block : qAsConst(d->blocks)) {
+        block->hide();
+        delete block;
+    }
+    d->blocks.clear();
     d->rows.clear();
     d->rowToElement.clear();
     d->elementToRow.clear();

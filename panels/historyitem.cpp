@@ -22,21 +22,52 @@ HistoryItemPrivate::~HistoryItemPrivate()
     delete layout;
 }
 
-void HistoryItemPrivate::onCheckClicked(bool checked)
+void HistoryItemPrivate::onCheckClicked(bool shown)
 {
-    Q_EMIT q->signal_OnGraphicItemVisible(q, checked);
+    Q_EMIT q->signal_OnGraphicItemVisible(q, shown);
 }
 
 HistoryItem::HistoryItem(const QString &name, QWidget *parent)
+    : HistoryItem(name, parent, true, 0)
+{
+}
+
+HistoryItem::HistoryItem(const QString &name, QWidget *parent, bool whole, int standIn)
     : QFrame(parent)
     , d(new HistoryItemPrivate(this))
 {
+    d->standIn = standIn;
+
+    setObjectName(QStringLiteral("HistoryItem"));
+    setProperty("IsPressed", false);
+    d->name = name;
+    if (whole) {
+        makeWhole();
+    } else {
+        // Hidden, its place kept: a row not shown is not styled, which is
+        // most of what a row costs before its label and check box.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        hide();
+    }
+}
+
+bool HistoryItem::isWhole() const
+{
+    return d->nameLabel != nullptr;
+}
+
+void HistoryItem::makeWhole()
+{
+    if (d->nameLabel)
+        return;
     d->layout = new QHBoxLayout(this);
     d->layout->setSpacing(0);
     d->layout->setContentsMargins(12, 6, 10, 6);
     d->nameLabel = new QLabel(this);
     d->visibleCheck = new QCheckBox(this);
-    d->visibleCheck->setChecked(true);
+    d->visibleCheck->setChecked(d->checked);
     // Clicked, it keeps no keyboard focus: Space is for panning the canvas.
     d->visibleCheck->setFocusPolicy(Qt::TabFocus);
     d->layout->addWidget(d->visibleCheck);
@@ -44,14 +75,32 @@ HistoryItem::HistoryItem(const QString &name, QWidget *parent)
     d->layout->addStretch();
     // A name longer than the label is wide is cut short with "…".
     d->nameLabel->installEventFilter(d);
-
-    setObjectName(QStringLiteral("HistoryItem"));
-    setProperty("IsPressed", false);
     d->nameLabel->setProperty("IsHistoryItemName", true);
-
     connect(d->visibleCheck, &QCheckBox::clicked, d, &HistoryItemPrivate::onCheckClicked);
-    d->name = name;
     d->showText();
+    if (isHidden() && sizePolicy().retainSizeWhenHidden()) {
+        // A stand-in shown now, styled as its state says.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        setSizePolicy(policy);
+        show();
+    }
+    if (isVisible()) {
+        // In view at once, laid out in the row it already has.
+        d->nameLabel->show();
+        d->visibleCheck->show();
+        d->layout->activate();
+    }
+}
+
+QSize HistoryItem::sizeHint() const
+{
+    return d->nameLabel ? QFrame::sizeHint() : QSize(QFrame::sizeHint().width(), d->standIn);
+}
+
+QSize HistoryItem::minimumSizeHint() const
+{
+    return d->nameLabel ? QFrame::minimumSizeHint() : QSize(QFrame::minimumSizeHint().width(), d->standIn);
 }
 
 void HistoryItemPrivate::showText()
@@ -60,6 +109,8 @@ void HistoryItemPrivate::showText()
     // a name cut short is shown whole as a tooltip.
     // Whole until the label has been laid out: its width before that is no
     // width the row gives it.
+    if (!nameLabel)
+        return;
     const QString full = q->text();
     const QString shown = nameLabel->testAttribute(Qt::WA_Resized)
         ? nameLabel->fontMetrics().elidedText(full, Qt::ElideRight, nameLabel->contentsRect().width())
@@ -121,7 +172,9 @@ void HistoryItem::setPressed(bool pressed)
     if (property("IsPressed").toBool() == pressed)
         return;
     setProperty("IsPressed", pressed);
-    setStyle(style());
+    // A stand-in is styled when it is shown.
+    if (d->nameLabel)
+        setStyle(style());
 }
 
 QString HistoryItem::name() const
@@ -131,12 +184,14 @@ QString HistoryItem::name() const
 
 void HistoryItem::setChecked(bool checked)
 {
-    d->visibleCheck->setChecked(checked);
+    d->checked = checked;
+    if (d->visibleCheck)
+        d->visibleCheck->setChecked(checked);
 }
 
 bool HistoryItem::isChecked() const
 {
-    return d->visibleCheck->isChecked();
+    return d->visibleCheck ? d->visibleCheck->isChecked() : d->checked;
 }
 
 void HistoryItem::mousePressEvent(QMouseEvent *)

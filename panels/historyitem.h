@@ -12,7 +12,16 @@ class HistoryItem : public QFrame
     Q_OBJECT
 public:
     HistoryItem(const QString &name, QWidget *parent = nullptr);
+    // `whole` false: a row standing in for one out of view in a long record,
+    // without its label and check box until makeWhole(), `standIn` high.
+    HistoryItem(const QString &name, QWidget *parent, bool whole, int standIn);
     ~HistoryItem() override;
+
+    bool isWhole() const;
+    // The label and the check box made, as every row has them in view.
+    void makeWhole();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     void setPressed(bool pressed);
     QString name() const;

@@ -27,6 +27,9 @@ public:
     HistoryItem *q;
     QString name;
     int number = 0;
+    // A stand-in row's check and height (its check box not made yet).
+    bool checked = true;
+    int standIn = 0;
 };
 
 #endif // HISTORYITEM_P_H

@@ -180,6 +180,11 @@ void Plan::add(IItemQGraphics *item, bool pending)
     m_entries.append({ item, pending ? Pending : Drawn });
     // On top: the derived lists grow by it rather than being read again (a
     // plan read from a file adds a thousand elements one after another).
+    deriveAppended(item);
+}
+
+void Plan::deriveAppended(IItemQGraphics *item) const
+{
     if (!m_derived)
         return;
     m_indexOf.insert(item, m_items.size());
@@ -345,19 +350,38 @@ void Plan::stackAt(IItemQGraphics *item, int index)
 
 void Plan::putBack(const DetachedElement &held, bool settle)
 {
+    restore(held, settle, -1);
+}
+
+void Plan::restore(const DetachedElement &held, bool settle, int knownRow)
+{
     int at = qBound(0, held.order, int(m_entries.size()));
+    // At the end, as a cleared plan comes back first to last, the derived
+    // lists grow by it; elsewhere they are read again when next asked.
+    const bool appended = at == m_entries.size();
     if (held.group) {
         for (SelectCircleItem *c : held.group->circles()) {
             stackAt(c, at);
             m_entries.insert(at++, { c, Joined });
-            changed();
+            if (appended)
+                deriveAppended(c);
+            else
+                changed();
         }
         m_groups.append(held.group);
+        if (appended && m_derived) {
+            m_groupOf.insert(held.group->line(), held.group);
+            for (SelectCircleItem *circle : held.group->circles())
+                m_groupOf.insert(circle, held.group);
+        }
     }
     stackAt(held.element, at);
     m_entries.insert(at, { held.element, Finished });
-    changed();
-    Q_EMIT elementRestored(held.element, rowOf(held.element));
+    if (appended)
+        deriveAppended(held.element);
+    else
+        changed();
+    Q_EMIT elementRestored(held.element, appended && knownRow >= 0 ? knownRow : rowOf(held.element));
     if (!settle)
         return;
     rememberStates();
@@ -378,9 +402,55 @@ Plan::Cleared Plan::takeAll(bool announce)
 {
     Cleared cleared;
     // Last first, so that every element's places are those it had with all
-    // the earlier ones present; brought back first to last.
-    for (QList<IItemQGraphics *> finished = elements(); !finished.isEmpty(); finished.removeLast())
-        cleared.elements.prepend(takeOut(finished.last(), false));
+    // the earlier ones present; brought back first to last. The groups are
+    // read once: asking the plan after each element would read the whole
+    // list again each time.
+    derive();
+    const QHash<const IItemQGraphics *, CirclePointLine *> groups = m_groupOf;
+    const QList<IItemQGraphics *> finished = elements();
+    // Taken out of a plain list rather than the scene's tree: an item leaves
+    // every leaf it lies in, and thousands of overlapping elements share
+    // leaves. The tree is built again for what stays, the image.
+    const QGraphicsScene::ItemIndexMethod index = m_scene->itemIndexMethod();
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    QList<IItemQGraphics *> leaving;
+    for (int i = finished.size() - 1; i >= 0; --i) {
+        DetachedElement held;
+        held.element = finished.at(i);
+        held.group = groups.value(held.element, nullptr);
+        QList<IItemQGraphics *> items;
+        if (held.group) {
+            for (SelectCircleItem *c : held.group->circles())
+                items << c;
+            const int group = m_groups.lastIndexOf(held.group);
+            if (group >= 0)
+                m_groups.removeAt(group);
+        }
+        items << held.element;
+        held.order = -1;
+        for (IItemQGraphics *item : qAsConst(items)) {
+            leaving << item;
+            // Near the end: what lay after it has gone already.
+            for (int at = m_entries.size() - 1; at >= 0; --at) {
+                if (m_entries.at(at).item == item) {
+                    if (item == items.first())
+                        held.order = at;
+                    m_entries.removeAt(at);
+                    break;
+                }
+            }
+            m_known.remove(item);
+        }
+        cleared.elements << held;
+    }
+    std::reverse(cleared.elements.begin(), cleared.elements.end());
+    changed();
+    // Off the scene first to last: the plain list holds them bottom first.
+    for (int i = leaving.size() - 1; i >= 0; --i) {
+        if (leaving.at(i)->scene())
+            m_scene->removeItem(leaving.at(i));
+    }
+    m_scene->setItemIndexMethod(index);
     // Told afterwards: the crossings of what is left need no telling.
     if (announce) {
         for (const DetachedElement &e : qAsConst(cleared.elements))
@@ -406,8 +476,10 @@ void Plan::putAllBack(const Cleared &cleared)
 {
     if (cleared.source != ScaleSource::None)
         m_calibration->set(cleared.millimetresPerPixel, cleared.source);
+    // Each comes back after the last: its row is the count of those before.
+    int row = elements().size();
     for (const DetachedElement &e : cleared.elements)
-        putBack(e, false);
+        restore(e, false, row++);
     rememberStates();
     const QList<IItemQGraphics *> finished = elements();
     Q_EMIT settled(finished.isEmpty() ? nullptr : finished.last());
@@ -448,6 +520,21 @@ bool Plan::isPlannedOn(const IItemQGraphics *element) const
             return true;
     }
     return false;
+}
+
+QSet<quint64> Plan::plannedOn() const
+{
+    derive();
+    QSet<quint64> ids;
+    for (const IItemQGraphics *item : m_dependents) {
+        if ((item->features() & IItemQGraphics::Planned) && isFinished(item)) {
+            for (quint64 id : item->state().inputs) {
+                if (id != 0)
+                    ids.insert(id);
+            }
+        }
+    }
+    return ids;
 }
 
 void Plan::setLegFrame(const LegFrame &frame)

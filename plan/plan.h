@@ -2,6 +2,7 @@
 #define PLAN_H
 
 #include <QHash>
+#include <QSet>
 #include <QLineF>
 #include <QList>
 #include <QObject>
@@ -81,6 +82,9 @@ public:
     // A plan in the record is built on this element (its landmarks, its
     // plateau): what the plan decides must not be set on the element itself.
     bool isPlannedOn(const IItemQGraphics *element) const;
+    // The lasting numbers of every element a finished plan stands on: the
+    // same answer for all elements at once, in one pass.
+    QSet<quint64> plannedOn() const;
     Leg legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const override;
     QPointF towardPatientLeft() const override { return m_legFrame.towardLeft; }
     // What the open image's file says of its sides (a default frame for an
@@ -161,6 +165,10 @@ private:
     // The derived lists are read off the entries again when next asked.
     void changed() { m_derived = false; }
     void derive() const;
+    // putBack, told the element's row when it is known (-1: counted).
+    void restore(const DetachedElement &held, bool settle, int knownRow);
+    // The derived lists grown by an item just appended to the entries.
+    void deriveAppended(IItemQGraphics *item) const;
     // Puts `item` on the scene below whatever of the plan lies above `index`.
     void stackAt(IItemQGraphics *item, int index);
 

@@ -1,7 +1,9 @@
 #include <QtTest>
 #include <QPainter>
 
+#include "items/lineitem.h"
 #include "items/picturecache.h"
+#include "support/scenefixture.h"
 
 // The cache must give the picture that drawing directly gives, renew it when
 // the state changes, and stay out of the way for oversized pictures.
@@ -13,6 +15,9 @@ private Q_SLOTS:
     void samePictureAsDirect();
     void newStateIsDrawnAgain();
     void oversizedIsNotKept();
+    void staysWithinBudget_data();
+    void staysWithinBudget();
+    void sceneStaysWithinBudget();
 };
 
 namespace {
@@ -108,6 +113,120 @@ void tst_PictureCache::oversizedIsNotKept()
         cache.paint(&p, QRectF(0, 0, 4000, 4000), QByteArray("same"), [](QPainter *q) { drawFigure(q, Qt::red); });
     }
     QVERIFY(!cache.isCached());
+}
+
+namespace {
+// The process-wide budget for one test, the usual one again afterwards.
+struct Budget
+{
+    explicit Budget(qint64 bytes) { PictureCache::setBudget(bytes); }
+    ~Budget() { PictureCache::setBudget(PictureCache::kBudgetBytes); }
+};
+} // namespace
+
+void tst_PictureCache::staysWithinBudget_data()
+{
+    QTest::addColumn<bool>("together");
+    // Each painted three times before the next: the oldest give way.
+    QTest::newRow("one after another") << false;
+    // All painted once a frame, as a view of a large plan paints them: the
+    // pictures held stay held, the others are drawn directly.
+    QTest::newRow("all together, frame after frame") << true;
+}
+
+void tst_PictureCache::staysWithinBudget()
+{
+    QFETCH(bool, together);
+    const QRectF extent(-5, -10, 110, 50);
+    // The figure's picture at 1:1 is 110 x 50 pixels; room for five.
+    const qint64 one = 110 * 50 * 4 + PictureCache::kPictureOverhead;
+    const Budget budget(5 * one + one / 2);
+    const QImage direct = render(1.0, QPointF(20, 30), nullptr, 1);
+    QVector<PictureCache> caches(40);
+    QVector<int> heldAfter;
+    auto paint = [&](PictureCache *cache) {
+        const QImage image = render(1.0, QPointF(20, 30), cache, 1);
+        QVERIFY2(PictureCache::heldBytes() <= PictureCache::budget(),
+                 qPrintable(QString("%1 of %2 bytes").arg(PictureCache::heldBytes()).arg(PictureCache::budget())));
+        // Kept or not, the same picture.
+        QVERIFY(worstDifference(direct, image) <= 2);
+    };
+    if (together) {
+        QList<int> held;
+        for (int frame = 0; frame < 5; ++frame) {
+            for (PictureCache &cache : caches) {
+                paint(&cache);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QList<int> now;
+            for (int i = 0; i < caches.size(); ++i)
+                if (caches.at(i).isCached())
+                    now << i;
+            QVERIFY(now.size() <= 5);
+            // From the third frame on, the same ones: none made to be dropped.
+            if (frame >= 2) {
+                QCOMPARE(now.size(), 5);
+                if (frame > 2)
+                    QCOMPARE(now, held);
+            }
+            held = now;
+        }
+    } else {
+        for (PictureCache &cache : caches) {
+            for (int i = 0; i < 3; ++i) {
+                paint(&cache);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        for (int i = 0; i < caches.size(); ++i)
+            QCOMPARE(caches.at(i).isCached(), i >= caches.size() - 5);
+    }
+    QVERIFY(PictureCache::heldBytes() >= 5 * one);
+    caches.clear();
+    QCOMPARE(PictureCache::heldBytes(), qint64(0));
+}
+
+// Elements in a real view with a small budget: what is held stays in
+// it, and the view shows what it shows with pictures kept for every element.
+void tst_PictureCache::sceneStaysWithinBudget()
+{
+    SceneFixture f;
+    QVERIFY(f.show());
+    // Lines: an angle's degrees blitted from a picture and drawn directly
+    // differ by more than antialiasing already.
+    for (int i = 0; i < 40; ++i) {
+        auto *line = new LineItem;
+        f.scene.addItem(line);
+        ElementState state = line->state();
+        state.pos = QPointF(-380 + (i % 8) * 100, -280 + (i / 8) * 110);
+        state.body = QRectF(0, 0, 3, 90);
+        state.centre = QPointF(1.5, 45);
+        state.turn = 10 + i * 7;
+        state.width = 3;
+        line->setState(state);
+    }
+    QImage unlimited;
+    for (int i = 0; i < 3; ++i)
+        unlimited = f.render();
+    const qint64 all = PictureCache::heldBytes();
+    QVERIFY(all > 0);
+    // The lines are there to be seen: many pixels not the background's.
+    int drawn = 0;
+    for (int y = 0; y < unlimited.height(); ++y)
+        for (int x = 0; x < unlimited.width(); ++x)
+            drawn += unlimited.pixel(x, y) != unlimited.pixel(0, 0) ? 1 : 0;
+    QVERIFY2(drawn > 40 * 200, qPrintable(QString::number(drawn)));
+    const Budget budget(all / 4);
+    QVERIFY(PictureCache::heldBytes() <= all / 4);
+    QImage bounded;
+    for (int i = 0; i < 4; ++i) {
+        bounded = f.render();
+        QVERIFY(PictureCache::heldBytes() <= all / 4);
+    }
+    QVERIFY(PictureCache::heldBytes() > 0);
+    QVERIFY2(worstDifference(unlimited, bounded) <= 2, qPrintable(QString::number(worstDifference(unlimited, bounded))));
 }
 
 QTEST_MAIN(tst_PictureCache)

@@ -126,7 +126,7 @@ QString SoakAction::describe() const
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
-                                         "Recovery", "PlanTool", "PlanTarget", "Resize" };
+                                         "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -158,7 +158,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -530,6 +530,12 @@ void SoakDriver::perform(const SoakAction &act)
             hitProblem = problem;
         break;
     }
+    case SoakAction::LargePlan: {
+        const QString problem = largePlan(act.n);
+        if (!problem.isEmpty() && hitProblem.isEmpty())
+            hitProblem = problem;
+        break;
+    }
     case SoakAction::Name: {
         // Through the name box of whatever the panel shows, as a user names it.
         static const char *const names[] = { "负重线", "", "hip axis", "  股骨\t机械轴 " };
@@ -803,6 +809,97 @@ QString SoakDriver::saveReopen(int n)
         return "a reopened plan starts with a history or unsaved changes";
     ++reopened;
     return QString();
+}
+
+QString SoakDriver::largePlan(int n)
+{
+    if (n % 16 != 0 || !operation->hasImage() || operation->isBusy() || held != Qt::NoButton
+        || operation->plan()->elements().isEmpty())
+        return QString();
+    const QString original = plans.filePath("large-original.calivern");
+    const QString path = plans.filePath("large.calivern");
+    const QByteArray bytes = operation->planFileBytes(original);
+    PlanDocument block;
+    if (PlanFile::read(bytes, &block) != PlanFile::Read)
+        return "the plan's own bytes are not read back";
+    // A few thousand elements, the plan again and again, a few pixels apart.
+    const int count = 1500 + n % 1000;
+    PlanDocument large = block;
+    large.elements.clear();
+    const int size = block.elements.size();
+    for (int copy = 0; large.elements.size() < count; ++copy) {
+        const QPointF shift((copy % 7) * 3.0 - 9, (copy / 7 % 7) * 3.0 - 9);
+        for (PlanDocument::Element e : qAsConst(block.elements)) {
+            if (large.elements.size() == count)
+                break;
+            e.state.pos += shift;
+            for (ElementState &c : e.circles) {
+                c.pos += shift;
+                // A circle at the middle of two points keeps them.
+                for (QPointF &m : c.marks)
+                    m += shift;
+            }
+            if (!e.state.inputs.isEmpty()) {
+                e.state.firstPick += shift;
+                e.state.pick += shift;
+                e.state.hinge += shift;
+                e.state.cutStart += shift;
+                for (quint64 &input : e.state.inputs)
+                    input = input > 0 ? input + quint64(copy * size) : 0;
+            }
+            large.elements << e;
+        }
+    }
+    auto write = [](const QString &to, const QByteArray &data) {
+        QFile file(to);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    if (!write(original, bytes) || !write(path, PlanFile::write(large)))
+        return "the large plan could not be written";
+    HistoryFrame *history = window->findChild<HistoryFrame *>();
+    // "清除" as the user clears. Nothing is finished after it: the pointers
+    // of thousands of elements gone must not stand for new ones later.
+    auto clear = [&] {
+        QTest::mouseClick(window->findChild<QPushButton *>("m_btnClear_MenuBar"), Qt::LeftButton);
+        completed.clear();
+    };
+    auto whole = [&](const char *when) -> QString {
+        const QList<IItemQGraphics *> elements = operation->plan()->elements();
+        if (elements.size() != count || history->rows().size() != count)
+            return QString("%1: %2 elements and %3 rows of %4 (%5)")
+                .arg(when).arg(elements.size()).arg(history->rows().size()).arg(count)
+                .arg(window->findChild<QLabel *>("m_qlStatus_MainGuide")->text());
+        for (int i = 0; i < count; i += 97) {
+            if (elements.at(i)->kindKey() != block.elements.at(i % size).kind || !elements.at(i)->scene()
+                || history->elementOf(history->rows().at(i)) != elements.at(i)
+                || !history->rows().at(i)->text().startsWith(QString::number(i + 1) + " "))
+                return QString("%1: element %2 is not the copy it should be").arg(when).arg(i + 1);
+        }
+        return QString();
+    };
+    clear();
+    operation->openImageFile(path);
+    pruneCompleted();
+    QString problem = whole("opened");
+    if (problem.isEmpty()) {
+        clear();
+        if (!operation->plan()->elements().isEmpty() || !history->rows().isEmpty())
+            problem = "the large plan was not cleared";
+    }
+    if (problem.isEmpty()) {
+        operation->undo();
+        QApplication::processEvents();
+        problem = whole("the clear undone");
+    }
+    // The plan as it was, for the actions that follow.
+    clear();
+    operation->openImageFile(original);
+    pruneCompleted();
+    if (problem.isEmpty() && operation->plan()->elements().size() != size)
+        problem = "the plan did not open again after the large one";
+    if (problem.isEmpty())
+        ++largePlans;
+    return problem;
 }
 
 QString SoakDriver::recoveryFollows()

@@ -22,7 +22,7 @@ struct SoakAction
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
         Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
-        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, KindCount
+        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -57,6 +57,8 @@ public:
     // while they showed numbers.
     int linesAnglesChecked() const { return anglesChecked; }
     int osteotomiesChecked() const { return osteotomiesSeen; }
+    // How many plans of a few thousand elements were opened and checked.
+    int largePlansChecked() const { return largePlans; }
 
     // Runs `actions` on a fresh window; the index of the first failing action
     // and its message, or -1.
@@ -94,6 +96,11 @@ private:
     // Saves the plan into the soak's folder, clears it, opens the file again
     // and says what differs from the plan saved (empty when nothing does).
     QString saveReopen(int n);
+    // Now and then (one action in sixteen of its kind): the plan copied over
+    // and over into a plan of a few thousand elements, opened, cleared and
+    // brought back, each time whole; then the plan as it was opened again.
+    // Says what was wrong.
+    QString largePlan(int n);
     // Waits for the recovery copy to follow the plan (or to go, with nothing
     // unsaved), and sees that the copy another live window holds is as that
     // window wrote it; says what is wrong.
@@ -112,6 +119,7 @@ private:
     mutable int anglesChecked = 0;
     mutable int osteotomiesSeen = 0;
     int inputsDrawn = 0;
+    int largePlans = 0;
     QSet<IItemQGraphics *> completed;
     // The finished elements whose destruction is watched, each once.
     QSet<IItemQGraphics *> followed;

@@ -176,6 +176,7 @@ void tst_Soak::randomUse()
               driver.osteotomiesChecked());
         qInfo("%d plans saved and reopened, %d recovery copies compared", driver.plansReopened(),
               driver.recoveriesRead());
+        qInfo("%d plans of a few thousand elements opened, cleared and brought back", driver.largePlansChecked());
     }
     if (broken.isEmpty())
         return;

@@ -269,6 +269,15 @@ ImageLoader::Result ImageLoader::load(const QString &path, QImage *image, QStrin
         if (decoded.isNull())
             return TooLarge;
     }
+    // Colour with alpha, or from a palette, is shown as plain colour: held
+    // so, the canvas draws it without a copy of its own beside it.
+    const QImage::Format held = decoded.format();
+    if (held == QImage::Format_ARGB32 || held == QImage::Format_ARGB32_Premultiplied
+        || (held == QImage::Format_Indexed8 && !decoded.isGrayscale())) {
+        decoded = decoded.convertToFormat(QImage::Format_RGB32);
+        if (decoded.isNull())
+            return TooLarge;
+    }
     if (image)
         *image = std::move(decoded);
     return Loaded;

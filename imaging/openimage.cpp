@@ -140,13 +140,13 @@ bool OpenImage::setWindow(const DisplayWindow &window)
 
 QByteArray OpenImage::formerSha256() const
 {
-    if (m_dicom || m_path.isEmpty() || m_source.isNull() || m_source.depth() == 64)
+    if (m_dicom || m_path.isEmpty() || m_source.isNull())
         return QByteArray();
     // Read as the loader reads it, without the narrowing to four bytes.
     QImageReader reader(m_path);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    if (reader.imageFormat() == QImage::Format_Invalid || QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() != 64)
+    if (reader.imageFormat() == QImage::Format_Invalid || reader.imageFormat() == m_source.format())
         return QByteArray();
     QImage wide;
     if (!reader.read(&wide) || wide.size() != m_source.size())

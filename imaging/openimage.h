@@ -62,8 +62,9 @@ public:
     bool fileWindowIgnored() const { return m_fileWindowIgnored; }
     bool fileSpacingIgnored() const { return m_fileSpacingIgnored; }
     // The fingerprint plans saved by earlier versions hold for this image,
-    // when those held its pixels otherwise (16 bits a channel, as the
-    // decoder gives them); empty when it is the fingerprint of source().
+    // when those held its pixels otherwise (as the decoder gives them: 16
+    // bits a channel, with alpha, from a palette); empty when it is the
+    // fingerprint of source().
     // Decodes the file again at 8 bytes a pixel: asked only on a mismatch.
     QByteArray formerSha256() const;
 

@@ -614,8 +614,8 @@ void tst_OpertaionFrame::namedFormatsOpen_data()
     QTest::newRow("16-bit grey PNG with tRNS") << grey16Png(grey, false, 128) << int(QImage::Format_Grayscale16);
     QTest::newRow("colour PNG") << encoded(picture, "PNG") << int(QImage::Format_RGB32);
     QTest::newRow("palette PNG") << encoded(picture.convertToFormat(QImage::Format_Indexed8), "PNG")
-                                 << int(QImage::Format_Indexed8);
-    QTest::newRow("colour PNG with alpha") << encoded(withAlpha, "PNG") << int(QImage::Format_ARGB32);
+                                 << int(QImage::Format_RGB32);
+    QTest::newRow("colour PNG with alpha") << encoded(withAlpha, "PNG") << int(QImage::Format_RGB32);
     QTest::newRow("16-bit colour PNG") << encoded(picture.convertToFormat(QImage::Format_RGBX64), "PNG")
                                        << int(QImage::Format_RGB32);
     // Without its alpha, as the canvas has always shown it.
@@ -782,10 +782,15 @@ void tst_OpertaionFrame::formerFingerprintOpens_data()
     QTest::newRow("16-bit colour PNG") << encoded(rgba64, "PNG");
     QTest::newRow("16-bit grey PNG with alpha") << grey16Png(grey, true);
     QTest::newRow("16-bit grey PNG with tRNS") << grey16Png(grey, false, 128);
+    QImage withAlpha = noisy(70, 50).convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 70; ++x)
+        withAlpha.setPixelColor(x, 0, QColor(10, 20, 30, x * 3));
+    QTest::newRow("colour PNG with alpha") << encoded(withAlpha, "PNG");
+    QTest::newRow("palette PNG") << encoded(noisy(70, 50).convertToFormat(QImage::Format_Indexed8), "PNG");
 }
 
-// A plan saved while such an image was held as the decoder gives it (8
-// bytes a pixel) knows it by that picture's fingerprint: it opens still, and
+// A plan saved while such an image was held as the decoder gives it (16
+// bits a channel, alpha, a palette) knows it by that picture's fingerprint: it opens still, and
 // saved again it takes today's. Another picture's fingerprint is refused.
 void tst_OpertaionFrame::formerFingerprintOpens()
 {
@@ -804,16 +809,16 @@ void tst_OpertaionFrame::formerFingerprintOpens()
     QCOMPARE(held.open(image), OpenImage::Opened);
     const QByteArray today = ImageDigest::sha256(held.source());
     QVERIFY(saved.contains(today));
-    // The picture as Qt decodes it, wide: what earlier versions held.
+    // The picture as Qt decodes it: what earlier versions held.
     QImageReader reader(image);
     reader.setDecideFormatFromContent(true);
-    const QImage wide = reader.read();
-    QCOMPARE(wide.depth(), 64);
-    const QByteArray former = ImageDigest::sha256(wide);
+    const QImage decoded = reader.read();
+    QVERIFY(decoded.format() != held.source().format());
+    const QByteArray former = ImageDigest::sha256(decoded);
     QVERIFY(former != today);
 
-    QImage other = wide;
-    other.setPixelColor(0, 0, QColor::fromRgba64(1, 2, 3, 65535));
+    QImage other = decoded.convertToFormat(QImage::Format_ARGB32);
+    other.setPixelColor(0, 0, QColor(1, 2, 3));
     const QList<QPair<QByteArray, QString>> cases = { { former, QString("方案已打开！") },
                                                       { ImageDigest::sha256(other), QString("方案与影像不一致，未打开！") } };
     for (const auto &c : cases) {

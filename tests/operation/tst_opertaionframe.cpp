@@ -679,7 +679,8 @@ void tst_OpertaionFrame::grey16TransparencyKeepsTheWindow()
     QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));
     const QImage plain = frame->shownImage().convertToFormat(QImage::Format_RGB32);
     const DisplayWindow plainWindow = frame->displayWindow();
-    delete frame;
+    // A fresh frame for the second file, its spies with it.
+    cleanup();
     init();
     openThroughDialog(dir.filePath("clear16.png"));
     QCOMPARE(tips->at(0).at(1).toString(), QString("加载医学影像完成！"));

@@ -17,6 +17,7 @@
 #include "plan/plan.h"
 #include "plan/planfile.h"
 #include "report/measurementtable.h"
+#include "support/plantiles.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -116,27 +117,7 @@ void tst_LargePlans::wholePlanOpensAndComesBack()
 
     // The block again and again, each copy moved by whole pixels and built
     // on its own copy's elements.
-    PlanDocument plan = block;
-    plan.elements.clear();
-    for (int copy = 0; plan.elements.size() < count; ++copy) {
-        const QPointF shift((copy % 9) * 10.0 - 40, (copy / 9 % 9) * 10.0 - 40);
-        for (PlanDocument::Element e : qAsConst(block.elements)) {
-            if (plan.elements.size() == count)
-                break;
-            e.state.pos += shift;
-            for (ElementState &c : e.circles)
-                c.pos += shift;
-            if (!e.state.inputs.isEmpty()) {
-                e.state.firstPick += shift;
-                e.state.pick += shift;
-                e.state.hinge += shift;
-                e.state.cutStart += shift;
-                for (quint64 &input : e.state.inputs)
-                    input += quint64(copy * size);
-            }
-            plan.elements << e;
-        }
-    }
+    const PlanDocument plan = PlanTiles::tiled(block, count, 9, 10.0);
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -46,6 +46,7 @@
 #include "panels/itempropertyframe.h"
 #include "panels/scalepropertyitem.h"
 #include "panels/switchbutton.h"
+#include "support/plantiles.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -824,32 +825,8 @@ QString SoakDriver::largePlan(int n)
         return "the plan's own bytes are not read back";
     // A few thousand elements, the plan again and again, a few pixels apart.
     const int count = 1500 + n % 1000;
-    PlanDocument large = block;
-    large.elements.clear();
     const int size = block.elements.size();
-    for (int copy = 0; large.elements.size() < count; ++copy) {
-        const QPointF shift((copy % 7) * 3.0 - 9, (copy / 7 % 7) * 3.0 - 9);
-        for (PlanDocument::Element e : qAsConst(block.elements)) {
-            if (large.elements.size() == count)
-                break;
-            e.state.pos += shift;
-            for (ElementState &c : e.circles) {
-                c.pos += shift;
-                // A circle at the middle of two points keeps them.
-                for (QPointF &m : c.marks)
-                    m += shift;
-            }
-            if (!e.state.inputs.isEmpty()) {
-                e.state.firstPick += shift;
-                e.state.pick += shift;
-                e.state.hinge += shift;
-                e.state.cutStart += shift;
-                for (quint64 &input : e.state.inputs)
-                    input = input > 0 ? input + quint64(copy * size) : 0;
-            }
-            large.elements << e;
-        }
-    }
+    const PlanDocument large = PlanTiles::tiled(block, count, 7, 3.0);
     auto write = [](const QString &to, const QByteArray &data) {
         QFile file(to);
         return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();

@@ -28,17 +28,8 @@
 #include "support/windowfixture.h"
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 constexpr int kColumns = 300, kRows = 200;
 

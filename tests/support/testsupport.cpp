@@ -150,6 +150,18 @@ void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps)
     release(widget, to);
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 bool writeImage(const QString &path, int width, int height, int quality)
 {
     QImage image(width, height, QImage::Format_Grayscale8);

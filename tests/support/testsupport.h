@@ -40,6 +40,10 @@ void doubleClick(QWidget *widget, const QPoint &pos);
 // A press, moves in small steps, and a release.
 void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps = 5);
 
+// A file's bytes (empty when it cannot be read), and bytes written whole.
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
+
 // Writes a grey test image of the given size; the format follows the suffix.
 bool writeImage(const QString &path, int width, int height, int quality = 90);
 

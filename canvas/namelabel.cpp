@@ -102,11 +102,12 @@ void NameLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     }
     painter->scale(1.0 / m_scale, 1.0 / m_scale);
     painter->translate(m_offset);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(haloFor(ink), kOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPath(m_path);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(ink);
-    painter->drawPath(m_path);
+    // Drawn from a passing copy of the text: the paint engine leaves a
+    // converted copy of each path it draws attached to it, and a label kept
+    // by each of thousands of elements would hold one for good.
+    QPainterPath passing;
+    passing.setFillRule(m_path.fillRule());
+    passing.addPath(m_path);
+    drawOutlined(painter, passing, ink, kOutline);
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #include "items/ink.h"
 
+#include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -112,4 +113,14 @@ void Ink::addBox(QPainterPath &ink, const QRectF &box)
     if (box.isEmpty())
         return;
     addTurned(ink, QPolygonF({ box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft() }), true);
+}
+
+void Ink::draw(QPainter *painter, const QPainterPath &kept)
+{
+    // A copy that shares the path would share its converted copy too: the
+    // elements are copied, the fill rule with them.
+    QPainterPath passing;
+    passing.setFillRule(kept.fillRule());
+    passing.addPath(kept);
+    painter->drawPath(passing);
 }

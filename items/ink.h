@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+class QPainter;
+
 // Strokes as filled outlines, made once when an element's geometry changes
 // and filled at every paint: filling a few polygons costs the paint engine
 // far less than stroking arcs and circles with a wide antialiased pen (a
@@ -28,6 +30,11 @@ void addRing(QPainterPath &ink, const QPointF &c, double r, double half);
 void addDisc(QPainterPath &ink, const QPointF &c, double r);
 // A filled rectangle, turned as the others.
 void addBox(QPainterPath &ink, const QRectF &box);
+// Draws a path the element keeps with the painter's pen and brush. The
+// paint engine leaves a converted copy of every path it draws attached to
+// it, as large as the path again; drawn from a passing copy, that copy goes
+// with it instead of staying with each of thousands of elements.
+void draw(QPainter *painter, const QPainterPath &kept);
 
 } // namespace Ink
 

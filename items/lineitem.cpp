@@ -6,6 +6,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include "items/ink.h"
 #include "items/lineplacement.h"
 
 LineItem::LineItem()
@@ -89,7 +90,7 @@ void LineItem::draw(QPainter *painter) const
     // joins), filled from its precomputed merged shape.
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->color));
-    painter->drawPath(d->body.outlineStroke(bodyPenWidth(lineWidth())));
+    Ink::draw(painter, d->body.outlineStroke(bodyPenWidth(lineWidth())));
 }
 
 void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

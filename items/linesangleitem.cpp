@@ -230,7 +230,7 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     painter->drawLines(arms, 2);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_colour);
-    painter->drawPath(m_ink);
+    Ink::draw(painter, m_ink);
     drawLeader(painter, 0, m_angle.apex, m_text.bounds(textAt(), viewScale()), m_colour);
     m_text.draw(painter, textAt(), viewScale(), m_colour);
 }

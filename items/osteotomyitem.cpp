@@ -455,9 +455,9 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     }
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_colour);
-    painter->drawPath(m_ink);
+    Ink::draw(painter, m_ink);
     if (ok()) {
-        painter->drawPath(m_inkAnkle);
+        Ink::draw(painter, m_inkAnkle);
         drawLeader(painter, 0, m_hinge, m_text.bounds(textAt(), viewScale()), m_colour);
         m_text.draw(painter, textAt(), viewScale(), m_colour);
         if (!m_warning.lines().isEmpty())

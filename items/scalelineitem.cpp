@@ -14,6 +14,7 @@
 
 #include "items/geometry.h"
 #include "items/hitshape.h"
+#include "items/ink.h"
 #include "items/lineplacement.h"
 
 namespace {
@@ -302,7 +303,7 @@ void ScaleLineItem::draw(QPainter *painter, bool withMark) const
     // merged shape (see LineItem::paint).
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(d->lineColor));
-    painter->drawPath(d->body.outlineStroke(bodyPenWidth(lineWidth())));
+    Ink::draw(painter, d->body.outlineStroke(bodyPenWidth(lineWidth())));
     painter->setBrush(Qt::NoBrush);
 
     if (o.size() >= 2) {

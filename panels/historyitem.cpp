@@ -2,6 +2,7 @@
 #include "panels/historyitem_p.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +79,11 @@ void HistoryItem::makeWhole()
     d->nameLabel->setProperty("IsHistoryItemName", true);
     connect(d->visibleCheck, &QCheckBox::clicked, d, &HistoryItemPrivate::onCheckClicked);
     d->showText();
+    if (d->polishOwed) {
+        d->polishOwed = false;
+        QEvent polish(QEvent::Polish);
+        QCoreApplication::sendEvent(this, &polish);
+    }
     if (isHidden() && sizePolicy().retainSizeWhenHidden()) {
         // A stand-in shown now, styled as its state says.
         QSizePolicy policy = sizePolicy();
@@ -91,6 +97,18 @@ void HistoryItem::makeWhole()
         d->visibleCheck->show();
         d->layout->activate();
     }
+}
+
+bool HistoryItem::event(QEvent *event)
+{
+    // A block shown polishes all its rows, stand-ins too: styled, a row
+    // keeps its own palette, font and style rules, which is most of what a
+    // stand-in would cost. It is polished when it is made whole.
+    if (event->type() == QEvent::Polish && !d->nameLabel) {
+        d->polishOwed = true;
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 QSize HistoryItem::sizeHint() const

@@ -45,6 +45,7 @@ Q_SIGNALS:
     void signal_OnItemDoubleClicked(HistoryItem *item);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

@@ -30,6 +30,8 @@ public:
     // A stand-in row's check and height (its check box not made yet).
     bool checked = true;
     int standIn = 0;
+    // A stand-in's polish, put off until it is made whole.
+    bool polishOwed = false;
 };
 
 #endif // HISTORYITEM_P_H

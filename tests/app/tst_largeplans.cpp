@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -191,6 +192,23 @@ void tst_LargePlans::wholePlanOpensAndComesBack()
                  qPrintable(near->findChild<QLabel *>()->text()));
     }
     QVERIFY(scroll->viewport()->rect().contains(QRect(row->mapTo(scroll->viewport(), QPoint()), row->size())));
+    // Made whole late, it is styled as a row whole from the start: the same
+    // colours, font and height, its label and check box too.
+    HistoryItem *early = fx->history->rows().at(1);
+    QVERIFY(early->isWhole());
+    QCOMPARE(row->height(), early->height());
+    const QList<QPair<QWidget *, QWidget *>> pairs = {
+        { row, early },
+        { row->findChild<QLabel *>(), early->findChild<QLabel *>() },
+        { row->findChild<QCheckBox *>(), early->findChild<QCheckBox *>() },
+    };
+    for (const auto &pair : pairs) {
+        QVERIFY(pair.first && pair.second);
+        for (QPalette::ColorRole role : { QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text })
+            QCOMPARE(pair.first->palette().color(role), pair.second->palette().color(role));
+        QCOMPARE(pair.first->font(), pair.second->font());
+        QCOMPARE(pair.first->sizeHint(), pair.second->sizeHint());
+    }
 }
 
 QTEST_MAIN(tst_LargePlans)

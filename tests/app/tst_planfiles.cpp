@@ -168,8 +168,6 @@ private:
         return lines;
     }
     void clickRow(int i) { TestSupport::click(fx->history->rows().at(i)->findChild<QLabel *>(), QPoint(5, 5)); }
-    // Every finished element's kind and state, with its circles'.
-    QList<QPair<QString, QVector<ElementState>>> planStates() const;
     // Saves by Ctrl+S through the file dialog.
     bool saveAs(const QString &path);
 
@@ -222,18 +220,6 @@ void tst_PlanFiles::drawPlan()
     QCOMPARE(fx->plan->elements().at(3)->name(), QString("负重线"));
 }
 
-QList<QPair<QString, QVector<ElementState>>> tst_PlanFiles::planStates() const
-{
-    QList<QPair<QString, QVector<ElementState>>> states;
-    for (IItemQGraphics *e : fx->plan->elements()) {
-        QVector<ElementState> s{ e->state() };
-        for (SelectCircleItem *c : fx->plan->circlesOf(e))
-            s << c->state();
-        states << qMakePair(e->kindKey(), s);
-    }
-    return states;
-}
-
 bool tst_PlanFiles::saveAs(const QString &path)
 {
     TestSupport::answerNextFileDialog(path);
@@ -269,7 +255,7 @@ void tst_PlanFiles::roundTrip()
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - plan.calivern"));
     QVERIFY(!fx->operation->isModified());
 
-    const auto states = planStates();
+    const auto states = fx->planStates();
     const QStringList rows = fx->rowTexts();
     const QList<bool> checks = fx->rowChecks();
     const QList<QStringList> table = fx->operation->measurementTable().cells();
@@ -287,10 +273,10 @@ void tst_PlanFiles::roundTrip()
     QCOMPARE(fx->status(), QString("方案已打开！"));
     QVERIFY(fx->operation->hasImage());
     // Exactly what was saved: states compare with ==, far inside 1e-9.
-    QCOMPARE(planStates().size(), states.size());
+    QCOMPARE(fx->planStates().size(), states.size());
     for (int i = 0; i < states.size(); ++i) {
-        QCOMPARE(planStates().at(i).first, states.at(i).first);
-        QVERIFY2(planStates().at(i).second == states.at(i).second, qPrintable(QString("element %1").arg(i + 1)));
+        QCOMPARE(fx->planStates().at(i).first, states.at(i).first);
+        QVERIFY2(fx->planStates().at(i).second == states.at(i).second, qPrintable(QString("element %1").arg(i + 1)));
     }
     QCOMPARE(fx->rowTexts(), rows);
     QCOMPARE(rowLines().last(), QString("4 负重线"));
@@ -818,7 +804,7 @@ void tst_PlanFiles::recoveryOffered()
     fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
     const QString orphan = fx->window->recoveryPath();
     QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFileBytes(orphan), 3000);
-    const auto states = planStates();
+    const auto states = fx->planStates();
     // The run ends without closing: its window is simply gone, its lock with it.
     const QByteArray copy = readFile(orphan);
     delete fx;
@@ -868,7 +854,7 @@ void tst_PlanFiles::recoveryOffered()
         QCOMPARE(watch.asked.size(), 1);
     }
     QCOMPARE(fx->status(), QString("方案已恢复！"));
-    QCOMPARE(planStates(), states);
+    QCOMPARE(fx->planStates(), states);
     QCOMPARE(rowLines(), QStringList({ "1 辅助线", "2 圆点直线" }));
     // Never saved: marked so, and closing asks.
     QVERIFY(fx->operation->isModified());

@@ -93,8 +93,6 @@ private Q_SLOTS:
     void extremesReopen();
 
 private:
-    // Every finished element's kind and state, with its circles'.
-    QList<QPair<QString, QVector<ElementState>>> planStates() const;
     QString lengthShown() const
     {
         return fx->property->findChild<QLabel *>("m_qlLengthValue_ItemProperty")->text();
@@ -119,18 +117,6 @@ void tst_PlanLimits::cleanup()
     delete fx;
     fx = nullptr;
     TestSupport::clearRecoveryCopies();
-}
-
-QList<QPair<QString, QVector<ElementState>>> tst_PlanLimits::planStates() const
-{
-    QList<QPair<QString, QVector<ElementState>>> states;
-    for (IItemQGraphics *e : fx->plan->elements()) {
-        QVector<ElementState> s{ e->state() };
-        for (SelectCircleItem *c : fx->plan->circlesOf(e))
-            s << c->state();
-        states << qMakePair(e->kindKey(), s);
-    }
-    return states;
 }
 
 void tst_PlanLimits::extremesReopen_data()
@@ -278,7 +264,7 @@ void tst_PlanLimits::extremesReopen()
     PlanDocument read;
     QString why;
     QVERIFY2(PlanFile::read(RecoveryFile::planOf(recovery), &read, &why) == PlanFile::Read, qPrintable(why));
-    const auto states = planStates();
+    const auto states = fx->planStates();
     const DisplayWindow shown = fx->operation->displayWindow();
 
     // Saved, cleared, opened: the same plan, the same bytes.
@@ -291,7 +277,7 @@ void tst_PlanLimits::extremesReopen()
     QVERIFY(!fx->operation->hasImage());
     fx->window->openImageFile(path);
     QCOMPARE(fx->status(), QString("方案已打开！"));
-    QVERIFY(planStates() == states);
+    QVERIFY(fx->planStates() == states);
     QCOMPARE(fx->operation->displayWindow(), shown);
     QCOMPARE(fx->operation->planFileBytes(path), saved);
 
@@ -306,7 +292,7 @@ void tst_PlanLimits::extremesReopen()
     fx->window->offerRecovery();
     QVERIFY(asked.startsWith("发现未保存的方案，是否恢复？"));
     QCOMPARE(fx->status(), QString("方案已恢复！"));
-    QVERIFY(planStates() == states);
+    QVERIFY(fx->planStates() == states);
     QCOMPARE(fx->operation->displayWindow(), shown);
     QCOMPARE(fx->operation->planFileBytes(copy), RecoveryFile::planOf(recovery));
 }

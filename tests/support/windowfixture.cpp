@@ -7,6 +7,7 @@
 
 #include "app/mainguide.h"
 #include "canvas/elementsgraphicsview.h"
+#include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
@@ -111,4 +112,16 @@ int WindowFixture::highlightedRow() const
 QString WindowFixture::status() const
 {
     return window->findChild<QLabel *>("m_qlStatus_MainGuide")->text();
+}
+
+QList<QPair<QString, QVector<ElementState>>> WindowFixture::planStates() const
+{
+    QList<QPair<QString, QVector<ElementState>>> states;
+    for (IItemQGraphics *e : plan->elements()) {
+        QVector<ElementState> s{ e->state() };
+        for (SelectCircleItem *c : plan->circlesOf(e))
+            s << c->state();
+        states << qMakePair(e->kindKey(), s);
+    }
+    return states;
 }

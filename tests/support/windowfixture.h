@@ -2,10 +2,13 @@
 #define WINDOWFIXTURE_H
 
 #include <QList>
+#include <QPair>
 #include <QSize>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
+#include "canvas/elementstate.h"
 #include "support/canvasfixture.h"
 
 class HistoryFrame;
@@ -34,6 +37,9 @@ public:
     // The highlighted row, -1 for none and -2 for several.
     int highlightedRow() const;
     QString status() const;
+    // Each element's kind and state, with its vertex circles' states: a
+    // plan as it must come back from its file.
+    QList<QPair<QString, QVector<ElementState>>> planStates() const;
 
     MainGuide *window;
     HistoryFrame *history;

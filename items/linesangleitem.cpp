@@ -117,9 +117,7 @@ bool LinesAngleItem::follow(const ElementLookup &lookup)
         if (!angle.valid)
             lacking = tr("直线没有长度");
     }
-    const bool same = angle.valid == m_angle.valid && angle.apex == m_angle.apex && angle.firstArm == m_angle.firstArm
-        && angle.secondArm == m_angle.secondArm && angle.degrees == m_angle.degrees && lacking == m_lacking;
-    if (same)
+    if (angle == m_angle && lacking == m_lacking)
         return false;
     prepareGeometryChange();
     m_shape = QPainterPath();

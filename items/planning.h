@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QString>
+#include <tuple>
 
 // The geometry of planning an osteotomy, in image pixels: landmarks found
 // from clicks, the angle between two lines, and the correction about a hinge.
@@ -28,6 +29,20 @@ struct LinesAngle
     // In degrees, 0 to 180 (0 for parallel lines).
     double degrees = 0.0;
 };
+// Every field compared (points as Qt compares them): the bindings name each
+// field, so that one added to the struct stops this building until it is
+// compared too.
+inline bool operator==(const LinesAngle &a, const LinesAngle &b)
+{
+    const auto &[valid, apex, firstArm, secondArm, degrees] = a;
+    const auto &[oValid, oApex, oFirstArm, oSecondArm, oDegrees] = b;
+    return std::tie(valid, apex, firstArm, secondArm, degrees)
+        == std::tie(oValid, oApex, oFirstArm, oSecondArm, oDegrees);
+}
+inline bool operator!=(const LinesAngle &a, const LinesAngle &b)
+{
+    return !(a == b);
+}
 LinesAngle linesAngle(const QLineF &first, const QLineF &second, const QPointF &firstPick, const QPointF &secondPick);
 
 // What an osteotomy plan needs, all in image pixels.
@@ -43,6 +58,19 @@ struct OsteotomyInput
     QPointF cutStart; // on the opposite cortex
     double target = 0.625; // 0..1 along the plateau
 };
+
+// As LinesAngle's: every field, named by the bindings.
+inline bool operator==(const OsteotomyInput &a, const OsteotomyInput &b)
+{
+    const auto &[hip, ankle, plateau, hinge, cutStart, target] = a;
+    const auto &[oHip, oAnkle, oPlateau, oHinge, oCutStart, oTarget] = b;
+    return std::tie(hip, ankle, plateau, hinge, cutStart, target)
+        == std::tie(oHip, oAnkle, oPlateau, oHinge, oCutStart, oTarget);
+}
+inline bool operator!=(const OsteotomyInput &a, const OsteotomyInput &b)
+{
+    return !(a == b);
+}
 
 struct OsteotomyResult
 {
@@ -70,15 +98,23 @@ struct OsteotomyResult
     // middle and farther out: the plan adds to the deviation it has.
     bool worsens = false;
     bool ok() const { return refusal.isEmpty(); }
-    bool operator==(const OsteotomyResult &o) const
-    {
-        return refusal == o.refusal && hip == o.hip && ankle == o.ankle && present == o.present
-            && targetPoint == o.targetPoint && plannedAnkle == o.plannedAnkle && alpha == o.alpha
-            && cutLength == o.cutLength && gap == o.gap && turnedCutStart == o.turnedCutStart
-            && closing == o.closing && direction == o.direction && worsens == o.worsens;
-    }
-    bool operator!=(const OsteotomyResult &o) const { return !(*this == o); }
 };
+// As LinesAngle's: every field, named by the bindings.
+inline bool operator==(const OsteotomyResult &a, const OsteotomyResult &b)
+{
+    const auto &[refusal, hip, ankle, present, targetPoint, plannedAnkle, alpha, cutLength, gap, turnedCutStart,
+                 closing, direction, worsens] = a;
+    const auto &[oRefusal, oHip, oAnkle, oPresent, oTargetPoint, oPlannedAnkle, oAlpha, oCutLength, oGap,
+                 oTurnedCutStart, oClosing, oDirection, oWorsens] = b;
+    return std::tie(refusal, hip, ankle, present, targetPoint, plannedAnkle, alpha, cutLength, gap, turnedCutStart,
+                    closing, direction, worsens)
+        == std::tie(oRefusal, oHip, oAnkle, oPresent, oTargetPoint, oPlannedAnkle, oAlpha, oCutLength, oGap,
+                    oTurnedCutStart, oClosing, oDirection, oWorsens);
+}
+inline bool operator!=(const OsteotomyResult &a, const OsteotomyResult &b)
+{
+    return !(a == b);
+}
 OsteotomyResult osteotomy(const OsteotomyInput &in);
 
 // `p` turned about `centre` by `degrees` (the sign as atan2 in image

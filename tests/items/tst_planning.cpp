@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "items/planning.h"
 
@@ -17,6 +18,14 @@ private Q_SLOTS:
     void osteotomy();
     void refusals_data();
     void refusals();
+    // Equality sees every field: changing any one of them makes two values
+    // differ, changing none leaves them equal.
+    void linesAngleEquality_data();
+    void linesAngleEquality();
+    void osteotomyInputEquality_data();
+    void osteotomyInputEquality();
+    void osteotomyResultEquality_data();
+    void osteotomyResultEquality();
 };
 
 namespace {
@@ -25,6 +34,100 @@ QPointF rotated(QPointF p, QPointF about, double degrees)
     const double r = qDegreesToRadians(degrees);
     const QPointF d = p - about;
     return about + QPointF(std::cos(r) * d.x() - std::sin(r) * d.y(), std::sin(r) * d.x() + std::cos(r) * d.y());
+}
+
+// One change of each field of a planning struct, by the field's name.
+template<typename T>
+using FieldChanges = QMap<QString, std::function<void(T &)>>;
+
+Planning::LinesAngle someLinesAngle()
+{
+    Planning::LinesAngle a;
+    a.valid = true;
+    a.apex = QPointF(120, 340);
+    a.firstArm = QPointF(0.6, 0.8);
+    a.secondArm = QPointF(-0.8, 0.6);
+    a.degrees = 90.0;
+    return a;
+}
+
+const FieldChanges<Planning::LinesAngle> &linesAngleChanges()
+{
+    static const FieldChanges<Planning::LinesAngle> changes{
+        { "valid", [](Planning::LinesAngle &a) { a.valid = false; } },
+        { "apex", [](Planning::LinesAngle &a) { a.apex.rx() += 1; } },
+        { "firstArm", [](Planning::LinesAngle &a) { a.firstArm = QPointF(0.8, 0.6); } },
+        { "secondArm", [](Planning::LinesAngle &a) { a.secondArm = QPointF(0.8, -0.6); } },
+        { "degrees", [](Planning::LinesAngle &a) { a.degrees = 45.0; } },
+    };
+    return changes;
+}
+
+Planning::OsteotomyInput someOsteotomyInput()
+{
+    Planning::OsteotomyInput in;
+    in.hip = QPointF(900, 400);
+    in.ankle = QPointF(1000, 3400);
+    in.plateau = QLineF(880, 1900, 1080, 1905);
+    in.hinge = QPointF(1060, 2050);
+    in.cutStart = QPointF(900, 1990);
+    in.target = 0.625;
+    return in;
+}
+
+const FieldChanges<Planning::OsteotomyInput> &osteotomyInputChanges()
+{
+    static const FieldChanges<Planning::OsteotomyInput> changes{
+        { "hip", [](Planning::OsteotomyInput &in) { in.hip.ry() += 1; } },
+        { "ankle", [](Planning::OsteotomyInput &in) { in.ankle.rx() += 1; } },
+        { "plateau", [](Planning::OsteotomyInput &in) { in.plateau.setP2(QPointF(1080, 1906)); } },
+        { "hinge", [](Planning::OsteotomyInput &in) { in.hinge.rx() -= 1; } },
+        { "cutStart", [](Planning::OsteotomyInput &in) { in.cutStart.ry() -= 1; } },
+        { "target", [](Planning::OsteotomyInput &in) { in.target = 0.5; } },
+    };
+    return changes;
+}
+
+const FieldChanges<Planning::OsteotomyResult> &osteotomyResultChanges()
+{
+    using R = Planning::OsteotomyResult;
+    static const FieldChanges<R> changes{
+        { "refusal", [](R &r) { r.refusal = QStringLiteral("no"); } },
+        { "hip", [](R &r) { r.hip.rx() += 1; } },
+        { "ankle", [](R &r) { r.ankle.ry() += 1; } },
+        { "present", [](R &r) { r.present = 0.5; } },
+        { "targetPoint", [](R &r) { r.targetPoint.rx() += 1; } },
+        { "plannedAnkle", [](R &r) { r.plannedAnkle.ry() += 1; } },
+        { "alpha", [](R &r) { r.alpha = -r.alpha; } },
+        { "cutLength", [](R &r) { r.cutLength += 1; } },
+        { "gap", [](R &r) { r.gap += 1; } },
+        { "turnedCutStart", [](R &r) { r.turnedCutStart.rx() += 1; } },
+        { "closing", [](R &r) { r.closing = !r.closing; } },
+        { "direction", [](R &r) { r.direction = R::Direction::Varus; } },
+        { "worsens", [](R &r) { r.worsens = !r.worsens; } },
+    };
+    return changes;
+}
+
+template<typename T>
+void addFieldRows(const FieldChanges<T> &changes)
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("none") << QString();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key();
+}
+
+template<typename T>
+void compareWithOneFieldChanged(const T &original, const FieldChanges<T> &changes, const QString &field)
+{
+    T changed = original;
+    if (!field.isEmpty())
+        changes.value(field)(changed);
+    const bool expectEqual = field.isEmpty();
+    QCOMPARE(changed == original, expectEqual);
+    QCOMPARE(original == changed, expectEqual);
+    QCOMPARE(changed != original, !expectEqual);
 }
 } // namespace
 
@@ -243,6 +346,42 @@ void tst_Planning::refusals()
     in.hinge = hinge;
     in.cutStart = QPointF(945, 1905);
     QCOMPARE(Planning::osteotomy(in).refusal, refusal);
+}
+
+void tst_Planning::linesAngleEquality_data()
+{
+    addFieldRows(linesAngleChanges());
+}
+
+void tst_Planning::linesAngleEquality()
+{
+    QFETCH(QString, field);
+    compareWithOneFieldChanged(someLinesAngle(), linesAngleChanges(), field);
+}
+
+void tst_Planning::osteotomyInputEquality_data()
+{
+    addFieldRows(osteotomyInputChanges());
+}
+
+void tst_Planning::osteotomyInputEquality()
+{
+    QFETCH(QString, field);
+    compareWithOneFieldChanged(someOsteotomyInput(), osteotomyInputChanges(), field);
+}
+
+void tst_Planning::osteotomyResultEquality_data()
+{
+    addFieldRows(osteotomyResultChanges());
+}
+
+void tst_Planning::osteotomyResultEquality()
+{
+    QFETCH(QString, field);
+    // A plan that was made, from the same input as above.
+    const Planning::OsteotomyResult made = Planning::osteotomy(someOsteotomyInput());
+    QVERIFY2(made.ok(), qPrintable(made.refusal));
+    compareWithOneFieldChanged(made, osteotomyResultChanges(), field);
 }
 
 QTEST_GUILESS_MAIN(tst_Planning)

@@ -65,20 +65,20 @@ void OsteotomyItem::setLeg(Leg leg)
 
 QString OsteotomyItem::sidesHint() const
 {
-    const bool across = std::fabs(m_towardLeft.x()) >= std::fabs(m_towardLeft.y());
+    const bool across = std::fabs(m_reading.towardLeft.x()) >= std::fabs(m_reading.towardLeft.y());
     if (across)
-        return m_towardLeft.x() >= 0 ? tr("影像左侧为患者右侧，右侧为患者左侧") : tr("影像左侧为患者左侧，右侧为患者右侧");
-    return m_towardLeft.y() >= 0 ? tr("影像上方为患者右侧，下方为患者左侧") : tr("影像上方为患者左侧，下方为患者右侧");
+        return m_reading.towardLeft.x() >= 0 ? tr("影像左侧为患者右侧，右侧为患者左侧") : tr("影像左侧为患者左侧，右侧为患者右侧");
+    return m_reading.towardLeft.y() >= 0 ? tr("影像上方为患者右侧，下方为患者左侧") : tr("影像上方为患者左侧，下方为患者右侧");
 }
 
 QString OsteotomyItem::sideText() const
 {
-    return m_legShown == Leg::Left ? tr("左") : m_legShown == Leg::Right ? tr("右") : QString();
+    return m_reading.legShown == Leg::Left ? tr("左") : m_reading.legShown == Leg::Right ? tr("右") : QString();
 }
 
 double OsteotomyItem::gapShown() const
 {
-    return m_mmPerPixel > 0 ? m_result.gap * m_mmPerPixel : m_result.gap;
+    return m_reading.mmPerPixel > 0 ? m_reading.result.gap * m_reading.mmPerPixel : m_reading.result.gap;
 }
 
 void OsteotomyItem::setLineWidth(int width)
@@ -116,16 +116,7 @@ IItemQGraphics *OsteotomyItem::clone() const
     auto *copy = new OsteotomyItem;
     copy->setState(state());
     copy->m_colour = m_colour;
-    copy->m_ready = m_ready;
-    copy->m_legShown = m_legShown;
-    copy->m_legFromFile = m_legFromFile;
-    copy->m_zeroLateral = m_zeroLateral;
-    copy->m_needsLeg = m_needsLeg;
-    copy->m_towardLeft = m_towardLeft;
-    copy->m_hingeDepth = m_hingeDepth;
-    copy->m_lacking = m_lacking;
-    copy->m_mmPerPixel = m_mmPerPixel;
-    copy->m_result = m_result;
+    copy->m_reading = m_reading;
     copy->m_text = m_text;
     copy->m_warning = m_warning;
     copy->setElementId(elementId());
@@ -195,7 +186,7 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
     Leg leg = Leg::Unknown;
     bool zeroLateral = false;
     bool fromFile = false;
-    QPointF towardLeft = m_towardLeft;
+    QPointF towardLeft = m_reading.towardLeft;
     const bool inputsThere = lacking.isEmpty();
     if (lacking.isEmpty()) {
         const QLineF plateau = ruler->countingEnds();
@@ -232,23 +223,21 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
         in.target = m_target;
         result = Planning::osteotomy(in);
     }
-    const bool ready = lacking.isEmpty();
-    const double mm = lookup.millimetresPerPixel();
-    const bool same = ready == m_ready && lacking == m_lacking && mm == m_mmPerPixel && result == m_result
-        && leg == m_legShown && zeroLateral == m_zeroLateral && fromFile == m_legFromFile && towardLeft == m_towardLeft && hingeDepth == m_hingeDepth;
-    if (same)
+    Reading reading;
+    reading.ready = lacking.isEmpty();
+    reading.lacking = lacking;
+    reading.legShown = leg;
+    reading.legFromFile = fromFile;
+    reading.zeroLateral = zeroLateral;
+    reading.needsLeg = inputsThere && leg == Leg::Unknown;
+    reading.hingeDepth = hingeDepth;
+    reading.towardLeft = towardLeft;
+    reading.mmPerPixel = lookup.millimetresPerPixel();
+    reading.result = result;
+    if (reading == m_reading)
         return false;
     prepareGeometryChange();
-    m_legShown = leg;
-    m_legFromFile = fromFile;
-    m_towardLeft = towardLeft;
-    m_hingeDepth = hingeDepth;
-    m_zeroLateral = zeroLateral;
-    m_needsLeg = inputsThere && leg == Leg::Unknown;
-    m_ready = ready;
-    m_lacking = lacking;
-    m_mmPerPixel = mm;
-    m_result = result;
+    m_reading = reading;
     changed();
     return true;
 }
@@ -257,7 +246,7 @@ QString OsteotomyItem::directionText() const
 {
     if (!ok())
         return QString();
-    switch (m_result.direction) {
+    switch (m_reading.result.direction) {
     case Planning::OsteotomyResult::Direction::Valgus:
         return tr("外翻矫正");
     case Planning::OsteotomyResult::Direction::Varus:
@@ -270,29 +259,29 @@ QString OsteotomyItem::directionText() const
 
 QString OsteotomyItem::warningText() const
 {
-    if (!ok() || !m_result.worsens)
+    if (!ok() || !m_reading.result.worsens)
         return QString();
-    return m_result.direction == Planning::OsteotomyResult::Direction::Varus ? tr("该规划会加重内翻")
+    return m_reading.result.direction == Planning::OsteotomyResult::Direction::Varus ? tr("该规划会加重内翻")
                                                                              : tr("该规划会加重外翻");
 }
 
 QString OsteotomyItem::readingText() const
 {
-    if (!m_ready)
-        return tr("无法规划：%1").arg(m_lacking);
-    if (!m_result.ok())
-        return tr("无法规划：%1").arg(m_result.refusal);
-    const QString unit = m_mmPerPixel > 0 ? tr("毫米") : tr("像素");
+    if (!m_reading.ready)
+        return tr("无法规划：%1").arg(m_reading.lacking);
+    if (!m_reading.result.ok())
+        return tr("无法规划：%1").arg(m_reading.result.refusal);
+    const QString unit = m_reading.mmPerPixel > 0 ? tr("毫米") : tr("像素");
     const QString ratios = QStringLiteral("%1 % → %2 %")
-                               .arg(m_result.present * 100.0, 0, 'f', 1)
+                               .arg(m_reading.result.present * 100.0, 0, 'f', 1)
                                .arg(m_target * 100.0, 0, 'f', 1);
     const QString direction = directionText();
     QString text = direction.isEmpty() ? ratios : tr("%1：%2").arg(direction, ratios);
-    text += tr("\n矫正角 α：%1°").arg(std::fabs(m_result.alpha), 0, 'f', 1);
+    text += tr("\n矫正角 α：%1°").arg(std::fabs(m_reading.result.alpha), 0, 'f', 1);
     if (!direction.isEmpty())
         text += tr("（%1）").arg(direction.left(2));
     text += tr("\n%1：%2 %3")
-                .arg(m_result.closing ? tr("闭合楔形宽度") : tr("张开楔形宽度"))
+                .arg(m_reading.result.closing ? tr("闭合楔形宽度") : tr("张开楔形宽度"))
                 .arg(gapShown(), 0, 'f', 1)
                 .arg(unit);
     return text;
@@ -300,19 +289,19 @@ QString OsteotomyItem::readingText() const
 
 double OsteotomyItem::shownAngle() const
 {
-    return ok() ? std::fabs(m_result.alpha) : std::numeric_limits<double>::quiet_NaN();
+    return ok() ? std::fabs(m_reading.result.alpha) : std::numeric_limits<double>::quiet_NaN();
 }
 
 double OsteotomyItem::shownLength() const
 {
-    return ok() ? m_result.gap : std::numeric_limits<double>::quiet_NaN();
+    return ok() ? m_reading.result.gap : std::numeric_limits<double>::quiet_NaN();
 }
 
 QPointF OsteotomyItem::turnedCut() const
 {
     // The distal fragment's copy of the cut's start after the turn: the
     // wedge lies between it and the cut, on whichever side the turn takes it.
-    return m_result.turnedCutStart;
+    return m_reading.result.turnedCutStart;
 }
 
 void OsteotomyItem::updateText()
@@ -320,13 +309,13 @@ void OsteotomyItem::updateText()
     if (!ok())
         return;
     // The units as the panel and the page write them.
-    const QString unit = m_mmPerPixel > 0 ? tr("毫米") : tr("像素");
+    const QString unit = m_reading.mmPerPixel > 0 ? tr("毫米") : tr("像素");
     const QString direction = directionText();
     m_text.setLines({ QStringLiteral("α %1°%2")
-                          .arg(std::fabs(m_result.alpha), 0, 'f', 1)
+                          .arg(std::fabs(m_reading.result.alpha), 0, 'f', 1)
                           .arg(direction.isEmpty() ? QString() : QStringLiteral(" ") + direction.left(2)),
                       QStringLiteral("%1 %2 %3")
-                          .arg(m_result.closing ? tr("闭合") : tr("张开"))
+                          .arg(m_reading.result.closing ? tr("闭合") : tr("张开"))
                           .arg(gapShown(), 0, 'f', 1)
                           .arg(unit) });
     const QString warning = warningText();
@@ -370,7 +359,7 @@ QRectF OsteotomyItem::boundingRect() const
     const double pad = (kHandle + 4) / viewScale() + strokeWidth(m_width);
     QRectF box = QRectF(m_hinge, m_cutStart).normalized();
     if (ok()) {
-        box = box.united(QRectF(m_result.hip, m_result.plannedAnkle).normalized());
+        box = box.united(QRectF(m_reading.result.hip, m_reading.result.plannedAnkle).normalized());
         box = box.united(QRectF(m_hinge, turnedCut()).normalized());
         box = box.united(m_text.bounds(textAt(), viewScale()));
         if (!m_warning.lines().isEmpty())
@@ -407,7 +396,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     const double width = strokeWidth(m_width);
     const double half = width / 2;
     const double r = 8 * k;
-    const QPointF ankle = m_result.plannedAnkle;
+    const QPointF ankle = m_reading.result.plannedAnkle;
     if (m_ink.isEmpty()) {
         // The rings and the hinge's disc as filled outlines; the planned
         // ankle's ring in an outline of its own, far from the others (one
@@ -416,7 +405,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         m_inkAnkle.setFillRule(Qt::WindingFill);
         if (ok()) {
             Ink::addRing(m_inkAnkle, ankle, r, half);
-            Ink::addRing(m_ink, m_result.targetPoint, 4 * k, half);
+            Ink::addRing(m_ink, m_reading.result.targetPoint, 4 * k, half);
         }
         Ink::addDisc(m_ink, m_hinge, kHandle * k + half);
         Ink::addRing(m_ink, m_cutStart, kHandle * k, half);
@@ -443,7 +432,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         // target to the planned ankle centre; only the part in view.
         QPen dashed(m_colour, width, Qt::CustomDashLine, Qt::FlatCap);
         dashed.setDashPattern({ 4, 2 });
-        QLineF planned(m_result.hip, ankle);
+        QLineF planned(m_reading.result.hip, ankle);
         const QRectF device(0, 0, painter->device()->width(), painter->device()->height());
         const QRectF seen = painter->worldTransform().inverted().mapRect(device);
         if (Ink::dashedWithin(planned, seen.adjusted(-width, -width, width, width), 6 * width)) {
@@ -473,7 +462,9 @@ void OsteotomyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     }
     const QPointF at = event->pos();
     const double r = (kHandle + 3) / viewScale();
-    m_dragging = QLineF(at, m_hinge).length() <= r ? 1 : QLineF(at, m_cutStart).length() <= r ? 2 : 0;
+    m_dragging = QLineF(at, m_hinge).length() <= r        ? DragPart::Hinge
+        : QLineF(at, m_cutStart).length() <= r ? DragPart::CutStart
+                                               : DragPart::None;
     Q_EMIT signal_OnItemSelected(this);
     event->accept();
 }
@@ -482,9 +473,9 @@ void OsteotomyItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     // The handle goes to the mouse: pressed beside its point, it would jump
     // there without a move.
-    if (m_dragging == 0 || !movedOnScreen(event))
+    if (m_dragging == DragPart::None || !movedOnScreen(event))
         return;
-    if (m_dragging == 1)
+    if (m_dragging == DragPart::Hinge)
         setHinge(event->pos());
     else
         setCutStart(event->pos());
@@ -493,6 +484,6 @@ void OsteotomyItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void OsteotomyItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    m_dragging = 0;
+    m_dragging = DragPart::None;
     event->accept();
 }

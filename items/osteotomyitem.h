@@ -2,6 +2,7 @@
 #define OSTEOTOMYITEM_H
 
 #include <QObject>
+#include <tuple>
 
 #include "canvas/iitemqgraphics.h"
 #include "canvas/legside.h"
@@ -36,15 +37,15 @@ public:
     Leg askedLeg() const { return m_leg; }
     // The leg the plan is made for, and whether the file said so (else the
     // user did); Unknown while neither has.
-    Leg leg() const { return m_legShown; }
-    bool legFromFile() const { return m_legFromFile; }
+    Leg leg() const { return m_reading.legShown; }
+    bool legFromFile() const { return m_reading.legFromFile; }
     // The plan waits for the user to say which leg it is.
-    bool needsLeg() const { return m_needsLeg; }
+    bool needsLeg() const { return m_reading.needsLeg; }
     // The plateau ruler counts from its lateral end: one "反向" away.
-    bool plateauReversed() const { return m_zeroLateral; }
+    bool plateauReversed() const { return m_reading.zeroLateral; }
     quint64 plateauRuler() const { return m_inputs.value(1); }
     // The hinge's distance from the plateau's line, in pixels.
-    double hingeDepth() const { return m_hingeDepth; }
+    double hingeDepth() const { return m_reading.hingeDepth; }
     // "左" / "右", empty while unknown.
     QString sideText() const;
     // Where the patient's right and left are on the image, as the answer
@@ -52,15 +53,13 @@ public:
     QString sidesHint() const;
     // Whether the plan's turn closes the cut rather than opening it: read
     // from the hinge, the cut and the correction, never chosen.
-    bool isClosing() const { return ok() && m_result.closing; }
-    const Planning::OsteotomyResult &result() const { return m_result; }
-    QPointF hip() const { return m_result.hip; }
+    bool isClosing() const { return ok() && m_reading.result.closing; }
+    const Planning::OsteotomyResult &result() const { return m_reading.result; }
+    QPointF hip() const { return m_reading.result.hip; }
     // "外翻矫正" / "内翻矫正" (empty for none), and the warning that the plan
     // adds to the deviation the leg has (empty when it does not).
     QString directionText() const;
     QString warningText() const;
-    // The opening in millimetres (true) or pixels.
-    bool inMillimetres() const { return m_mmPerPixel > 0; }
     double gapShown() const;
 
     void setLineWidth(int width) override;
@@ -109,7 +108,7 @@ private:
     static constexpr double kHandle = 6.0;
     // The status line's colour for what needs the user's attention.
     static inline const QColor kWarning{ 255, 70, 0 };
-    bool ok() const { return m_ready && m_result.ok(); }
+    bool ok() const { return m_reading.ready && m_reading.result.ok(); }
     QPointF turnedCut() const;
     QPointF textAt() const;
     QPointF warningAt() const;
@@ -126,21 +125,37 @@ private:
     double m_target = 0.625;
     int m_width = 3;
     QColor m_colour;
-    // What the inputs were when last read.
-    bool m_ready = false;
-    QString m_lacking;
     Leg m_leg = Leg::Unknown;
-    Leg m_legShown = Leg::Unknown;
-    bool m_legFromFile = false;
-    bool m_zeroLateral = false;
-    bool m_needsLeg = false;
-    double m_hingeDepth = 0.0;
-    // Towards the patient's left on the image (scene axes).
-    QPointF m_towardLeft{ 1, 0 };
-    double m_mmPerPixel = 0.0;
-    Planning::OsteotomyResult m_result;
-    // 0: none, 1: the hinge, 2: the cut's start.
-    int m_dragging = 0;
+    // What the inputs were when last read: the plan redraws when any of it
+    // changes.
+    struct Reading
+    {
+        bool ready = false;
+        QString lacking;
+        Leg legShown = Leg::Unknown;
+        bool legFromFile = false;
+        bool zeroLateral = false;
+        bool needsLeg = false;
+        double hingeDepth = 0.0;
+        // Towards the patient's left on the image (scene axes).
+        QPointF towardLeft{ 1, 0 };
+        double mmPerPixel = 0.0;
+        Planning::OsteotomyResult result;
+
+        // Every field, named by the bindings: one added above stops this
+        // building until it is compared too.
+        bool operator==(const Reading &o) const
+        {
+            const auto &[a1, a2, a3, a4, a5, a6, a7, a8, a9, a10] = *this;
+            const auto &[b1, b2, b3, b4, b5, b6, b7, b8, b9, b10] = o;
+            return std::tie(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10) == std::tie(b1, b2, b3, b4, b5, b6, b7, b8, b9, b10);
+        }
+        bool operator!=(const Reading &o) const { return !(*this == o); }
+    };
+    Reading m_reading;
+    // What a press took hold of, dragged until the release.
+    enum class DragPart { None, Hinge, CutStart };
+    DragPart m_dragging = DragPart::None;
     OutlinedText m_text;
     // The warning, in its own colour, under the reading.
     OutlinedText m_warning;

@@ -42,7 +42,6 @@ inline int sampleAt(const char *data, qint64 index, const Layout &layout)
 Grey greyOf(const char *data, const Layout &layout, const DicomHeader &header)
 {
     Grey grey;
-    const qint64 count = qint64(layout.columns) * layout.rows;
     const bool inverted = layout.photometric == Photometric::Monochrome1;
     double slope = header.decimal(0x0028, 0x1053, 0, 1.0);
     if (slope == 0.0)
@@ -86,7 +85,6 @@ Grey greyOf(const char *data, const Layout &layout, const DicomHeader &header)
                 line16[x] = quint16(v);
         }
     }
-    Q_UNUSED(count)
     // What the stored bits can reach, through the table or the offset, as
     // the loop above turns them into pixel values.
     int low = 0, high = 0;

@@ -73,26 +73,10 @@ DicomLoader::Result checkedLayout(const gdcm::Image &image, Layout *layout, QStr
 }
 
 // Whether a codec's stream got to its end: JPEG, JPEG-LS and JPEG 2000 end
-// with the marker FF D9 (perhaps padded with a zero); an RLE frame starts
-// with a table of segments that lie inside it.
-bool streamEnds(const QByteArray &fragment, const gdcm::TransferSyntax &syntax)
+// with the marker FF D9 (perhaps padded with a zero). GDCM decodes only
+// these here: RLE is read without it.
+bool streamEnds(const QByteArray &fragment)
 {
-    if (syntax == gdcm::TransferSyntax::RLELossless) {
-        if (fragment.size() < 64)
-            return false;
-        const auto *words = reinterpret_cast<const uchar *>(fragment.constData());
-        auto word = [&](int i) {
-            return quint32(words[4 * i]) | quint32(words[4 * i + 1]) << 8 | quint32(words[4 * i + 2]) << 16
-                | quint32(words[4 * i + 3]) << 24;
-        };
-        const quint32 segments = word(0);
-        if (segments < 1 || segments > 15 || word(1) != 64)
-            return false;
-        for (quint32 i = 2; i <= segments; ++i)
-            if (word(int(i)) <= word(int(i - 1)) || word(int(i)) >= quint32(fragment.size()))
-                return false;
-        return true;
-    }
     // One byte pads a fragment to even length; writers use 00 or FF.
     int end = fragment.size();
     if (end >= 3 && !(uchar(fragment.at(end - 2)) == 0xff && uchar(fragment.at(end - 1)) == 0xd9)
@@ -154,11 +138,11 @@ bool pixelDataComplete(const gdcm::TransferSyntax &syntax, const Layout &layout,
     // fragments: the last one ends the last frame.
     if (fragments.size() == layout.frames) {
         for (const QByteArray &fragment : qAsConst(fragments))
-            if (!streamEnds(fragment, syntax))
+            if (!streamEnds(fragment))
                 return false;
         return true;
     }
-    return streamEnds(fragments.last(), syntax);
+    return streamEnds(fragments.last());
 }
 
 // GDCM's image reader, stopped before it reads what stops its process: a
@@ -294,8 +278,7 @@ DicomLoader::Result GdcmReading::decode(const QByteArray &bytes, DicomImage *out
     const gdcm::DataSet &ds = file.GetDataSet();
     const QByteArray syntaxUid = GdcmHeader(file.GetHeader()).text(0x0002, 0x0010);
     if (reader.refusal() != DicomLoader::Loaded) {
-        if (detail)
-            *detail = reader.refusalDetail();
+        *detail = reader.refusalDetail();
         return reader.refusal();
     }
     if (!read) {
@@ -313,16 +296,14 @@ DicomLoader::Result GdcmReading::decode(const QByteArray &bytes, DicomImage *out
         const QByteArray uid = GdcmHeader(plain.GetFile().GetHeader()).text(0x0002, 0x0010);
         if (uid.isEmpty() || decodable(gdcm::TransferSyntax(gdcm::TransferSyntax::GetTSType(uid.constData()))))
             return DicomLoader::Unreadable;
-        if (detail)
-            *detail = QString::fromLatin1(uid);
+        *detail = QString::fromLatin1(uid);
         return DicomLoader::Unsupported;
     }
     if (!ds.FindDataElement(gdcm::Tag(0x7fe0, 0x0010)))
         return DicomLoader::NoImage;
     const gdcm::Image &image = reader.GetImage();
     const gdcm::TransferSyntax &syntax = image.GetTransferSyntax();
-    if (detail)
-        *detail = QString::fromLatin1(syntaxUid.isEmpty() ? QByteArray(syntax.GetString()) : syntaxUid);
+    *detail = QString::fromLatin1(syntaxUid.isEmpty() ? QByteArray(syntax.GetString()) : syntaxUid);
     if (!decodable(syntax))
         return DicomLoader::Unsupported;
 

@@ -34,7 +34,6 @@ public:
     // The width of the four edge strips, 8 image pixels unless small zooms
     // ask for more; rebuilds the zones.
     void setStripWidth(double width);
-    double stripWidth() const { return strip; }
     // Where the body takes a press: the strips, the inner zone and the
     // handle, as one shape. Kept until the body or the strips change.
     const QPainterPath &hitArea() const;

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void scaleLineEndDrag_data();
     void scaleLineEndDrag();
     void scaleLineEndDragNeedsHover();
+    void lineOverAnEndKeepsItsHoverOff();
     void scaleLineBodyDrag_data();
     void scaleLineBodyDrag();
     void scaleLineStripClickSelects();
@@ -288,6 +289,26 @@ void tst_LineItem::scaleLineEndDrag()
     QVERIFY(near(scale->mapToScene(changed.at(4).at(2).toPointF()), end + QPointF(0, 40), 1.0));
     // The item leaves its geometry to whoever listens.
     QCOMPARE(scale->pos(), pos);
+}
+
+void tst_LineItem::lineOverAnEndKeepsItsHoverOff()
+{
+    // A press on a line's band chooses the line even over a ruler's end
+    // square: the end must not ring as if it would be dragged.
+    auto *scale = new ScaleLineItem;
+    f->scene.addItem(scale);
+    layBetween(scale, QPointF(-100, -100), QPointF(100, 100));
+    auto *line = new LineItem;
+    f->scene.addItem(line);
+    // Its band covers the lower half of the ruler's end square.
+    layBetween(line, QPointF(-100, 110), QPointF(150, 110));
+    f->hover(QPointF(0, -50));
+    f->hover(QPointF(100, 97));
+    QCOMPARE(scale->hoverZone(), 8);
+    f->hover(QPointF(100, 104));
+    QVERIFY(f->scene.itemAt(QPointF(100, 104), QTransform()) == line);
+    QCOMPARE(scale->hoverZone(), 0);
+    QCOMPARE(scale->cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_LineItem::scaleLineEndDragNeedsHover()

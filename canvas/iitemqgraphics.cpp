@@ -162,18 +162,39 @@ IItemQGraphics::Features IItemQGraphics::features() const
     return NoFeature;
 }
 
-void IItemQGraphics::setElementColor(const QColor &)
+void IItemQGraphics::setElementColor(const QColor &color)
 {
+    if (color == d->colour)
+        return;
+    d->colour = color;
+    update();
 }
 
 QColor IItemQGraphics::elementColor() const
 {
-    return QColor();
+    return d->colour;
 }
 
 IItemQGraphics *IItemQGraphics::clone() const
 {
+    IItemQGraphics *copy = newOfKind();
+    if (!copy)
+        return nullptr;
+    copy->setZValue(zValue());
+    copy->d->colour = d->colour;
+    copy->d->id = d->id;
+    copy->setState(state());
+    copy->copyOwn(*this);
+    return copy;
+}
+
+IItemQGraphics *IItemQGraphics::newOfKind() const
+{
     return nullptr;
+}
+
+void IItemQGraphics::copyOwn(const IItemQGraphics &)
+{
 }
 
 void IItemQGraphics::setElementId(quint64 id)

@@ -53,8 +53,9 @@ struct ElementHooks
     std::function<void(IItemQGraphics *, int end, QPointF at, bool dragging)> endDragged;
 };
 
-// Common base of every scene item: the element type code, the item's size and
-// the line-width interface that the property panel drives.
+// Common base of every scene item: what the plan, the panels and the canvas
+// ask of any element (its kind, colour, state and readings), its name and
+// texts kept off each other, the view's scale it draws at, and its copy.
 class IItemQGraphics : public QAbstractGraphicsShapeItem
 {
 public:
@@ -92,11 +93,13 @@ public:
     Q_DECLARE_FLAGS(Features, Feature)
     virtual Features features() const;
     // The element's own colour: green when finished, red when current.
-    virtual void setElementColor(const QColor &color);
-    virtual QColor elementColor() const;
-    // A new element of the same kind that draws the same: state, colour and
-    // what makes it its kind. Null for what is no element of the plan.
-    virtual IItemQGraphics *clone() const;
+    void setElementColor(const QColor &color);
+    QColor elementColor() const;
+    // A new element of the same kind that draws the same: its stacking,
+    // colour, number and state here, what makes it its kind and what it
+    // read by the kind (newOfKind(), copyOwn()). Null for what is no element
+    // of the plan.
+    IItemQGraphics *clone() const;
     // Where the user laid its two ends, in the scene; a null line for an
     // element that has none.
     virtual QLineF laidEnds() const;
@@ -168,6 +171,11 @@ public:
     bool atUnitScale() const;
 
 protected:
+    // For clone(): a new element of this kind, with what makes it its kind
+    // (null for none), and what it read or worked out that its state does
+    // not hold, taken from the original after the state.
+    virtual IItemQGraphics *newOfKind() const;
+    virtual void copyOwn(const IItemQGraphics &original);
     // Repaints the whole scene, not only the item: the hover rings and the
     // text reach beyond what the item last told the view it covers.
     void repaintScene();

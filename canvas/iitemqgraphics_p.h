@@ -1,6 +1,7 @@
 #ifndef IITEMQGRAPHICS_P_H
 #define IITEMQGRAPHICS_P_H
 
+#include <QColor>
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
@@ -15,6 +16,8 @@ class IItemQGraphicsPrivate
 public:
     QSizeF size;
     int elementType = 0;
+    // The element's own colour; each kind starts with its own.
+    QColor colour;
     qreal viewScale = 1.0;
     QString name;
     quint64 id = 0;

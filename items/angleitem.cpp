@@ -1,5 +1,4 @@
 #include "items/angleitem.h"
-#include "items/angleitem_p.h"
 
 #include <QCursor>
 #include <QGraphicsScene>
@@ -16,254 +15,238 @@
 #include "items/hitshape.h"
 
 namespace {
-
-
 QRectF boxOf(const QPointF &a, const QPointF &b, const QPointF &c)
 {
     return QPolygonF(QVector<QPointF>{ a, b, c }).boundingRect();
 }
 } // namespace
 
-double AngleItemPrivate::armDirection(const QPointF &p) const
+double AngleItem::armDirection(const QPointF &p) const
 {
-    const QPointF reference(V.x() + 60, V.y());
-    const double a = angleBetweenVectors(V, p, V, reference) * 180.0 / kPi;
-    return p.y() < V.y() ? a : -a;
+    const QPointF reference(m_vertex.x() + 60, m_vertex.y());
+    const double a = angleBetweenVectors(m_vertex, p, m_vertex, reference) * 180.0 / kPi;
+    return p.y() < m_vertex.y() ? a : -a;
 }
 
-void AngleItemPrivate::updateGeometry()
+void AngleItem::updateGeometry()
 {
-    q->prepareGeometryChange();
-    hitsValid = false;
-    const QRectF b = boxOf(V, P1, P2);
-    itemRect = QRectF(b.x() - 5, b.y() - 5, b.width() + 10, b.height() + 10);
-    vertexSquare = HitShape::square(V);
-    firstEndSquare = HitShape::square(P1);
-    secondEndSquare = HitShape::square(P2);
+    prepareGeometryChange();
+    m_hitsValid = false;
+    const QRectF b = boxOf(m_vertex, m_first, m_second);
+    m_itemRect = QRectF(b.x() - 5, b.y() - 5, b.width() + 10, b.height() + 10);
+    m_vertexSquare = HitShape::square(m_vertex);
+    m_firstEndSquare = HitShape::square(m_first);
+    m_secondEndSquare = HitShape::square(m_second);
     refreshBounds();
 }
 
-void AngleItemPrivate::refreshBounds()
+void AngleItem::refreshBounds()
 {
-    hitsValid = false;
+    m_hitsValid = false;
     // The figure with its pen, the rings (10 px around the points) and the
     // text, besides every zone that takes presses: the arms' bands, the
     // squares and the text box all lie within these. Worked out from the
     // points, without building the shape, at every step of a drag.
-    const double pen = qMax(q->strokeWidth(lineWidth) / 2, 10.0 + q->strokeWidth(1.0) / 2) + 1;
-    const double margin = qMax(pen + 5, q->hitHalfWidth(8.0));
-    bounds = boxOf(V, P1, P2).adjusted(-margin, -margin, margin, margin).united(textExtent());
+    const double pen = qMax(strokeWidth(m_lineWidth) / 2, 10.0 + strokeWidth(1.0) / 2) + 1;
+    const double margin = qMax(pen + 5, hitHalfWidth(8.0));
+    m_bounds = boxOf(m_vertex, m_first, m_second).adjusted(-margin, -margin, margin, margin).united(textExtent());
 }
 
-void AngleItemPrivate::rebase()
+void AngleItem::rebase()
 {
-    const QRectF b = boxOf(V, P1, P2);
+    const QRectF b = boxOf(m_vertex, m_first, m_second);
     const QPointF corner = b.topLeft();
-    q->setPos(q->pos() + corner);
-    V -= corner;
-    P1 -= corner;
-    P2 -= corner;
-    q->setSize(b.width(), b.height());
+    setPos(pos() + corner);
+    m_vertex -= corner;
+    m_first -= corner;
+    m_second -= corner;
+    setSize(b.width(), b.height());
 }
 
-double AngleItemPrivate::measuredAngle() const
+double AngleItem::measuredAngle() const
 {
-    return angleBetweenVectors(V, P1, V, P2) * 180.0 / kPi;
+    return angleBetweenVectors(m_vertex, m_first, m_vertex, m_second) * 180.0 / kPi;
 }
 
-int AngleItemPrivate::handleZoneAt(const QPointF &p) const
+int AngleItem::handleZoneAt(const QPointF &p) const
 {
-    if (vertexSquare.containsPoint(p, Qt::WindingFill))
-        return AngleItem::VertexZone;
-    if (firstEndSquare.containsPoint(p, Qt::WindingFill))
-        return AngleItem::FirstEndZone;
-    if (secondEndSquare.containsPoint(p, Qt::WindingFill))
-        return AngleItem::SecondEndZone;
-    return AngleItem::NoZone;
+    if (m_vertexSquare.containsPoint(p, Qt::WindingFill))
+        return VertexZone;
+    if (m_firstEndSquare.containsPoint(p, Qt::WindingFill))
+        return FirstEndZone;
+    if (m_secondEndSquare.containsPoint(p, Qt::WindingFill))
+        return SecondEndZone;
+    return NoZone;
 }
 
-const QPointF *AngleItemPrivate::pointOfZone(int zone) const
+const QPointF *AngleItem::pointOfZone(int zone) const
 {
     switch (zone) {
-    case AngleItem::VertexZone:
-        return &V;
-    case AngleItem::FirstEndZone:
-        return &P1;
-    case AngleItem::SecondEndZone:
-        return &P2;
+    case VertexZone:
+        return &m_vertex;
+    case FirstEndZone:
+        return &m_first;
+    case SecondEndZone:
+        return &m_second;
     default:
         return nullptr;
     }
 }
 
-bool AngleItemPrivate::insideFigure(const QPointF &p) const
+bool AngleItem::insideFigure(const QPointF &p) const
 {
-    return QPolygonF(QVector<QPointF>{ V, P1, P2 }).containsPoint(p, Qt::WindingFill);
+    return QPolygonF(QVector<QPointF>{ m_vertex, m_first, m_second }).containsPoint(p, Qt::WindingFill);
 }
 
-QRectF AngleItemPrivate::textBox() const
+QRectF AngleItem::textBox() const
 {
-    const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 20 * k, V.y() - 20 * k, 50 * k, 20 * k).translated(textShift());
+    const double k = 1.0 / viewScale();
+    return QRectF(m_vertex.x() + 20 * k, m_vertex.y() - 20 * k, 50 * k, 20 * k).translated(textShift());
 }
 
-QRectF AngleItemPrivate::textExtent() const
+QRectF AngleItem::textExtent() const
 {
-    const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 15 * k, V.y() - 30 * k, 140 * k, 40 * k).translated(textShift());
+    const double k = 1.0 / viewScale();
+    return QRectF(m_vertex.x() + 15 * k, m_vertex.y() - 30 * k, 140 * k, 40 * k).translated(textShift());
 }
 
-QPointF AngleItemPrivate::textShift() const
+QPointF AngleItem::textShift() const
 {
-    return q->labelOffset(0) / q->viewScale();
+    return labelOffset(0) / viewScale();
 }
 
-QRectF AngleItemPrivate::restingTextBox() const
+QRectF AngleItem::restingTextBox() const
 {
-    const QString text = q->angleText();
-    if (text != measuredText) {
+    const QString text = angleText();
+    if (text != m_measuredText) {
         const QFontMetricsF metrics(QGuiApplication::font());
-        measuredText = text;
-        measuredWidth = metrics.horizontalAdvance(text);
-        measuredHeight = metrics.height();
+        m_measuredText = text;
+        m_measuredWidth = metrics.horizontalAdvance(text);
+        m_measuredHeight = metrics.height();
     }
     // The text from 20 px right of and 20 px above the vertex, with its
     // outline.
-    const double k = 1.0 / q->viewScale();
-    return QRectF(V.x() + 18 * k, V.y() - 22 * k, (measuredWidth + 4) * k, (measuredHeight + 4) * k);
+    const double k = 1.0 / viewScale();
+    return QRectF(m_vertex.x() + 18 * k, m_vertex.y() - 22 * k, (m_measuredWidth + 4) * k, (m_measuredHeight + 4) * k);
 }
 
 AngleItem::AngleItem()
     : QObject(nullptr)
-    , d(new AngleItemPrivate(this))
 {
     setElementType(ElementType::Angle);
+    setElementColor(QColor(0, 0, 170));
     setCursor(Qt::ArrowCursor);
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
-    d->updateGeometry();
+    updateGeometry();
 }
 
-AngleItem::~AngleItem()
-{
-    delete d;
-}
+AngleItem::~AngleItem() = default;
 
 void AngleItem::setAngleSize(double w, double h)
 {
     setSize(w, h);
-    d->V = QPointF(w / 2, 0);
-    const double s = std::tan(d->angle * kPi / 360.0);
-    d->P1 = QPointF(w / 2 - s * h, h);
-    d->P2 = QPointF(w / 2 + s * h, h);
-    d->updateGeometry();
+    m_vertex = QPointF(w / 2, 0);
+    const double s = std::tan(m_angle * kPi / 360.0);
+    m_first = QPointF(w / 2 - s * h, h);
+    m_second = QPointF(w / 2 + s * h, h);
+    updateGeometry();
 }
 
 double AngleItem::angle() const
 {
-    return d->angle;
+    return m_angle;
 }
 
 void AngleItem::setAngle(double value)
 {
-    const double length = pointDistance(d->V, d->P2);
-    const double t = d->armDirection(d->P2) - value;
-    d->P1 = pointAtAngle(d->V, length, t);
-    d->rebase();
-    d->updateGeometry();
-    d->angle = d->measuredAngle();
+    const double length = pointDistance(m_vertex, m_second);
+    const double t = armDirection(m_second) - value;
+    m_first = pointAtAngle(m_vertex, length, t);
+    rebase();
+    updateGeometry();
+    m_angle = measuredAngle();
     repaintScene();
 }
 
 void AngleItem::setEqualSided(bool equal)
 {
-    d->equalSided = equal;
+    m_equalSided = equal;
 }
 
 bool AngleItem::isEqualSided() const
 {
-    return d->equalSided;
-}
-
-void AngleItem::setAngleColor(const QColor &color)
-{
-    d->lineColor = color;
-    update();
-}
-
-QColor AngleItem::angleColor() const
-{
-    return d->lineColor;
+    return m_equalSided;
 }
 
 QPointF AngleItem::vertex() const
 {
-    return d->V;
+    return m_vertex;
 }
 
 QPointF AngleItem::firstEnd() const
 {
-    return d->P1;
+    return m_first;
 }
 
 QPointF AngleItem::secondEnd() const
 {
-    return d->P2;
+    return m_second;
 }
 
 QString AngleItem::angleText() const
 {
-    return QString::number(d->angle, 'f', 1) + QChar(0x00B0);
+    return QString::number(m_angle, 'f', 1) + QChar(0x00B0);
 }
 
 void AngleItem::setLineWidth(int width)
 {
     prepareGeometryChange();
-    d->lineWidth = width;
-    d->refreshBounds();
+    m_lineWidth = width;
+    refreshBounds();
 }
 
 int AngleItem::lineWidth() const
 {
-    return d->lineWidth;
+    return m_lineWidth;
 }
 
 QRectF AngleItem::boundingRect() const
 {
-    return d->bounds;
+    return m_bounds;
 }
 
 QPainterPath AngleItem::shape() const
 {
-    if (!d->hitsValid) {
+    if (!m_hitsValid) {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         const double half = hitHalfWidth(8.0);
-        HitShape::add(&path, HitShape::band(d->V, d->P1, half));
-        HitShape::add(&path, HitShape::band(d->V, d->P2, half));
-        for (const QPolygonF *square : { &d->vertexSquare, &d->firstEndSquare, &d->secondEndSquare })
+        HitShape::add(&path, HitShape::band(m_vertex, m_first, half));
+        HitShape::add(&path, HitShape::band(m_vertex, m_second, half));
+        for (const QPolygonF *square : { &m_vertexSquare, &m_firstEndSquare, &m_secondEndSquare })
             HitShape::add(&path, *square);
-        HitShape::add(&path, QPolygonF(d->textBox()));
-        HitShape::add(&path, QPolygonF(QVector<QPointF>{ d->V, d->P1, d->P2 }));
-        d->hits = path;
-        d->hitsValid = true;
+        HitShape::add(&path, QPolygonF(textBox()));
+        HitShape::add(&path, QPolygonF(QVector<QPointF>{ m_vertex, m_first, m_second }));
+        m_hits = path;
+        m_hitsValid = true;
     }
-    return d->hits;
+    return m_hits;
 }
 
 void AngleItem::viewScaleChanged()
 {
-    d->refreshBounds();
+    refreshBounds();
 }
 
 void AngleItem::labelOffsetsChanged()
 {
-    d->refreshBounds();
+    refreshBounds();
 }
 
 QVector<IItemQGraphics::Label> AngleItem::labels() const
 {
-    return { { d->restingTextBox().translated(scenePos()), d->V + scenePos() } };
+    return { { restingTextBox().translated(scenePos()), m_vertex + scenePos() } };
 }
 
 void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -273,55 +256,55 @@ void AngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     // between them, and every repaint would blend all of it.
     const bool apart = !labelOffset(0).isNull();
     PictureCache::State state;
-    state << d->V << d->P1 << d->P2 << d->angle << d->lineColor << d->ringColor << d->lineWidth << d->hoverZone
+    state << m_vertex << m_first << m_second << m_angle << elementColor() << m_ringColor << m_lineWidth << m_hoverZone
           << viewScale() << apart;
     // The figure, the rings (10 px around the points) and the text above
     // and right of the vertex, which may run past its 50 px box.
-    const double margin = qMax(strokeWidth(d->lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
-    QRectF extent = d->itemRect.adjusted(-margin, -margin, margin, margin);
+    const double margin = qMax(strokeWidth(m_lineWidth) + 1.0, 12.0 + strokeWidth(1.0));
+    QRectF extent = m_itemRect.adjusted(-margin, -margin, margin, margin);
     if (!apart)
-        extent = extent.united(d->textExtent());
-    d->picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
+        extent = extent.united(textExtent());
+    m_picture.paint(painter, extent, state.bytes(), [this, apart](QPainter *p) { draw(p, !apart); });
     if (!apart)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    drawLeader(painter, 0, d->V, d->restingTextBox().translated(d->textShift()), d->lineColor);
+    drawLeader(painter, 0, m_vertex, restingTextBox().translated(textShift()), elementColor());
     painter->restore();
     PictureCache::State text;
-    text << d->V << d->angle << d->lineColor << viewScale() << labelOffset(0);
-    d->textPicture.paint(painter, d->textExtent(), text.bytes(), [this](QPainter *p) { drawDegrees(p); });
+    text << m_vertex << m_angle << elementColor() << viewScale() << labelOffset(0);
+    m_textPicture.paint(painter, textExtent(), text.bytes(), [this](QPainter *p) { drawDegrees(p); });
 }
 
 void AngleItem::draw(QPainter *painter, bool withDegrees) const
 {
-    const QPen pen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QPen pen(QBrush(elementColor()), strokeWidth(m_lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter->setPen(pen);
-    const QLineF arms[2] = { QLineF(d->V, d->P1), QLineF(d->V, d->P2) };
+    const QLineF arms[2] = { QLineF(m_vertex, m_first), QLineF(m_vertex, m_second) };
     painter->drawLines(arms, 2);
     if (withDegrees)
         drawDegrees(painter);
-    if (const QPointF *ringCentre = d->pointOfZone(d->hoverZone)) {
-        painter->setPen(QPen(d->ringColor, strokeWidth(1)));
+    if (const QPointF *ringCentre = pointOfZone(m_hoverZone)) {
+        painter->setPen(QPen(m_ringColor, strokeWidth(1)));
         painter->drawEllipse(*ringCentre, 10.0, 10.0);
     }
 }
 
 void AngleItem::drawDegrees(QPainter *painter) const
 {
-    painter->setPen(QPen(QBrush(d->lineColor), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(elementColor()), strokeWidth(m_lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     if (atUnitScale()) {
-        painter->drawText(d->textBox(), angleText(), QTextOption());
+        painter->drawText(textBox(), angleText(), QTextOption());
         return;
     }
     // At its zoom-1 size on screen, with a thin dark outline that keeps it
     // legible on bright bone.
     painter->save();
-    painter->translate(d->V + d->textShift());
+    painter->translate(m_vertex + textShift());
     painter->scale(1.0 / viewScale(), 1.0 / viewScale());
     QPainterPath text;
     text.addText(QPointF(20, -20 + QFontMetricsF(painter->font()).ascent()), painter->font(), angleText());
-    NameLabel::drawOutlined(painter, text, d->lineColor);
+    NameLabel::drawOutlined(painter, text, elementColor());
     painter->restore();
 }
 
@@ -332,34 +315,34 @@ void AngleItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 void AngleItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     const QPointF p = event->pos();
-    d->hoverZone = d->handleZoneAt(p);
-    d->handleHover = d->hoverZone != NoZone;
-    d->bodyHover = !d->handleHover && d->insideFigure(p);
-    if (d->handleHover)
+    m_hoverZone = handleZoneAt(p);
+    m_handleHover = m_hoverZone != NoZone;
+    m_bodyHover = !m_handleHover && insideFigure(p);
+    if (m_handleHover)
         setCursor(Qt::DragMoveCursor);
     else
-        setCursor(d->bodyHover ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setCursor(m_bodyHover ? Qt::PointingHandCursor : Qt::ArrowCursor);
     repaintScene();
 }
 
 void AngleItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 {
-    d->hoverZone = NoZone;
+    m_hoverZone = NoZone;
     setCursor(Qt::ArrowCursor);
     repaintScene();
 }
 
 void AngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (d->handleHover) {
-        d->rectAtPress = d->itemRect;
-        d->lastMousePos = event->pos();
-        d->handlePress = true;
-        d->posAtPress = pos();
-    } else if (d->bodyHover) {
-        d->rectAtPress = d->itemRect;
-        d->posAtPress = pos();
-        d->lastMousePos = event->pos();
+    if (m_handleHover) {
+        m_rectAtPress = m_itemRect;
+        m_lastMousePos = event->pos();
+        m_handlePress = true;
+        m_posAtPress = pos();
+    } else if (m_bodyHover) {
+        m_rectAtPress = m_itemRect;
+        m_posAtPress = pos();
+        m_lastMousePos = event->pos();
     }
     Q_EMIT signal_OnItemSelected(this);
 }
@@ -370,100 +353,100 @@ void AngleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     // away from the one it was given (60 as 60.000000000000007).
     if (!movedOnScreen(event))
         return;
-    const QPointF delta = event->pos() - d->lastMousePos;
-    if (!d->handlePress) {
-        if (!d->bodyHover)
+    const QPointF delta = event->pos() - m_lastMousePos;
+    if (!m_handlePress) {
+        if (!m_bodyHover)
             return;
-        d->lastMousePos = event->pos();
-        d->V += delta;
-        d->P1 += delta;
-        d->P2 += delta;
-        d->updateGeometry();
+        m_lastMousePos = event->pos();
+        m_vertex += delta;
+        m_first += delta;
+        m_second += delta;
+        updateGeometry();
         repaintScene();
         return;
     }
 
-    switch (d->hoverZone) {
+    switch (m_hoverZone) {
     case VertexZone:
-        d->V += delta;
-        if (d->equalSided) {
-            const float l1 = pointDistance(d->V, d->P1);
-            const float l2 = pointDistance(d->V, d->P2);
+        m_vertex += delta;
+        if (m_equalSided) {
+            const float l1 = pointDistance(m_vertex, m_first);
+            const float l2 = pointDistance(m_vertex, m_second);
             if (l1 > l2)
-                d->P1 = pointAtAngle(d->V, l2, d->armDirection(d->P1));
+                m_first = pointAtAngle(m_vertex, l2, armDirection(m_first));
             else if (l2 > l1)
-                d->P2 = pointAtAngle(d->V, l1, d->armDirection(d->P2));
+                m_second = pointAtAngle(m_vertex, l1, armDirection(m_second));
         }
         break;
     case FirstEndZone:
-        d->P1 += delta;
-        if (d->equalSided)
-            d->P2 = pointAtAngle(d->V, pointDistance(d->V, d->P1), d->armDirection(d->P2));
+        m_first += delta;
+        if (m_equalSided)
+            m_second = pointAtAngle(m_vertex, pointDistance(m_vertex, m_first), armDirection(m_second));
         break;
     case SecondEndZone:
-        d->P2 += delta;
-        if (d->equalSided)
-            d->P1 = pointAtAngle(d->V, pointDistance(d->V, d->P2), d->armDirection(d->P1));
+        m_second += delta;
+        if (m_equalSided)
+            m_first = pointAtAngle(m_vertex, pointDistance(m_vertex, m_second), armDirection(m_first));
         break;
     default:
         break;
     }
-    d->lastMousePos = event->pos();
-    d->angle = d->measuredAngle();
-    d->updateGeometry();
+    m_lastMousePos = event->pos();
+    m_angle = measuredAngle();
+    updateGeometry();
     repaintScene();
-    Q_EMIT signal_OnItemAngleChaned(this, d->angle);
+    Q_EMIT signal_OnItemAngleChaned(this, m_angle);
 }
 
 void AngleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
 {
-    const QRectF &now = d->itemRect;
-    const QRectF &before = d->rectAtPress;
+    const QRectF &now = m_itemRect;
+    const QRectF &before = m_rectAtPress;
     const bool changed = !qFuzzyCompare(now.x(), before.x()) || !qFuzzyCompare(now.y(), before.y())
         || !qFuzzyCompare(now.width(), before.width()) || !qFuzzyCompare(now.height(), before.height());
-    if (d->handlePress && changed) {
-        d->rebase();
-        d->updateGeometry();
+    if (m_handlePress && changed) {
+        rebase();
+        updateGeometry();
         repaintScene();
-    } else if (d->bodyHover) {
+    } else if (m_bodyHover) {
         // The body drag moved the points; turn it into a move of the item.
-        const QPointF delta = d->itemRect.topLeft() - d->rectAtPress.topLeft();
-        setPos(d->posAtPress + delta);
+        const QPointF delta = m_itemRect.topLeft() - m_rectAtPress.topLeft();
+        setPos(m_posAtPress + delta);
         prepareGeometryChange();
-        d->itemRect = d->rectAtPress;
-        d->V -= delta;
-        d->P1 -= delta;
-        d->P2 -= delta;
-        d->vertexSquare = HitShape::square(d->V);
-        d->firstEndSquare = HitShape::square(d->P1);
-        d->secondEndSquare = HitShape::square(d->P2);
-        d->refreshBounds();
+        m_itemRect = m_rectAtPress;
+        m_vertex -= delta;
+        m_first -= delta;
+        m_second -= delta;
+        m_vertexSquare = HitShape::square(m_vertex);
+        m_firstEndSquare = HitShape::square(m_first);
+        m_secondEndSquare = HitShape::square(m_second);
+        refreshBounds();
         placeName();
         repaintScene();
     }
-    d->handlePress = false;
+    m_handlePress = false;
 }
 
 ElementState AngleItem::state() const
 {
     ElementState s = IItemQGraphics::state();
-    s.vertex = d->V;
-    s.first = d->P1;
-    s.second = d->P2;
-    s.angle = d->angle;
-    s.equalSided = d->equalSided;
+    s.vertex = m_vertex;
+    s.first = m_first;
+    s.second = m_second;
+    s.angle = m_angle;
+    s.equalSided = m_equalSided;
     return s;
 }
 
 void AngleItem::setState(const ElementState &state)
 {
     IItemQGraphics::setState(state);
-    d->V = state.vertex;
-    d->P1 = state.first;
-    d->P2 = state.second;
-    d->angle = state.angle;
-    d->equalSided = state.equalSided;
-    d->updateGeometry();
+    m_vertex = state.vertex;
+    m_first = state.first;
+    m_second = state.second;
+    m_angle = state.angle;
+    m_equalSided = state.equalSided;
+    updateGeometry();
     // The name was placed with the state's position, before the vertex it
     // stands by was set (a copy's name stood where a new angle's vertex is).
     placeName();
@@ -472,7 +455,7 @@ void AngleItem::setState(const ElementState &state)
 
 QPointF AngleItem::nameAnchor() const
 {
-    return d->V;
+    return m_vertex;
 }
 
 QString AngleItem::kindKey() const
@@ -490,23 +473,9 @@ IItemQGraphics::Features AngleItem::features() const
     return Styled | Named | Angled;
 }
 
-void AngleItem::setElementColor(const QColor &color)
+IItemQGraphics *AngleItem::newOfKind() const
 {
-    setAngleColor(color);
-}
-
-QColor AngleItem::elementColor() const
-{
-    return angleColor();
-}
-
-IItemQGraphics *AngleItem::clone() const
-{
-    auto *copy = new AngleItem;
-    copy->setAngleColor(angleColor());
-    copy->setZValue(zValue());
-    copy->setState(state());
-    return copy;
+    return new AngleItem;
 }
 
 void AngleItem::watch(QObject *context, const ElementHooks &hooks)

@@ -1,5 +1,4 @@
 #include "items/lineitem.h"
-#include "items/lineitem_p.h"
 
 #include <QCursor>
 #include <QGraphicsScene>
@@ -10,77 +9,57 @@
 #include "items/lineplacement.h"
 
 LineItem::LineItem()
-    : LineItem(new LineItemPrivate)
-{
-}
-
-LineItem::LineItem(LineItemPrivate *dd)
-    : TurnedBodyItem(&dd->body)
-    , d(dd)
 {
     setElementType(ElementType::Line);
+    setElementColor(QColor(0, 0, 170));
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setCursor(Qt::ArrowCursor);
 }
 
-LineItem::~LineItem()
-{
-    delete d;
-}
-
-void LineItem::setLineColor(const QColor &color)
-{
-    d->color = color;
-    update();
-}
-
-QColor LineItem::lineColor() const
-{
-    return d->color;
-}
+LineItem::~LineItem() = default;
 
 void LineItem::setCirclePointLine(bool joined)
 {
-    d->circlePointLine = joined;
+    m_circlePointLine = joined;
 }
 
 bool LineItem::isCirclePointLine() const
 {
-    return d->circlePointLine;
+    return m_circlePointLine;
 }
 
 QString LineItem::kindKey() const
 {
-    return d->circlePointLine ? QStringLiteral("circlePointLine") : QStringLiteral("line");
+    return m_circlePointLine ? QStringLiteral("circlePointLine") : QStringLiteral("line");
 }
 
 QString LineItem::kindName() const
 {
-    return d->circlePointLine ? tr("圆点直线") : tr("辅助线");
+    return m_circlePointLine ? tr("圆点直线") : tr("辅助线");
 }
 
 QRectF LineItem::boundingRect() const
 {
-    return d->body.extent(strokeWidth(lineWidth()));
+    return m_body.extent(strokeWidth(lineWidth()));
 }
 
 QPainterPath LineItem::shape() const
 {
-    return d->body.hitArea();
+    return m_body.hitArea();
 }
 
 void LineItem::viewScaleChanged()
 {
-    d->body.setStripWidth(hitHalfWidth(8.0));
+    m_body.setStripWidth(hitHalfWidth(8.0));
 }
 
 void LineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << d->body.outline << d->color << lineWidth() << viewScale();
+    state << m_body.outline << elementColor() << lineWidth() << viewScale();
     const double margin = strokeWidth(lineWidth()) + 1;
-    d->picture.paint(painter, d->body.outline.boundingRect().adjusted(-margin, -margin, margin, margin),
+    m_picture.paint(painter, m_body.outline.boundingRect().adjusted(-margin, -margin, margin, margin),
                      state.bytes(), [this](QPainter *p) { draw(p); });
 }
 
@@ -89,25 +68,24 @@ void LineItem::draw(QPainter *painter) const
     // The outline stroked with the line's pen (solid, square caps, bevel
     // joins), filled from its precomputed merged shape.
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QBrush(d->color));
-    Ink::draw(painter, d->body.outlineStroke(bodyPenWidth(lineWidth())));
+    painter->setBrush(QBrush(elementColor()));
+    Ink::draw(painter, m_body.outlineStroke(bodyPenWidth(lineWidth())));
 }
 
 void LineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         const QPointF p = event->pos();
-        d->pressPos = p;
-        d->posAtPress = pos();
-        d->pressZone = d->body.centreZoneAt(p);
-        if (d->pressZone == TurnedBody::NoZone)
-            d->pressZone = d->body.stripAt(p);
+        m_pressPos = p;
+        m_pressZone = m_body.centreZoneAt(p);
+        if (m_pressZone == TurnedBody::NoZone)
+            m_pressZone = m_body.stripAt(p);
         event->accept();
         return;
     }
     if (event->button() == Qt::RightButton) {
         event->accept();
-        if (d->body.inStrips(event->pos()))
+        if (m_body.inStrips(event->pos()))
             Q_EMIT signal_OnItemRightButtonSelected(this);
         return;
     }
@@ -122,10 +100,10 @@ void LineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *)
 void LineItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     setCursor(Qt::ArrowCursor);
-    if (d->body.inStrips(d->pressPos))
+    if (m_body.inStrips(m_pressPos))
         Q_EMIT signal_OnItemSelected(this);
-    if (d->pressZone == TurnedBody::InnerZone) {
-        d->pressZone = TurnedBody::NoZone;
+    if (m_pressZone == TurnedBody::InnerZone) {
+        m_pressZone = TurnedBody::NoZone;
         return;
     }
     QGraphicsItem::mouseReleaseEvent(event);
@@ -148,23 +126,10 @@ IItemQGraphics::Features LineItem::features() const
     return Styled | Named | Measured | CrossesRulers;
 }
 
-void LineItem::setElementColor(const QColor &color)
-{
-    setLineColor(color);
-}
-
-QColor LineItem::elementColor() const
-{
-    return lineColor();
-}
-
-IItemQGraphics *LineItem::clone() const
+IItemQGraphics *LineItem::newOfKind() const
 {
     auto *copy = new LineItem;
     copy->setCirclePointLine(isCirclePointLine());
-    copy->setLineColor(lineColor());
-    copy->setZValue(zValue());
-    copy->setState(state());
     return copy;
 }
 

@@ -1,11 +1,10 @@
 #ifndef LINEITEM_H
 #define LINEITEM_H
 
-#include <QColor>
+#include <QPointF>
 
+#include "items/picturecache.h"
 #include "items/turnedbodyitem.h"
-
-class LineItemPrivate;
 
 // An auxiliary line or the line of a circle-point line: a 0.2 px wide body,
 // turned about its centre and outlined with the line's pen.
@@ -16,8 +15,6 @@ public:
     LineItem();
     ~LineItem() override;
 
-    void setLineColor(const QColor &color);
-    QColor lineColor() const;
     // The line between the centres of two vertex circles, not an auxiliary
     // line: the user tells the two apart by name.
     void setCirclePointLine(bool joined);
@@ -33,18 +30,19 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    // A line takes hover so that what lies under its band shows none where
+    // a press would choose the line; it shows none itself, and these spare
+    // the repaint that QGraphicsItem's own make.
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void viewScaleChanged() override;
+    IItemQGraphics *newOfKind() const override;
 
 public:
     QString kindName() const override;
     QString kindKey() const override;
     Features features() const override;
-    void setElementColor(const QColor &color) override;
-    QColor elementColor() const override;
-    IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;
 
@@ -55,11 +53,12 @@ Q_SIGNALS:
     void signal_OnItemRightButtonSelected(IItemQGraphics *item);
 
 private:
-    explicit LineItem(LineItemPrivate *dd);
     void draw(QPainter *painter) const;
 
-    friend class LineItemPrivate;
-    LineItemPrivate *const d;
+    QPointF m_pressPos;
+    int m_pressZone = TurnedBody::NoZone;
+    PictureCache m_picture;
+    bool m_circlePointLine = false;
 };
 
 #endif // LINEITEM_H

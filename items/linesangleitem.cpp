@@ -53,24 +53,19 @@ IItemQGraphics::Features LinesAngleItem::features() const
     return Styled | Named | Derived;
 }
 
-void LinesAngleItem::setElementColor(const QColor &color)
+IItemQGraphics *LinesAngleItem::newOfKind() const
 {
-    m_colour = color;
-    update();
+    return new LinesAngleItem;
 }
 
-IItemQGraphics *LinesAngleItem::clone() const
+void LinesAngleItem::copyOwn(const IItemQGraphics &original)
 {
-    auto *copy = new LinesAngleItem;
-    copy->setState(state());
-    copy->m_colour = m_colour;
-    copy->m_angle = m_angle;
-    copy->m_lacking = m_lacking;
-    copy->m_text = m_text;
-    copy->setElementId(elementId());
+    const auto &from = static_cast<const LinesAngleItem &>(original);
+    m_angle = from.m_angle;
+    m_lacking = from.m_lacking;
+    m_text = from.m_text;
     // Its name stands at the apex, which the copy knows only now.
-    copy->placeName();
-    return copy;
+    placeName();
 }
 
 void LinesAngleItem::watch(QObject *context, const ElementHooks &hooks)
@@ -207,6 +202,7 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         return;
     const double k = 1.0 / viewScale();
     const double width = strokeWidth(m_width);
+    const QColor colour = elementColor();
     if (m_ink.isEmpty()) {
         m_ink.setFillRule(Qt::WindingFill);
         // The arc from the first arm to the second, the short way round.
@@ -224,13 +220,13 @@ void LinesAngleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     // The arms as lines: the paint engine draws those without an outline.
     const QLineF arms[2] = { QLineF(m_angle.apex, m_angle.apex + m_angle.firstArm * kArm * k),
                              QLineF(m_angle.apex, m_angle.apex + m_angle.secondArm * kArm * k) };
-    painter->setPen(QPen(m_colour, width, Qt::SolidLine, Qt::SquareCap));
+    painter->setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
     painter->drawLines(arms, 2);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_colour);
+    painter->setBrush(colour);
     Ink::draw(painter, m_ink);
-    drawLeader(painter, 0, m_angle.apex, m_text.bounds(textAt(), viewScale()), m_colour);
-    m_text.draw(painter, textAt(), viewScale(), m_colour);
+    drawLeader(painter, 0, m_angle.apex, m_text.bounds(textAt(), viewScale()), colour);
+    m_text.draw(painter, textAt(), viewScale(), colour);
 }
 
 void LinesAngleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -30,9 +30,6 @@ public:
     QString kindName() const override;
     QString kindKey() const override;
     Features features() const override;
-    void setElementColor(const QColor &color) override;
-    QColor elementColor() const override { return m_colour; }
-    IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
@@ -59,6 +56,8 @@ protected:
         m_ink = QPainterPath();
     }
     void labelOffsetsChanged() override;
+    IItemQGraphics *newOfKind() const override;
+    void copyOwn(const IItemQGraphics &original) override;
 
 private:
     // The arc's radius and the arms' length on screen.
@@ -73,7 +72,6 @@ private:
     QPointF m_firstPick;
     QPointF m_pick;
     int m_width = 3;
-    QColor m_colour;
     Planning::LinesAngle m_angle;
     QString m_lacking;
     // Its degrees, as drawn.

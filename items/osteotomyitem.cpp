@@ -105,22 +105,17 @@ IItemQGraphics::Features OsteotomyItem::features() const
     return Styled | Named | Derived | Planned;
 }
 
-void OsteotomyItem::setElementColor(const QColor &color)
+IItemQGraphics *OsteotomyItem::newOfKind() const
 {
-    m_colour = color;
-    update();
+    return new OsteotomyItem;
 }
 
-IItemQGraphics *OsteotomyItem::clone() const
+void OsteotomyItem::copyOwn(const IItemQGraphics &original)
 {
-    auto *copy = new OsteotomyItem;
-    copy->setState(state());
-    copy->m_colour = m_colour;
-    copy->m_reading = m_reading;
-    copy->m_text = m_text;
-    copy->m_warning = m_warning;
-    copy->setElementId(elementId());
-    return copy;
+    const auto &from = static_cast<const OsteotomyItem &>(original);
+    m_reading = from.m_reading;
+    m_text = from.m_text;
+    m_warning = from.m_warning;
 }
 
 void OsteotomyItem::watch(QObject *context, const ElementHooks &hooks)
@@ -397,6 +392,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     const double half = width / 2;
     const double r = 8 * k;
     const QPointF ankle = m_reading.result.plannedAnkle;
+    const QColor colour = elementColor();
     if (m_ink.isEmpty()) {
         // The rings and the hinge's disc as filled outlines; the planned
         // ankle's ring in an outline of its own, far from the others (one
@@ -414,7 +410,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     painter->setPen(Qt::NoPen);
     if (ok()) {
         // The wedge, shaded, between the cut and its turned copy.
-        QColor shade = m_colour;
+        QColor shade = colour;
         shade.setAlpha(90);
         painter->setBrush(shade);
         const QPointF wedge[3] = { m_hinge, m_cutStart, turnedCut() };
@@ -422,7 +418,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     }
     // Straight strokes go to the paint engine as lines: it draws those
     // without building and filling an outline.
-    painter->setPen(QPen(m_colour, width, Qt::SolidLine, Qt::SquareCap));
+    painter->setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
     if (ok()) {
         // The turned cut, the cross in the planned ankle's ring, the cut.
         const QLineF lines[4] = { QLineF(m_hinge, turnedCut()), QLineF(ankle - QPointF(r, 0), ankle + QPointF(r, 0)),
@@ -430,7 +426,7 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         painter->drawLines(lines, 4);
         // The planned weight-bearing line, dashed, from the hip through the
         // target to the planned ankle centre; only the part in view.
-        QPen dashed(m_colour, width, Qt::CustomDashLine, Qt::FlatCap);
+        QPen dashed(colour, width, Qt::CustomDashLine, Qt::FlatCap);
         dashed.setDashPattern({ 4, 2 });
         QLineF planned(m_reading.result.hip, ankle);
         const QRectF device(0, 0, painter->device()->width(), painter->device()->height());
@@ -443,12 +439,12 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         painter->drawLine(QLineF(m_cutStart, m_hinge));
     }
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_colour);
+    painter->setBrush(colour);
     Ink::draw(painter, m_ink);
     if (ok()) {
         Ink::draw(painter, m_inkAnkle);
-        drawLeader(painter, 0, m_hinge, m_text.bounds(textAt(), viewScale()), m_colour);
-        m_text.draw(painter, textAt(), viewScale(), m_colour);
+        drawLeader(painter, 0, m_hinge, m_text.bounds(textAt(), viewScale()), colour);
+        m_text.draw(painter, textAt(), viewScale(), colour);
         if (!m_warning.lines().isEmpty())
             m_warning.draw(painter, warningAt(), viewScale(), kWarning);
     }

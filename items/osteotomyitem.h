@@ -67,9 +67,6 @@ public:
     QString kindName() const override;
     QString kindKey() const override;
     Features features() const override;
-    void setElementColor(const QColor &color) override;
-    QColor elementColor() const override { return m_colour; }
-    IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
@@ -102,6 +99,8 @@ protected:
         m_inkAnkle = QPainterPath();
     }
     void labelOffsetsChanged() override;
+    IItemQGraphics *newOfKind() const override;
+    void copyOwn(const IItemQGraphics &original) override;
 
 private:
     // The handles' radius on screen.
@@ -124,7 +123,6 @@ private:
     QPointF m_cutStart;
     double m_target = 0.625;
     int m_width = 3;
-    QColor m_colour;
     Leg m_leg = Leg::Unknown;
     // What the inputs were when last read: the plan redraws when any of it
     // changes.

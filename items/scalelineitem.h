@@ -2,10 +2,13 @@
 #define SCALELINEITEM_H
 
 #include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
 
+#include "items/outlinedtext.h"
+#include "items/picturecache.h"
 #include "items/turnedbodyitem.h"
-
-class ScaleLineItemPrivate;
 
 // A ruler in ten parts: a line body like the auxiliary line, eleven white
 // division dots, and an end square at each end that can be dragged.
@@ -18,8 +21,6 @@ public:
     ScaleLineItem();
     ~ScaleLineItem() override;
 
-    void setScaleLineColor(const QColor &color);
-    QColor scaleLineColor() const;
     void setEditable(bool editable);
     bool isEditable() const;
     int hoverZone() const;
@@ -51,14 +52,13 @@ protected:
     void viewScaleChanged() override;
     void labelOffsetsChanged() override;
     void bodyRectChanged() override;
+    IItemQGraphics *newOfKind() const override;
+    void copyOwn(const IItemQGraphics &original) override;
 
 public:
     QString kindName() const override;
     QString kindKey() const override;
     Features features() const override;
-    void setElementColor(const QColor &color) override;
-    QColor elementColor() const override;
-    IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;
     // The "0" beside the counting end.
@@ -77,16 +77,44 @@ Q_SIGNALS:
     void signal_OnItemTurned(IItemQGraphics *item);
 
 private:
-    explicit ScaleLineItem(ScaleLineItemPrivate *dd);
     // The ruler, with its "0" unless it was moved apart.
     void draw(QPainter *painter, bool withMark) const;
     void drawZeroMark(QPainter *painter) const;
     // Where the side mark of end i (0: the 0 % end) stands, in item
     // coordinates, before any offset: its top left.
     QPointF sideMarkAt(int i) const;
+    void rebuildEndSquares();
+    // FirstEnd or SecondEnd when p is in an end square, else NoZone.
+    int endZoneAt(const QPointF &p) const;
+    // The hover ring's circle around an end square.
+    QRectF ringAround(const QPolygonF &square) const;
+    // Where the "0" beside the counting end is drawn, in item coordinates;
+    // its size is constant on screen.
+    QRectF zeroMarkRect() const;
+    QPointF zeroMarkCentre() const;
+    // The "0" glyph's ink at its own place (item coordinates), and at its
+    // zoom-1 size around the mark's centre, measured once.
+    QRectF zeroInkBox() const;
 
-    friend class ScaleLineItemPrivate;
-    ScaleLineItemPrivate *const d;
+    mutable QRectF m_zeroInk;
+    QPointF m_pressPos;
+    QPointF m_posAtPress;
+    QColor m_markColor = Qt::white;
+    QPolygonF m_firstEndSquare;
+    QPolygonF m_secondEndSquare;
+    bool m_editable = false;
+    bool m_reversed = false;
+    bool m_endHover = false;
+    bool m_endPress = false;
+    int m_zone = 0;
+    PictureCache m_picture;
+    // The "0" while it stands apart from the ruler.
+    PictureCache m_markPicture;
+    mutable QPainterPath m_hits;
+    mutable bool m_hitsValid = false;
+    // "内" and "外" beside the 0 % end and the other end.
+    int m_medialEnd = -1;
+    OutlinedText m_sideMarks[2];
 };
 
 #endif // SCALELINEITEM_H

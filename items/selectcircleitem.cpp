@@ -1,5 +1,4 @@
 #include "items/selectcircleitem.h"
-#include "items/selectcircleitem_p.h"
 
 #include <QCursor>
 #include <QGraphicsScene>
@@ -18,34 +17,20 @@ constexpr double kMark = 6.0;
 
 SelectCircleItem::SelectCircleItem()
     : QObject(nullptr)
-    , d(new SelectCircleItemPrivate)
 {
     setElementType(ElementType::Circle);
+    setElementColor(Qt::red);
     setSize(20, 20);
     setAcceptHoverEvents(true);
     setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsFocusable | QGraphicsItem::ItemIsSelectable
              | QGraphicsItem::ItemSendsGeometryChanges);
 }
 
-SelectCircleItem::~SelectCircleItem()
-{
-    delete d;
-}
-
-void SelectCircleItem::setCircleColor(const QColor &color)
-{
-    d->color = color;
-    update();
-}
-
-QColor SelectCircleItem::circleColor() const
-{
-    return d->color;
-}
+SelectCircleItem::~SelectCircleItem() = default;
 
 int SelectCircleItem::dragMode() const
 {
-    return d->dragMode;
+    return m_dragMode;
 }
 
 bool SelectCircleItem::isOnRim(const QPointF &p) const
@@ -66,12 +51,12 @@ void SelectCircleItem::setLineWidth(int width)
 {
     // The pen may reach beyond the rim's band.
     prepareGeometryChange();
-    d->lineWidth = width;
+    m_lineWidth = width;
 }
 
 int SelectCircleItem::lineWidth() const
 {
-    return d->lineWidth;
+    return m_lineWidth;
 }
 
 void SelectCircleItem::setMarks(const QPointF &first, const QPointF &second)
@@ -79,14 +64,14 @@ void SelectCircleItem::setMarks(const QPointF &first, const QPointF &second)
     prepareGeometryChange();
     const QPointF centre = (first + second) / 2;
     setPos(centre);
-    d->marks = { first - centre, second - centre };
+    m_marks = { first - centre, second - centre };
     update();
 }
 
 QVector<QPointF> SelectCircleItem::marks() const
 {
     QVector<QPointF> scene;
-    for (const QPointF &m : d->marks)
+    for (const QPointF &m : m_marks)
         scene << pos() + m;
     return scene;
 }
@@ -94,8 +79,8 @@ QVector<QPointF> SelectCircleItem::marks() const
 int SelectCircleItem::markAt(const QPointF &p) const
 {
     const double reach = (kMark + 2) / viewScale();
-    for (int i = 0; i < d->marks.size(); ++i) {
-        if (pointDistance(p, d->marks.at(i)) <= reach)
+    for (int i = 0; i < m_marks.size(); ++i) {
+        if (pointDistance(p, m_marks.at(i)) <= reach)
             return i;
     }
     return -1;
@@ -113,24 +98,24 @@ void SelectCircleItem::setState(const ElementState &state)
     IItemQGraphics::setState(state);
     if (state.marks.size() == 2) {
         const QVector<QPointF> offsets{ state.marks.at(0) - state.pos, state.marks.at(1) - state.pos };
-        if (offsets != d->marks) {
+        if (offsets != m_marks) {
             prepareGeometryChange();
-            d->marks = offsets;
+            m_marks = offsets;
             update();
         }
-    } else if (!d->marks.isEmpty()) {
+    } else if (!m_marks.isEmpty()) {
         prepareGeometryChange();
-        d->marks.clear();
+        m_marks.clear();
     }
 }
 
 QRectF SelectCircleItem::boundingRect() const
 {
     // The rim's band, or the pen and its antialiased edge if wider.
-    const double m = qMax(double(kRimTolerance), strokeWidth(d->lineWidth) / 2 + 1);
+    const double m = qMax(double(kRimTolerance), strokeWidth(m_lineWidth) / 2 + 1);
     QRectF box = circleRect().adjusted(-m, -m, m, m);
     const double reach = (kMark + 2) / viewScale() + strokeWidth(1);
-    for (const QPointF &mark : d->marks)
+    for (const QPointF &mark : m_marks)
         box |= QRectF(mark - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
     return box;
 }
@@ -144,7 +129,7 @@ QPainterPath SelectCircleItem::shape() const
     path.setFillRule(Qt::WindingFill);
     path.addEllipse(circleRect().adjusted(-kRimTolerance, -kRimTolerance, kRimTolerance, kRimTolerance));
     const double reach = (kMark + 2) / viewScale();
-    for (const QPointF &mark : d->marks)
+    for (const QPointF &mark : m_marks)
         path.addEllipse(mark, reach, reach);
     return path;
 }
@@ -152,18 +137,19 @@ QPainterPath SelectCircleItem::shape() const
 void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     PictureCache::State state;
-    state << size() << d->color << d->lineWidth << viewScale();
-    const double margin = strokeWidth(d->lineWidth) + 1;
-    d->picture.paint(painter, circleRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
+    const QColor colour = elementColor();
+    state << size() << colour << m_lineWidth << viewScale();
+    const double margin = strokeWidth(m_lineWidth) + 1;
+    m_picture.paint(painter, circleRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
                      [this](QPainter *p) { draw(p); });
-    if (d->marks.size() == 2) {
+    if (m_marks.size() == 2) {
         // The two points as small crosses, joined through the centre by a
         // thin dotted line.
         const double k = kMark / viewScale();
-        painter->setPen(QPen(QBrush(d->color), strokeWidth(1), Qt::DotLine));
-        painter->drawLine(d->marks.at(0), d->marks.at(1));
-        painter->setPen(QPen(QBrush(d->color), strokeWidth(2), Qt::SolidLine, Qt::RoundCap));
-        for (const QPointF &m : qAsConst(d->marks)) {
+        painter->setPen(QPen(QBrush(colour), strokeWidth(1), Qt::DotLine));
+        painter->drawLine(m_marks.at(0), m_marks.at(1));
+        painter->setPen(QPen(QBrush(colour), strokeWidth(2), Qt::SolidLine, Qt::RoundCap));
+        for (const QPointF &m : qAsConst(m_marks)) {
             painter->drawLine(m + QPointF(-k, -k), m + QPointF(k, k));
             painter->drawLine(m + QPointF(-k, k), m + QPointF(k, -k));
         }
@@ -172,7 +158,7 @@ void SelectCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
 
 void SelectCircleItem::draw(QPainter *painter) const
 {
-    painter->setPen(QPen(QBrush(d->color), strokeWidth(d->lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(elementColor()), strokeWidth(m_lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const QRectF r = circleRect();
     painter->drawEllipse(r);
     painter->drawPoint(r.center());
@@ -198,16 +184,16 @@ void SelectCircleItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 void SelectCircleItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        d->pressPos = event->pos();
-        d->lastPos = pos();
-        d->markDragged = markAt(event->pos());
-        if (d->markDragged >= 0) {
-            d->dragMode = MovingMark;
+        m_pressPos = event->pos();
+        m_lastPos = pos();
+        m_markDragged = markAt(event->pos());
+        if (m_markDragged >= 0) {
+            m_dragMode = MovingMark;
             event->accept();
         } else if (isOnRim(event->pos())) {
-            d->dragMode = Resizing;
+            m_dragMode = Resizing;
         } else {
-            d->dragMode = Moving;
+            m_dragMode = Moving;
             Q_EMIT signal_OnItemPressed(this);
             event->accept();
         }
@@ -228,41 +214,41 @@ void SelectCircleItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         event->accept();
         return;
     }
-    if (d->dragMode == Resizing) {
+    if (m_dragMode == Resizing) {
         const double dist = pointDistance(event->pos(), circleRect().center());
         // A rim drag only ever enlarges beyond the minimum radius.
-        if (dist > d->minRadius) {
-            d->pressPos = event->pos();
+        if (dist > m_minRadius) {
+            m_pressPos = event->pos();
             setSize(2 * dist, 2 * dist);
             if (scene())
                 scene()->update();
         }
-    } else if (d->dragMode == MovingMark && d->markDragged >= 0 && d->markDragged < d->marks.size()) {
+    } else if (m_dragMode == MovingMark && m_markDragged >= 0 && m_markDragged < m_marks.size()) {
         // The other mark stays where it is; the circle goes to the middle.
-        const QPointF other = pos() + d->marks.at(1 - d->markDragged);
+        const QPointF other = pos() + m_marks.at(1 - m_markDragged);
         const QPointF moved = mapToScene(event->pos());
-        QPointF first = d->markDragged == 0 ? moved : other;
-        QPointF second = d->markDragged == 0 ? other : moved;
+        QPointF first = m_markDragged == 0 ? moved : other;
+        QPointF second = m_markDragged == 0 ? other : moved;
         setMarks(first, second);
         if (scene())
             scene()->update();
         Q_EMIT signal_OnItemMoved(this);
         event->accept();
-    } else if (d->dragMode == Moving) {
-        setPos(pos() + (event->pos() - d->pressPos));
+    } else if (m_dragMode == Moving) {
+        setPos(pos() + (event->pos() - m_pressPos));
         if (scene())
             scene()->update();
         Q_EMIT signal_OnItemMoved(this);
-        Q_EMIT signal_OnItemMove(this, pos() - d->lastPos);
-        d->lastPos = pos();
+        Q_EMIT signal_OnItemMove(this, pos() - m_lastPos);
+        m_lastPos = pos();
         event->accept();
     }
 }
 
 void SelectCircleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    d->dragMode = NoDrag;
-    d->markDragged = -1;
+    m_dragMode = NoDrag;
+    m_markDragged = -1;
     Q_EMIT signal_OnItemSelected(this);
     event->accept();
 }
@@ -290,25 +276,10 @@ IItemQGraphics::Features SelectCircleItem::features() const
     return Styled;
 }
 
-void SelectCircleItem::setElementColor(const QColor &color)
+IItemQGraphics *SelectCircleItem::newOfKind() const
 {
-    setCircleColor(color);
+    return new SelectCircleItem;
 }
-
-QColor SelectCircleItem::elementColor() const
-{
-    return circleColor();
-}
-
-IItemQGraphics *SelectCircleItem::clone() const
-{
-    auto *copy = new SelectCircleItem;
-    copy->setCircleColor(circleColor());
-    copy->setZValue(zValue());
-    copy->setState(state());
-    return copy;
-}
-
 
 void SelectCircleItem::watch(QObject *context, const ElementHooks &hooks)
 {

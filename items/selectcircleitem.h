@@ -1,12 +1,12 @@
 #ifndef SELECTCIRCLEITEM_H
 #define SELECTCIRCLEITEM_H
 
-#include <QColor>
 #include <QObject>
+#include <QPointF>
+#include <QVector>
 
 #include "canvas/iitemqgraphics.h"
-
-class SelectCircleItemPrivate;
+#include "items/picturecache.h"
 
 // A vertex circle of a circle-point line, centred on its position: dragged
 // from inside, enlarged from its rim, confirmed by a double click.
@@ -19,8 +19,6 @@ public:
     SelectCircleItem();
     ~SelectCircleItem() override;
 
-    void setCircleColor(const QColor &color);
-    QColor circleColor() const;
     int dragMode() const;
     // On the rim: within 5 px of the radius, both bounds strict.
     bool isOnRim(const QPointF &p) const;
@@ -41,9 +39,6 @@ public:
     QString kindName() const override;
     QString kindKey() const override;
     Features features() const override;
-    void setElementColor(const QColor &color) override;
-    QColor elementColor() const override;
-    IItemQGraphics *clone() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QRectF boundingRect() const override;
     // The disc and its rim: presses elsewhere reach what lies beneath.
@@ -58,6 +53,7 @@ protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    IItemQGraphics *newOfKind() const override;
 
 Q_SIGNALS:
     void signal_OnItemMoved(SelectCircleItem *item);
@@ -72,7 +68,17 @@ Q_SIGNALS:
 private:
     void draw(QPainter *painter) const;
 
-    SelectCircleItemPrivate *const d;
+    QPointF m_pressPos;
+    QPointF m_lastPos;
+    int m_lineWidth = 3;
+    PictureCache m_picture;
+    // A drag from the rim resizes, but never below this radius.
+    double m_minRadius = 20.0;
+    int m_dragMode = NoDrag;
+    // A circle at the middle of two points: where they are from its centre
+    // (none for any other circle), and the one being dragged.
+    QVector<QPointF> m_marks;
+    int m_markDragged = -1;
 };
 
 #endif // SELECTCIRCLEITEM_H

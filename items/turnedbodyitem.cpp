@@ -1,13 +1,10 @@
 #include "items/turnedbodyitem.h"
 
-#include "items/turnedbody.h"
-
-TurnedBodyItem::TurnedBodyItem(TurnedBody *body)
+TurnedBodyItem::TurnedBodyItem()
     : QObject(nullptr)
-    , m_body(body)
 {
-    m_body->setBodyRect(QRectF(), true);
-    m_body->setRotationAngle(0.0, m_body->body.center());
+    m_body.setBodyRect(QRectF(), true);
+    m_body.setRotationAngle(0.0, m_body.body.center());
 }
 
 qreal TurnedBodyItem::bodyPenWidth(int width) const
@@ -15,37 +12,37 @@ qreal TurnedBodyItem::bodyPenWidth(int width) const
     const qreal stroke = strokeWidth(width);
     if (atUnitScale())
         return stroke;
-    return qMax(stroke - m_body->body.width(), stroke / 2);
+    return qMax(stroke - m_body.body.width(), stroke / 2);
 }
 
 void TurnedBodyItem::setRotationAngle(double angle, const QPointF &centre)
 {
-    m_body->setRotationAngle(angle, centre);
+    m_body.setRotationAngle(angle, centre);
     placeName();
     update();
 }
 
 double TurnedBodyItem::rotationAngle() const
 {
-    return m_body->angle;
+    return m_body.angle;
 }
 
 void TurnedBodyItem::setBodyRect(const QRectF &rect, bool recentre)
 {
     prepareGeometryChange();
-    m_body->setBodyRect(rect, recentre);
+    m_body.setBodyRect(rect, recentre);
     bodyRectChanged();
     placeName();
 }
 
 QRectF TurnedBodyItem::bodyRect() const
 {
-    return m_body->body;
+    return m_body.body;
 }
 
 QPolygonF TurnedBodyItem::outline() const
 {
-    return m_body->outline;
+    return m_body.outline;
 }
 
 void TurnedBodyItem::setLineWidth(int width)
@@ -63,7 +60,7 @@ int TurnedBodyItem::lineWidth() const
 ElementState TurnedBodyItem::state() const
 {
     ElementState s = IItemQGraphics::state();
-    m_body->store(&s);
+    m_body.store(&s);
     return s;
 }
 

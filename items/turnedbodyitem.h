@@ -5,12 +5,10 @@
 #include <QPolygonF>
 
 #include "canvas/iitemqgraphics.h"
-
-class TurnedBody;
+#include "items/turnedbody.h"
 
 // What the auxiliary line and the ruler share: a thin body that the user
-// lays down, turns about a centre and stretches. The body itself lives in
-// the element's private object; this class reaches it through a pointer.
+// lays down, turns about a centre and stretches.
 class TurnedBodyItem : public QObject, public IItemQGraphics
 {
 public:
@@ -33,12 +31,13 @@ public:
     QPointF nameAnchor() const override;
 
 protected:
-    explicit TurnedBodyItem(TurnedBody *body);
+    TurnedBodyItem();
     // After setBodyRect() rebuilt the body: what the element draws around it.
     virtual void bodyRectChanged() {}
 
+    TurnedBody m_body;
+
 private:
-    TurnedBody *const m_body;
     int m_lineWidth = 3;
 };
 

@@ -96,7 +96,7 @@ QImage render(QGraphicsScene *scene, const QSize &size = kFigure)
 LineItem *line(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour)
 {
     auto *item = new LineItem;
-    item->setLineColor(colour);
+    item->setElementColor(colour);
     scene->addItem(item);
     layBetween(item, a, b);
     return item;
@@ -105,7 +105,7 @@ LineItem *line(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour
 ScaleLineItem *ruler(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour)
 {
     auto *item = new ScaleLineItem;
-    item->setScaleLineColor(colour);
+    item->setElementColor(colour);
     scene->addItem(item);
     layBetween(item, a, b);
     return item;
@@ -116,7 +116,7 @@ void vertexCircle(QGraphicsScene *scene, QPointF centre, const QColor &colour)
 {
     auto *circle = new SelectCircleItem;
     circle->setSize(30, 30);
-    circle->setCircleColor(colour);
+    circle->setElementColor(colour);
     circle->setZValue(1);
     circle->setPos(centre);
     scene->addItem(circle);
@@ -178,7 +178,7 @@ QImage rulerZeroFigure()
     for (const QPointF &c : { a, b }) {
         auto *circle = new SelectCircleItem;
         circle->setSize(24, 24);
-        circle->setCircleColor(kNormal);
+        circle->setElementColor(kNormal);
         circle->setZValue(1);
         circle->setPos(c);
         scene->addItem(circle);
@@ -204,7 +204,7 @@ QImage angleFigure()
     QScopedPointer<QGraphicsScene> scene(newScene());
     auto *angle = new AngleItem;
     angle->setAngleSize(160, 160);
-    angle->setAngleColor(kSelected);
+    angle->setElementColor(kSelected);
     angle->setPos(-30 - 80, -100);
     scene->addItem(angle);
     angle->setAngle(47.5);
@@ -226,7 +226,7 @@ QImage zoomedFigure()
     LineItem *axis = line(&scene, { -80, 420 }, { 30, -440 }, kNormal);
     auto *angle = new AngleItem;
     angle->setAngleSize(600, 600);
-    angle->setAngleColor(kSelected);
+    angle->setElementColor(kSelected);
     angle->setPos(-20 - 300, -250);
     scene.addItem(angle);
     angle->setAngle(38.4);
@@ -260,7 +260,7 @@ QImage undoFigure()
         for (const QPointF &c : { top, slipped }) {
             auto *circle = new SelectCircleItem;
             circle->setSize(40, 40);
-            circle->setCircleColor(kSelected);
+            circle->setElementColor(kSelected);
             circle->setZValue(1);
             circle->setPos(c);
             s->addItem(circle);
@@ -291,7 +291,7 @@ QImage planCopyFigure()
     QList<IItemQGraphics *> elements;
     LineItem axis;
     layBetween(&axis, QPointF(-10, -130), QPointF(-25, 120));
-    axis.setLineColor(kSelected);
+    axis.setElementColor(kSelected);
     ScaleLineItem ball;
     layBetween(&ball, QPointF(-170, 80), QPointF(-90, 80));
     AngleItem angle;
@@ -410,7 +410,7 @@ struct LegPlan
     {
         auto *c = new SelectCircleItem;
         c->setZValue(1);
-        c->setCircleColor(kNormal);
+        c->setElementColor(kNormal);
         c->setPos(centre);
         c->setSize(2 * radius, 2 * radius);
         plan.add(c, true);
@@ -421,7 +421,7 @@ struct LegPlan
         const QList<SelectCircleItem *> pending = plan.pendingCircles();
         auto *l = new LineItem;
         l->setCirclePointLine(true);
-        l->setLineColor(kNormal);
+        l->setElementColor(kNormal);
         plan.add(l);
         layBetween(l, pending.at(0)->pos(), pending.at(1)->pos());
         plan.join(l);
@@ -431,7 +431,7 @@ struct LegPlan
     LineItem *line(QPointF a, QPointF b)
     {
         auto *l = new LineItem;
-        l->setLineColor(kNormal);
+        l->setElementColor(kNormal);
         plan.add(l);
         layBetween(l, a, b);
         plan.markFinished(l);
@@ -440,7 +440,7 @@ struct LegPlan
     ScaleLineItem *ruler(QPointF a, QPointF b)
     {
         auto *r = new ScaleLineItem;
-        r->setScaleLineColor(kNormal);
+        r->setElementColor(kNormal);
         plan.add(r);
         layBetween(r, a, b);
         plan.markFinished(r);

@@ -75,7 +75,7 @@ void tst_AngleItem::newFigure()
 {
     QCOMPARE(angle->elementType(), 105);
     QCOMPARE(angle->lineWidth(), 3);
-    QCOMPARE(angle->angleColor(), QColor(0, 0, 170));
+    QCOMPARE(angle->elementColor(), QColor(0, 0, 170));
     QCOMPARE(angle->vertex(), QPointF(80, 0));
     QVERIFY(near(angle->firstEnd(), QPointF(-12.38, 160)));
     QVERIFY(near(angle->secondEnd(), QPointF(172.38, 160)));
@@ -268,7 +268,7 @@ void tst_AngleItem::zeroLengthArmGivesZero()
 
 void tst_AngleItem::drawnWithRingOnHover()
 {
-    angle->setAngleColor(QColor(215, 55, 39));
+    angle->setElementColor(QColor(215, 55, 39));
     QImage image = f->render();
     const QColor arm = image.pixelColor(f->at((V() + P2()) / 2));
     QVERIFY(arm.red() > 150 && arm.green() < 100);

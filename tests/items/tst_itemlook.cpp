@@ -22,7 +22,7 @@ namespace {
 LineItem *addLine(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour, int width = 3)
 {
     auto *item = new LineItem;
-    item->setLineColor(colour);
+    item->setElementColor(colour);
     item->setLineWidth(width);
     scene->addItem(item);
     layBetween(item, a, b);
@@ -32,7 +32,7 @@ LineItem *addLine(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &col
 ScaleLineItem *addRuler(QGraphicsScene *scene, QPointF a, QPointF b, const QColor &colour)
 {
     auto *item = new ScaleLineItem;
-    item->setScaleLineColor(colour);
+    item->setElementColor(colour);
     scene->addItem(item);
     layBetween(item, a, b);
     return item;
@@ -71,19 +71,19 @@ void build(const QString &name, QGraphicsScene *scene)
         auto *big = new SelectCircleItem;
         big->setSize(60, 60);
         big->setLineWidth(2);
-        big->setCircleColor(kNormal);
+        big->setElementColor(kNormal);
         big->setPos(60, 20);
         scene->addItem(big);
     } else if (name == "angle") {
         auto *angle = new AngleItem;
         angle->setAngleSize(160, 160);
-        angle->setAngleColor(kNormal);
+        angle->setElementColor(kNormal);
         angle->setPos(-80, -60);
         scene->addItem(angle);
     } else if (name == "angle-turned-with-ring") {
         auto *angle = new AngleItem;
         angle->setAngleSize(160, 160);
-        angle->setAngleColor(kSelected);
+        angle->setElementColor(kSelected);
         angle->setPos(-100, -80);
         scene->addItem(angle);
         angle->setAngle(47.5);
@@ -214,7 +214,7 @@ void tst_ItemLook::readableAtOtherZooms()
     ZoomedView z;
     auto *angle = new AngleItem;
     angle->setAngleSize(160, 160);
-    angle->setAngleColor(kNormal);
+    angle->setElementColor(kNormal);
     angle->setLineWidth(1);
     angle->setPos(-80, 0);
     z.scene.addItem(angle);

@@ -66,7 +66,7 @@ void tst_LineItem::lineDefaults()
     LineItem line;
     QCOMPARE(line.elementType(), 102);
     QCOMPARE(line.lineWidth(), 3);
-    QCOMPARE(line.lineColor(), QColor(0, 0, 170));
+    QCOMPARE(line.elementColor(), QColor(0, 0, 170));
     QVERIFY(line.flags() & QGraphicsItem::ItemIsSelectable);
     QVERIFY(line.acceptHoverEvents());
     QCOMPARE(line.cursor().shape(), Qt::ArrowCursor);
@@ -191,7 +191,7 @@ void tst_LineItem::lineDrawnInItsColour()
     auto *line = new LineItem;
     f->scene.addItem(line);
     layBetween(line, QPointF(-100, 20), QPointF(100, 20));
-    line->setLineColor(QColor(65, 205, 82));
+    line->setElementColor(QColor(65, 205, 82));
     QVERIFY(close(f->colourAt(QPointF(0, 20)), QColor(65, 205, 82)));
     QVERIFY(close(f->colourAt(QPointF(0, 60)), Qt::black, 5));
 }
@@ -201,7 +201,7 @@ void tst_LineItem::scaleLineDefaults()
     ScaleLineItem scale;
     QCOMPARE(scale.elementType(), 104);
     QCOMPARE(scale.lineWidth(), 3);
-    QCOMPARE(scale.scaleLineColor(), QColor(0, 0, 170));
+    QCOMPARE(scale.elementColor(), QColor(0, 0, 170));
     QVERIFY(!scale.isEditable());
     QVERIFY(!(scale.flags() & QGraphicsItem::ItemIsMovable));
     scale.setEditable(true);
@@ -219,7 +219,7 @@ void tst_LineItem::scaleLineDivisionDots()
     const QPolygonF o = scale->outline();
     QVERIFY(near(scale->mapToScene(o.at(0)), QPointF(0.2, 100), 1e-3));
     QVERIFY(near(scale->mapToScene(o.at(3)), QPointF(0.2, -100), 1e-3));
-    scale->setScaleLineColor(QColor(0, 0, 170));
+    scale->setElementColor(QColor(0, 0, 170));
     const QImage image = f->render();
     // Eleven white dots, 20 px apart here, between the blue outline.
     for (int i = 0; i <= 10; ++i) {

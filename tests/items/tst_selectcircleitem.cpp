@@ -47,7 +47,7 @@ void tst_SelectCircleItem::defaults()
     // With the rim's band of 5 px outside the circle, where presses are taken.
     QCOMPARE(circle->boundingRect(), QRectF(-15, -15, 30, 30));
     QCOMPARE(circle->lineWidth(), 3);
-    QCOMPARE(circle->circleColor(), QColor(Qt::red));
+    QCOMPARE(circle->elementColor(), QColor(Qt::red));
     const auto flags = circle->flags();
     QVERIFY(flags & QGraphicsItem::ItemIsMovable);
     QVERIFY(flags & QGraphicsItem::ItemIsFocusable);
@@ -162,7 +162,7 @@ void tst_SelectCircleItem::drawnInItsColour()
     const QColor dot = image.pixelColor(f->at(circle->pos()));
     QVERIFY(dot.red() > 150 && dot.green() < 80);
     QCOMPARE(image.pixelColor(f->at(circle->pos() + QPointF(5, 0))), QColor(Qt::black));
-    circle->setCircleColor(QColor(65, 205, 82));
+    circle->setElementColor(QColor(65, 205, 82));
     const QColor green = f->render().pixelColor(f->at(circle->pos() + QPointF(10, 0)));
     QVERIFY(green.green() > 150 && green.red() < 120);
 }

@@ -165,8 +165,8 @@ void tst_Hits::lineUnderAnotherLinesBox()
     // (-60, 0) lies in the diagonal's bounding rectangle, 42 px from it.
     QVERIFY(diagonal->sceneBoundingRect().contains(QPointF(-60, 0)));
     QCOMPARE(selectedByClick(QPointF(-60, 1)), static_cast<IItemQGraphics *>(flat));
-    QCOMPARE(flat->lineColor(), QColor(215, 55, 39));
-    QCOMPARE(diagonal->lineColor(), QColor(65, 205, 82));
+    QCOMPARE(flat->elementColor(), QColor(215, 55, 39));
+    QCOMPARE(diagonal->elementColor(), QColor(65, 205, 82));
     QCOMPARE(selectedByClick(QPointF(50, 51)), static_cast<IItemQGraphics *>(diagonal));
 }
 
@@ -182,7 +182,7 @@ void tst_Hits::angleOverALine()
     QCOMPARE(selectedByClick(QPointF(85, -60)), static_cast<IItemQGraphics *>(line));
     // Beside it, on nothing: nothing new.
     QCOMPARE(selectedByClick(QPointF(65, -60)), nullptr);
-    QCOMPARE(line->lineColor(), QColor(215, 55, 39));
+    QCOMPARE(line->elementColor(), QColor(215, 55, 39));
     // On an arm, just outside the figure: the angle.
     const QPointF p1 = angle->mapToScene(angle->firstEnd()), v = angle->mapToScene(angle->vertex());
     QCOMPARE(selectedByClick((v + p1) / 2 + QPointF(-4, 0)), static_cast<IItemQGraphics *>(angle));
@@ -236,11 +236,11 @@ void tst_Hits::clickOnACirclePointLine()
     LineItem *line = plan->lines().last();
     frame->slot_OnAddItem(ElementType::Angle);
     click(QPointF(0, 150));
-    QCOMPARE(line->lineColor(), QColor(65, 205, 82));
+    QCOMPARE(line->elementColor(), QColor(65, 205, 82));
     QCOMPARE(selectedByClick(QPointF(40, 24)), static_cast<IItemQGraphics *>(line));
-    QCOMPARE(line->lineColor(), QColor(215, 55, 39));
+    QCOMPARE(line->elementColor(), QColor(215, 55, 39));
     for (SelectCircleItem *c : plan->circlesOf(line))
-        QCOMPARE(c->circleColor(), QColor(215, 55, 39));
+        QCOMPARE(c->elementColor(), QColor(215, 55, 39));
 }
 
 void tst_Hits::clickOnMovedDegrees_data()

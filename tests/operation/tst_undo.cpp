@@ -642,7 +642,7 @@ void tst_Undo::finishedElementIsSelectedEverywhere()
     LineItem *other = fx->drawLine({ -300, 200 }, { -200, 220 });
     ruler = fx->drawScaleLine({ 100, 200 }, { 300, 200 });
     fx->click(QPointF(-250, 210));
-    QCOMPARE(other->lineColor(), kSelected);
+    QCOMPARE(other->elementColor(), kSelected);
     perform(Edit(edit));
     IItemQGraphics *made = plan->elements().last();
     QCOMPARE(fx->property->shownElement(), made);
@@ -651,16 +651,16 @@ void tst_Undo::finishedElementIsSelectedEverywhere()
         QColor colour;
         switch (e->elementType()) {
         case ElementType::Line:
-            colour = static_cast<LineItem *>(e)->lineColor();
+            colour = static_cast<LineItem *>(e)->elementColor();
             break;
         case ElementType::ScaleLine:
-            colour = static_cast<ScaleLineItem *>(e)->scaleLineColor();
+            colour = static_cast<ScaleLineItem *>(e)->elementColor();
             break;
         case ElementType::Angle:
-            colour = static_cast<AngleItem *>(e)->angleColor();
+            colour = static_cast<AngleItem *>(e)->elementColor();
             break;
         default:
-            colour = static_cast<SelectCircleItem *>(e)->circleColor();
+            colour = static_cast<SelectCircleItem *>(e)->elementColor();
         }
         const bool isMade = e == made || (plan->groupOf(e) && plan->groupOf(e) == plan->groupOf(made));
         QCOMPARE(colour, isMade ? kSelected : kNormal);

@@ -147,7 +147,7 @@ void tst_Workflows::auxiliaryLine()
     QCOMPARE(plan->lines().size(), 1);
     LineItem *line = plan->lines().first();
     // Shown selected from the press on.
-    QCOMPARE(line->lineColor(), kSelected);
+    QCOMPARE(line->elementColor(), kSelected);
     QCOMPARE(selected->count(), 1);
     QCOMPARE(selected->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
     QCOMPARE(completed->count(), 0);
@@ -195,7 +195,7 @@ void tst_Workflows::angleOnPress()
     QCOMPARE(angle->pos(), click - QPointF(80, 0));
     QCOMPARE(angle->mapToScene(angle->vertex()), click);
     // The same press reaches the new angle, which selects itself.
-    QCOMPARE(angle->angleColor(), kSelected);
+    QCOMPARE(angle->elementColor(), kSelected);
     fixture->release(QPointF(40, 30));
     QCOMPARE(frame->activeTool(), 100);
     QCOMPARE(plan->items().size(), 1);
@@ -239,9 +239,9 @@ void tst_Workflows::circlePointLine()
     // The release of the double click selected the group and announced the line.
     QVERIFY(!selected->isEmpty());
     QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(line));
-    QCOMPARE(line->lineColor(), kSelected);
-    QCOMPARE(circles.at(0)->circleColor(), kSelected);
-    QCOMPARE(circles.at(1)->circleColor(), kSelected);
+    QCOMPARE(line->elementColor(), kSelected);
+    QCOMPARE(circles.at(0)->elementColor(), kSelected);
+    QCOMPARE(circles.at(1)->elementColor(), kSelected);
     QCOMPARE(plan->items(), (QList<IItemQGraphics *>{ circles.at(0), circles.at(1), line }));
 }
 
@@ -369,37 +369,37 @@ void tst_Workflows::selectionColours()
     frame->slot_OnAddItem(ElementType::Circle);
     fixture->click(QPointF(0, 150));
     SelectCircleItem *pending = plan->pendingCircles().first();
-    QCOMPARE(pending->circleColor(), QColor(Qt::red));
+    QCOMPARE(pending->elementColor(), QColor(Qt::red));
 
     selected->clear();
     frame->slot_OnElementSelected(angle);
     QCOMPARE(selected->count(), 1);
     QCOMPARE(selected->at(0).at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(angle));
-    QCOMPARE(angle->angleColor(), kSelected);
-    QCOMPARE(line->lineColor(), kNormal);
-    QCOMPARE(scale->scaleLineColor(), kNormal);
-    QCOMPARE(cpLine->lineColor(), kNormal);
+    QCOMPARE(angle->elementColor(), kSelected);
+    QCOMPARE(line->elementColor(), kNormal);
+    QCOMPARE(scale->elementColor(), kNormal);
+    QCOMPARE(cpLine->elementColor(), kNormal);
     for (SelectCircleItem *c : plan->circlesOf(cpLine))
-        QCOMPARE(c->circleColor(), kNormal);
+        QCOMPARE(c->elementColor(), kNormal);
     // A pending circle keeps its colour.
-    QCOMPARE(pending->circleColor(), QColor(Qt::red));
+    QCOMPARE(pending->elementColor(), QColor(Qt::red));
 
     // Pressing a confirmed circle selects its group and announces the line.
     selected->clear();
     SelectCircleItem *first = plan->circlesOf(cpLine).first();
     fixture->click(first->pos());
     QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(cpLine));
-    QCOMPARE(cpLine->lineColor(), kSelected);
+    QCOMPARE(cpLine->elementColor(), kSelected);
     for (SelectCircleItem *c : plan->circlesOf(cpLine))
-        QCOMPARE(c->circleColor(), kSelected);
-    QCOMPARE(angle->angleColor(), kNormal);
+        QCOMPARE(c->elementColor(), kSelected);
+    QCOMPARE(angle->elementColor(), kNormal);
 
     // Selecting the pending circle announces the circle itself.
     selected->clear();
     frame->slot_OnElementSelected(pending);
     QCOMPARE(selected->last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(pending));
-    QCOMPARE(pending->circleColor(), QColor(Qt::red));
-    QCOMPARE(cpLine->lineColor(), kNormal);
+    QCOMPARE(pending->elementColor(), QColor(Qt::red));
+    QCOMPARE(cpLine->elementColor(), kNormal);
 
     // The colours are what the view paints.
     frame->slot_OnElementSelected(line);

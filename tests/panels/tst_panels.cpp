@@ -313,14 +313,14 @@ void tst_Panels::rowPressSelectsOnCanvas()
     QFETCH(int, button);
     LineItem *line = drawLine(QPointF(-200, -150), QPointF(-100, -50));
     AngleItem *angle = drawAngle(QPointF(50, 50));
-    QCOMPARE(line->lineColor(), kNormal);
+    QCOMPARE(line->elementColor(), kNormal);
     QSignalSpy selected(history, &HistoryFrame::signal_OnElementSelected);
     HistoryItem *first = history->rows().first();
     auto *label = first->findChild<QLabel *>();
     TestSupport::click(label, QPoint(5, 5), Qt::MouseButton(button));
     QCOMPARE(selected.count(), 1);
-    QCOMPARE(line->lineColor(), kSelected);
-    QCOMPARE(angle->angleColor(), kNormal);
+    QCOMPARE(line->elementColor(), kSelected);
+    QCOMPARE(angle->elementColor(), kNormal);
     QCOMPARE(highlightedRow(), 0);
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--辅助线"));
 }
@@ -340,7 +340,7 @@ void tst_Panels::checkBoxHidesWithoutSelecting()
     // panel: the check box only shows or hides.
     QCOMPARE(highlightedRow(), 1);
     QCOMPARE(selected.count(), 0);
-    QCOMPARE(angle->angleColor(), kSelected);
+    QCOMPARE(angle->elementColor(), kSelected);
     QCOMPARE(prop<QLabel>("m_qlTittle_ItemProperty")->text(), QString("属性--夹角"));
     TestSupport::click(check, QPoint(9, 9));
     QVERIFY(line->isVisible());
@@ -355,7 +355,7 @@ void tst_Panels::canvasSelectionMovesHighlight()
     QCOMPARE(highlightedRow(), 2);
     click(angle->mapToScene(angle->vertex()) + QPointF(0, 40));
     QCOMPARE(highlightedRow(), 1);
-    QCOMPARE(angle->angleColor(), kSelected);
+    QCOMPARE(angle->elementColor(), kSelected);
     // A selection without a row leaves the highlight alone.
     history->slot_OnElementSelected(nullptr);
     QCOMPARE(highlightedRow(), 1);
@@ -851,7 +851,7 @@ void tst_Panels::longRecordScrolls()
     QVERIFY(inView(rows.first()));
     TestSupport::click(rows.first()->findChild<QLabel *>(), QPoint(5, 5));
     QCOMPARE(selected.last().at(0).value<IItemQGraphics *>(), static_cast<IItemQGraphics *>(angles.first()));
-    QCOMPARE(angles.first()->angleColor(), kSelected);
+    QCOMPARE(angles.first()->elementColor(), kSelected);
 
     // Selected on the canvas, the last row comes back into view.
     operation->slot_OnElementSelected(angles.last());

@@ -155,11 +155,11 @@ QString tst_PlanExport::canvasState() const
         QDebug(&s) << e << st.pos << st.size << st.visible << st.width << st.body << st.vertex << st.first
                    << st.second << e->viewScale();
         if (e->elementType() == ElementType::Line)
-            QDebug(&s) << static_cast<LineItem *>(e)->lineColor();
+            QDebug(&s) << static_cast<LineItem *>(e)->elementColor();
         else if (e->elementType() == ElementType::ScaleLine)
-            QDebug(&s) << static_cast<ScaleLineItem *>(e)->scaleLineColor();
+            QDebug(&s) << static_cast<ScaleLineItem *>(e)->elementColor();
         else if (e->elementType() == ElementType::Angle)
-            QDebug(&s) << static_cast<AngleItem *>(e)->angleColor();
+            QDebug(&s) << static_cast<AngleItem *>(e)->elementColor();
     }
     return s;
 }
@@ -181,7 +181,7 @@ void tst_PlanExport::copiedImage()
     QVERIFY(!hidden->isVisible());
     AngleItem *a = fx->drawAngle({ 250, -200 });
     // The angle is the current element, drawn red on the canvas.
-    QCOMPARE(a->angleColor(), kSelected);
+    QCOMPARE(a->elementColor(), kSelected);
     if (zoom < 0)
         fx->operation->fitImage();
     for (int i = 0; i < zoom; ++i)

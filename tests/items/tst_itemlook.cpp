@@ -111,6 +111,10 @@ private Q_SLOTS:
     void readableAtOtherZooms();
     void strokeWidthOnScreen_data();
     void strokeWidthOnScreen();
+    // A copy (what the exported picture and the clipboard draw) draws as its
+    // original and holds the same state, colour, name, number and stacking.
+    void copiesDrawTheSame_data();
+    void copiesDrawTheSame();
 };
 
 void tst_ItemLook::atZoomOne_data()
@@ -269,6 +273,70 @@ void tst_ItemLook::strokeWidthOnScreen()
     const double drawn = coverage(shot, middle - QPoint(0, 12), middle + QPoint(0, 12));
     QVERIFY2(std::fabs(drawn - onScreen) <= 0.35,
              qPrintable(QString("%1 screen pixels wide, not %2").arg(drawn).arg(onScreen)));
+}
+
+void tst_ItemLook::copiesDrawTheSame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dressed");
+    // Without the hover rings: a copy is never hovered.
+    for (const char *name : { "line-horizontal", "line-30-degrees", "line-45-degrees-widths", "ruler-horizontal",
+                              "circles", "angle" }) {
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, named").arg(QLatin1String(name)))) << QString::fromLatin1(name)
+                                                                                       << true;
+    }
+}
+
+void tst_ItemLook::copiesDrawTheSame()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dressed);
+    SceneFixture f;
+    QVERIFY(f.show());
+    build(name, &f.scene);
+    QList<IItemQGraphics *> originals;
+    for (QGraphicsItem *item : f.scene.items())
+        if (auto *element = dynamic_cast<IItemQGraphics *>(item))
+            originals << element;
+    QVERIFY(!originals.isEmpty());
+    quint64 id = 7;
+    for (IItemQGraphics *e : qAsConst(originals)) {
+        e->setElementId(id++);
+        e->setZValue(double(id) / 2);
+        if (!dressed)
+            continue;
+        e->setName(QStringLiteral("股骨 %1").arg(id));
+        if (auto *ruler = dynamic_cast<ScaleLineItem *>(e)) {
+            // What a ruler keeps beyond its state: the sides marked beside it.
+            ruler->setReversed(true);
+            ruler->setMedialEnd(0);
+        }
+    }
+    QApplication::processEvents();
+    const QImage shot = f.render().convertToFormat(QImage::Format_RGB32);
+    for (IItemQGraphics *e : qAsConst(originals)) {
+        IItemQGraphics *copy = e->clone();
+        QVERIFY(copy);
+        QCOMPARE(copy->kindKey(), e->kindKey());
+        QVERIFY(copy->state() == e->state());
+        QCOMPARE(copy->elementColor(), e->elementColor());
+        QCOMPARE(copy->name(), e->name());
+        QCOMPARE(copy->elementId(), e->elementId());
+        QCOMPARE(copy->zValue(), e->zValue());
+        if (auto *ruler = dynamic_cast<ScaleLineItem *>(e))
+            QCOMPARE(static_cast<ScaleLineItem *>(copy)->medialEnd(), ruler->medialEnd());
+        e->setVisible(false);
+        f.scene.addItem(copy);
+    }
+    QApplication::processEvents();
+    const QImage copied = f.render().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied.size(), shot.size());
+    int differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            differing += shot.pixel(x, y) != copied.pixel(x, y);
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(tst_ItemLook)

@@ -95,10 +95,10 @@ public:
     // The element's own colour: green when finished, red when current.
     void setElementColor(const QColor &color);
     QColor elementColor() const;
-    // A new element of the same kind that draws the same: its stacking,
-    // colour, number and state here, what makes it its kind and what it
-    // read by the kind (newOfKind(), copyOwn()). Null for what is no element
-    // of the plan.
+    // A new element of the same kind that draws the same: the base copies
+    // its stacking, colour, number and state; the kind makes the element
+    // (newOfKind()) and adds what its state does not hold (copyOwn()). Null
+    // for what is no element of the plan.
     IItemQGraphics *clone() const;
     // Where the user laid its two ends, in the scene; a null line for an
     // element that has none.

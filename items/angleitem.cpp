@@ -475,16 +475,6 @@ QPointF AngleItem::nameAnchor() const
     return d->V;
 }
 
-QString AngleItem::kindKey() const
-{
-    return QStringLiteral("angle");
-}
-
-QString AngleItem::kindName() const
-{
-    return tr("夹角");
-}
-
 IItemQGraphics::Features AngleItem::features() const
 {
     return Styled | Named | Angled;
@@ -509,6 +499,11 @@ IItemQGraphics *AngleItem::clone() const
     return copy;
 }
 
+double AngleItem::shownAngle() const
+{
+    return angle();
+}
+
 void AngleItem::watch(QObject *context, const ElementHooks &hooks)
 {
     if (hooks.selected)
@@ -516,4 +511,6 @@ void AngleItem::watch(QObject *context, const ElementHooks &hooks)
     if (hooks.reshaped)
         connect(this, &AngleItem::signal_OnItemAngleChaned, context,
                 [hooks](IItemQGraphics *item, double) { hooks.reshaped(item); });
+    if (hooks.angleChanged)
+        connect(this, &AngleItem::signal_OnItemAngleChaned, context, hooks.angleChanged);
 }

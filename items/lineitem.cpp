@@ -50,16 +50,6 @@ bool LineItem::isCirclePointLine() const
     return d->circlePointLine;
 }
 
-QString LineItem::kindKey() const
-{
-    return d->circlePointLine ? QStringLiteral("circlePointLine") : QStringLiteral("line");
-}
-
-QString LineItem::kindName() const
-{
-    return d->circlePointLine ? tr("圆点直线") : tr("辅助线");
-}
-
 QRectF LineItem::boundingRect() const
 {
     return d->body.extent(strokeWidth(lineWidth()));

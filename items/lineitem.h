@@ -39,8 +39,6 @@ protected:
     void viewScaleChanged() override;
 
 public:
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override;

@@ -27,8 +27,6 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override { return m_width; }
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override { return m_colour; }

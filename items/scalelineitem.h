@@ -53,8 +53,6 @@ protected:
     void bodyRectChanged() override;
 
 public:
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override;

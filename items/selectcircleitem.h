@@ -38,8 +38,6 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void setElementColor(const QColor &color) override;
     QColor elementColor() const override;

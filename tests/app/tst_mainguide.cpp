@@ -696,7 +696,7 @@ void tst_MainGuide::keysInAnEditorStayThere()
 {
     openThroughDialog(dir.filePath("image.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
-    operation->slot_OnAddItem(ElementType::Angle);
+    operation->slot_OnAddItem(ToolId::Angle);
     ElementsGraphicsView *view = operation->view();
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     auto *box = child<QDoubleSpinBox>("m_qsAngle_ItemProperty");
@@ -728,7 +728,7 @@ void tst_MainGuide::panCreatesNothing()
     // At 1:1, where the long leg reaches beyond the canvas.
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
-    operation->slot_OnAddItem(ElementType::Line);
+    operation->slot_OnAddItem(ToolId::Line);
     QWidget *port = view->viewport();
     const QPoint from = port->rect().center();
     const QPoint to = from + QPoint(-60, -90);
@@ -767,13 +767,13 @@ void tst_MainGuide::spaceAfterAButtonClick()
     auto *angleTool = child<QPushButton>("m_btnAngle_MenuBar");
     // Through the window, as the window system delivers a click.
     TestSupport::click(angleTool, angleTool->rect().center());
-    QCOMPARE(operation->activeTool(), 105);
+    QCOMPARE(operation->activeTool(), ToolId::Angle);
     QVERIFY(!angleTool->hasFocus());
     TestSupport::click(operation->view()->viewport(), operation->view()->viewport()->rect().center());
     QCOMPARE(operation->plan()->items().size(), 1);
-    QCOMPARE(operation->activeTool(), 100);
+    QCOMPARE(operation->activeTool(), ToolId::None);
     space();
-    QCOMPARE(operation->activeTool(), 100);
+    QCOMPARE(operation->activeTool(), ToolId::None);
     QCOMPARE(child<QLabel>("m_qlStatus_MainGuide")->text(), QString("添加角度完成！"));
 
     auto *check = window->findChild<HistoryFrame *>()->findChild<QCheckBox *>();
@@ -938,7 +938,7 @@ void tst_MainGuide::newAngleArmsOnScreen()
         QTest::keyClick(window, Qt::Key_F);
     for (int i = 0; i < zoomPresses; ++i)
         QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
-    operation->slot_OnAddItem(ElementType::Angle);
+    operation->slot_OnAddItem(ToolId::Angle);
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     AngleItem *angle = nullptr;
     for (QGraphicsItem *item : operation->plan()->scene()->items())

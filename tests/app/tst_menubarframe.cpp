@@ -117,16 +117,16 @@ void tst_MenuBarFrame::toolChoiceMovesTheHighlight()
 {
     QSignalSpy spy(bar, &MenuBarFrame::signal_OnAddItemButtonSelected);
     const QColor selected(0x00, 0x72, 0xa8);
-    const struct { const char *name; int code; } clicks[] = {
-        { "m_btnAngle_MenuBar", ElementType::Angle }, { "m_btnLine_MenuBar", ElementType::Line }, { "m_btnLine_MenuBar", ElementType::Line },
-        { "m_btnCircleLine_MenuBar", ElementType::Circle }, { "m_btnScaleLine_MenuBar", ElementType::ScaleLine },
-        { "m_btnThreePoint_MenuBar", ElementType::ThreePointCircle }, { "m_btnMidpoint_MenuBar", ElementType::Midpoint },
-        { "m_btnLinesAngle_MenuBar", ElementType::LinesAngle }, { "m_btnOsteotomy_MenuBar", ElementType::Osteotomy },
+    const struct { const char *name; ToolId code; } clicks[] = {
+        { "m_btnAngle_MenuBar", ToolId::Angle }, { "m_btnLine_MenuBar", ToolId::Line }, { "m_btnLine_MenuBar", ToolId::Line },
+        { "m_btnCircleLine_MenuBar", ToolId::CirclePointLine }, { "m_btnScaleLine_MenuBar", ToolId::ScaleLine },
+        { "m_btnThreePoint_MenuBar", ToolId::ThreePointCircle }, { "m_btnMidpoint_MenuBar", ToolId::Midpoint },
+        { "m_btnLinesAngle_MenuBar", ToolId::LinesAngle }, { "m_btnOsteotomy_MenuBar", ToolId::Osteotomy },
     };
     for (const auto &c : clicks) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.takeFirst().at(0).toInt(), c.code);
+        QCOMPARE(spy.takeFirst().at(0).value<ToolId>(), c.code);
         QCOMPARE(highlighted(), QStringList(c.name));
         QCOMPARE(TestSupport::pixelOf(button(c.name), QPoint(3, 3)), selected);
     }

@@ -102,7 +102,7 @@ void MenuBarFrame::describeButtons()
     ui->m_btnPrevious_MenuBar->setToolTip(tr("上一步"));
     ui->m_btnSubsequent_MenuBar->setToolTip(tr("下一步"));
     for (const ToolKind &kind : ToolKinds::all())
-        d->toolCodes.key(kind.id)->setToolTip(tr(kind.buttonTip));
+        d->toolCodes.key(kind.id)->setToolTip(ToolKinds::buttonTip(kind));
 }
 
 // The style sheet picks each button's pictures by these properties.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "canvas/iitemqgraphics.h"
+#include "plan/elementkinds.h"
 #include "operation/angletool.h"
 #include "operation/circlepointlinetool.h"
 #include "operation/linesangletool.h"
@@ -36,10 +37,10 @@ const QVector<ToolKind> &ToolKinds::all()
         { ToolId::Midpoint, Qt::Key_6, "m_btnMidpoint_MenuBar", QT_TRANSLATE_NOOP("MenuBarFrame", "中点"),
           "IsMidpointButton", ElementType::Circle,
           [](ToolHost *host, CirclePointLineTool *circles) -> DrawingTool * { return new MidpointTool(host, circles); } },
-        { ToolId::LinesAngle, Qt::Key_7, "m_btnLinesAngle_MenuBar", QT_TRANSLATE_NOOP("MenuBarFrame", "两线夹角"),
+        { ToolId::LinesAngle, Qt::Key_7, "m_btnLinesAngle_MenuBar", nullptr,
           "IsLinesAngleButton", ElementType::LinesAngle,
           [](ToolHost *host, CirclePointLineTool *) -> DrawingTool * { return new LinesAngleTool(host); } },
-        { ToolId::Osteotomy, Qt::Key_8, "m_btnOsteotomy_MenuBar", QT_TRANSLATE_NOOP("MenuBarFrame", "截骨规划"),
+        { ToolId::Osteotomy, Qt::Key_8, "m_btnOsteotomy_MenuBar", nullptr,
           "IsOsteotomyButton", ElementType::Osteotomy,
           [](ToolHost *host, CirclePointLineTool *) -> DrawingTool * { return new OsteotomyTool(host); } },
     };
@@ -62,4 +63,15 @@ const ToolKind *ToolKinds::byKey(int key)
             return &kind;
     }
     return nullptr;
+}
+
+QString ToolKinds::buttonTip(const ToolKind &tool)
+{
+    if (tool.buttonTip)
+        return QCoreApplication::translate("MenuBarFrame", tool.buttonTip);
+    for (const ElementKind &kind : ElementKinds::all()) {
+        if (kind.code == tool.makes)
+            return ElementKinds::name(kind);
+    }
+    return QString();
 }

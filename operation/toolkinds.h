@@ -1,6 +1,7 @@
 #ifndef TOOLKINDS_H
 #define TOOLKINDS_H
 
+#include <QString>
 #include <QVector>
 #include <Qt>
 
@@ -19,7 +20,8 @@ struct ToolKind
     // The key that chooses it in the main window (no modifier).
     Qt::Key key;
     // The menu bar's button for it (its object name), what the button says
-    // under the mouse, and the style property that gives it its pictures.
+    // under the mouse (null: the name of the kind it makes), and the style
+    // property that gives it its pictures.
     const char *button;
     const char *buttonTip;
     const char *iconProperty;
@@ -37,6 +39,8 @@ const QVector<ToolKind> &all();
 // The tool of this id, or of this key; null for none.
 const ToolKind *of(ToolId id);
 const ToolKind *byKey(int key);
+// What the tool's button says under the mouse.
+QString buttonTip(const ToolKind &tool);
 
 } // namespace ToolKinds
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "canvas/iitemqgraphics.h"
+#include "canvas/elementstate.h"
 #include "items/angleitem.h"
+#include "items/geometry.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
 #include "items/osteotomyitem.h"
@@ -32,6 +34,14 @@ QString tableText(const char *text)
 }
 
 const QStringList kBody{ "position", "turn", "turnCentre", "body" };
+
+// The degrees shown must be the arms' own: a file may not make the program
+// show a number its geometry does not have.
+const char *angleMisfit(const ElementState &s)
+{
+    const double measured = angleBetweenVectors(s.vertex, s.first, s.vertex, s.second) * 180.0 / kPi;
+    return std::fabs(measured - s.angle) < 1e-3 ? nullptr : QT_TRANSLATE_NOOP("PlanFile", "%1的角度与其两边不符");
+}
 
 bool isCirclePointLine(const IItemQGraphics *element)
 {
@@ -81,20 +91,20 @@ const QVector<ElementKind> &ElementKinds::all()
     static const QString straight = QStringList{ kLine, kCirclePointLine, kRuler }.join(QLatin1Char('|'));
     // Both kinds of line are "直线" in the delete tip, as they always were.
     static const QVector<ElementKind> kinds = {
-        { ElementType::Line, kLine, KIND_NAME("辅助线"), DELETED_TIP("删除直线成功！"), kBody, 0, {},
+        { ElementType::Line, kLine, KIND_NAME("辅助线"), DELETED_TIP("删除直线成功！"), kBody, 0, {}, nullptr,
           []() -> IItemQGraphics * { return new LineItem; },
           [](const IItemQGraphics *e) { return !isCirclePointLine(e); }, nullptr },
-        { ElementType::Line, kCirclePointLine, KIND_NAME("圆点直线"), DELETED_TIP("删除直线成功！"), kBody, 2, {},
+        { ElementType::Line, kCirclePointLine, KIND_NAME("圆点直线"), DELETED_TIP("删除直线成功！"), kBody, 2, {}, nullptr,
           []() -> IItemQGraphics * {
               auto *line = new LineItem;
               line->setCirclePointLine(true);
               return line;
           },
           isCirclePointLine, nullptr },
-        { ElementType::Circle, kCircle, KIND_NAME("顶点圆"), DELETED_TIP("删除顶点圆成功！"), {}, 0, {}, nullptr,
+        { ElementType::Circle, kCircle, KIND_NAME("顶点圆"), DELETED_TIP("删除顶点圆成功！"), {}, 0, {}, nullptr, nullptr,
           nullptr, nullptr },
         { ElementType::ScaleLine, kRuler, KIND_NAME("比例尺"), DELETED_TIP("删除比例尺成功！"),
-          kBody + QStringList{ "zeroAtEnd" }, 0, {},
+          kBody + QStringList{ "zeroAtEnd" }, 0, {}, nullptr,
           []() -> IItemQGraphics * {
               auto *ruler = new ScaleLineItem;
               ruler->setEditable(true);
@@ -102,13 +112,13 @@ const QVector<ElementKind> &ElementKinds::all()
           },
           nullptr, nullptr },
         { ElementType::Angle, kAngle, KIND_NAME("夹角"), DELETED_TIP("删除角度成功！"),
-          { "position", "size", "vertex", "first", "second", "angle", "equalSides" }, 0, {},
+          { "position", "size", "vertex", "first", "second", "angle", "equalSides" }, 0, {}, angleMisfit,
           []() -> IItemQGraphics * { return new AngleItem; }, nullptr, nullptr },
         { ElementType::LinesAngle, kLinesAngle, KIND_NAME("两线夹角"), DELETED_TIP("删除两线夹角成功！"),
-          { "inputs", "firstPick", "secondPick" }, 0, { straight, straight },
+          { "inputs", "firstPick", "secondPick" }, 0, { straight, straight }, nullptr,
           []() -> IItemQGraphics * { return new LinesAngleItem; }, nullptr, nullptr },
         { ElementType::Osteotomy, kOsteotomy, KIND_NAME("截骨规划"), DELETED_TIP("删除截骨规划成功！"),
-          { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0, { kCirclePointLine, kRuler },
+          { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0, { kCirclePointLine, kRuler }, nullptr,
           []() -> IItemQGraphics * { return new OsteotomyItem; }, nullptr, osteotomySummary },
     };
     return kinds;
@@ -135,10 +145,15 @@ const ElementKind *ElementKinds::byKey(const QString &key)
     return nullptr;
 }
 
+QString ElementKinds::name(const ElementKind &kind)
+{
+    return QCoreApplication::translate("ElementKinds", kind.name);
+}
+
 QString ElementKinds::name(const IItemQGraphics *element)
 {
     const ElementKind *kind = of(element);
-    return kind ? QCoreApplication::translate("ElementKinds", kind->name) : QString();
+    return kind ? name(*kind) : QString();
 }
 
 QString ElementKinds::key(const IItemQGraphics *element)

@@ -8,6 +8,7 @@
 #include <QVector>
 
 class IItemQGraphics;
+struct ElementState;
 
 // Everything the program says and keeps about one kind of element, in one
 // place: what it is called, what its plan file holds, what it is built on and
@@ -32,6 +33,10 @@ struct ElementKind
     // The kinds an element of this kind is built on, one entry per input, the
     // kinds an input may have joined by '|' (none for a kind built on nothing).
     QStringList inputs;
+    // Why a plan file's element of the kind is refused though each field
+    // read (its fields disagree), in the plan file's words with %1 for
+    // which element; null when they agree, or for a kind with no such check.
+    const char *(*misfit)(const ElementState &state);
     // A new element of the kind, as its tool makes it; null for a kind no
     // plan file holds by itself (a vertex circle is kept with its line).
     IItemQGraphics *(*create)();
@@ -53,8 +58,9 @@ const QVector<ElementKind> &all();
 const ElementKind *of(const IItemQGraphics *element);
 const ElementKind *byKey(const QString &key);
 
-// What the element's kind is called, its file key and the delete tip
+// What a kind, or the element's kind, is called; its file key and the delete tip
 // (empty for what is no element of the plan).
+QString name(const ElementKind &kind);
 QString name(const IItemQGraphics *element);
 QString key(const IItemQGraphics *element);
 QString deletedTip(const IItemQGraphics *element);

@@ -26,6 +26,7 @@
 #include "app/mainguide.h"
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
+#include "operation/toolkinds.h"
 #include "imaging/displaywindow.h"
 #include "plan/plan.h"
 #include "panels/historyframe.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void statusLineFollowsTips_data();
     void statusLineFollowsTips();
     void toolsThroughMenuBar();
+    void everyKeyChoosesItsTool_data();
+    void everyKeyChoosesItsTool();
     void maximizeButtonAlwaysMaximizes();
     void closeButtonCloses();
     void viewportPaintsAloneWithTheSamePixels();
@@ -247,6 +250,52 @@ void tst_MainGuide::toolsThroughMenuBar()
     }
     QTest::mouseClick(child<QPushButton>("m_btnClear_MenuBar"), Qt::LeftButton);
     QCOMPARE(status->text(), QString("清空数据操作完成！"));
+}
+
+void tst_MainGuide::everyKeyChoosesItsTool_data()
+{
+    QTest::addColumn<ToolId>("tool");
+    QTest::addColumn<int>("modifiers");
+    for (const ToolKind &kind : ToolKinds::all()) {
+        QTest::newRow(qPrintable(QString("%1 %2").arg(QKeySequence(kind.key).toString(), kind.button))) << kind.id
+                                                                                                       << 0;
+        QTest::newRow(qPrintable(QString("keypad %1").arg(QKeySequence(kind.key).toString())))
+            << kind.id << int(Qt::KeypadModifier);
+    }
+}
+
+// A tool's key in the window chooses its tool exactly as its button does:
+// the same tool, the same highlight, the same word in the status line.
+void tst_MainGuide::everyKeyChoosesItsTool()
+{
+    QFETCH(ToolId, tool);
+    QFETCH(int, modifiers);
+    const ToolKind *kind = ToolKinds::of(tool);
+    QVERIFY(kind);
+    openThroughDialog(dir.filePath("image.png"));
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *operation = window->findChild<OpertaionFrame *>();
+    auto *status = child<QLabel>("m_qlStatus_MainGuide");
+    auto *button = child<QPushButton>(kind->button);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(operation->activeTool(), tool);
+    const QString clicked = status->text();
+    QVERIFY(!clicked.isEmpty());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(operation->activeTool(), ToolId::None);
+    QVERIFY(!button->property("IsSelected").toBool());
+
+    QTest::keyClick(window, kind->key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(operation->activeTool(), tool);
+    QCOMPARE(status->text(), clicked);
+    for (const ToolKind &other : ToolKinds::all())
+        QCOMPARE(child<QPushButton>(other.button)->property("IsSelected").toBool(), other.id == tool);
+    // With Ctrl held the digit is no tool key (Ctrl+1 is the actual size).
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::keyClick(window, kind->key, Qt::ControlModifier);
+    QCOMPARE(operation->activeTool(), ToolId::None);
 }
 
 void tst_MainGuide::maximizeButtonAlwaysMaximizes()

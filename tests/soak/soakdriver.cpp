@@ -1188,8 +1188,7 @@ QString SoakDriver::check() const
 
     for (IItemQGraphics *e : elements) {
         const int type = e->elementType();
-        if ((type < ElementType::Line || type > ElementType::Angle) && type != ElementType::LinesAngle
-            && type != ElementType::Osteotomy)
+        if (!ElementKinds::of(e))
             return QString("element of type %1").arg(type);
         if (type == ElementType::Line && operation->plan()->lines().count(static_cast<LineItem *>(e)) != 1)
             return "a line element missing from lines";
@@ -1300,18 +1299,18 @@ void SoakDriver::planWithTools(const SoakAction &act)
     // Now and then only: the plan's own elements are used as they are.
     if (act.n % 4 != 0) {
         if (act.n % 2 == 1 && circleLines == 0) {
-            QTest::keyClick(window, Qt::Key_2);
+            QTest::keyClick(window, ToolKinds::of(ToolId::CirclePointLine)->key);
             for (const QPointF &p : { a, b }) {
                 TestSupport::click(vp0, at(p));
                 TestSupport::doubleClick(vp0, at(p));
             }
         }
         if (rulerCount == 0 || act.n % 2 == 0) {
-            QTest::keyClick(window, Qt::Key_3);
+            QTest::keyClick(window, ToolKinds::of(ToolId::ScaleLine)->key);
             TestSupport::drag(vp0, at(QPointF(a.x(), b.y())), at(QPointF(b.x(), a.y())), 3);
         }
         if (act.n % 2 == 0) {
-            QTest::keyClick(window, Qt::Key_1);
+            QTest::keyClick(window, ToolKinds::of(ToolId::Line)->key);
             TestSupport::drag(vp0, at(a), at(b), 3);
         }
     }
@@ -1339,12 +1338,12 @@ void SoakDriver::planWithTools(const SoakAction &act)
     if (act.n % 2 == 0 && straight.size() >= 2) {
         IItemQGraphics *first = straight.at(act.n % straight.size());
         IItemQGraphics *second = straight.at((act.n / 7) % straight.size());
-        QTest::keyClick(window, Qt::Key_7);
+        QTest::keyClick(window, ToolKinds::of(ToolId::LinesAngle)->key);
         clickAt(onIt(first, act.n));
         clickAt(onIt(second, act.n / 3));
 
     } else if (act.n % 2 == 1 && !lines.isEmpty() && !rulers.isEmpty()) {
-        QTest::keyClick(window, Qt::Key_8);
+        QTest::keyClick(window, ToolKinds::of(ToolId::Osteotomy)->key);
         clickAt(onIt(lines.at(act.n % lines.size()), act.n));
         clickAt(onIt(rulers.at((act.n / 5) % rulers.size()), act.n / 11));
         clickAt(act.a);

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QHBoxLayout>
-#include <QMap>
 #include <QMimeData>
 #include <QUrl>
 #include <QIcon>

@@ -73,6 +73,8 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
     for (const ToolKind &kind : ToolKinds::all()) {
         auto *button = findChild<QPushButton *>(QLatin1String(kind.button));
         Q_ASSERT(button);
+        if (!button)
+            continue;
         d->toolButtons << button;
         d->toolCodes.insert(button, kind.id);
     }
@@ -101,8 +103,8 @@ void MenuBarFrame::describeButtons()
     ui->m_btnHelp_MenuBar->setToolTip(tr("帮助"));
     ui->m_btnPrevious_MenuBar->setToolTip(tr("上一步"));
     ui->m_btnSubsequent_MenuBar->setToolTip(tr("下一步"));
-    for (const ToolKind &kind : ToolKinds::all())
-        d->toolCodes.key(kind.id)->setToolTip(ToolKinds::buttonTip(kind));
+    for (QPushButton *button : qAsConst(d->toolButtons))
+        button->setToolTip(ToolKinds::buttonTip(*ToolKinds::of(d->toolCodes.value(button))));
 }
 
 // The style sheet picks each button's pictures by these properties.
@@ -117,8 +119,8 @@ void MenuBarFrame::markButtonsForStyle()
     ui->m_btnSave_MenuBar->setProperty("IsSaveButton", true);
     ui->m_btnAbout_MenuBar->setProperty("IsAboutButton", true);
     ui->m_btnHelp_MenuBar->setProperty("IsHelpButton", true);
-    for (const ToolKind &kind : ToolKinds::all())
-        d->toolCodes.key(kind.id)->setProperty(kind.iconProperty, true);
+    for (QPushButton *button : qAsConst(d->toolButtons))
+        button->setProperty(ToolKinds::of(d->toolCodes.value(button))->iconProperty, true);
     for (QPushButton *button : qAsConst(d->toolButtons))
         button->setProperty("IsSelected", false);
     ui->m_btnPrevious_MenuBar->setProperty("IsPreviousButton", true);
@@ -141,8 +143,10 @@ void MenuBarFrame::connectButtons()
             Q_EMIT signal_OnAddItemButtonSelected(tool);
         });
     }
-    connect(ui->m_btnPrevious_MenuBar, &QPushButton::clicked, this, [this] { Q_EMIT signal_OnOperateButtonSelected(HistoryStep::Undo); });
-    connect(ui->m_btnSubsequent_MenuBar, &QPushButton::clicked, this, [this] { Q_EMIT signal_OnOperateButtonSelected(HistoryStep::Redo); });
+    connect(ui->m_btnPrevious_MenuBar, &QPushButton::clicked, this,
+            [this] { Q_EMIT signal_OnOperateButtonSelected(HistoryStep::Undo); });
+    connect(ui->m_btnSubsequent_MenuBar, &QPushButton::clicked, this,
+            [this] { Q_EMIT signal_OnOperateButtonSelected(HistoryStep::Redo); });
 }
 
 MenuBarFrame::~MenuBarFrame()

@@ -40,7 +40,9 @@ const QStringList kBody{ "position", "turn", "turnCentre", "body" };
 const char *angleMisfit(const ElementState &s)
 {
     const double measured = angleBetweenVectors(s.vertex, s.first, s.vertex, s.second) * 180.0 / kPi;
-    return std::fabs(measured - s.angle) < 1e-3 ? nullptr : QT_TRANSLATE_NOOP("PlanFile", "%1的角度与其两边不符");
+    if (std::fabs(measured - s.angle) < 1e-3)
+        return nullptr;
+    return QT_TRANSLATE_NOOP("PlanFile", "%1的角度与其两边不符");
 }
 
 bool isCirclePointLine(const IItemQGraphics *element)
@@ -94,15 +96,17 @@ const QVector<ElementKind> &ElementKinds::all()
         { ElementType::Line, kLine, KIND_NAME("辅助线"), DELETED_TIP("删除直线成功！"), kBody, 0, {}, nullptr,
           []() -> IItemQGraphics * { return new LineItem; },
           [](const IItemQGraphics *e) { return !isCirclePointLine(e); }, nullptr },
-        { ElementType::Line, kCirclePointLine, KIND_NAME("圆点直线"), DELETED_TIP("删除直线成功！"), kBody, 2, {}, nullptr,
+        { ElementType::Line, kCirclePointLine, KIND_NAME("圆点直线"), DELETED_TIP("删除直线成功！"), kBody, 2, {},
+          nullptr,
           []() -> IItemQGraphics * {
               auto *line = new LineItem;
               line->setCirclePointLine(true);
               return line;
           },
           isCirclePointLine, nullptr },
-        { ElementType::Circle, kCircle, KIND_NAME("顶点圆"), DELETED_TIP("删除顶点圆成功！"), {}, 0, {}, nullptr, nullptr,
-          nullptr, nullptr },
+        // Kept in a file with its line, never by itself.
+        { ElementType::Circle, kCircle, KIND_NAME("顶点圆"), DELETED_TIP("删除顶点圆成功！"), {}, 0, {}, nullptr,
+          nullptr, nullptr, nullptr },
         { ElementType::ScaleLine, kRuler, KIND_NAME("比例尺"), DELETED_TIP("删除比例尺成功！"),
           kBody + QStringList{ "zeroAtEnd" }, 0, {}, nullptr,
           []() -> IItemQGraphics * {

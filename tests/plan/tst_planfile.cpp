@@ -437,29 +437,30 @@ struct FieldValues
 
 const QHash<QString, FieldValues> &fieldValues()
 {
+    using S = ElementState;
     static const QHash<QString, FieldValues> values = {
-        { "position", { [](ElementState &s) { s.pos = QPointF(10, 20); }, [](ElementState &s) { s.pos = QPointF(13.25, 18.5); } } },
-        { "size", { [](ElementState &s) { s.size = QSizeF(160, 160); }, [](ElementState &s) { s.size = QSizeF(120, 90); } } },
-        { "turn", { [](ElementState &s) { s.turn = 91.5; }, [](ElementState &s) { s.turn = 12.25; } } },
-        { "turnCentre", { [](ElementState &s) { s.centre = QPointF(-50, 0); }, [](ElementState &s) { s.centre = QPointF(7, 9); } } },
-        { "body", { [](ElementState &s) { s.body = QRectF(0, 0, 0.2, 200); }, [](ElementState &s) { s.body = QRectF(0, 0, 0.2, 150); } } },
-        { "zeroAtEnd", { [](ElementState &s) { s.reversed = false; }, [](ElementState &s) { s.reversed = true; } } },
-        { "vertex", { [](ElementState &s) { s.vertex = QPointF(80, 0); }, [](ElementState &s) { s.vertex = QPointF(160, 80); } } },
-        { "first", { [](ElementState &s) { s.first = QPointF(160, 0); }, [](ElementState &s) { s.first = QPointF(200, 0); } } },
-        { "second", { [](ElementState &s) { s.second = QPointF(80, 80); }, [](ElementState &s) { s.second = QPointF(80, 120); } } },
-        { "angle", { [](ElementState &s) { s.angle = 90; },
-                     [](ElementState &s) {
+        { "position", { [](S &s) { s.pos = QPointF(10, 20); }, [](S &s) { s.pos = QPointF(13.25, 18.5); } } },
+        { "size", { [](S &s) { s.size = QSizeF(160, 160); }, [](S &s) { s.size = QSizeF(120, 90); } } },
+        { "turn", { [](S &s) { s.turn = 91.5; }, [](S &s) { s.turn = 12.25; } } },
+        { "turnCentre", { [](S &s) { s.centre = QPointF(-50, 0); }, [](S &s) { s.centre = QPointF(7, 9); } } },
+        { "body", { [](S &s) { s.body = QRectF(0, 0, 0.2, 200); }, [](S &s) { s.body = QRectF(0, 0, 0.2, 150); } } },
+        { "zeroAtEnd", { [](S &s) { s.reversed = false; }, [](S &s) { s.reversed = true; } } },
+        { "vertex", { [](S &s) { s.vertex = QPointF(80, 0); }, [](S &s) { s.vertex = QPointF(160, 80); } } },
+        { "first", { [](S &s) { s.first = QPointF(160, 0); }, [](S &s) { s.first = QPointF(200, 0); } } },
+        { "second", { [](S &s) { s.second = QPointF(80, 80); }, [](S &s) { s.second = QPointF(80, 120); } } },
+        { "angle", { [](S &s) { s.angle = 90; },
+                     [](S &s) {
                          s.angle = 45;
                          s.second = QPointF(160, 80);
                      } } },
-        { "equalSides", { [](ElementState &s) { s.equalSided = false; }, [](ElementState &s) { s.equalSided = true; } } },
-        { "firstPick", { [](ElementState &s) { s.firstPick = QPointF(-50, -20); }, [](ElementState &s) { s.firstPick = QPointF(-40, -10); } } },
-        { "secondPick", { [](ElementState &s) { s.pick = QPointF(30, 0.5); }, [](ElementState &s) { s.pick = QPointF(25, 3); } } },
-        { "hinge", { [](ElementState &s) { s.hinge = QPointF(55, 78); }, [](ElementState &s) { s.hinge = QPointF(50, 70); } } },
-        { "cutStart", { [](ElementState &s) { s.cutStart = QPointF(-55, 92); }, [](ElementState &s) { s.cutStart = QPointF(-50, 90); } } },
-        { "target", { [](ElementState &s) { s.target = 0.625; }, [](ElementState &s) { s.target = 0.5; } } },
-        { "closingWedge", { [](ElementState &s) { s.closing = false; }, [](ElementState &s) { s.closing = true; } } },
-        { "leg", { [](ElementState &s) { s.leg = 2; }, [](ElementState &s) { s.leg = 1; } } },
+        { "equalSides", { [](S &s) { s.equalSided = false; }, [](S &s) { s.equalSided = true; } } },
+        { "firstPick", { [](S &s) { s.firstPick = QPointF(-50, -20); }, [](S &s) { s.firstPick = QPointF(-40, -10); } } },
+        { "secondPick", { [](S &s) { s.pick = QPointF(30, 0.5); }, [](S &s) { s.pick = QPointF(25, 3); } } },
+        { "hinge", { [](S &s) { s.hinge = QPointF(55, 78); }, [](S &s) { s.hinge = QPointF(50, 70); } } },
+        { "cutStart", { [](S &s) { s.cutStart = QPointF(-55, 92); }, [](S &s) { s.cutStart = QPointF(-50, 90); } } },
+        { "target", { [](S &s) { s.target = 0.625; }, [](S &s) { s.target = 0.5; } } },
+        { "closingWedge", { [](S &s) { s.closing = false; }, [](S &s) { s.closing = true; } } },
+        { "leg", { [](S &s) { s.leg = 2; }, [](S &s) { s.leg = 1; } } },
     };
     return values;
 }

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QHBoxLayout>
-#include <QMap>
 #include <QMimeData>
 #include <QUrl>
 #include <QIcon>
@@ -37,6 +36,7 @@
 #include "chrome/formhelpers.h"
 #include "chrome/framelesswindow.h"
 #include "operation/opertaionframe.h"
+#include "operation/toolkinds.h"
 #include "panels/historyframe.h"
 #include "panels/itempropertyframe.h"
 
@@ -191,16 +191,6 @@ bool MainGuidePrivate::confirmClose()
 
 bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
 {
-    static const QMap<int, int> toolKeys = {
-        { Qt::Key_1, ElementType::Line },
-        { Qt::Key_2, ElementType::Circle },
-        { Qt::Key_3, ElementType::ScaleLine },
-        { Qt::Key_4, ElementType::Angle },
-        { Qt::Key_5, ElementType::ThreePointCircle },
-        { Qt::Key_6, ElementType::Midpoint },
-        { Qt::Key_7, ElementType::LinesAngle },
-        { Qt::Key_8, ElementType::Osteotomy },
-    };
     // The plan for the patient's record: copied or printed, also in the
     // middle of a gesture; never while a pop-up is open.
     const bool copyImage = key == Qt::Key_C && mods == Qt::ControlModifier;
@@ -222,14 +212,15 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         || (key == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
     const bool deleteKey = (key == Qt::Key_Delete || key == Qt::Key_Backspace) && mods == Qt::NoModifier;
     const bool escapeKey = key == Qt::Key_Escape && mods == Qt::NoModifier;
-    const bool toolKey = toolKeys.contains(key) && mods == Qt::NoModifier;
+    const ToolKind *tool = mods == Qt::NoModifier ? ToolKinds::byKey(key) : nullptr;
+    const bool toolKey = tool != nullptr;
     if (!undoKey && !redoKey && !deleteKey && !escapeKey && !toolKey)
         return false;
     // Taken, but nothing happens while a pop-up is open or a gesture is under
     // way; Esc is what ends a half-made circle-point line, so it still acts.
     // A landmark tool may place the next circle of a half-made circle-point line.
-    if (toolKey && !popupOpen() && operationFrame->isBusy() && operationFrame->mayChooseTool(toolKeys.value(key))) {
-        menuBar->chooseTool(toolKeys.value(key));
+    if (toolKey && !popupOpen() && operationFrame->isBusy() && operationFrame->mayChooseTool(tool->id)) {
+        menuBar->chooseTool(tool->id);
         return true;
     }
     if (popupOpen() || operationFrame->isBusy()) {
@@ -252,7 +243,7 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         operationFrame->cancelCurrent();
         menuBar->dropHighlight();
     } else
-        menuBar->chooseTool(toolKeys.value(key));
+        menuBar->chooseTool(tool->id);
     return true;
 }
 

@@ -13,8 +13,8 @@
 #include <QUrl>
 
 #include "app/aboutframe.h"
-#include "canvas/iitemqgraphics.h"
 #include "chrome/framelesswindow.h"
+#include "operation/toolkinds.h"
 
 MenuBarFramePrivate::MenuBarFramePrivate(MenuBarFrame *frame)
     : QObject(nullptr)
@@ -69,9 +69,15 @@ MenuBarFrame::MenuBarFrame(QWidget *parent)
     , d(new MenuBarFramePrivate(this))
 {
     ui->build(this);
-    d->toolButtons << ui->m_btnAngle_MenuBar << ui->m_btnLine_MenuBar << ui->m_btnCircleLine_MenuBar
-                   << ui->m_btnScaleLine_MenuBar << ui->m_btnThreePoint_MenuBar << ui->m_btnMidpoint_MenuBar
-                   << ui->m_btnLinesAngle_MenuBar << ui->m_btnOsteotomy_MenuBar;
+    // Each tool's button by the name its descriptor gives it.
+    for (const ToolKind &kind : ToolKinds::all()) {
+        auto *button = findChild<QPushButton *>(QLatin1String(kind.button));
+        Q_ASSERT(button);
+        if (!button)
+            continue;
+        d->toolButtons << button;
+        d->toolCodes.insert(button, kind.id);
+    }
 
     describeButtons();
     d->aboutFrame = new AboutFrame(nullptr);
@@ -97,14 +103,8 @@ void MenuBarFrame::describeButtons()
     ui->m_btnHelp_MenuBar->setToolTip(tr("帮助"));
     ui->m_btnPrevious_MenuBar->setToolTip(tr("上一步"));
     ui->m_btnSubsequent_MenuBar->setToolTip(tr("下一步"));
-    ui->m_btnLine_MenuBar->setToolTip(tr("添加辅助线"));
-    ui->m_btnCircleLine_MenuBar->setToolTip(tr("添加圆点直线"));
-    ui->m_btnAngle_MenuBar->setToolTip(tr("添加角度"));
-    ui->m_btnScaleLine_MenuBar->setToolTip(tr("添加比例尺直线"));
-    ui->m_btnThreePoint_MenuBar->setToolTip(tr("三点定圆"));
-    ui->m_btnMidpoint_MenuBar->setToolTip(tr("中点"));
-    ui->m_btnLinesAngle_MenuBar->setToolTip(tr("两线夹角"));
-    ui->m_btnOsteotomy_MenuBar->setToolTip(tr("截骨规划"));
+    for (QPushButton *button : qAsConst(d->toolButtons))
+        button->setToolTip(ToolKinds::buttonTip(*ToolKinds::of(d->toolCodes.value(button))));
 }
 
 // The style sheet picks each button's pictures by these properties.
@@ -119,14 +119,8 @@ void MenuBarFrame::markButtonsForStyle()
     ui->m_btnSave_MenuBar->setProperty("IsSaveButton", true);
     ui->m_btnAbout_MenuBar->setProperty("IsAboutButton", true);
     ui->m_btnHelp_MenuBar->setProperty("IsHelpButton", true);
-    ui->m_btnLine_MenuBar->setProperty("IsAddLineButton", true);
-    ui->m_btnCircleLine_MenuBar->setProperty("IsAddCircleLineButton", true);
-    ui->m_btnAngle_MenuBar->setProperty("IsAddAngleButton", true);
-    ui->m_btnScaleLine_MenuBar->setProperty("IsAddScaleLineButton", true);
-    ui->m_btnThreePoint_MenuBar->setProperty("IsThreePointButton", true);
-    ui->m_btnMidpoint_MenuBar->setProperty("IsMidpointButton", true);
-    ui->m_btnLinesAngle_MenuBar->setProperty("IsLinesAngleButton", true);
-    ui->m_btnOsteotomy_MenuBar->setProperty("IsOsteotomyButton", true);
+    for (QPushButton *button : qAsConst(d->toolButtons))
+        button->setProperty(ToolKinds::of(d->toolCodes.value(button))->iconProperty, true);
     for (QPushButton *button : qAsConst(d->toolButtons))
         button->setProperty("IsSelected", false);
     ui->m_btnPrevious_MenuBar->setProperty("IsPreviousButton", true);
@@ -141,26 +135,18 @@ void MenuBarFrame::connectButtons()
     connect(ui->m_btnAbout_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onAboutClicked);
     connect(ui->m_btnHelp_MenuBar, &QPushButton::clicked, d, &MenuBarFramePrivate::onHelpClicked);
 
-    d->toolCodes = {
-        { ui->m_btnLine_MenuBar, ElementType::Line },
-        { ui->m_btnCircleLine_MenuBar, ElementType::Circle },
-        { ui->m_btnAngle_MenuBar, ElementType::Angle },
-        { ui->m_btnScaleLine_MenuBar, ElementType::ScaleLine },
-        { ui->m_btnThreePoint_MenuBar, ElementType::ThreePointCircle },
-        { ui->m_btnMidpoint_MenuBar, ElementType::Midpoint },
-        { ui->m_btnLinesAngle_MenuBar, ElementType::LinesAngle },
-        { ui->m_btnOsteotomy_MenuBar, ElementType::Osteotomy },
-    };
     for (auto it = d->toolCodes.cbegin(); it != d->toolCodes.cend(); ++it) {
         QPushButton *button = it.key();
-        const int code = it.value();
-        connect(button, &QPushButton::clicked, this, [this, button, code] {
+        const ToolId tool = it.value();
+        connect(button, &QPushButton::clicked, this, [this, button, tool] {
             d->highlightTool(button);
-            Q_EMIT signal_OnAddItemButtonSelected(code);
+            Q_EMIT signal_OnAddItemButtonSelected(tool);
         });
     }
-    connect(ui->m_btnPrevious_MenuBar, &QPushButton::clicked, this, [this] { Q_EMIT signal_OnOperateButtonSelected(0); });
-    connect(ui->m_btnSubsequent_MenuBar, &QPushButton::clicked, this, [this] { Q_EMIT signal_OnOperateButtonSelected(1); });
+    connect(ui->m_btnPrevious_MenuBar, &QPushButton::clicked, this,
+            [this] { Q_EMIT signal_OnOperateButtonSelected(HistoryStep::Undo); });
+    connect(ui->m_btnSubsequent_MenuBar, &QPushButton::clicked, this,
+            [this] { Q_EMIT signal_OnOperateButtonSelected(HistoryStep::Redo); });
 }
 
 MenuBarFrame::~MenuBarFrame()
@@ -171,9 +157,9 @@ MenuBarFrame::~MenuBarFrame()
     delete ui;
 }
 
-void MenuBarFrame::chooseTool(int type)
+void MenuBarFrame::chooseTool(ToolId tool)
 {
-    if (QPushButton *button = d->toolCodes.key(type, nullptr))
+    if (QPushButton *button = d->toolCodes.key(tool, nullptr))
         button->click();
 }
 

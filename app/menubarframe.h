@@ -4,6 +4,8 @@
 #include <QFrame>
 
 #include "canvas/iitemqgraphics.h"
+#include "operation/historystep.h"
+#include "operation/toolid.h"
 
 class MenuBarFramePrivate;
 class MenuBarFrameForm;
@@ -17,7 +19,7 @@ public:
     ~MenuBarFrame() override;
 
     // The tool keys: exactly a click on the tool's button.
-    void chooseTool(int type);
+    void chooseTool(ToolId tool);
     // No tool button highlighted, as after a finished element.
     void dropHighlight();
 
@@ -26,8 +28,8 @@ Q_SIGNALS:
     void signal_OnClearButtonClicked(bool checked);
     // "保存方案": the plan to its file (Ctrl+S).
     void signal_OnSaveButtonClicked();
-    void signal_OnAddItemButtonSelected(int type);
-    void signal_OnOperateButtonSelected(int step);
+    void signal_OnAddItemButtonSelected(ToolId tool);
+    void signal_OnOperateButtonSelected(HistoryStep step);
     // The About window was closed: the keyboard goes back to the canvas.
     void signal_OnPopupClosed();
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include "operation/toolid.h"
+
 class QPushButton;
 class AboutFrame;
 class FramelessWindow;
@@ -27,10 +29,10 @@ public:
     void onAboutWindowClosed(bool);
 
     MenuBarFrame *q;
-    // Angle, line, circle-point line, scale line: the order of every walk.
+    // The tool buttons, in the order of the tools' keys.
     QList<QPushButton *> toolButtons;
-    // The type code each tool button chooses its tool with.
-    QHash<QPushButton *, int> toolCodes;
+    // The tool each tool button chooses.
+    QHash<QPushButton *, ToolId> toolCodes;
     AboutFrame *aboutFrame = nullptr;
     FramelessWindow *aboutWindow = nullptr;
 };

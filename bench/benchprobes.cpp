@@ -194,19 +194,19 @@ Populated populate(const QString &image, double zoomSteps, OpertaionFrame *frame
         const double x = -800 + (i % 10) * 160 + (i / 100) * 3, y = -420 + (i / 10 % 10) * 90 + (i / 100) * 2;
         switch (i % 4) {
         case 0:
-            p.frame->slot_OnAddItem(ElementType::Line);
+            p.frame->slot_OnAddItem(ToolId::Line);
             drag({ x, y }, { x + 120, y + 60 });
             break;
         case 1:
-            p.frame->slot_OnAddItem(ElementType::ScaleLine);
+            p.frame->slot_OnAddItem(ToolId::ScaleLine);
             drag({ x, y + 70 }, { x + 130, y + 10 });
             break;
         case 2:
-            p.frame->slot_OnAddItem(ElementType::Angle);
+            p.frame->slot_OnAddItem(ToolId::Angle);
             click({ x + 60, y });
             break;
         default:
-            p.frame->slot_OnAddItem(ElementType::Circle);
+            p.frame->slot_OnAddItem(ToolId::CirclePointLine);
             click({ x, y });
             confirmCircle(frame->plan()->pendingCircles().first());
             click({ x + 110, y + 70 });
@@ -373,7 +373,7 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
     // The plateau: a ruler across the line below its middle, in both runs.
     const QPointF across = QPointF(-axis.dy(), axis.dx()) / axis.length();
     const QPointF plateau = axis.pointAt(0.6);
-    frame->slot_OnAddItem(ElementType::ScaleLine);
+    frame->slot_OnAddItem(ToolId::ScaleLine);
     {
         const QPoint a = view->mapFromScene(plateau - across * 45), b = view->mapFromScene(plateau + across * 45);
         mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);
@@ -400,7 +400,7 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
         }
         if (!other)
             return 1;
-        frame->slot_OnAddItem(ElementType::Osteotomy);
+        frame->slot_OnAddItem(ToolId::Osteotomy);
         click(axis.pointAt(0.3));
         click(plan->endsOf(ruler).pointAt(0.2));
         click(axis.pointAt(0.7) + across * 25);
@@ -412,10 +412,10 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
             osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
             frame->slot_OnOsteotomyLegEdited(osteotomy);
         }
-        frame->slot_OnAddItem(ElementType::LinesAngle);
+        frame->slot_OnAddItem(ToolId::LinesAngle);
         click(axis.pointAt(0.4));
         click(plan->endsOf(ruler).pointAt(0.85));
-        frame->slot_OnAddItem(ElementType::LinesAngle);
+        frame->slot_OnAddItem(ToolId::LinesAngle);
         click(axis.pointAt(0.2));
         click(onOther);
         int derived = 0;
@@ -425,7 +425,7 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
         if (derived != 3) {
             for (IItemQGraphics *e : plan->elements())
                 if (e->dependsOnOthers())
-                    std::fprintf(stderr, "%s: %s\n", qPrintable(e->kindKey()), qPrintable(e->readingText()));
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(ElementKinds::key(e)), qPrintable(e->readingText()));
             std::fprintf(stderr, "the planning elements were not made (%d)\n", derived);
             return 1;
         }
@@ -757,7 +757,7 @@ bool drawBlock(OpertaionFrame *frame)
         mouse(vp, QEvent::MouseMove, view->mapFromScene(b), Qt::LeftButton);
         mouse(vp, QEvent::MouseButtonRelease, view->mapFromScene(b), Qt::NoButton);
     };
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     click({ 0, -60 });
     confirmCircle(plan->pendingCircles().first());
     click({ 0, 60 });
@@ -768,12 +768,12 @@ bool drawBlock(OpertaionFrame *frame)
     const QLineF axis = plan->endsOf(axisLine);
     const QPointF across = QPointF(-axis.dy(), axis.dx()) / axis.length();
     const QPointF plateau = axis.pointAt(0.6);
-    frame->slot_OnAddItem(ElementType::ScaleLine);
+    frame->slot_OnAddItem(ToolId::ScaleLine);
     drag(plateau - across * 45, plateau + across * 45);
     if (plan->rulers().size() != 1)
         return false;
     ScaleLineItem *ruler = plan->rulers().first();
-    frame->slot_OnAddItem(ElementType::Osteotomy);
+    frame->slot_OnAddItem(ToolId::Osteotomy);
     click(axis.pointAt(0.3));
     click(plan->endsOf(ruler).pointAt(0.2));
     click(axis.pointAt(0.7) + across * 25);
@@ -783,12 +783,12 @@ bool drawBlock(OpertaionFrame *frame)
         osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
         frame->slot_OnOsteotomyLegEdited(osteotomy);
     }
-    frame->slot_OnAddItem(ElementType::LinesAngle);
+    frame->slot_OnAddItem(ToolId::LinesAngle);
     click(axis.pointAt(0.4));
     click(plan->endsOf(ruler).pointAt(0.85));
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     drag({ 70, -60 }, { 110, 40 });
-    frame->slot_OnAddItem(ElementType::Angle);
+    frame->slot_OnAddItem(ToolId::Angle);
     click({ -80, -20 });
     int derived = 0;
     for (IItemQGraphics *e : plan->elements())
@@ -879,7 +879,7 @@ int bigPlanProbe(const QString &planPath, int count, bool more)
     if (more) {
         ElementsGraphicsView *view = frame->view();
         QWidget *vp = view->viewport();
-        frame->slot_OnAddItem(ElementType::Line);
+        frame->slot_OnAddItem(ToolId::Line);
         const QPoint a = view->mapFromScene(QPointF(-30, -30)), b = view->mapFromScene(QPointF(30, 10));
         clock.start();
         mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);

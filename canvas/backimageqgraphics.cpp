@@ -69,13 +69,3 @@ void BackImageQGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem
     // every paint would cost far more than the frame.
     painter->drawPixmap(boundingRect(), d->pixmap, QRectF(d->pixmap.rect()));
 }
-
-QString BackImageQGraphics::kindName() const
-{
-    return QString();
-}
-
-QString BackImageQGraphics::kindKey() const
-{
-    return QString();
-}

@@ -28,8 +28,6 @@ public:
     void setLineWidth(int width) override;
     int lineWidth() const override;
     // The image is no element of the plan: it has no name of its own.
-    QString kindName() const override;
-    QString kindKey() const override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

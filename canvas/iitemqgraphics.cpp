@@ -232,6 +232,62 @@ double IItemQGraphics::shownLength() const
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+QString IItemQGraphics::warningText() const
+{
+    return QString();
+}
+
+void IItemQGraphics::setAngle(double)
+{
+}
+
+void IItemQGraphics::setEqualSided(bool)
+{
+}
+
+bool IItemQGraphics::isEqualSided() const
+{
+    return false;
+}
+
+void IItemQGraphics::setTarget(double)
+{
+}
+
+double IItemQGraphics::target() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+void IItemQGraphics::setLeg(Leg)
+{
+}
+
+Leg IItemQGraphics::askedLeg() const
+{
+    return Leg::Unknown;
+}
+
+bool IItemQGraphics::legFromFile() const
+{
+    return false;
+}
+
+QString IItemQGraphics::sidesHint() const
+{
+    return QString();
+}
+
+bool IItemQGraphics::plateauReversed() const
+{
+    return false;
+}
+
+QRectF IItemQGraphics::insetRegion(const ElementLookup &) const
+{
+    return QRectF();
+}
+
 QLineF IItemQGraphics::laidEnds() const
 {
     return QLineF();

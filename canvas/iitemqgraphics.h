@@ -14,20 +14,17 @@
 class QGraphicsSceneMouseEvent;
 
 #include "canvas/elementstate.h"
+#include "canvas/legside.h"
 
-// Element type codes: what a scene item is, and which creation tool is active.
+// Element type codes: what a scene item is. The tools are named apart
+// (operation/toolid.h).
 namespace ElementType {
 enum : int {
-    None = 100,      // no tool
     BackImage = 101, // background image
     Line = 102,      // auxiliary line or circle-point line
-    Circle = 103,    // vertex circle; as a tool, the circle-point line
+    Circle = 103,    // vertex circle
     ScaleLine = 104, // scale line
     Angle = 105,     // angle
-    // Tools that place a vertex circle: through three points, at the middle
-    // of two.
-    ThreePointCircle = 106,
-    Midpoint = 107,
     LinesAngle = 108, // the angle between two lines
     Osteotomy = 109   // an osteotomy plan
 };
@@ -51,6 +48,8 @@ struct ElementHooks
     // One end of a ruler dragged to `at` (item coordinates); `dragging` is
     // false on the release.
     std::function<void(IItemQGraphics *, int end, QPointF at, bool dragging)> endDragged;
+    // An angle's degrees changed, by hand or typed.
+    std::function<void(IItemQGraphics *, double degrees)> angleChanged;
 };
 
 // Common base of every scene item: what the plan, the panels and the canvas
@@ -71,12 +70,8 @@ public:
 
     virtual void setLineWidth(int width) = 0;
     virtual int lineWidth() const = 0;
-    // What the user calls this element in the record, the property panel's
-    // title, the measurement table and the print ("辅助线", "比例尺", ...).
-    virtual QString kindName() const = 0;
-    // The kind as a plan file names it ("line", "ruler", ...): the same in
-    // every language and every version.
-    virtual QString kindKey() const = 0;
+    // What the element's kind is called and how a plan file names it are
+    // said of the kind, not of the element (plan/elementkinds.h).
 
     // What a kind of element offers the panels and the measurements.
     enum Feature {
@@ -120,10 +115,34 @@ public:
     virtual bool dependsOnOthers() const;
     virtual bool follow(const ElementLookup &lookup);
     // What a derived element reads, for the panel (lines of text) and the
-    // table (its angle in degrees, a length in image pixels; NaN for none).
+    // table (an angle in degrees, a length in image pixels; NaN for none);
+    // an angle gives its degrees too. A warning about what it reads, in its
+    // own colour under the reading (empty for none).
     virtual QString readingText() const;
     virtual double shownAngle() const;
     virtual double shownLength() const;
+    virtual QString warningText() const;
+
+    // An element with the Angled feature: the degrees and the equal sides
+    // the panel sets. Nothing for any other.
+    virtual void setAngle(double degrees);
+    virtual void setEqualSided(bool equal);
+    virtual bool isEqualSided() const;
+
+    // An element with the Planned feature: the target the panel sets, the
+    // leg the user was asked for (Unknown until answered, and for any other
+    // element), whether the file said it, the hint beside the question, and
+    // whether its plateau ruler counts from the lateral end.
+    virtual void setTarget(double target);
+    virtual double target() const;
+    virtual void setLeg(Leg leg);
+    virtual Leg askedLeg() const;
+    virtual bool legFromFile() const;
+    virtual QString sidesHint() const;
+    virtual bool plateauReversed() const;
+    // What an enlarged view of the print shows about the element, in the
+    // scene (null for an element that wants none).
+    virtual QRectF insetRegion(const ElementLookup &lookup) const;
 
     // The user's name for the element, shown beside it on the canvas (at a
     // constant size on screen) and in the record; empty: called by its kind.

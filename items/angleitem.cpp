@@ -458,16 +458,6 @@ QPointF AngleItem::nameAnchor() const
     return m_vertex;
 }
 
-QString AngleItem::kindKey() const
-{
-    return QStringLiteral("angle");
-}
-
-QString AngleItem::kindName() const
-{
-    return tr("夹角");
-}
-
 IItemQGraphics::Features AngleItem::features() const
 {
     return Styled | Named | Angled;
@@ -478,6 +468,11 @@ IItemQGraphics *AngleItem::newOfKind() const
     return new AngleItem;
 }
 
+double AngleItem::shownAngle() const
+{
+    return angle();
+}
+
 void AngleItem::watch(QObject *context, const ElementHooks &hooks)
 {
     if (hooks.selected)
@@ -485,4 +480,6 @@ void AngleItem::watch(QObject *context, const ElementHooks &hooks)
     if (hooks.reshaped)
         connect(this, &AngleItem::signal_OnItemAngleChaned, context,
                 [hooks](IItemQGraphics *item, double) { hooks.reshaped(item); });
+    if (hooks.angleChanged)
+        connect(this, &AngleItem::signal_OnItemAngleChaned, context, hooks.angleChanged);
 }

@@ -24,9 +24,11 @@ public:
 
     void setAngleSize(double w, double h);
     double angle() const;
-    void setAngle(double value);
-    void setEqualSided(bool equal);
-    bool isEqualSided() const;
+    void setAngle(double value) override;
+    void setEqualSided(bool equal) override;
+    bool isEqualSided() const override;
+    // Its degrees, as the table reads them.
+    double shownAngle() const override;
     QPointF vertex() const;
     QPointF firstEnd() const;
     QPointF secondEnd() const;
@@ -34,8 +36,6 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
-    QString kindName() const override;
-    QString kindKey() const override;
     QPointF nameAnchor() const override;
     // The degrees beside the vertex.
     QVector<Label> labels() const override;

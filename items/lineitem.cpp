@@ -29,16 +29,6 @@ bool LineItem::isCirclePointLine() const
     return m_circlePointLine;
 }
 
-QString LineItem::kindKey() const
-{
-    return m_circlePointLine ? QStringLiteral("circlePointLine") : QStringLiteral("line");
-}
-
-QString LineItem::kindName() const
-{
-    return m_circlePointLine ? tr("圆点直线") : tr("辅助线");
-}
-
 QRectF LineItem::boundingRect() const
 {
     return m_body.extent(strokeWidth(lineWidth()));

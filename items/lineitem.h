@@ -40,8 +40,6 @@ protected:
     IItemQGraphics *newOfKind() const override;
 
 public:
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;

@@ -38,16 +38,6 @@ void LinesAngleItem::setLineWidth(int width)
     repaintScene();
 }
 
-QString LinesAngleItem::kindName() const
-{
-    return tr("两线夹角");
-}
-
-QString LinesAngleItem::kindKey() const
-{
-    return QStringLiteral("linesAngle");
-}
-
 IItemQGraphics::Features LinesAngleItem::features() const
 {
     return Styled | Named | Derived;

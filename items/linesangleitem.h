@@ -27,8 +27,6 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override { return m_width; }
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     ElementState state() const override;

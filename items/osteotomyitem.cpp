@@ -90,16 +90,6 @@ void OsteotomyItem::setLineWidth(int width)
     changed();
 }
 
-QString OsteotomyItem::kindName() const
-{
-    return tr("截骨规划");
-}
-
-QString OsteotomyItem::kindKey() const
-{
-    return QStringLiteral("osteotomy");
-}
-
 IItemQGraphics::Features OsteotomyItem::features() const
 {
     return Styled | Named | Derived | Planned;
@@ -158,6 +148,17 @@ void OsteotomyItem::setState(const ElementState &state)
 QPointF OsteotomyItem::nameAnchor() const
 {
     return (m_hinge + m_cutStart) / 2;
+}
+
+QRectF OsteotomyItem::insetRegion(const ElementLookup &lookup) const
+{
+    // The hinge, the cut's start and the plateau they are planned on.
+    QRectF around = QRectF(mapToScene(m_hinge), mapToScene(m_cutStart)).normalized();
+    if (const auto *ruler = dynamic_cast<const ScaleLineItem *>(lookup.finishedElement(m_inputs.value(1)))) {
+        const QLineF ends = ruler->countingEnds();
+        around |= QRectF(ends.p1(), ends.p2()).normalized();
+    }
+    return around;
 }
 
 bool OsteotomyItem::follow(const ElementLookup &lookup)

@@ -30,19 +30,19 @@ public:
     QPointF hinge() const { return m_hinge; }
     QPointF cutStart() const { return m_cutStart; }
     // 0..1 along the ruler from its 0 % end.
-    void setTarget(double target);
-    double target() const { return m_target; }
+    void setTarget(double target) override;
+    double target() const override { return m_target; }
     // The leg the user said this is, for an image whose file does not say.
-    void setLeg(Leg leg);
-    Leg askedLeg() const { return m_leg; }
+    void setLeg(Leg leg) override;
+    Leg askedLeg() const override { return m_leg; }
     // The leg the plan is made for, and whether the file said so (else the
     // user did); Unknown while neither has.
     Leg leg() const { return m_reading.legShown; }
-    bool legFromFile() const { return m_reading.legFromFile; }
+    bool legFromFile() const override { return m_reading.legFromFile; }
     // The plan waits for the user to say which leg it is.
     bool needsLeg() const { return m_reading.needsLeg; }
     // The plateau ruler counts from its lateral end: one "反向" away.
-    bool plateauReversed() const { return m_reading.zeroLateral; }
+    bool plateauReversed() const override { return m_reading.zeroLateral; }
     quint64 plateauRuler() const { return m_inputs.value(1); }
     // The hinge's distance from the plateau's line, in pixels.
     double hingeDepth() const { return m_reading.hingeDepth; }
@@ -50,7 +50,7 @@ public:
     QString sideText() const;
     // Where the patient's right and left are on the image, as the answer
     // about the leg takes them.
-    QString sidesHint() const;
+    QString sidesHint() const override;
     // Whether the plan's turn closes the cut rather than opening it: read
     // from the hinge, the cut and the correction, never chosen.
     bool isClosing() const { return ok() && m_reading.result.closing; }
@@ -59,13 +59,11 @@ public:
     // "外翻矫正" / "内翻矫正" (empty for none), and the warning that the plan
     // adds to the deviation the leg has (empty when it does not).
     QString directionText() const;
-    QString warningText() const;
+    QString warningText() const override;
     double gapShown() const;
 
     void setLineWidth(int width) override;
     int lineWidth() const override { return m_width; }
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     ElementState state() const override;
@@ -78,6 +76,7 @@ public:
     QString readingText() const override;
     double shownAngle() const override;
     double shownLength() const override;
+    QRectF insetRegion(const ElementLookup &lookup) const override;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

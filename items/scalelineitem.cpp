@@ -435,16 +435,6 @@ void ScaleLineItem::setState(const ElementState &state)
     setReversed(state.reversed);
 }
 
-QString ScaleLineItem::kindKey() const
-{
-    return QStringLiteral("ruler");
-}
-
-QString ScaleLineItem::kindName() const
-{
-    return tr("比例尺");
-}
-
 IItemQGraphics::Features ScaleLineItem::features() const
 {
     return Styled | Named | Measured | CountsRatios;

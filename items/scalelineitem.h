@@ -56,8 +56,6 @@ protected:
     void copyOwn(const IItemQGraphics &original) override;
 
 public:
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QLineF laidEnds() const override;

@@ -259,16 +259,6 @@ void SelectCircleItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     Q_EMIT signal_OnItemDoubleClicked(this, circleRect().center());
 }
 
-QString SelectCircleItem::kindKey() const
-{
-    return QStringLiteral("circle");
-}
-
-QString SelectCircleItem::kindName() const
-{
-    return tr("顶点圆");
-}
-
 IItemQGraphics::Features SelectCircleItem::features() const
 {
     // A vertex circle being placed has a width and may be deleted; it is

@@ -36,8 +36,6 @@ public:
 
     void setLineWidth(int width) override;
     int lineWidth() const override;
-    QString kindName() const override;
-    QString kindKey() const override;
     Features features() const override;
     void watch(QObject *context, const ElementHooks &hooks) override;
     QRectF boundingRect() const override;

@@ -127,7 +127,7 @@ ElementsGraphicsView *OpertaionFrame::view() const
     return d->view;
 }
 
-int OpertaionFrame::activeTool() const
+ToolId OpertaionFrame::activeTool() const
 {
     return d->tools.chosenType();
 }
@@ -598,19 +598,19 @@ void OpertaionFrame::slot_OnClearData(bool)
     Q_EMIT signal_OnTipChanged(1, tr("清空数据操作完成！"));
 }
 
-void OpertaionFrame::slot_OnAddItem(int type)
+void OpertaionFrame::slot_OnAddItem(ToolId tool)
 {
     if (!d->image.isOpen()) {
         Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
         return;
     }
-    if (DrawingTool *tool = d->tools.tool(type))
-        Q_EMIT signal_OnTipChanged(1, tool->chosenTip());
-    if (!d->tools.mayChoose(type)) {
+    if (DrawingTool *chosen = d->tools.tool(tool))
+        Q_EMIT signal_OnTipChanged(1, chosen->chosenTip());
+    if (!d->tools.mayChoose(tool)) {
         Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
         return;
     }
-    d->tools.choose(type);
+    d->tools.choose(tool);
     // Shown again by the next move, if the new tool snaps at all.
     d->hideLandmarkRing();
 }
@@ -623,11 +623,11 @@ void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
     d->deleteElement(graphic);
 }
 
-void OpertaionFrame::slot_OnOperateTools(int step)
+void OpertaionFrame::slot_OnOperateTools(HistoryStep step)
 {
-    if (step == 0)
+    if (step == HistoryStep::Undo)
         undo();
-    else if (step == 1)
+    else
         redo();
 }
 
@@ -641,9 +641,9 @@ bool OpertaionFrame::isBusy() const
     return d->isBusy();
 }
 
-bool OpertaionFrame::mayChooseTool(int type) const
+bool OpertaionFrame::mayChooseTool(ToolId tool) const
 {
-    return d->image.isOpen() && d->tools.mayChoose(type) && !d->view->isButtonHeld() && !d->widthSliderHeld;
+    return d->image.isOpen() && d->tools.mayChoose(tool) && !d->view->isButtonHeld() && !d->widthSliderHeld;
 }
 
 bool OpertaionFrame::refuseWhileLineHalfMade()

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "canvas/iitemqgraphics.h"
+#include "operation/historystep.h"
+#include "operation/toolid.h"
 
 class QPrinter;
 class QUndoStack;
@@ -29,8 +31,8 @@ public:
     // The plan drawn on the open image, and the view that shows it.
     Plan *plan() const;
     ElementsGraphicsView *view() const;
-    // The type code of the tool the next press goes to (100 for none).
-    int activeTool() const;
+    // The tool the next press goes to.
+    ToolId activeTool() const;
     // The open image: where it came from, the picture shown now through its
     // display window, and the window it was first shown with.
     bool hasImage() const;
@@ -103,7 +105,7 @@ public:
     // says so in the status line, as a tool button does, and returns true.
     // A tool may be chosen now (the key for it acts): nothing is half made,
     // or a circle-point line is and the tool places its next circle.
-    bool mayChooseTool(int type) const;
+    bool mayChooseTool(ToolId tool) const;
     bool refuseWhileLineHalfMade();
     void undo();
     void redo();
@@ -170,9 +172,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     void slot_OnOpenImage(bool);
     void slot_OnClearData(bool);
-    void slot_OnAddItem(int type);
+    void slot_OnAddItem(ToolId tool);
     void slot_OnDeleteItem(IItemQGraphics *graphic);
-    void slot_OnOperateTools(int type);
+    void slot_OnOperateTools(HistoryStep step);
     void slot_OnElementSelected(IItemQGraphics *graphic);
     void slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool b);
     void slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type);

@@ -215,7 +215,7 @@ HeldImage OpertaionFramePrivate::takeImage()
     showPatient();
     // The empty canvas needs no scroll bars.
     scene->setSceneRect(QRectF(0, 0, 1, 1));
-    tools.choose(ElementType::None);
+    tools.choose(ToolId::None);
     hideLandmarkRing();
     view->resetZoomFloor();
     largeTipLabel->show();
@@ -336,8 +336,8 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     edits.remove(element, OpertaionFrame::tr("删除"));
     // A circle being placed leaves the unfinished line with it; once none is
     // left the workflow is over.
-    if (pending && !tools.isHalfMade() && tools.chosenType() == ElementType::Circle)
-        tools.choose(ElementType::None);
+    if (pending && !tools.isHalfMade() && tools.chosenType() == ToolId::CirclePointLine)
+        tools.choose(ToolId::None);
     hideLandmarkRing();
     Q_EMIT q->signal_OnTipChanged(1, tip);
     repaint();

@@ -73,9 +73,8 @@ void OsteotomyTool::press(QPointF pos)
     // The leg is asked once an image: a new plan takes an earlier one's
     // answer (its panel still shows it, and it can be changed there).
     for (const IItemQGraphics *e : plan->elements()) {
-        const auto *earlier = dynamic_cast<const OsteotomyItem *>(e);
-        if (earlier && earlier->askedLeg() != Leg::Unknown) {
-            osteotomy->setLeg(earlier->askedLeg());
+        if (e->askedLeg() != Leg::Unknown) {
+            osteotomy->setLeg(e->askedLeg());
             break;
         }
     }

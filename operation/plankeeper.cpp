@@ -40,7 +40,7 @@ PlanDocument PlanKeeper::capture(const OpenImage &image, const QByteArray &diges
     doc.elements.reserve(elements.size());
     for (const IItemQGraphics *e : elements) {
         PlanDocument::Element element;
-        element.kind = e->kindKey();
+        element.kind = ElementKinds::key(e);
         element.state = e->state();
         for (quint64 &input : element.state.inputs)
             input = rows.value(input, 0);

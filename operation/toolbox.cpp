@@ -1,26 +1,13 @@
 #include "operation/toolbox.h"
 
-#include "canvas/iitemqgraphics.h"
-#include "operation/angletool.h"
 #include "operation/circlepointlinetool.h"
-#include "operation/linesangletool.h"
-#include "operation/linetool.h"
-#include "operation/midpointtool.h"
-#include "operation/osteotomytool.h"
-#include "operation/scalelinetool.h"
-#include "operation/threepointcircletool.h"
+#include "operation/toolkinds.h"
 
 ToolBox::ToolBox(ToolHost *host)
     : m_circles(new CirclePointLineTool(host))
 {
-    m_tools = { { ElementType::Line, new LineTool(host) },
-                { ElementType::Circle, m_circles },
-                { ElementType::ScaleLine, new ScaleLineTool(host) },
-                { ElementType::Angle, new AngleTool(host) },
-                { ElementType::ThreePointCircle, new ThreePointCircleTool(host, m_circles) },
-                { ElementType::Midpoint, new MidpointTool(host, m_circles) },
-                { ElementType::LinesAngle, new LinesAngleTool(host) },
-                { ElementType::Osteotomy, new OsteotomyTool(host) } };
+    for (const ToolKind &kind : ToolKinds::all())
+        m_tools.insert(kind.id, kind.make(host, m_circles));
     for (DrawingTool *tool : qAsConst(m_tools))
         QObject::connect(tool, &DrawingTool::wantsNextPress, tool, [this](DrawingTool *t) {
             m_current = t;
@@ -34,14 +21,14 @@ ToolBox::~ToolBox()
     qDeleteAll(m_tools);
 }
 
-void ToolBox::choose(int type)
+void ToolBox::choose(ToolId id)
 {
-    m_current = tool(type);
+    m_current = tool(id);
 }
 
-int ToolBox::chosenType() const
+ToolId ToolBox::chosenType() const
 {
-    return m_current ? m_tools.key(m_current) : int(ElementType::None);
+    return m_current ? m_tools.key(m_current) : ToolId::None;
 }
 
 void ToolBox::press(QPointF pos)
@@ -84,11 +71,11 @@ bool ToolBox::isHalfMade() const
     return false;
 }
 
-bool ToolBox::mayChoose(int type) const
+bool ToolBox::mayChoose(ToolId id) const
 {
     if (m_pressed)
         return false;
-    DrawingTool *wanted = tool(type);
+    DrawingTool *wanted = tool(id);
     if (!isHalfMade())
         return true;
     // A circle-point line half made takes its next circle from any tool

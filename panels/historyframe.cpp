@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "panels/historyitem.h"
+#include "plan/elementkinds.h"
 
 HistoryFramePrivate::HistoryFramePrivate(HistoryFrame *frame)
     : QObject(nullptr)
@@ -161,7 +162,7 @@ HistoryFrame::~HistoryFrame()
 
 HistoryItem *HistoryFramePrivate::insertRow(IItemQGraphics *graphic, int index)
 {
-    const QString kind = graphic->kindName();
+    const QString kind = ElementKinds::name(graphic);
     if (kind.isEmpty())
         return nullptr;
 
@@ -236,7 +237,7 @@ void HistoryFrame::slot_OnElementShown(IItemQGraphics *graphic, bool visible)
 void HistoryFrame::slot_OnElementRenamed(IItemQGraphics *graphic)
 {
     if (HistoryItem *row = d->elementToRow.value(graphic, nullptr))
-        row->setName(graphic->name().isEmpty() ? graphic->kindName() : graphic->name());
+        row->setName(graphic->name().isEmpty() ? ElementKinds::name(graphic) : graphic->name());
 }
 
 void HistoryFrame::slot_OnElementSelected(IItemQGraphics *graphic)

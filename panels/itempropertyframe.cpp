@@ -16,9 +16,8 @@
 #include <QVariant>
 #include <cmath>
 
-#include "items/angleitem.h"
-#include "items/osteotomyitem.h"
 #include "plan/calibration.h"
+#include "plan/elementkinds.h"
 #include "panels/editorkeys.h"
 #include "panels/scalepropertyitem.h"
 #include "chrome/formhelpers.h"
@@ -52,35 +51,34 @@ void ItemPropertyFramePrivate::showReading()
     if (!current)
         return;
     ui->m_qlReading_ItemProperty->setText(current->readingText());
-    const auto *plan = dynamic_cast<const OsteotomyItem *>(current);
-    const QString warning = plan ? plan->warningText() : QString();
+    const bool plan = current->features() & IItemQGraphics::Planned;
+    const QString warning = current->warningText();
     ui->m_qlWarning_ItemProperty->setText(warning);
     ui->m_qlWarning_ItemProperty->setVisible(!warning.isEmpty());
     if (plan) {
         const QSignalBlocker quiet(ui->m_qsTarget_ItemProperty);
         // Unless the user is typing in it: the value is the element's.
         if (!ui->m_qsTarget_ItemProperty->hasFocus())
-            ui->m_qsTarget_ItemProperty->setValue(plan->target() * 100.0);
+            ui->m_qsTarget_ItemProperty->setValue(current->target() * 100.0);
     }
     // The leg is asked where the file does not say it; the answer can be
     // changed there. A file's word is not the user's to overrule.
-    const bool ask = plan && !plan->legFromFile();
+    const bool ask = plan && !current->legFromFile();
     ui->m_qfLeg_ItemProperty->setVisible(ask);
     ui->m_qlLegHint_ItemProperty->setVisible(ask);
     if (ask) {
-        ui->m_btnLeftLeg_ItemProperty->setChecked(plan->askedLeg() == Leg::Left);
-        ui->m_btnRightLeg_ItemProperty->setChecked(plan->askedLeg() == Leg::Right);
-        ui->m_qlLegHint_ItemProperty->setText(plan->sidesHint());
+        ui->m_btnLeftLeg_ItemProperty->setChecked(current->askedLeg() == Leg::Left);
+        ui->m_btnRightLeg_ItemProperty->setChecked(current->askedLeg() == Leg::Right);
+        ui->m_qlLegHint_ItemProperty->setText(current->sidesHint());
     }
-    ui->m_btnReversePlateau_ItemProperty->setVisible(plan && plan->plateauReversed());
+    ui->m_btnReversePlateau_ItemProperty->setVisible(plan && current->plateauReversed());
 }
 
 void ItemPropertyFramePrivate::onTargetEdited(double percent)
 {
-    auto *plan = dynamic_cast<OsteotomyItem *>(current);
-    if (!plan)
+    if (!current || !(current->features() & IItemQGraphics::Planned))
         return;
-    plan->setTarget(percent / 100.0);
+    current->setTarget(percent / 100.0);
     Q_EMIT q->signal_OnOsteotomyTargetEdited(current);
 }
 
@@ -145,12 +143,12 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     length = 0.0;
     showLength();
     showName();
-    if (const auto *angle = dynamic_cast<const AngleItem *>(graphic)) {
-        setAngleSilently(angle->angle());
-        equalSwitch->setChecked(angle->isEqualSided());
+    if (features & IItemQGraphics::Angled) {
+        setAngleSilently(graphic->shownAngle());
+        equalSwitch->setChecked(graphic->isEqualSided());
     }
     showReading();
-    const QString kind = graphic->kindName();
+    const QString kind = ElementKinds::name(graphic);
     ui->m_qlTittle_ItemProperty->setText(kind.isEmpty() ? ItemPropertyFrame::tr("属性")
                                                         : ItemPropertyFrame::tr("属性--%1").arg(kind));
 }
@@ -159,7 +157,7 @@ void ItemPropertyFramePrivate::showName()
 {
     const QSignalBlocker quiet(ui->m_leName_ItemProperty);
     ui->m_leName_ItemProperty->setText(current ? current->name() : QString());
-    ui->m_leName_ItemProperty->setPlaceholderText(current ? current->kindName() : QString());
+    ui->m_leName_ItemProperty->setPlaceholderText(ElementKinds::name(current));
 }
 
 void ItemPropertyFramePrivate::commitName()
@@ -171,8 +169,8 @@ void ItemPropertyFramePrivate::commitName()
 
 void ItemPropertyFramePrivate::onEqualSidedToggled(bool on)
 {
-    if (auto *angle = dynamic_cast<AngleItem *>(current)) {
-        angle->setEqualSided(on);
+    if (current && (current->features() & IItemQGraphics::Angled)) {
+        current->setEqualSided(on);
         Q_EMIT q->signal_OnEqualSidedEdited(current);
     }
 }
@@ -249,12 +247,12 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
             Q_EMIT signal_OnReverseRuler(d->current);
     });
     auto chooseLeg = [this](Leg leg) {
-        auto *plan = dynamic_cast<OsteotomyItem *>(d->current);
-        if (!plan)
+        IItemQGraphics *plan = d->current;
+        if (!plan || !(plan->features() & IItemQGraphics::Planned))
             return;
         if (plan->askedLeg() != leg) {
             plan->setLeg(leg);
-            Q_EMIT signal_OnOsteotomyLegEdited(d->current);
+            Q_EMIT signal_OnOsteotomyLegEdited(plan);
         }
         d->showReading();
     };
@@ -374,8 +372,9 @@ void ItemPropertyFrame::slot_OnAddElementCompleted(IItemQGraphics *graphic)
 {
     if (!graphic)
         return;
-    if (auto *angle = dynamic_cast<AngleItem *>(graphic))
-        connect(angle, &AngleItem::signal_OnItemAngleChaned, d, &ItemPropertyFramePrivate::onAngleReported);
+    ElementHooks hooks;
+    hooks.angleChanged = [this](IItemQGraphics *angle, double degrees) { d->onAngleReported(angle, degrees); };
+    graphic->watch(d, hooks);
     d->show(graphic);
 }
 
@@ -423,14 +422,14 @@ void ItemPropertyFrame::slot_OnElementLengthChanged(IItemQGraphics *graphic, dou
 
 void ItemPropertyFrame::slot_OnAngleSpinboxValueChanged(double value)
 {
-    auto *angle = dynamic_cast<AngleItem *>(d->current);
-    if (!angle)
+    IItemQGraphics *angle = d->current;
+    if (!angle || !(angle->features() & IItemQGraphics::Angled))
         return;
     angle->setAngle(value);
     // An angle is at most 180 degrees: a larger value gives its supplement,
     // and the box must show what the figure really measures.
-    if (std::fabs(angle->angle() - value) > 0.05)
-        d->setAngleSilently(angle->angle());
+    if (std::fabs(angle->shownAngle() - value) > 0.05)
+        d->setAngleSilently(angle->shownAngle());
     Q_EMIT signal_OnAngleEdited(angle);
 }
 

@@ -11,7 +11,6 @@
 #include "canvas/legside.h"
 #include "imaging/filetext.h"
 #include "imaging/valuelimits.h"
-#include "items/geometry.h"
 #include "plan/elementkinds.h"
 #include "plan/jsonwriter.h"
 
@@ -313,14 +312,10 @@ QString readElement(const QJsonValue &value, int number, PlanDocument::Element *
         if (!f || !o.contains(key) || !f->read(o.value(key), &e->state))
             return tr("%1的“%2”缺失或超出范围").arg(where, key);
     }
-    if (e->kind == QLatin1String("angle")) {
-        // The degrees shown must be the arms' own: a file may not make the
-        // program show a number its geometry does not have.
-        const ElementState &s = e->state;
-        const double measured = angleBetweenVectors(s.vertex, s.first, s.vertex, s.second) * 180.0 / kPi;
-        if (!(std::fabs(measured - s.angle) < 1e-3))
-            return tr("%1的角度与其两边不符").arg(where);
-    }
+    // What the kind's own fields must agree on.
+    const ElementKind *described = ElementKinds::byKey(e->kind);
+    if (const char *misfit = described->misfit ? described->misfit(e->state) : nullptr)
+        return tr(misfit).arg(where);
     const int circleCount = ElementKinds::circleCount(e->kind);
     const QJsonValue circles = o.value(QStringLiteral("circles"));
     if (circleCount == 0)

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <cmath>
 
-#include "items/angleitem.h"
-#include "items/osteotomyitem.h"
+#include "canvas/iitemqgraphics.h"
 #include "plan/calibration.h"
+#include "plan/elementkinds.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
 
@@ -32,16 +32,16 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
     for (const IItemQGraphics *e : plan.elements()) {
         Row row;
         row.number = ++number;
-        row.kind = e->kindName();
+        const ElementKind *kind = ElementKinds::of(e);
+        row.kind = ElementKinds::name(e);
         row.name = e->name();
         row.shown = e->isVisible();
         const IItemQGraphics::Features features = e->features();
         if (features & IItemQGraphics::Measured)
             row.length = QString::number(Measurements::length(plan, e) * factor, 'f', 1);
-        if (const auto *angle = dynamic_cast<const AngleItem *>(e))
-            row.angle = QString::number(angle->angle(), 'f', 1);
-        // What an element built on others reads: the angle between two
-        // lines, an osteotomy's correction and its wedge's opening.
+        // An angle's degrees; what an element built on others reads: the
+        // angle between two lines, an osteotomy's correction and its
+        // wedge's opening.
         if (std::isfinite(e->shownAngle()))
             row.angle = QString::number(e->shownAngle(), 'f', 1);
         if (std::isfinite(e->shownLength()))
@@ -52,43 +52,20 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
             && Measurements::countingCrossing(plan, e, &ratio))
             row.ratio = QString::number(ratio * 100.0, 'f', 2);
         table.append(row);
-        if (const auto *osteotomy = dynamic_cast<const OsteotomyItem *>(e))
-            table.appendPlan(summaryOf(*osteotomy, row.number, millimetres ? factor : 0.0, calibration->sourceText()));
+        if (kind && kind->summary)
+            table.appendPlan(summaryOf(*e, *kind, row.number, millimetres ? factor : 0.0, calibration->sourceText()));
     }
     return table;
 }
 
-MeasurementTable::PlanSummary MeasurementTable::summaryOf(const OsteotomyItem &plan, int number, double mmPerPixel,
-                                                          const QString &scaleSource)
+MeasurementTable::PlanSummary MeasurementTable::summaryOf(const IItemQGraphics &element, const ElementKind &kind,
+                                                          int number, double mmPerPixel, const QString &scaleSource)
 {
     PlanSummary s;
-    s.title = plan.name().isEmpty() ? tr("%1 截骨规划").arg(number) : tr("%1 截骨规划：%2").arg(number).arg(plan.name());
-    const QString reading = plan.readingText();
-    if (!std::isfinite(plan.shownAngle())) {
-        s.lines << qMakePair(tr("状态"), reading);
-        return s;
-    }
-    const Planning::OsteotomyResult &r = plan.result();
-    const QString unit = mmPerPixel > 0 ? tr("毫米") : tr("像素");
-    const double k = mmPerPixel > 0 ? mmPerPixel : 1.0;
-    auto length = [&](double pixels) { return QStringLiteral("%1 %2").arg(pixels * k, 0, 'f', 1).arg(unit); };
-    s.lines << qMakePair(tr("侧别"), tr("%1腿（%2）").arg(plan.sideText(), plan.legFromFile() ? tr("影像文件") : tr("用户确认")));
-    const QString direction = plan.directionText();
-    s.lines << qMakePair(tr("矫正方向"), direction.isEmpty() ? tr("无") : direction);
-    s.lines << qMakePair(tr("负重线交点"), QStringLiteral("%1 % → %2 %")
-                                             .arg(r.present * 100.0, 0, 'f', 1)
-                                             .arg(plan.target() * 100.0, 0, 'f', 1));
-    s.lines << qMakePair(tr("矫正角 α"), direction.isEmpty() ? QStringLiteral("%1°").arg(std::fabs(r.alpha), 0, 'f', 1)
-                                                           : QStringLiteral("%1°（%2）")
-                                                                 .arg(std::fabs(r.alpha), 0, 'f', 1)
-                                                                 .arg(direction.left(2)));
-    s.lines << qMakePair(tr("楔形"), r.closing ? tr("闭合楔形") : tr("张开楔形"));
-    s.lines << qMakePair(tr("截骨线长度 L"), length(r.cutLength));
-    s.lines << qMakePair(r.closing ? tr("楔形底边") : tr("张开宽度"), length(r.gap));
-    s.lines << qMakePair(tr("铰链距平台"), length(plan.hingeDepth()));
-    s.lines << qMakePair(tr("比例来源"), mmPerPixel > 0 ? scaleSource : tr("未标定"));
-    if (!plan.warningText().isEmpty())
-        s.lines << qMakePair(tr("警告"), plan.warningText());
+    const QString name = ElementKinds::name(&element);
+    s.title = element.name().isEmpty() ? tr("%1 %2").arg(number).arg(name)
+                                       : tr("%1 %2：%3").arg(number).arg(name, element.name());
+    s.lines = kind.summary(element, mmPerPixel, scaleSource);
     return s;
 }
 

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-class OsteotomyItem;
+class IItemQGraphics;
+struct ElementKind;
 class Plan;
 
 // The plan's numbers, one row per element in the order of the operation
@@ -57,7 +58,10 @@ public:
     QString toHtml() const;
 
 private:
-    static PlanSummary summaryOf(const OsteotomyItem &plan, int number, double mmPerPixel, const QString &scaleSource);
+    // The lines beneath the table its kind adds for the element numbered
+    // `number` in the rows, under a title of that number, kind and name.
+    static PlanSummary summaryOf(const IItemQGraphics &element, const ElementKind &kind, int number, double mmPerPixel,
+                                 const QString &scaleSource);
 
     bool m_millimetres;
     QString m_scaleSource;

@@ -7,8 +7,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-#include "items/osteotomyitem.h"
-#include "items/scalelineitem.h"
+#include "canvas/iitemqgraphics.h"
 #include "plan/plan.h"
 #include "report/measurementtable.h"
 
@@ -40,16 +39,9 @@ const QColor PlanPrinter::kInk = QColor(0, 80, 20);
 QRectF PlanPrinter::kneeRegion(const Plan &plan)
 {
     for (IItemQGraphics *e : plan.finishedItems()) {
-        const auto *osteotomy = dynamic_cast<const OsteotomyItem *>(e);
-        if (!osteotomy || !osteotomy->isVisible())
+        if (!(e->features() & IItemQGraphics::Planned) || !e->isVisible())
             continue;
-        const ElementState state = osteotomy->state();
-        QRectF around = QRectF(osteotomy->mapToScene(osteotomy->hinge()), osteotomy->mapToScene(osteotomy->cutStart()))
-                            .normalized();
-        if (const auto *ruler = dynamic_cast<const ScaleLineItem *>(plan.finishedElement(state.inputs.value(1)))) {
-            const QLineF ends = ruler->countingEnds();
-            around |= QRectF(ends.p1(), ends.p2()).normalized();
-        }
+        const QRectF around = e->insetRegion(plan);
         // A square half as wide again as what it shows: the bone about the
         // plateau and the cut is read with them.
         const double side = qMax(1.0, qMax(around.width(), around.height()) * 1.5);

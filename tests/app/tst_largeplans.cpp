@@ -21,6 +21,7 @@
 #include "support/plantiles.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
+#include "plan/elementkinds.h"
 
 // Plans as large as the plan reader allows open through the window whole:
 // every element on the canvas, a row for each in the record, the numbers
@@ -147,10 +148,10 @@ void tst_LargePlans::wholePlanOpensAndComesBack()
         const QList<QStringList> cells = fx->operation->measurementTable().cells();
         QCOMPARE(cells.size(), count);
         for (int i : sample) {
-            const QString kind = elements.at(i)->kindName();
+            const QString kind = ElementKinds::name(elements.at(i));
             QCOMPARE(fx->history->rows().at(i)->text(), QString("%1 %2").arg(i + 1).arg(kind));
             QCOMPARE(fx->history->elementOf(fx->history->rows().at(i)), elements.at(i));
-            QCOMPARE(elements.at(i)->kindKey(), block.elements.at(i % size).kind);
+            QCOMPARE(ElementKinds::key(elements.at(i)), block.elements.at(i % size).kind);
             // A copy reads what the element it copies reads: its number is
             // its own, the rest is the same.
             QCOMPARE(cells.at(i).value(0), QString::number(i + 1));

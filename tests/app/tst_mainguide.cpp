@@ -26,6 +26,7 @@
 #include "app/mainguide.h"
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
+#include "operation/toolkinds.h"
 #include "imaging/displaywindow.h"
 #include "plan/plan.h"
 #include "panels/historyframe.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void statusLineFollowsTips_data();
     void statusLineFollowsTips();
     void toolsThroughMenuBar();
+    void everyKeyChoosesItsTool_data();
+    void everyKeyChoosesItsTool();
     void maximizeButtonAlwaysMaximizes();
     void closeButtonCloses();
     void viewportPaintsAloneWithTheSamePixels();
@@ -247,6 +250,52 @@ void tst_MainGuide::toolsThroughMenuBar()
     }
     QTest::mouseClick(child<QPushButton>("m_btnClear_MenuBar"), Qt::LeftButton);
     QCOMPARE(status->text(), QString("清空数据操作完成！"));
+}
+
+void tst_MainGuide::everyKeyChoosesItsTool_data()
+{
+    QTest::addColumn<ToolId>("tool");
+    QTest::addColumn<int>("modifiers");
+    for (const ToolKind &kind : ToolKinds::all()) {
+        QTest::newRow(qPrintable(QString("%1 %2").arg(QKeySequence(kind.key).toString(), kind.button))) << kind.id
+                                                                                                       << 0;
+        QTest::newRow(qPrintable(QString("keypad %1").arg(QKeySequence(kind.key).toString())))
+            << kind.id << int(Qt::KeypadModifier);
+    }
+}
+
+// A tool's key in the window chooses its tool exactly as its button does:
+// the same tool, the same highlight, the same word in the status line.
+void tst_MainGuide::everyKeyChoosesItsTool()
+{
+    QFETCH(ToolId, tool);
+    QFETCH(int, modifiers);
+    const ToolKind *kind = ToolKinds::of(tool);
+    QVERIFY(kind);
+    openThroughDialog(dir.filePath("image.png"));
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *operation = window->findChild<OpertaionFrame *>();
+    auto *status = child<QLabel>("m_qlStatus_MainGuide");
+    auto *button = child<QPushButton>(kind->button);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(operation->activeTool(), tool);
+    const QString clicked = status->text();
+    QVERIFY(!clicked.isEmpty());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(operation->activeTool(), ToolId::None);
+    QVERIFY(!button->property("IsSelected").toBool());
+
+    QTest::keyClick(window, kind->key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(operation->activeTool(), tool);
+    QCOMPARE(status->text(), clicked);
+    for (const ToolKind &other : ToolKinds::all())
+        QCOMPARE(child<QPushButton>(other.button)->property("IsSelected").toBool(), other.id == tool);
+    // With Ctrl held the digit is no tool key (Ctrl+1 is the actual size).
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::keyClick(window, kind->key, Qt::ControlModifier);
+    QCOMPARE(operation->activeTool(), ToolId::None);
 }
 
 void tst_MainGuide::maximizeButtonAlwaysMaximizes()
@@ -696,7 +745,7 @@ void tst_MainGuide::keysInAnEditorStayThere()
 {
     openThroughDialog(dir.filePath("image.png"));
     auto *operation = window->findChild<OpertaionFrame *>();
-    operation->slot_OnAddItem(ElementType::Angle);
+    operation->slot_OnAddItem(ToolId::Angle);
     ElementsGraphicsView *view = operation->view();
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     auto *box = child<QDoubleSpinBox>("m_qsAngle_ItemProperty");
@@ -728,7 +777,7 @@ void tst_MainGuide::panCreatesNothing()
     // At 1:1, where the long leg reaches beyond the canvas.
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     QSignalSpy completed(operation, &OpertaionFrame::signal_OnAddElementCompleted);
-    operation->slot_OnAddItem(ElementType::Line);
+    operation->slot_OnAddItem(ToolId::Line);
     QWidget *port = view->viewport();
     const QPoint from = port->rect().center();
     const QPoint to = from + QPoint(-60, -90);
@@ -767,13 +816,13 @@ void tst_MainGuide::spaceAfterAButtonClick()
     auto *angleTool = child<QPushButton>("m_btnAngle_MenuBar");
     // Through the window, as the window system delivers a click.
     TestSupport::click(angleTool, angleTool->rect().center());
-    QCOMPARE(operation->activeTool(), 105);
+    QCOMPARE(operation->activeTool(), ToolId::Angle);
     QVERIFY(!angleTool->hasFocus());
     TestSupport::click(operation->view()->viewport(), operation->view()->viewport()->rect().center());
     QCOMPARE(operation->plan()->items().size(), 1);
-    QCOMPARE(operation->activeTool(), 100);
+    QCOMPARE(operation->activeTool(), ToolId::None);
     space();
-    QCOMPARE(operation->activeTool(), 100);
+    QCOMPARE(operation->activeTool(), ToolId::None);
     QCOMPARE(child<QLabel>("m_qlStatus_MainGuide")->text(), QString("添加角度完成！"));
 
     auto *check = window->findChild<HistoryFrame *>()->findChild<QCheckBox *>();
@@ -938,7 +987,7 @@ void tst_MainGuide::newAngleArmsOnScreen()
         QTest::keyClick(window, Qt::Key_F);
     for (int i = 0; i < zoomPresses; ++i)
         QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
-    operation->slot_OnAddItem(ElementType::Angle);
+    operation->slot_OnAddItem(ToolId::Angle);
     TestSupport::click(view->viewport(), view->viewport()->rect().center());
     AngleItem *angle = nullptr;
     for (QGraphicsItem *item : operation->plan()->scene()->items())

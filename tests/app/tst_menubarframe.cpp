@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/darkstyle.h"
 #include "app/menubarframe.h"
+#include "operation/toolkinds.h"
 #include "support/testsupport.h"
 
 class tst_MenuBarFrame : public QObject
@@ -20,6 +21,10 @@ private Q_SLOTS:
     void toolChoiceMovesTheHighlight();
     void finishedElementClearsHighlight();
     void openAndClearRelay();
+    void everyToolHasItsButton_data();
+    void everyToolHasItsButton();
+    void toolDescriptorsAreDistinct();
+    void historyButtonsSayTheirStep();
 
 private:
     QPushButton *button(const char *name) const { return bar->findChild<QPushButton *>(name); }
@@ -117,16 +122,16 @@ void tst_MenuBarFrame::toolChoiceMovesTheHighlight()
 {
     QSignalSpy spy(bar, &MenuBarFrame::signal_OnAddItemButtonSelected);
     const QColor selected(0x00, 0x72, 0xa8);
-    const struct { const char *name; int code; } clicks[] = {
-        { "m_btnAngle_MenuBar", ElementType::Angle }, { "m_btnLine_MenuBar", ElementType::Line }, { "m_btnLine_MenuBar", ElementType::Line },
-        { "m_btnCircleLine_MenuBar", ElementType::Circle }, { "m_btnScaleLine_MenuBar", ElementType::ScaleLine },
-        { "m_btnThreePoint_MenuBar", ElementType::ThreePointCircle }, { "m_btnMidpoint_MenuBar", ElementType::Midpoint },
-        { "m_btnLinesAngle_MenuBar", ElementType::LinesAngle }, { "m_btnOsteotomy_MenuBar", ElementType::Osteotomy },
+    const struct { const char *name; ToolId code; } clicks[] = {
+        { "m_btnAngle_MenuBar", ToolId::Angle }, { "m_btnLine_MenuBar", ToolId::Line }, { "m_btnLine_MenuBar", ToolId::Line },
+        { "m_btnCircleLine_MenuBar", ToolId::CirclePointLine }, { "m_btnScaleLine_MenuBar", ToolId::ScaleLine },
+        { "m_btnThreePoint_MenuBar", ToolId::ThreePointCircle }, { "m_btnMidpoint_MenuBar", ToolId::Midpoint },
+        { "m_btnLinesAngle_MenuBar", ToolId::LinesAngle }, { "m_btnOsteotomy_MenuBar", ToolId::Osteotomy },
     };
     for (const auto &c : clicks) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.takeFirst().at(0).toInt(), c.code);
+        QCOMPARE(spy.takeFirst().at(0).value<ToolId>(), c.code);
         QCOMPARE(highlighted(), QStringList(c.name));
         QCOMPARE(TestSupport::pixelOf(button(c.name), QPoint(3, 3)), selected);
     }
@@ -157,6 +162,79 @@ void tst_MenuBarFrame::openAndClearRelay()
     QTest::mouseClick(button("m_btnClear_MenuBar"), Qt::LeftButton);
     QCOMPARE(clear.count(), 1);
     QCOMPARE(open.count(), 1);
+}
+
+void tst_MenuBarFrame::everyToolHasItsButton_data()
+{
+    QTest::addColumn<ToolId>("tool");
+    for (const ToolKind &kind : ToolKinds::all())
+        QTest::newRow(kind.button) << kind.id;
+}
+
+// Each tool's descriptor names a button of the form that is laid out among
+// the tools, looks as its style property says and chooses exactly that tool.
+void tst_MenuBarFrame::everyToolHasItsButton()
+{
+    QFETCH(ToolId, tool);
+    const ToolKind *kind = ToolKinds::of(tool);
+    QVERIFY(kind);
+    QPushButton *b = button(kind->button);
+    QVERIFY2(b, kind->button);
+    QVERIFY(b->isVisible());
+    QCOMPARE(b->size(), QSize(30, 30));
+    const QString group = b->parentWidget()->objectName();
+    QVERIFY2(group == "m_qfShowOperate_MenuBar" || group == "m_qfPlanTools_MenuBar", qPrintable(group));
+    QVERIFY(b->property(kind->iconProperty).toBool());
+    QVERIFY(!ToolKinds::buttonTip(*kind).isEmpty());
+    QCOMPARE(b->toolTip(), ToolKinds::buttonTip(*kind));
+
+    QSignalSpy spy(bar, &MenuBarFrame::signal_OnAddItemButtonSelected);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).value<ToolId>(), tool);
+    QCOMPARE(highlighted(), QStringList(kind->button));
+    // The tool keys' way in: the same button, the same tool.
+    bar->dropHighlight();
+    bar->chooseTool(tool);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).value<ToolId>(), tool);
+    QCOMPARE(highlighted(), QStringList(kind->button));
+}
+
+void tst_MenuBarFrame::toolDescriptorsAreDistinct()
+{
+    QSet<int> ids;
+    QSet<int> keys;
+    QSet<QString> buttons, pictures;
+    for (const ToolKind &kind : ToolKinds::all()) {
+        ids.insert(int(kind.id));
+        keys.insert(kind.key);
+        buttons.insert(kind.button);
+        pictures.insert(kind.iconProperty);
+        QCOMPARE(ToolKinds::of(kind.id), &kind);
+        QCOMPARE(ToolKinds::byKey(kind.key), &kind);
+        QVERIFY(kind.make);
+    }
+    const int count = ToolKinds::all().size();
+    QCOMPARE(ids.size(), count);
+    QCOMPARE(keys.size(), count);
+    QCOMPARE(buttons.size(), count);
+    QCOMPARE(pictures.size(), count);
+    // Every tool but none has its descriptor.
+    QVERIFY(!ToolKinds::of(ToolId::None));
+    for (int id = int(ToolId::None) + 1; id <= int(ToolId::Osteotomy); ++id)
+        QVERIFY2(ToolKinds::of(ToolId(id)), qPrintable(QString::number(id)));
+    QCOMPARE(count, int(ToolId::Osteotomy));
+}
+
+void tst_MenuBarFrame::historyButtonsSayTheirStep()
+{
+    QSignalSpy spy(bar, &MenuBarFrame::signal_OnOperateButtonSelected);
+    button("m_btnPrevious_MenuBar")->click();
+    button("m_btnSubsequent_MenuBar")->click();
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<HistoryStep>(), HistoryStep::Undo);
+    QCOMPARE(spy.at(1).at(0).value<HistoryStep>(), HistoryStep::Redo);
 }
 
 QTEST_MAIN(tst_MenuBarFrame)

@@ -37,6 +37,7 @@
 #include "support/dicomfile.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
+#include "plan/elementkinds.h"
 
 namespace {
 // Chinese text typed as an input method hands it over: key events that
@@ -1078,7 +1079,7 @@ void tst_PlanFiles::openedPlanIsTheCurrentOne()
     QVERIFY(shown);
     QCOMPARE(fx->highlightedRow(), elements.indexOf(shown));
     QCOMPARE(fx->property->findChild<QLabel *>("m_qlTittle_ItemProperty")->text(),
-             QString("属性--%1").arg(shown->kindName()));
+             QString("属性--%1").arg(ElementKinds::name(shown)));
     for (IItemQGraphics *e : elements)
         QCOMPARE(e->elementColor(), e == shown ? Selection::kSelected : Selection::kNormal);
     // Opening made no step of its own.

@@ -12,6 +12,7 @@
 #include "items/lineplacement.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "plan/elementkinds.h"
 #include "support/scenefixture.h"
 #include "support/screencolours.h"
 
@@ -318,7 +319,7 @@ void tst_ItemLook::copiesDrawTheSame()
     for (IItemQGraphics *e : qAsConst(originals)) {
         IItemQGraphics *copy = e->clone();
         QVERIFY(copy);
-        QCOMPARE(copy->kindKey(), e->kindKey());
+        QCOMPARE(ElementKinds::key(copy), ElementKinds::key(e));
         QVERIFY(copy->state() == e->state());
         QCOMPARE(copy->elementColor(), e->elementColor());
         QCOMPARE(copy->name(), e->name());

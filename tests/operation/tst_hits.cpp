@@ -173,7 +173,7 @@ void tst_Hits::lineUnderAnotherLinesBox()
 void tst_Hits::angleOverALine()
 {
     LineItem *line = fixture->drawLine(QPointF(85, -150), QPointF(85, 100));
-    frame->slot_OnAddItem(ElementType::Angle);
+    frame->slot_OnAddItem(ToolId::Angle);
     click(QPointF(0, -100));
     auto *angle = static_cast<AngleItem *>(plan->items().last());
     QCOMPARE(angle->elementType(), int(ElementType::Angle));
@@ -203,9 +203,9 @@ void tst_Hits::crossingCandidatesAsBefore()
 {
     QSignalSpy crossings(frame, &OpertaionFrame::signal_OnLineCrossingChanged);
     // A ruler in a corner of a diagonal line's box, far from its band.
-    frame->slot_OnAddItem(ElementType::ScaleLine);
+    frame->slot_OnAddItem(ToolId::ScaleLine);
     TestSupport::drag(view->viewport(), at(QPointF(150, 20)), at(QPointF(190, 20)), 2);
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     for (const QPointF &p : { QPointF(0, 0), QPointF(200, 200) }) {
         TestSupport::click(view->viewport(), at(p));
         TestSupport::doubleClick(view->viewport(), at(p));
@@ -213,7 +213,7 @@ void tst_Hits::crossingCandidatesAsBefore()
     QVERIFY(!crossings.isEmpty());
     QCOMPARE(crossings.last().at(1).toBool(), false);
     // A ruler across the line: its crossing, exactly as computed from the ends.
-    frame->slot_OnAddItem(ElementType::ScaleLine);
+    frame->slot_OnAddItem(ToolId::ScaleLine);
     TestSupport::drag(view->viewport(), at(QPointF(60, 140)), at(QPointF(160, 40)), 2);
     LineItem *line = plan->lines().first();
     crossings.clear();
@@ -228,13 +228,13 @@ void tst_Hits::crossingCandidatesAsBefore()
 // click on the line as by a click on a circle.
 void tst_Hits::clickOnACirclePointLine()
 {
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     for (const QPointF &p : { QPointF(-120, -60), QPointF(120, 60) }) {
         TestSupport::click(view->viewport(), at(p));
         TestSupport::doubleClick(view->viewport(), at(p));
     }
     LineItem *line = plan->lines().last();
-    frame->slot_OnAddItem(ElementType::Angle);
+    frame->slot_OnAddItem(ToolId::Angle);
     click(QPointF(0, 150));
     QCOMPARE(line->elementColor(), QColor(65, 205, 82));
     QCOMPARE(selectedByClick(QPointF(40, 24)), static_cast<IItemQGraphics *>(line));

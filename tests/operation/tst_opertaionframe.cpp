@@ -388,7 +388,7 @@ void tst_OpertaionFrame::badFiles()
     QVERIFY(scene()->items().isEmpty());
     QVERIFY(hint()->isVisible());
     tips->clear();
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     QCOMPARE(tips->at(0).at(1).toString(), QString("请载入医学影像后再做操作！"));
     // The user can open another file at once.
     tips->clear();
@@ -696,7 +696,7 @@ void tst_OpertaionFrame::grey16TransparencyKeepsTheWindow()
 
 void tst_OpertaionFrame::toolRefusedWithoutImage()
 {
-    for (int code : { ElementType::Line, ElementType::Circle, ElementType::ScaleLine, ElementType::Angle }) {
+    for (ToolId code : { ToolId::Line, ToolId::CirclePointLine, ToolId::ScaleLine, ToolId::Angle }) {
         tips->clear();
         frame->slot_OnAddItem(code);
         QCOMPARE(tips->count(), 1);
@@ -710,24 +710,24 @@ void tst_OpertaionFrame::toolRefusedWithoutImage()
 
 void tst_OpertaionFrame::toolInstructions_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<ToolId>("code");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("line") << int(ElementType::Line) << "单击拖拽添加辅助线！";
-    QTest::newRow("circle-point line") << int(ElementType::Circle) << "单击后添加第一个顶点圆，双击圆内后确定！";
-    QTest::newRow("scale line") << int(ElementType::ScaleLine) << "单击拖拽添加比例尺！";
-    QTest::newRow("angle") << int(ElementType::Angle) << "单击后添加角度！";
-    QTest::newRow("circle through three points") << int(ElementType::ThreePointCircle) << "请在股骨头边缘依次单击三个点！";
-    QTest::newRow("midpoint") << int(ElementType::Midpoint) << "请依次单击两个点，在其中点添加顶点圆！";
-    QTest::newRow("angle between two lines") << int(ElementType::LinesAngle)
+    QTest::newRow("line") << ToolId::Line << "单击拖拽添加辅助线！";
+    QTest::newRow("circle-point line") << ToolId::CirclePointLine << "单击后添加第一个顶点圆，双击圆内后确定！";
+    QTest::newRow("scale line") << ToolId::ScaleLine << "单击拖拽添加比例尺！";
+    QTest::newRow("angle") << ToolId::Angle << "单击后添加角度！";
+    QTest::newRow("circle through three points") << ToolId::ThreePointCircle << "请在股骨头边缘依次单击三个点！";
+    QTest::newRow("midpoint") << ToolId::Midpoint << "请依次单击两个点，在其中点添加顶点圆！";
+    QTest::newRow("angle between two lines") << ToolId::LinesAngle
                                              << "请依次单击两条直线（辅助线、圆点直线或比例尺）！";
-    QTest::newRow("osteotomy plan") << int(ElementType::Osteotomy)
+    QTest::newRow("osteotomy plan") << ToolId::Osteotomy
                                     << "请单击负重线（由股骨头中心到踝关节中心的圆点直线）！";
-    QTest::newRow("unknown code") << 117 << QString();
+    QTest::newRow("unknown code") << static_cast<ToolId>(117) << QString();
 }
 
 void tst_OpertaionFrame::toolInstructions()
 {
-    QFETCH(int, code);
+    QFETCH(ToolId, code);
     QFETCH(QString, tip);
     openThroughDialog(dir.filePath("ok801.png"));
     tips->clear();

@@ -222,7 +222,7 @@ void tst_PlanningTools::landmarksMakeTheWeightBearingLine()
 
 void tst_PlanningTools::midpointFollowsItsMarks()
 {
-    fx->chooseTool(ElementType::Midpoint);
+    fx->chooseTool(ToolId::Midpoint);
     fx->click({ -100, 100 });
     fx->click({ -20, 120 });
     SelectCircleItem *circle = fx->plan->pendingCircles().value(0);

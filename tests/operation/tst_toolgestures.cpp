@@ -20,6 +20,7 @@
 #include "plan/plan.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
+#include "plan/elementkinds.h"
 
 namespace {
 double distance(QPointF a, QPointF b)
@@ -154,20 +155,20 @@ QPointF tst_ToolGestures::onTop(IItemQGraphics *element, QPointF around) const
 
 void tst_ToolGestures::noElementMovesUnderATool_data()
 {
-    QTest::addColumn<int>("tool");
-    QTest::newRow("auxiliary line") << int(ElementType::Line);
-    QTest::newRow("circle-point line") << int(ElementType::Circle);
-    QTest::newRow("scale line") << int(ElementType::ScaleLine);
-    QTest::newRow("angle") << int(ElementType::Angle);
-    QTest::newRow("three-point circle") << int(ElementType::ThreePointCircle);
-    QTest::newRow("midpoint") << int(ElementType::Midpoint);
-    QTest::newRow("angle between two lines") << int(ElementType::LinesAngle);
-    QTest::newRow("osteotomy") << int(ElementType::Osteotomy);
+    QTest::addColumn<ToolId>("tool");
+    QTest::newRow("auxiliary line") << ToolId::Line;
+    QTest::newRow("circle-point line") << ToolId::CirclePointLine;
+    QTest::newRow("scale line") << ToolId::ScaleLine;
+    QTest::newRow("angle") << ToolId::Angle;
+    QTest::newRow("three-point circle") << ToolId::ThreePointCircle;
+    QTest::newRow("midpoint") << ToolId::Midpoint;
+    QTest::newRow("angle between two lines") << ToolId::LinesAngle;
+    QTest::newRow("osteotomy") << ToolId::Osteotomy;
 }
 
 void tst_ToolGestures::noElementMovesUnderATool()
 {
-    QFETCH(int, tool);
+    QFETCH(ToolId, tool);
     buildEveryKind();
     if (QTest::currentTestFailed())
         return;
@@ -199,7 +200,7 @@ void tst_ToolGestures::noElementMovesUnderATool()
         fx->drag(press.second, press.second + QPointF(37, 23), 5);
         for (auto it = before.constBegin(); it != before.constEnd(); ++it)
             QVERIFY2(it.key()->state() == it.value(),
-                     qPrintable(QString("a press on the %1 moved a %2").arg(press.first, it.key()->kindName())));
+                     qPrintable(QString("a press on the %1 moved a %2").arg(press.first, ElementKinds::name(it.key()))));
         // Whatever the tool began is dropped, whatever it made undone.
         fx->key(Qt::Key_Escape);
         while (history->index() > baseline)
@@ -211,14 +212,14 @@ void tst_ToolGestures::noElementMovesUnderATool()
 
 void tst_ToolGestures::lineEndsSnapToLandmarks_data()
 {
-    QTest::addColumn<int>("tool");
-    QTest::newRow("auxiliary line") << int(ElementType::Line);
-    QTest::newRow("scale line") << int(ElementType::ScaleLine);
+    QTest::addColumn<ToolId>("tool");
+    QTest::newRow("auxiliary line") << ToolId::Line;
+    QTest::newRow("scale line") << ToolId::ScaleLine;
 }
 
 void tst_ToolGestures::lineEndsSnapToLandmarks()
 {
-    QFETCH(int, tool);
+    QFETCH(ToolId, tool);
     LineItem *leg = fx->drawCirclePointLine({ -100, -200 }, { 120, 220 });
     QVERIFY(leg);
     const QList<SelectCircleItem *> circles = fx->plan->circlesOf(leg);
@@ -230,7 +231,7 @@ void tst_ToolGestures::lineEndsSnapToLandmarks()
     fx->drag(hip + QPointF(6, -4), ankle + QPointF(-5, 7), 6);
     IItemQGraphics *drawn = fx->plan->elements().last();
     QVERIFY(drawn != leg);
-    QCOMPARE(drawn->elementType(), tool == ElementType::Line ? int(ElementType::Line) : int(ElementType::ScaleLine));
+    QCOMPARE(drawn->elementType(), tool == ToolId::Line ? int(ElementType::Line) : int(ElementType::ScaleLine));
     const QLineF ends = fx->plan->endsOf(drawn);
     QVERIFY2(distance(ends.p1(), hip) < 1e-3, qPrintable(QString("%1,%2").arg(ends.p1().x()).arg(ends.p1().y())));
     QVERIFY2(distance(ends.p2(), ankle) < 1e-3, qPrintable(QString("%1,%2").arg(ends.p2().x()).arg(ends.p2().y())));
@@ -258,7 +259,7 @@ void tst_ToolGestures::ringShowsTheLandmark()
     // No tool: hovering a circle shows nothing of the sort.
     fx->move(hip + QPointF(3, 3));
     QVERIFY(!ring());
-    fx->chooseTool(ElementType::Line);
+    fx->chooseTool(ToolId::Line);
     fx->move(hip + QPointF(-4, 2));
     QVERIFY(ring());
     QCOMPARE(ring()->pos(), hip);

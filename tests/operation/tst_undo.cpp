@@ -518,7 +518,7 @@ void tst_Undo::escapeCancelsHalfMadeLine()
     undoKey();
     QCOMPARE(stack->index(), count);
     fx->key(Qt::Key_1);
-    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), ToolId::None);
 
     fx->key(Qt::Key_Escape);
     QCOMPARE(fx->status(), QString("已取消当前操作！"));
@@ -529,10 +529,10 @@ void tst_Undo::escapeCancelsHalfMadeLine()
     QCOMPARE(stack->count(), count);
     // Every tool can be chosen again.
     fx->button("m_btnAngle_MenuBar");
-    QCOMPARE(fx->operation->activeTool(), int(ElementType::Angle));
+    QCOMPARE(fx->operation->activeTool(), ToolId::Angle);
     // Esc also drops a chosen, unused tool and the menu bar's highlight.
     fx->key(Qt::Key_Escape);
-    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), ToolId::None);
     for (QPushButton *b : fx->window->findChildren<QPushButton *>())
         QVERIFY2(!b->property("IsSelected").toBool(), qPrintable(b->objectName()));
 }
@@ -540,22 +540,22 @@ void tst_Undo::escapeCancelsHalfMadeLine()
 void tst_Undo::toolKeys_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("type");
+    QTest::addColumn<ToolId>("type");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("1 auxiliary line") << int(Qt::Key_1) << int(ElementType::Line) << "m_btnLine_MenuBar"
+    QTest::newRow("1 auxiliary line") << int(Qt::Key_1) << ToolId::Line << "m_btnLine_MenuBar"
                                       << "单击拖拽添加辅助线！";
-    QTest::newRow("2 circle-point line") << int(Qt::Key_2) << int(ElementType::Circle) << "m_btnCircleLine_MenuBar"
+    QTest::newRow("2 circle-point line") << int(Qt::Key_2) << ToolId::CirclePointLine << "m_btnCircleLine_MenuBar"
                                          << "单击后添加第一个顶点圆，双击圆内后确定！";
-    QTest::newRow("3 scale line") << int(Qt::Key_3) << int(ElementType::ScaleLine) << "m_btnScaleLine_MenuBar"
+    QTest::newRow("3 scale line") << int(Qt::Key_3) << ToolId::ScaleLine << "m_btnScaleLine_MenuBar"
                                   << "单击拖拽添加比例尺！";
-    QTest::newRow("4 angle") << int(Qt::Key_4) << int(ElementType::Angle) << "m_btnAngle_MenuBar" << "单击后添加角度！";
+    QTest::newRow("4 angle") << int(Qt::Key_4) << ToolId::Angle << "m_btnAngle_MenuBar" << "单击后添加角度！";
 }
 
 void tst_Undo::toolKeys()
 {
     QFETCH(int, key);
-    QFETCH(int, type);
+    QFETCH(ToolId, type);
     QFETCH(QString, button);
     QFETCH(QString, tip);
     auto *chosen = fx->window->findChild<QPushButton *>(button);
@@ -568,7 +568,7 @@ void tst_Undo::toolKeys()
     fx->key(Qt::Key_Escape);
     fx->button("m_btnClear_MenuBar");
     fx->key(Qt::Key(key));
-    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), ToolId::None);
     QCOMPARE(fx->status(), QString("请载入医学影像后再做操作！"));
 }
 
@@ -588,7 +588,7 @@ void tst_Undo::keysInAnEditorStayThere()
     // Nothing reached the window's actions: the angle is still there, no
     // tool was chosen, nothing was undone.
     QVERIFY(plan->items().contains(angle));
-    QCOMPARE(fx->operation->activeTool(), int(ElementType::None));
+    QCOMPARE(fx->operation->activeTool(), ToolId::None);
     QCOMPARE(stack->index(), stack->count());
     QCOMPARE(plan->elements().size(), 4);
 }
@@ -719,7 +719,7 @@ void tst_Undo::pressWithoutMoveIsNoStep()
     fx->drawLine({ -300, -200 }, { -150, -120 });
     ScaleLineItem *plateau = fx->drawScaleLine({ -100, 60 }, { 100, 60 });
     // The hip from two marks (their middle), the ankle by a click.
-    fx->chooseTool(ElementType::Midpoint);
+    fx->chooseTool(ToolId::Midpoint);
     fx->click({ -30, -240 });
     fx->click({ -10, -200 });
     SelectCircleItem *hip = plan->pendingCircles().value(0);

@@ -141,7 +141,7 @@ void tst_Workflows::crossingsFollowACircleDrag()
 
 void tst_Workflows::auxiliaryLine()
 {
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     tips->clear();
     fixture->press(QPointF(0, 0));
     QCOMPARE(plan->lines().size(), 1);
@@ -163,7 +163,7 @@ void tst_Workflows::auxiliaryLine()
     QVERIFY(std::fabs(line->bodyRect().height() - 50) < 1.5);
     QVERIFY(near(line->pos(), (A + B) / 2 - QPointF(0, pointDistance(A, B) / 2), 1e-6));
     QCOMPARE(line->rotationAngle(), 90.0 - directionAngle(A, B));
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
     // The tool is off: another drag draws nothing.
     fixture->drag(QPointF(-100, -100), QPointF(-50, -50));
     QCOMPARE(plan->lines().size(), 1);
@@ -172,19 +172,19 @@ void tst_Workflows::auxiliaryLine()
 
 void tst_Workflows::clickWithoutDragStillMakesALine()
 {
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     tips->clear();
     fixture->click(QPointF(20, 20));
     QCOMPARE(plan->lines().size(), 1);
     QCOMPARE(plan->lines().first()->bodyRect().height(), 0.0);
     QCOMPARE(tipTexts(), QStringList("添加直线完成！"));
     QCOMPARE(completed->count(), 1);
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
 }
 
 void tst_Workflows::angleOnPress()
 {
-    frame->slot_OnAddItem(ElementType::Angle);
+    frame->slot_OnAddItem(ToolId::Angle);
     tips->clear();
     fixture->press(QPointF(40, 30));
     QCOMPARE(tipTexts(), QStringList("添加角度完成！"));
@@ -197,27 +197,27 @@ void tst_Workflows::angleOnPress()
     // The same press reaches the new angle, which selects itself.
     QCOMPARE(angle->elementColor(), kSelected);
     fixture->release(QPointF(40, 30));
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
     QCOMPARE(plan->items().size(), 1);
 }
 
 void tst_Workflows::circlePointLine()
 {
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     tips->clear();
     const QPointF a(-100, -60), b(120, 80);
     fixture->click(a);
     QCOMPARE(plan->pendingCircles().size(), 1);
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
     // Clicks elsewhere create nothing until the circle is confirmed.
     fixture->click(QPointF(200, -100));
     QCOMPARE(plan->items().size(), 1);
     fixture->doubleClick(a);
     QCOMPARE(tipTexts(), QStringList("请继续添加第二个顶点圆，双击圆内后确定！"));
-    QCOMPARE(frame->activeTool(), 103);
+    QCOMPARE(frame->activeTool(), ToolId::CirclePointLine);
     fixture->click(b);
     QCOMPARE(plan->pendingCircles().size(), 2);
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
     QCOMPARE(completed->count(), 0);
     tips->clear();
     selected->clear();
@@ -247,17 +247,17 @@ void tst_Workflows::circlePointLine()
 
 void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
 {
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     // Choosing it twice before the first circle is fine.
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     fixture->click(QPointF(0, 0));
     tips->clear();
-    frame->slot_OnAddItem(ElementType::Angle);
+    frame->slot_OnAddItem(ToolId::Angle);
     QCOMPARE(tips->count(), 2);
     QCOMPARE(tips->at(0).at(1).toString(), QString("单击后添加角度！"));
     QCOMPARE(tips->at(1).at(0).toInt(), 0);
     QCOMPARE(tips->at(1).at(1).toString(), QString("请添加直线完成后再进行其他操作！"));
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
     fixture->click(QPointF(50, 50));
     QCOMPARE(plan->items().size(), 1);
 }
@@ -265,7 +265,7 @@ void tst_Workflows::toolRefusedWhileCirclePointLineUnfinished()
 void tst_Workflows::draggingCircles()
 {
     // A pending circle moves alone.
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     fixture->click(QPointF(-150, 0));
     SelectCircleItem *pending = plan->pendingCircles().first();
     fixture->drag(QPointF(-150, 0), QPointF(-150, 40));
@@ -362,11 +362,11 @@ void tst_Workflows::selectionColours()
 {
     LineItem *line = fixture->drawLine(QPointF(-200, -150), QPointF(-100, -50));
     ScaleLineItem *scale = fixture->drawScaleLine(QPointF(100, -150), QPointF(200, -50));
-    frame->slot_OnAddItem(ElementType::Angle);
+    frame->slot_OnAddItem(ToolId::Angle);
     fixture->click(QPointF(-150, 50));
     auto *angle = static_cast<AngleItem *>(plan->items().last());
     LineItem *cpLine = fixture->drawCirclePointLine(QPointF(100, 50), QPointF(200, 120));
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     fixture->click(QPointF(0, 150));
     SelectCircleItem *pending = plan->pendingCircles().first();
     QCOMPARE(pending->elementColor(), QColor(Qt::red));
@@ -438,7 +438,7 @@ void tst_Workflows::deletion()
         victim = fixture->drawScaleLine(QPointF(-50, -50), QPointF(50, 50));
         break;
     default:
-        frame->slot_OnAddItem(ElementType::Angle);
+        frame->slot_OnAddItem(ToolId::Angle);
         fixture->click(QPointF(0, 0));
         victim = plan->items().last();
     }
@@ -600,20 +600,20 @@ void tst_Workflows::hiddenRulerMeasuresNothing()
 
 void tst_Workflows::deletingPendingCircleEndsWorkflow()
 {
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     fixture->click(QPointF(0, 0));
     fixture->doubleClick(QPointF(0, 0));
-    QCOMPARE(frame->activeTool(), 103);
+    QCOMPARE(frame->activeTool(), ToolId::CirclePointLine);
     SelectCircleItem *pending = plan->pendingCircles().first();
     tips->clear();
     frame->slot_OnDeleteItem(pending);
     QCOMPARE(tipTexts(), QStringList("删除顶点圆成功！"));
     QVERIFY(plan->pendingCircles().isEmpty());
     QVERIFY(plan->items().isEmpty());
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
     // Other tools can be chosen again, and a new circle-point line works.
     tips->clear();
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     QCOMPARE(tipTexts(), QStringList("单击拖拽添加辅助线！"));
     QVERIFY(fixture->drawCirclePointLine(QPointF(-50, 0), QPointF(50, 0)));
     QCOMPARE(plan->items().size(), 3);
@@ -653,7 +653,7 @@ void tst_Workflows::auxiliaryLineRatioDoesNothing()
 
 void tst_Workflows::zeroLengthScaleLineReportsNothing()
 {
-    frame->slot_OnAddItem(ElementType::ScaleLine);
+    frame->slot_OnAddItem(ToolId::ScaleLine);
     fixture->click(QPointF(50, 50));
     QCOMPARE(plan->rulers().size(), 1);
     ratios->clear();
@@ -667,7 +667,7 @@ void tst_Workflows::zeroLengthScaleLineReportsNothing()
 
 void tst_Workflows::pressWhileAnotherButtonIsHeld()
 {
-    frame->slot_OnAddItem(ElementType::Circle);
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
     fixture->click(QPointF(-50, 0));
     fixture->doubleClick(QPointF(-50, 0));
     // The second circle is placed with the left button held; a right press
@@ -685,7 +685,7 @@ void tst_Workflows::pressWhileAnotherButtonIsHeld()
     QVERIFY(plan->pendingCircles().isEmpty());
 
     // The same for a line being drawn.
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     TestSupport::press(view->viewport(), fixture->at(QPointF(-100, -100)));
     TestSupport::press(view->viewport(), fixture->at(QPointF(-60, -60)), Qt::RightButton);
     TestSupport::release(view->viewport(), fixture->at(QPointF(-60, -60)), Qt::RightButton);
@@ -701,7 +701,7 @@ void tst_Workflows::finishedLinesAreAnnouncedOnce()
     // A press and a release that the view reports with no tool chosen, or a
     // second release of the drawn line's gesture, announce nothing.
     const QPointF p = fixture->at(QPointF(100, 100));
-    for (int type : { int(ElementType::Line), int(ElementType::ScaleLine) }) {
+    for (ToolId type : { ToolId::Line, ToolId::ScaleLine }) {
         frame->slot_OnAddItem(type);
         Q_EMIT view->singal_OnMousePressed(p);
         Q_EMIT view->singal_OnMouseReleased(p);
@@ -764,7 +764,7 @@ void tst_Workflows::rightDragSetsTheWindow()
     QCOMPARE(plan->items().size(), 1);
     QCOMPARE(selected->count(), 0);
     QCOMPARE(completed->count(), 0);
-    QCOMPARE(frame->activeTool(), 100);
+    QCOMPARE(frame->activeTool(), ToolId::None);
 
     frame->resetWindow();
     QVERIFY(frame->displayWindow().isIdentity());
@@ -784,7 +784,7 @@ void tst_Workflows::rightDragSetsTheWindow()
 // draws the line.
 void tst_Workflows::rightButtonWithAToolKeepsItsMeaning()
 {
-    frame->slot_OnAddItem(ElementType::Line);
+    frame->slot_OnAddItem(ToolId::Line);
     QWidget *vp = view->viewport();
     TestSupport::press(vp, fixture->at(QPointF(-50, 0)), Qt::RightButton);
     TestSupport::move(vp, fixture->at(QPointF(50, 40)));

@@ -37,6 +37,7 @@
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 #include "report/measurementtable.h"
+#include "plan/elementkinds.h"
 
 using namespace ScreenColours;
 
@@ -479,14 +480,14 @@ void tst_Panels::eachKindShowsOnlyItsOwnSections()
         show(before);
         QCOMPARE(property->shownElement(), before);
         show(element);
-        const QString after = QString("after %1").arg(before->kindName());
+        const QString after = QString("after %1").arg(ElementKinds::name(before));
         QCOMPARE(property->shownElement(), element);
         QVERIFY2(prop<QLabel>("m_qlTittle_ItemProperty")->text() == title, qPrintable(after));
         QVERIFY2(visibleSections() == sections,
                  qPrintable(after + ": " + visibleSections().join(',')));
         if (sections.contains("name")) {
             QCOMPARE(name->text(), element->name());
-            QCOMPARE(name->placeholderText(), element->kindName());
+            QCOMPARE(name->placeholderText(), ElementKinds::name(element));
         }
         // The slider acts on what is shown.
         QSignalSpy widths(property, &ItemPropertyFrame::signal_OnLineWidthChanged);
@@ -1175,7 +1176,7 @@ void tst_Panels::unnamedNameBoxShowsTheKindInGrey()
     auto *name = prop<QLineEdit>("m_leName_ItemProperty");
     QVERIFY(name->isVisible());
     QCOMPARE(name->text(), QString());
-    QCOMPARE(name->placeholderText(), element->kindName());
+    QCOMPARE(name->placeholderText(), ElementKinds::name(element));
     // The brightest pixel inside the box's frame: the glyphs' colour.
     auto brightest = [name] {
         const QImage shot = name->grab().toImage();
@@ -1200,11 +1201,11 @@ void tst_Panels::unnamedNameBoxShowsTheKindInGrey()
         return count;
     };
     const int focusedBright = brightPixels();
-    for (const QChar c : element->kindName()) {
+    for (const QChar c : ElementKinds::name(element)) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(name, &key);
     }
-    QCOMPARE(name->text(), element->kindName());
+    QCOMPARE(name->text(), ElementKinds::name(element));
     const int typed = brightest();
     const int typedBright = brightPixels();
     QVERIFY2(typed >= 240, qPrintable(QString::number(typed)));

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 
+#include "canvas/iitemqgraphics.h"
 #include "imaging/valuelimits.h"
 #include "plan/elementkinds.h"
 #include "plan/planfile.h"
@@ -24,6 +25,9 @@ private Q_SLOTS:
     void namesReadPlain();
     void limits_data();
     void limits();
+    void everyFieldRoundTrips_data();
+    void everyFieldRoundTrips();
+    void kindsAreDistinct();
 
 private:
     static PlanDocument sample();
@@ -419,6 +423,142 @@ void tst_PlanFile::limits()
     QCOMPARE(again.millimetresPerPixel, scale);
     QCOMPARE(again.windowLow, low);
     QCOMPARE(again.windowHigh, high);
+}
+
+namespace {
+// A value of each field a plan file knows, and another: set on an element
+// of a kind that has the field. The angle's changes keep its degrees its
+// arms' own (a vertex elsewhere on the circle over the two ends).
+struct FieldValues
+{
+    std::function<void(ElementState &)> first;
+    std::function<void(ElementState &)> other;
+};
+
+const QHash<QString, FieldValues> &fieldValues()
+{
+    using S = ElementState;
+    static const QHash<QString, FieldValues> values = {
+        { "position", { [](S &s) { s.pos = QPointF(10, 20); }, [](S &s) { s.pos = QPointF(13.25, 18.5); } } },
+        { "size", { [](S &s) { s.size = QSizeF(160, 160); }, [](S &s) { s.size = QSizeF(120, 90); } } },
+        { "turn", { [](S &s) { s.turn = 91.5; }, [](S &s) { s.turn = 12.25; } } },
+        { "turnCentre", { [](S &s) { s.centre = QPointF(-50, 0); }, [](S &s) { s.centre = QPointF(7, 9); } } },
+        { "body", { [](S &s) { s.body = QRectF(0, 0, 0.2, 200); }, [](S &s) { s.body = QRectF(0, 0, 0.2, 150); } } },
+        { "zeroAtEnd", { [](S &s) { s.reversed = false; }, [](S &s) { s.reversed = true; } } },
+        { "vertex", { [](S &s) { s.vertex = QPointF(80, 0); }, [](S &s) { s.vertex = QPointF(160, 80); } } },
+        { "first", { [](S &s) { s.first = QPointF(160, 0); }, [](S &s) { s.first = QPointF(200, 0); } } },
+        { "second", { [](S &s) { s.second = QPointF(80, 80); }, [](S &s) { s.second = QPointF(80, 120); } } },
+        { "angle", { [](S &s) { s.angle = 90; },
+                     [](S &s) {
+                         s.angle = 45;
+                         s.second = QPointF(160, 80);
+                     } } },
+        { "equalSides", { [](S &s) { s.equalSided = false; }, [](S &s) { s.equalSided = true; } } },
+        { "firstPick", { [](S &s) { s.firstPick = QPointF(-50, -20); }, [](S &s) { s.firstPick = QPointF(-40, -10); } } },
+        { "secondPick", { [](S &s) { s.pick = QPointF(30, 0.5); }, [](S &s) { s.pick = QPointF(25, 3); } } },
+        { "hinge", { [](S &s) { s.hinge = QPointF(55, 78); }, [](S &s) { s.hinge = QPointF(50, 70); } } },
+        { "cutStart", { [](S &s) { s.cutStart = QPointF(-55, 92); }, [](S &s) { s.cutStart = QPointF(-50, 90); } } },
+        { "target", { [](S &s) { s.target = 0.625; }, [](S &s) { s.target = 0.5; } } },
+        { "closingWedge", { [](S &s) { s.closing = false; }, [](S &s) { s.closing = true; } } },
+        { "leg", { [](S &s) { s.leg = 2; }, [](S &s) { s.leg = 1; } } },
+    };
+    return values;
+}
+} // namespace
+
+void tst_PlanFile::everyFieldRoundTrips_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("field");
+    for (const ElementKind &kind : ElementKinds::all()) {
+        if (!ElementKinds::isKnown(kind.key))
+            continue;
+        for (const QString &field : kind.fields)
+            QTest::newRow(qPrintable(QString("%1 %2").arg(kind.key, field))) << QString(kind.key) << field;
+    }
+}
+
+// Each field a kind's descriptor lists is written for an element of the
+// kind and read back as it was: another value gives other bytes, and the
+// element read is the one written.
+void tst_PlanFile::everyFieldRoundTrips()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, field);
+    PlanDocument doc = sample();
+    PlanDocument::Element e;
+    e.kind = kind;
+    e.state.width = 3;
+    for (const QString &f : ElementKinds::fields(kind)) {
+        if (f == "inputs") {
+            // The first elements of the kinds each input may be, none twice.
+            const QStringList wanted = ElementKinds::inputKinds(kind);
+            for (const QString &allowed : wanted) {
+                for (int row = 1; row <= doc.elements.size(); ++row) {
+                    if (allowed.split('|').contains(doc.elements.at(row - 1).kind) && !e.state.inputs.contains(row)) {
+                        e.state.inputs << quint64(row);
+                        break;
+                    }
+                }
+            }
+            QCOMPARE(e.state.inputs.size(), wanted.size());
+            continue;
+        }
+        QVERIFY2(fieldValues().contains(f), qPrintable("no values known for the field " + f));
+        fieldValues().value(f).first(e.state);
+    }
+    for (int i = 0; i < ElementKinds::circleCount(kind); ++i)
+        e.circles << sample().elements.at(0).circles.at(i);
+    PlanDocument changed = doc;
+    doc.elements << e;
+    if (field == "inputs")
+        e.state.inputs.last() = 0; // the last one deleted
+    else
+        fieldValues().value(field).other(e.state);
+    changed.elements << e;
+
+    const QByteArray before = PlanFile::write(doc);
+    const QByteArray after = PlanFile::write(changed);
+    QVERIFY(before != after);
+    const QJsonObject written = QJsonDocument::fromJson(after).object().value("elements").toArray().last().toObject();
+    QVERIFY(written.contains(field));
+    for (const QByteArray &bytes : { before, after }) {
+        PlanDocument read;
+        QString why;
+        QCOMPARE(PlanFile::read(bytes, &read, &why), PlanFile::Read);
+        const PlanDocument &wrote = bytes == before ? doc : changed;
+        QCOMPARE(read.elements.size(), wrote.elements.size());
+        QCOMPARE(read.elements.last().kind, kind);
+        QVERIFY(read.elements.last().state == wrote.elements.last().state);
+        QVERIFY(read.elements.last().circles == wrote.elements.last().circles);
+        QCOMPARE(PlanFile::write(read), bytes);
+    }
+}
+
+// Each kind found again from an element of it, by a key no other kind has;
+// the kinds an element is built on are kinds a file holds.
+void tst_PlanFile::kindsAreDistinct()
+{
+    QSet<QString> keys;
+    for (const ElementKind &kind : ElementKinds::all()) {
+        QVERIFY(kind.key && *kind.key);
+        keys.insert(kind.key);
+        QCOMPARE(ElementKinds::byKey(kind.key), &kind);
+        QVERIFY(kind.name && *kind.name);
+        QVERIFY(kind.deletedTip && *kind.deletedTip);
+        for (const QString &input : kind.inputs)
+            for (const QString &key : input.split('|'))
+                QVERIFY2(ElementKinds::isKnown(key), qPrintable(key));
+        if (!kind.create)
+            continue;
+        QScopedPointer<IItemQGraphics> made(kind.create());
+        QCOMPARE(made->elementType(), kind.code);
+        QCOMPARE(ElementKinds::of(made.data()), &kind);
+        QCOMPARE(ElementKinds::key(made.data()), QString(kind.key));
+    }
+    QCOMPARE(keys.size(), ElementKinds::all().size());
+    QVERIFY(!ElementKinds::isKnown("circle"));
+    QVERIFY(!ElementKinds::of(nullptr));
 }
 
 QTEST_MAIN(tst_PlanFile)

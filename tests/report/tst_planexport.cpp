@@ -41,6 +41,7 @@
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 #include "support/screencolours.h"
+#include "plan/elementkinds.h"
 
 using namespace ScreenColours;
 
@@ -581,7 +582,7 @@ QVector<QPair<QString, QRectF>> tst_PlanExport::shownTextBoxes() const
             continue;
         const QVector<IItemQGraphics::Label> labels = e->labels();
         for (int i = 0; i < labels.size(); ++i)
-            boxes.append({ e->kindName() + QString(" text %1").arg(i),
+            boxes.append({ ElementKinds::name(e) + QString(" text %1").arg(i),
                            labels.at(i).box.translated(e->labelOffset(i) / e->viewScale()) });
         if (!e->name().isEmpty())
             boxes.append({ e->name(), e->nameBox().translated(e->nameOffset() / e->viewScale()) });

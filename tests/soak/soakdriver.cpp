@@ -39,6 +39,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "operation/toolkinds.h"
 #include "plan/circlepointline.h"
 #include "plan/plan.h"
 #include "panels/historyframe.h"
@@ -48,6 +49,7 @@
 #include "panels/switchbutton.h"
 #include "support/plantiles.h"
 #include "support/testsupport.h"
+#include "plan/elementkinds.h"
 
 namespace {
 
@@ -93,10 +95,12 @@ bool finite(const QRectF &r)
     return finite(r.topLeft()) && finite(r.bottomRight());
 }
 
-const char *const kTools[] = { "m_btnLine_MenuBar",       "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
-                               "m_btnScaleLine_MenuBar",  "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar",
-                               "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" };
-constexpr int kToolCount = 8;
+// Every tool the program offers, as its descriptors list them.
+const ToolKind &toolAt(int n)
+{
+    const QVector<ToolKind> &tools = ToolKinds::all();
+    return tools.at(n % tools.size());
+}
 
 // The known length typed before "标定": now and then the box's extremes,
 // which on a short or a long line give a scale no plan may hold (refused)
@@ -281,14 +285,14 @@ void SoakDriver::perform(const SoakAction &act)
     // A drag under a chosen drawing tool is the tool's: nothing finished moves.
     QHash<IItemQGraphics *, ElementState> beforeToolDrag;
     if ((act.kind == SoakAction::Drag || act.kind == SoakAction::DragItem) && held == Qt::NoButton
-        && operation->activeTool() != ElementType::None) {
+        && operation->activeTool() != ToolId::None) {
         for (IItemQGraphics *item : operation->plan()->finishedItems())
             beforeToolDrag.insert(item, item->state());
     }
 
     switch (act.kind) {
     case SoakAction::Tool:
-        QTest::mouseClick(window->findChild<QPushButton *>(kTools[act.n % kToolCount]), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(toolAt(act.n).button), Qt::LeftButton);
         break;
     case SoakAction::Press:
         if (held != Qt::NoButton)
@@ -433,7 +437,7 @@ void SoakDriver::perform(const SoakAction &act)
     case SoakAction::WindowDrag: {
         // With no tool at work it sets brightness and contrast and makes or
         // selects nothing; with one, the right button keeps its meaning.
-        const bool free = operation->activeTool() == ElementType::None && operation->plan()->pendingCircles().isEmpty();
+        const bool free = operation->activeTool() == ToolId::None && operation->plan()->pendingCircles().isEmpty();
         const int before = operation->plan()->items().size(), selectedBefore = selections;
         TestSupport::press(vp, at(act.a), Qt::RightButton);
         TestSupport::move(vp, at((act.a + act.b) / 2));
@@ -475,7 +479,7 @@ void SoakDriver::perform(const SoakAction &act)
         else if (act.kind == SoakAction::Escape)
             QTest::keyClick(window, Qt::Key_Escape);
         else
-            QTest::keyClick(window, Qt::Key(Qt::Key_1 + act.n % kToolCount));
+            QTest::keyClick(window, toolAt(act.n).key);
         if (holding && act.kind != SoakAction::Escape
             && (operation->undoStack()->index() != index || operation->plan()->items().size() != count) && hitProblem.isEmpty())
             hitProblem = "an edit key acted while a button was held on the canvas";
@@ -608,7 +612,7 @@ void SoakDriver::perform(const SoakAction &act)
     }
     for (auto it = beforeToolDrag.constBegin(); it != beforeToolDrag.constEnd(); ++it) {
         if (operation->plan()->holds(it.key()) && it.key()->state() != it.value() && hitProblem.isEmpty())
-            hitProblem = QString("a drag under a drawing tool moved a finished %1").arg(it.key()->kindName());
+            hitProblem = QString("a drag under a drawing tool moved a finished %1").arg(ElementKinds::name(it.key()));
     }
     // Gestures that end in a left release let go of a held left button too.
     if (held == Qt::LeftButton
@@ -632,7 +636,7 @@ void SoakDriver::finished(IItemQGraphics *element)
     auto *object = dynamic_cast<QObject *>(element);
     if (!object) {
         if (hitProblem.isEmpty())
-            hitProblem = QString("a finished %1 that cannot be followed").arg(element->kindName());
+            hitProblem = QString("a finished %1 that cannot be followed").arg(ElementKinds::name(element));
         return;
     }
     followed.insert(element);
@@ -769,7 +773,7 @@ QString SoakDriver::saveReopen(int n)
         Saved s;
         const QList<IItemQGraphics *> elements = operation->plan()->elements();
         for (IItemQGraphics *e : elements) {
-            s.kinds << e->kindKey();
+            s.kinds << ElementKinds::key(e);
             QVector<ElementState> states{ e->state() };
             // An element built on others names them by their row: the
             // lasting numbers are the plan's own and change on opening.
@@ -847,7 +851,7 @@ QString SoakDriver::largePlan(int n)
                 .arg(when).arg(elements.size()).arg(history->rows().size()).arg(count)
                 .arg(window->findChild<QLabel *>("m_qlStatus_MainGuide")->text());
         for (int i = 0; i < count; i += 97) {
-            if (elements.at(i)->kindKey() != block.elements.at(i % size).kind || !elements.at(i)->scene()
+            if (ElementKinds::key(elements.at(i)) != block.elements.at(i % size).kind || !elements.at(i)->scene()
                 || history->elementOf(history->rows().at(i)) != elements.at(i)
                 || !history->rows().at(i)->text().startsWith(QString::number(i + 1) + " "))
                 return QString("%1: element %2 is not the copy it should be").arg(when).arg(i + 1);
@@ -1048,7 +1052,7 @@ void SoakDriver::clickJudged(const QPointF &target)
     const double band = qMax(8.0, 4.0 / scale);
     // Judged only where nothing is being made: a tool or a pending circle
     // gives a click other meanings.
-    bool judged = operation->activeTool() == ElementType::None && operation->plan()->pendingCircles().isEmpty();
+    bool judged = operation->activeTool() == ToolId::None && operation->plan()->pendingCircles().isEmpty();
     IItemQGraphics *expected = nullptr;
     for (QGraphicsItem *item : operation->plan()->scene()->items(Qt::DescendingOrder)) {
         auto *e = dynamic_cast<IItemQGraphics *>(item);
@@ -1166,8 +1170,8 @@ QString SoakDriver::check() const
         // The ring over the landmark a new line would start from: only while
         // a line or ruler tool is chosen.
         if (!base && item->data(0).toString() == QLatin1String("landmarkRing")) {
-            const int tool = operation->activeTool();
-            if (tool != ElementType::Line && tool != ElementType::ScaleLine)
+            const ToolId tool = operation->activeTool();
+            if (tool != ToolId::Line && tool != ToolId::ScaleLine)
                 return "a landmark ring left behind with no line tool chosen";
             continue;
         }
@@ -1184,8 +1188,7 @@ QString SoakDriver::check() const
 
     for (IItemQGraphics *e : elements) {
         const int type = e->elementType();
-        if ((type < ElementType::Line || type > ElementType::Angle) && type != ElementType::LinesAngle
-            && type != ElementType::Osteotomy)
+        if (!ElementKinds::of(e))
             return QString("element of type %1").arg(type);
         if (type == ElementType::Line && operation->plan()->lines().count(static_cast<LineItem *>(e)) != 1)
             return "a line element missing from lines";
@@ -1228,13 +1231,8 @@ QString SoakDriver::check() const
             if (!operation->plan()->pendingCircles().contains(c) && !operation->plan()->groupOf(c))
                 return "a circle that is neither pending nor confirmed";
         }
-    const QList<int> tools = { ElementType::None,      ElementType::Line,
-                               ElementType::Circle,    ElementType::ScaleLine,
-                               ElementType::Angle,     ElementType::ThreePointCircle,
-                               ElementType::Midpoint,  ElementType::LinesAngle,
-                               ElementType::Osteotomy };
-    if (!tools.contains(operation->activeTool()))
-        return QString("active tool %1").arg(operation->activeTool());
+    if (operation->activeTool() != ToolId::None && !ToolKinds::of(operation->activeTool()))
+        return QString("active tool %1").arg(int(operation->activeTool()));
 
     // The record: one row per finished element still present.
     const HistoryFrame *record = window->findChild<HistoryFrame *>();
@@ -1252,7 +1250,7 @@ QString SoakDriver::check() const
     // Each row calls its element by its name, or by its kind without one.
     for (HistoryItem *row : record->rows()) {
         IItemQGraphics *e = record->elementOf(row);
-        const QString called = e->name().isEmpty() ? e->kindName() : e->name();
+        const QString called = e->name().isEmpty() ? ElementKinds::name(e) : e->name();
         if (row->name() != called)
             return QString("a record row says \"%1\" for \"%2\"").arg(row->name(), called);
         if (e->name() != e->name().simplified())
@@ -1301,18 +1299,18 @@ void SoakDriver::planWithTools(const SoakAction &act)
     // Now and then only: the plan's own elements are used as they are.
     if (act.n % 4 != 0) {
         if (act.n % 2 == 1 && circleLines == 0) {
-            QTest::keyClick(window, Qt::Key_2);
+            QTest::keyClick(window, ToolKinds::of(ToolId::CirclePointLine)->key);
             for (const QPointF &p : { a, b }) {
                 TestSupport::click(vp0, at(p));
                 TestSupport::doubleClick(vp0, at(p));
             }
         }
         if (rulerCount == 0 || act.n % 2 == 0) {
-            QTest::keyClick(window, Qt::Key_3);
+            QTest::keyClick(window, ToolKinds::of(ToolId::ScaleLine)->key);
             TestSupport::drag(vp0, at(QPointF(a.x(), b.y())), at(QPointF(b.x(), a.y())), 3);
         }
         if (act.n % 2 == 0) {
-            QTest::keyClick(window, Qt::Key_1);
+            QTest::keyClick(window, ToolKinds::of(ToolId::Line)->key);
             TestSupport::drag(vp0, at(a), at(b), 3);
         }
     }
@@ -1340,12 +1338,12 @@ void SoakDriver::planWithTools(const SoakAction &act)
     if (act.n % 2 == 0 && straight.size() >= 2) {
         IItemQGraphics *first = straight.at(act.n % straight.size());
         IItemQGraphics *second = straight.at((act.n / 7) % straight.size());
-        QTest::keyClick(window, Qt::Key_7);
+        QTest::keyClick(window, ToolKinds::of(ToolId::LinesAngle)->key);
         clickAt(onIt(first, act.n));
         clickAt(onIt(second, act.n / 3));
 
     } else if (act.n % 2 == 1 && !lines.isEmpty() && !rulers.isEmpty()) {
-        QTest::keyClick(window, Qt::Key_8);
+        QTest::keyClick(window, ToolKinds::of(ToolId::Osteotomy)->key);
         clickAt(onIt(lines.at(act.n % lines.size()), act.n));
         clickAt(onIt(rulers.at((act.n / 5) % rulers.size()), act.n / 11));
         clickAt(act.a);
@@ -1506,7 +1504,7 @@ QString SoakDriver::panelShown(IItemQGraphics *shown) const
 {
     auto *panel = window->findChild<ItemPropertyFrame *>();
     const QString title = panel->findChild<QLabel *>("m_qlTittle_ItemProperty")->text();
-    const QString expected = shown ? QString("属性--%1").arg(shown->kindName()) : QString("属性");
+    const QString expected = shown ? QString("属性--%1").arg(ElementKinds::name(shown)) : QString("属性");
     if (title != expected)
         return QString("the property panel's title reads \"%1\" for \"%2\"").arg(title, expected);
     // Each section is there exactly when the shown kind has it.

@@ -52,28 +52,28 @@ QPointF CanvasFixture::snapped(const QPointF &p) const
 
 LineItem *CanvasFixture::drawLine(const QPointF &a, const QPointF &b)
 {
-    chooseTool(ElementType::Line);
+    chooseTool(ToolId::Line);
     drag(a, b);
     return plan->lines().isEmpty() ? nullptr : plan->lines().last();
 }
 
 ScaleLineItem *CanvasFixture::drawScaleLine(const QPointF &a, const QPointF &b)
 {
-    chooseTool(ElementType::ScaleLine);
+    chooseTool(ToolId::ScaleLine);
     drag(a, b);
     return plan->rulers().isEmpty() ? nullptr : plan->rulers().last();
 }
 
 AngleItem *CanvasFixture::drawAngle(const QPointF &p)
 {
-    chooseTool(ElementType::Angle);
+    chooseTool(ToolId::Angle);
     click(p);
     return plan->items().isEmpty() ? nullptr : dynamic_cast<AngleItem *>(plan->items().last());
 }
 
 LineItem *CanvasFixture::drawCirclePointLine(const QPointF &a, const QPointF &b)
 {
-    chooseTool(ElementType::Circle);
+    chooseTool(ToolId::CirclePointLine);
     click(a);
     doubleClick(a);
     click(b);

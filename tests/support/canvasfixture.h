@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <Qt>
 
+#include "operation/toolid.h"
+
 class AngleItem;
 class ElementsGraphicsView;
 class LineItem;
@@ -46,7 +48,7 @@ public:
 
 protected:
     CanvasFixture() = default;
-    virtual void chooseTool(int type) = 0;
+    virtual void chooseTool(ToolId tool) = 0;
 };
 
 #endif // CANVASFIXTURE_H

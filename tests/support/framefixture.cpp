@@ -25,7 +25,7 @@ FrameFixture::~FrameFixture()
     delete operation;
 }
 
-void FrameFixture::chooseTool(int type)
+void FrameFixture::chooseTool(ToolId tool)
 {
-    operation->slot_OnAddItem(type);
+    operation->slot_OnAddItem(tool);
 }

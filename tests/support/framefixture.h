@@ -17,7 +17,7 @@ public:
 
     // Shown, and the image open.
     bool ready() const { return m_ready; }
-    void chooseTool(int type) override;
+    void chooseTool(ToolId tool) override;
 
 private:
     bool m_ready = false;

@@ -14,6 +14,7 @@
 #include "panels/itempropertyframe.h"
 #include "plan/plan.h"
 #include "support/testsupport.h"
+#include "plan/elementkinds.h"
 
 WindowFixture::WindowFixture(const QString &imagePath, const QSize &size)
     : window(new MainGuide(nullptr))
@@ -38,28 +39,28 @@ WindowFixture::~WindowFixture()
     delete window;
 }
 
-void WindowFixture::chooseTool(int type)
+void WindowFixture::chooseTool(ToolId tool)
 {
-    switch (type) {
-    case ElementType::Line:
+    switch (tool) {
+    case ToolId::Line:
         button("m_btnLine_MenuBar");
         break;
-    case ElementType::Circle:
+    case ToolId::CirclePointLine:
         button("m_btnCircleLine_MenuBar");
         break;
-    case ElementType::ScaleLine:
+    case ToolId::ScaleLine:
         button("m_btnScaleLine_MenuBar");
         break;
-    case ElementType::ThreePointCircle:
+    case ToolId::ThreePointCircle:
         button("m_btnThreePoint_MenuBar");
         break;
-    case ElementType::Midpoint:
+    case ToolId::Midpoint:
         button("m_btnMidpoint_MenuBar");
         break;
-    case ElementType::LinesAngle:
+    case ToolId::LinesAngle:
         button("m_btnLinesAngle_MenuBar");
         break;
-    case ElementType::Osteotomy:
+    case ToolId::Osteotomy:
         button("m_btnOsteotomy_MenuBar");
         break;
     default:
@@ -121,7 +122,7 @@ QList<QPair<QString, QVector<ElementState>>> WindowFixture::planStates() const
         QVector<ElementState> s{ e->state() };
         for (SelectCircleItem *c : plan->circlesOf(e))
             s << c->state();
-        states << qMakePair(e->kindKey(), s);
+        states << qMakePair(ElementKinds::key(e), s);
     }
     return states;
 }

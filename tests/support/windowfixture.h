@@ -26,7 +26,7 @@ public:
     bool ready() const { return m_ready; }
 
     // The menu bar's button for the tool.
-    void chooseTool(int type) override;
+    void chooseTool(ToolId tool) override;
     // Clicks a button of the window by its object name.
     void button(const char *name);
     // A key pressed on whatever has the keyboard focus (the window itself

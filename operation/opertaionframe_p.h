@@ -16,6 +16,7 @@
 #include "operation/windowdrag.h"
 #include "plan/imageholder.h"
 #include "plan/planeditor.h"
+#include "plan/readings.h"
 
 class QGraphicsScene;
 class QLabel;
@@ -49,8 +50,6 @@ public:
     void repaint() override;
     void watch(IItemQGraphics *element) override;
     void select(IItemQGraphics *element) override { selectElement(element); }
-    void placed(IItemQGraphics *element) override;
-    void crossingsChanged(IItemQGraphics *element) override { announce.crossingsOf(element); }
     void complete(IItemQGraphics *element) override;
 
     // ImageHolder
@@ -62,21 +61,13 @@ public:
     void showLandmarkUnder(const QPointF &viewportPos);
     void hideLandmarkRing();
 
-    // After each step of the history: a plan whose correction an edit of
-    // its inputs moved by more than a degree says so in the status line.
-    void notePlanReadings();
-
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
     // No undo, redo or key while a button is held on the canvas or on the
     // width slider, or a circle-point line is half made.
     bool isBusy() const;
 
-    // What the elements report while the user works on them.
-    void onReshaped(IItemQGraphics *element);
-    // The elements built on others read their inputs again; the panels hear
-    // of those that changed.
-    void followInputs();
+    // What a ruler reports while the user drags one of its ends.
     void onRulerEndDragged(IItemQGraphics *element, int end, QPointF pt, bool dragging);
 
     // Draws this element (with its circles) selected and every other one in
@@ -87,8 +78,7 @@ public:
     void clearAll();
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
-    // What undo and redo changed in the plan, told to the panels.
-    void onElementRemoved(IItemQGraphics *element);
+    // The element undo or redo left current, told to the panels.
     void onSettled(IItemQGraphics *focus);
 
     // The open image shown through another display window.
@@ -101,19 +91,13 @@ public:
     ElementsGraphicsView *const view;
     Plan *const m_plan;
     PlanEditor edits;
+    Readings readings;
     const Announcer announce;
     ToolBox tools;
     RulerEndDrag rulerEndDrag;
     QLabel *largeTipLabel = nullptr;
     // In the scene only while shown (the scene deletes it with itself).
     LandmarkRing *landmarkRing = nullptr;
-    // Each plan's correction and its own state after the last step.
-    struct PlanReading
-    {
-        double alpha;
-        ElementState own;
-    };
-    QHash<quint64, PlanReading> planReadings;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
     // Ctrl+C's picture being made (another Ctrl+C meanwhile does nothing),

@@ -105,6 +105,7 @@ void PlanEditor::abandonTyping(const QString &name)
     // nothing.
     m_typed.element->setState(m_typed.before);
     commit(name, 1 + m_typing);
+    m_plan->tell({ m_typed.element }, Plan::Looks);
 }
 
 PlanEditor::RatioMove PlanEditor::moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds)

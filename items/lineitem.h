@@ -14,6 +14,8 @@ class LineItem : public TurnedBodyItem
     Q_OBJECT
 public:
     LineItem();
+    // The element as a LineItem; null for any other kind.
+    static LineItem *from(IItemQGraphics *item);
     ~LineItem() override;
 
     void setLineColor(const QColor &color);

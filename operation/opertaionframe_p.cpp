@@ -16,9 +16,7 @@
 #include "imaging/patientsides.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
-#include "items/selectcircleitem.h"
 #include "operation/drawingtool.h"
-#include "operation/landmarkring.h"
 #include "plan/calibration.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
@@ -33,6 +31,7 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , readings(m_plan)
     , announce(&readings)
     , tools(this)
+    , landmarks(m_plan, view)
     , keeper(this)
 {
     // What the panels are told is the frame's to say.
@@ -65,16 +64,6 @@ QPointF OpertaionFramePrivate::toScene(const QPointF &viewportPos) const
     return view->mapToScene(p);
 }
 
-QPointF OpertaionFramePrivate::snapped(const QPointF &scenePoint) const
-{
-    return toScene(view->mapFromScene(scenePoint));
-}
-
-double OpertaionFramePrivate::zoom() const
-{
-    return view->zoomScale();
-}
-
 QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewportPos) const
 {
     // Topmost first, by each item's shape as the view draws it.
@@ -94,55 +83,10 @@ QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewpor
     return found;
 }
 
-bool OpertaionFramePrivate::landmarkAt(const QPointF &viewportPos, QPointF *centre) const
-{
-    const QPointF at = toScene(viewportPos);
-    // On the disc or its rim, at least 8 screen pixels from the centre: a
-    // small circle far zoomed out can still be hit.
-    const double least = 8.0 / view->zoomScale();
-    const QList<IItemQGraphics *> &items = m_plan->items();
-    for (auto it = items.crbegin(); it != items.crend(); ++it) {
-        const auto *circle = dynamic_cast<const SelectCircleItem *>(*it);
-        if (!circle || !circle->isVisible() || circle->scene() != scene)
-            continue;
-        const double reach = qMax(circle->circleRect().width() / 2 + 5.0, least);
-        if (QLineF(at, circle->pos()).length() <= reach) {
-            *centre = circle->pos();
-            return true;
-        }
-    }
-    return false;
-}
-
-void OpertaionFramePrivate::hideLandmarkRing()
-{
-    delete landmarkRing;
-    landmarkRing = nullptr;
-}
-
 void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
 {
     DrawingTool *tool = tools.chosen();
-    QPointF centre;
-    if (!backImage || !tool || !tool->snapsToLandmarks() || !landmarkAt(viewportPos, &centre)) {
-        hideLandmarkRing();
-        return;
-    }
-    if (!landmarkRing) {
-        landmarkRing = new LandmarkRing;
-        scene->addItem(landmarkRing);
-    }
-    landmarkRing->showAt(centre);
-}
-
-void OpertaionFramePrivate::tip(int level, const QString &text)
-{
-    Q_EMIT q->signal_OnTipChanged(level, text);
-}
-
-void OpertaionFramePrivate::repaint()
-{
-    scene->update();
+    landmarks.showUnder(toScene(viewportPos), backImage && tool && tool->snapsToLandmarks());
 }
 
 void OpertaionFramePrivate::watch(IItemQGraphics *element)
@@ -251,7 +195,7 @@ bool OpertaionFramePrivate::isBusy() const
 
 void OpertaionFramePrivate::onRulerEndDragged(IItemQGraphics *item, int end, QPointF pt, bool dragging)
 {
-    auto *ruler = dynamic_cast<ScaleLineItem *>(item);
+    auto *ruler = ScaleLineItem::from(item);
     if (!ruler || !m_plan->holds(item) || !rulerEndDrag.step(ruler, end, pt, dragging))
         return;
     m_plan->tell({ ruler }, Plan::Shape | Plan::Place);
@@ -306,7 +250,6 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
     }
     switch (edits.moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
     case PlanEditor::Moved:
-        m_plan->tell({ line }, Plan::Shape | Plan::Place);
         return;
     case PlanEditor::Unreachable:
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！"));
@@ -319,12 +262,4 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
     }
     // Nothing moved: the panel is put right again.
     m_plan->tell({ line }, Plan::Place);
-}
-
-// ---------------------------------------------------------------- undo and redo
-
-void OpertaionFramePrivate::onSettled(IItemQGraphics *focus)
-{
-    if (focus)
-        selectElement(focus);
 }

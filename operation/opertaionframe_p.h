@@ -6,8 +6,11 @@
 #include <QPointF>
 #include <QString>
 
+#include "canvas/elementsgraphicsview.h"
 #include "imaging/openimage.h"
 #include "operation/announcer.h"
+#include "operation/landmarks.h"
+#include "operation/opertaionframe.h"
 #include "operation/plankeeper.h"
 #include "operation/rulerenddrag.h"
 #include "operation/selection.h"
@@ -21,10 +24,7 @@
 class QGraphicsScene;
 class QLabel;
 class BackImageQGraphics;
-class ElementsGraphicsView;
 class IItemQGraphics;
-class LandmarkRing;
-class OpertaionFrame;
 class Plan;
 
 // The controller's own work: the view and the image under the plan, which
@@ -41,13 +41,17 @@ public:
     Plan *plan() const override { return m_plan; }
     PlanEditor *editor() override { return &edits; }
     QPointF toScene(const QPointF &viewportPos) const override;
-    QPointF snapped(const QPointF &scenePoint) const override;
-    double zoom() const override;
+    QPointF snapped(const QPointF &scenePoint) const override { return toScene(view->mapFromScene(scenePoint)); }
+    double zoom() const override { return view->zoomScale(); }
     QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const override;
-    bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const override;
+    bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const override
+    {
+        return landmarks.at(toScene(viewportPos), centre);
+    }
     QColor normalColour() const override { return Selection::kNormal; }
-    void tip(int level, const QString &text) override;
-    void repaint() override;
+    void tip(int level, const QString &text) override { Q_EMIT q->signal_OnTipChanged(level, text); }
+    // What the plan changed is told by the readings; the canvas is only drawn anew.
+    void repaint() override { scene->update(); }
     void watch(IItemQGraphics *element) override;
     void select(IItemQGraphics *element) override { selectElement(element); }
     void complete(IItemQGraphics *element) override;
@@ -59,7 +63,7 @@ public:
     // The ring over the landmark a new line's end would go to, shown while
     // the mouse is on one with a line or ruler tool chosen.
     void showLandmarkUnder(const QPointF &viewportPos);
-    void hideLandmarkRing();
+    void hideLandmarkRing() { landmarks.hide(); }
 
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
@@ -79,7 +83,11 @@ public:
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
     // The element undo or redo left current, told to the panels.
-    void onSettled(IItemQGraphics *focus);
+    void onSettled(IItemQGraphics *focus)
+    {
+        if (focus)
+            selectElement(focus);
+    }
 
     // The open image shown through another display window.
     void showWindow(const DisplayWindow &window);
@@ -96,8 +104,7 @@ public:
     ToolBox tools;
     RulerEndDrag rulerEndDrag;
     QLabel *largeTipLabel = nullptr;
-    // In the scene only while shown (the scene deletes it with itself).
-    LandmarkRing *landmarkRing = nullptr;
+    Landmarks landmarks;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
     // Ctrl+C's picture being made (another Ctrl+C meanwhile does nothing),

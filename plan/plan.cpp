@@ -58,9 +58,9 @@ void Plan::derive() const
         m_byId.insert(e.item->elementId(), e.item);
         if (e.item->dependsOnOthers())
             m_dependents << e.item;
-        if (auto *line = dynamic_cast<LineItem *>(e.item))
+        if (auto *line = LineItem::from(e.item))
             m_lines << line;
-        else if (auto *ruler = dynamic_cast<ScaleLineItem *>(e.item))
+        else if (auto *ruler = ScaleLineItem::from(e.item))
             m_rulers << ruler;
     }
     for (CirclePointLine *group : m_groups) {
@@ -202,9 +202,9 @@ void Plan::deriveAppended(IItemQGraphics *item) const
         m_dependents << item;
         m_ordered = false;
     }
-    if (auto *line = dynamic_cast<LineItem *>(item))
+    if (auto *line = LineItem::from(item))
         m_lines << line;
-    else if (auto *ruler = dynamic_cast<ScaleLineItem *>(item))
+    else if (auto *ruler = ScaleLineItem::from(item))
         m_rulers << ruler;
 }
 

@@ -110,7 +110,8 @@ public:
 
     // ---- Drawing
     // Onto the canvas, above everything of the plan: an element the user
-    // begins to draw, or a vertex circle being placed (`pending`).
+    // begins to draw, or a vertex circle being placed (`pending`). One built
+    // on others reads its inputs at once.
     void add(IItemQGraphics *item, bool pending = false);
     // The two circles being placed and `line` (already added) become one
     // circle-point line.

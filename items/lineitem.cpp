@@ -133,3 +133,8 @@ void LineItem::watch(QObject *context, const ElementHooks &hooks)
     if (hooks.selected)
         connect(this, &LineItem::signal_OnItemSelected, context, hooks.selected);
 }
+
+LineItem *LineItem::from(IItemQGraphics *item)
+{
+    return dynamic_cast<LineItem *>(item);
+}

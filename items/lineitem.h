@@ -13,6 +13,8 @@ class LineItem : public TurnedBodyItem
     Q_OBJECT
 public:
     LineItem();
+    // The element as a LineItem; null for any other kind.
+    static LineItem *from(IItemQGraphics *item);
     ~LineItem() override;
 
     // The line between the centres of two vertex circles, not an auxiliary

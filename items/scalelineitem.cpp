@@ -471,3 +471,8 @@ void ScaleLineItem::watch(QObject *context, const ElementHooks &hooks)
         connect(this, &ScaleLineItem::signal_OnItemTurned, context, hooks.reshaped);
     }
 }
+
+ScaleLineItem *ScaleLineItem::from(IItemQGraphics *item)
+{
+    return dynamic_cast<ScaleLineItem *>(item);
+}

@@ -19,6 +19,8 @@ public:
     enum Zone { FirstEnd = 8, SecondEnd = 9 };
 
     ScaleLineItem();
+    // The element as a ScaleLineItem; null for any other kind.
+    static ScaleLineItem *from(IItemQGraphics *item);
     ~ScaleLineItem() override;
 
     void setEditable(bool editable);

@@ -283,3 +283,8 @@ void SelectCircleItem::watch(QObject *context, const ElementHooks &hooks)
         connect(this, &SelectCircleItem::signal_OnItemMoved, context,
                 [hooks](SelectCircleItem *circle) { hooks.reshaped(circle); });
 }
+
+const SelectCircleItem *SelectCircleItem::from(const IItemQGraphics *item)
+{
+    return dynamic_cast<const SelectCircleItem *>(item);
+}

@@ -17,6 +17,8 @@ public:
     enum DragMode { NoDrag = 0, Resizing = 1, Moving = 2, MovingMark = 3 };
 
     SelectCircleItem();
+    // The element as a SelectCircleItem; null for any other kind.
+    static const SelectCircleItem *from(const IItemQGraphics *item);
     ~SelectCircleItem() override;
 
     int dragMode() const;

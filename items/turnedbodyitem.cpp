@@ -76,3 +76,8 @@ QPointF TurnedBodyItem::nameAnchor() const
 {
     return mapFromScene(laidEnds().p2());
 }
+
+const TurnedBodyItem *TurnedBodyItem::from(const IItemQGraphics *item)
+{
+    return dynamic_cast<const TurnedBodyItem *>(item);
+}

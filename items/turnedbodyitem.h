@@ -12,6 +12,9 @@
 class TurnedBodyItem : public QObject, public IItemQGraphics
 {
 public:
+    // The element as a body turned between two ends; null for any other kind.
+    static const TurnedBodyItem *from(const IItemQGraphics *item);
+
     void setRotationAngle(double angle, const QPointF &centre);
     double rotationAngle() const;
     void setBodyRect(const QRectF &rect, bool recentre);

@@ -37,6 +37,7 @@
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
 #include "plan/plan.h"
+#include "plan/readings.h"
 #include "imaging/displaywindow.h"
 #include "report/planimage.h"
 #include "panels/historyframe.h"
@@ -398,6 +399,7 @@ struct LegPlan
     LegPlan()
         : scene(-kLeg.width() / 2, -kLeg.height() / 2, kLeg.width(), kLeg.height())
         , plan(&scene)
+        , readings(&plan)
     {
         auto *back = new BackImageQGraphics;
         back->setImage(legBackdrop());
@@ -469,12 +471,14 @@ struct LegPlan
     }
     QImage picture()
     {
-        plan.follow();
+        // Built up as the tools build it: the readings follow what the plan tells.
+        plan.tell(plan.elements(), Plan::Whole);
         return render(&scene, kLeg);
     }
 
     QGraphicsScene scene;
     Plan plan;
+    Readings readings;
 };
 
 const QPointF kHip(-40, -270), kKnee(-2, 8), kAnkle(20, 281);
@@ -536,7 +540,7 @@ struct OsteotomyScene
         plan->setLeg(Leg::Left);
         leg.plan.add(plan);
         leg.plan.markFinished(plan);
-        leg.plan.follow();
+        leg.plan.tell({ plan }, Plan::Came);
     }
     LegPlan leg;
     LineItem *line = nullptr;

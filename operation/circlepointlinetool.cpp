@@ -76,7 +76,7 @@ void CirclePointLineTool::confirm()
     line->setPos(a);
     plan->add(line);
     layBetween(line, a, b);
-    host->placed(line);
+    plan->tell({ line }, Plan::Shape);
     plan->join(line);
     // A click on the line itself selects it with its circles: the line takes
     // the presses on its band, and one that selected nothing would be lost.
@@ -84,9 +84,7 @@ void CirclePointLineTool::confirm()
     host->complete(line);
     host->tip(1, frameText("添加直线完成！"));
     layBetween(line, first->pos(), second->pos());
-    host->placed(line);
-    host->repaint();
-    host->crossingsChanged(line);
+    plan->tell({ line }, Plan::Shape | Plan::Place);
     host->editor()->finish(line, frameText("添加顶点圆直线"));
 }
 

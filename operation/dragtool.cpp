@@ -27,7 +27,7 @@ void DragTool::press(QPointF pos)
     m_drawing->setPos(m_start);
     host->plan()->add(m_drawing);
     layBetween(m_drawing, m_start, m_start);
-    host->placed(m_drawing);
+    host->plan()->tell({ m_drawing }, Plan::Shape);
     started(m_drawing);
     // The element being drawn must not take the press that creates it (a
     // ruler would take it as a drag of its body).
@@ -41,8 +41,7 @@ void DragTool::started(TurnedBodyItem *)
 void DragTool::lay(const QPointF &b)
 {
     layBetween(m_drawing, m_start, b);
-    host->placed(m_drawing);
-    host->crossingsChanged(m_drawing);
+    host->plan()->tell({ m_drawing }, Plan::Shape | Plan::Place);
 }
 
 void DragTool::move(QPointF pos)

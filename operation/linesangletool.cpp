@@ -47,8 +47,8 @@ void LinesAngleTool::press(QPointF pos)
     angle->setInputs(m_first, element->elementId(), m_firstPick, host->toScene(pos));
     m_first = 0;
     angle->setElementColor(host->normalColour());
+    // Added, it reads its lines.
     plan->add(angle);
-    angle->follow(*plan);
     host->watch(angle);
     host->complete(angle);
     host->tip(1, frameText("添加两线夹角完成！"));

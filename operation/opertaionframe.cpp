@@ -422,8 +422,7 @@ bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, 
     const QList<IItemQGraphics *> drawn = d->keeper.draw(plan);
     for (int row = 0; row < drawn.size(); ++row)
         Q_EMIT signal_OnElementRestored(drawn.at(row), row);
-    d->repaint();
-    d->announce.allCrossings();
+    d->m_plan->tell(drawn, Plan::Whole);
     // The last element is the current one, on the canvas, in the record and
     // in the property panel alike, as after it was drawn.
     if (!drawn.isEmpty())
@@ -500,8 +499,7 @@ void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
     if (!ruler || !d->m_plan->holds(graphic))
         return;
     ruler->setReversed(!ruler->isReversed());
-    d->repaint();
-    d->announce.allCrossings();
+    d->m_plan->tell({ ruler }, Plan::Counting);
     d->edits.commit(tr("反向"));
     Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
@@ -899,7 +897,6 @@ void OpertaionFrame::slot_OnEditCommitted()
 void OpertaionFrame::slot_OnEditAbandoned()
 {
     d->edits.abandonTyping(tr("修改角度"));
-    d->repaint();
 }
 
 void OpertaionFrame::takeKeyboard()
@@ -911,7 +908,7 @@ void OpertaionFrame::slot_OnOsteotomyTargetEdited(IItemQGraphics *graphic)
 {
     if (!d->m_plan->holds(graphic))
         return;
-    d->repaint();
+    d->m_plan->tell({ graphic }, Plan::Looks);
     // The keystrokes of one typed target are one edit, as an angle's are.
     d->edits.commitTyping(graphic, tr("修改目标比例"));
 }
@@ -920,9 +917,10 @@ void OpertaionFrame::slot_OnOsteotomyLegEdited(IItemQGraphics *graphic)
 {
     if (!d->m_plan->holds(graphic))
         return;
-    d->repaint();
+    // Its numbers first; the crossings (its line's lock) once it is a step.
+    d->m_plan->tell({ graphic }, Plan::Looks);
     d->edits.commit(tr("选择左右腿"));
-    d->announce.allCrossings();
+    d->m_plan->tell({ graphic }, Plan::Counting);
     Q_EMIT signal_OnElementReadingChanged(graphic);
 }
 
@@ -951,7 +949,7 @@ void OpertaionFrame::slot_OnNameEdited(IItemQGraphics *graphic, const QString &n
         return;
     graphic->setName(name);
     d->edits.commit(tr("命名"));
-    d->repaint();
+    d->m_plan->tell({ graphic }, Plan::Looks);
     Q_EMIT signal_OnElementRenamed(graphic);
 }
 
@@ -967,11 +965,9 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
     if (!d->m_plan->holds(graphic))
         return;
     graphic->setVisible(b);
-    // A ruler shown or hidden starts or stops counting for the lines on it.
-    if (graphic->features() & IItemQGraphics::CountsRatios)
-        d->announce.allCrossings();
-    // What is built on it shows again, or says it lacks it.
-    d->followInputs();
+    // A ruler shown or hidden starts or stops counting for the lines on it;
+    // what is built on it shows again, or says it lacks it.
+    d->m_plan->tell({ graphic }, Plan::Shown);
     d->edits.commit(tr("显示/隐藏"));
 }
 
@@ -987,7 +983,7 @@ void OpertaionFrame::slot_OnLineWidthChanged(IItemQGraphics *graphic, int width)
     if (!d->m_plan->holds(graphic))
         return;
     graphic->setLineWidth(width);
-    d->repaint();
+    d->m_plan->tell({ graphic }, Plan::Looks);
     if (!d->widthSliderHeld)
         d->edits.commit(tr("线条宽度"));
 }

@@ -16,9 +16,7 @@
 #include "imaging/patientsides.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
-#include "items/selectcircleitem.h"
 #include "operation/drawingtool.h"
-#include "operation/landmarkring.h"
 #include "plan/calibration.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
@@ -30,26 +28,29 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , view(new ElementsGraphicsView(frame))
     , m_plan(new Plan(scene, this))
     , edits(m_plan)
-    , announce(m_plan)
+    , readings(m_plan)
+    , announce(&readings)
     , tools(this)
+    , landmarks(m_plan, view)
     , keeper(this)
 {
     // What the panels are told is the frame's to say.
     connect(&announce, &Announcer::elementSelected, q, &OpertaionFrame::signal_OnElementSelected);
     connect(&announce, &Announcer::elementCompleted, q, &OpertaionFrame::signal_OnAddElementCompleted);
-    connect(&announce, &Announcer::lengthChanged, q, &OpertaionFrame::signal_OnElementLengthChanged);
-    connect(&announce, &Announcer::crossesAt, q, &OpertaionFrame::signal_OnLinesScaleChanged);
-    connect(&announce, &Announcer::crossingChanged, q, &OpertaionFrame::signal_OnLineCrossingChanged);
-    connect(m_plan, &Plan::elementRemoved, this, &OpertaionFramePrivate::onElementRemoved);
+    connect(&readings, &Readings::readingChanged, q, &OpertaionFrame::signal_OnElementReadingChanged);
+    connect(&readings, &Readings::lengthChanged, q, &OpertaionFrame::signal_OnElementLengthChanged);
+    connect(&readings, &Readings::crossesAt, q, &OpertaionFrame::signal_OnLinesScaleChanged);
+    connect(&readings, &Readings::crossingChanged, q, &OpertaionFrame::signal_OnLineCrossingChanged);
+    connect(&readings, &Readings::tip, q, &OpertaionFrame::signal_OnTipChanged);
+    // Whatever the plan changed is drawn anew.
+    connect(m_plan, &Plan::elementsChanged, this, &OpertaionFramePrivate::repaint);
+    connect(m_plan, &Plan::elementRemoved, q, &OpertaionFrame::signal_OnElementRemoved);
     connect(m_plan, &Plan::pendingDiscarded, q, &OpertaionFrame::signal_OnElementRemoved);
     connect(m_plan, &Plan::elementRestored, q, &OpertaionFrame::signal_OnElementRestored);
     connect(m_plan, &Plan::elementShown, q, &OpertaionFrame::signal_OnElementShown);
     connect(m_plan, &Plan::elementRenamed, q, &OpertaionFrame::signal_OnElementRenamed);
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
     connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
-    connect(m_plan->history(), &QUndoStack::indexChanged, this, &OpertaionFramePrivate::notePlanReadings);
-    // A wedge's opening is read in millimetres once the image has a scale.
-    connect(m_plan->calibration(), &Calibration::changed, this, &OpertaionFramePrivate::followInputs);
 }
 
 OpertaionFramePrivate::~OpertaionFramePrivate() = default;
@@ -61,16 +62,6 @@ QPointF OpertaionFramePrivate::toScene(const QPointF &viewportPos) const
     // Halves round away from zero.
     const QPoint p(int(std::lround(viewportPos.x())), int(std::lround(viewportPos.y())));
     return view->mapToScene(p);
-}
-
-QPointF OpertaionFramePrivate::snapped(const QPointF &scenePoint) const
-{
-    return toScene(view->mapFromScene(scenePoint));
-}
-
-double OpertaionFramePrivate::zoom() const
-{
-    return view->zoomScale();
 }
 
 QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewportPos) const
@@ -92,106 +83,21 @@ QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewpor
     return found;
 }
 
-bool OpertaionFramePrivate::landmarkAt(const QPointF &viewportPos, QPointF *centre) const
-{
-    const QPointF at = toScene(viewportPos);
-    // On the disc or its rim, at least 8 screen pixels from the centre: a
-    // small circle far zoomed out can still be hit.
-    const double least = 8.0 / view->zoomScale();
-    const QList<IItemQGraphics *> &items = m_plan->items();
-    for (auto it = items.crbegin(); it != items.crend(); ++it) {
-        const auto *circle = dynamic_cast<const SelectCircleItem *>(*it);
-        if (!circle || !circle->isVisible() || circle->scene() != scene)
-            continue;
-        const double reach = qMax(circle->circleRect().width() / 2 + 5.0, least);
-        if (QLineF(at, circle->pos()).length() <= reach) {
-            *centre = circle->pos();
-            return true;
-        }
-    }
-    return false;
-}
-
-void OpertaionFramePrivate::hideLandmarkRing()
-{
-    delete landmarkRing;
-    landmarkRing = nullptr;
-}
-
 void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
 {
     DrawingTool *tool = tools.chosen();
-    QPointF centre;
-    if (!backImage || !tool || !tool->snapsToLandmarks() || !landmarkAt(viewportPos, &centre)) {
-        hideLandmarkRing();
-        return;
-    }
-    if (!landmarkRing) {
-        landmarkRing = new LandmarkRing;
-        scene->addItem(landmarkRing);
-    }
-    landmarkRing->showAt(centre);
-}
-
-void OpertaionFramePrivate::notePlanReadings()
-{
-    QHash<quint64, PlanReading> now;
-    QString changed;
-    for (IItemQGraphics *e : m_plan->elements()) {
-        if (!(e->features() & IItemQGraphics::Planned))
-            continue;
-        const PlanReading reading{ e->shownAngle(), e->state() };
-        const auto before = planReadings.constFind(e->elementId());
-        // Its own edits (target, hinge, cut) are meant to change it.
-        if (before != planReadings.constEnd() && before->own == reading.own && std::isfinite(before->alpha)
-            && std::isfinite(reading.alpha) && std::fabs(before->alpha - reading.alpha) > 1.0 && changed.isEmpty())
-            changed = OpertaionFrame::tr("截骨规划的矫正角 α 由 %1° 变为 %2°")
-                          .arg(before->alpha, 0, 'f', 1)
-                          .arg(reading.alpha, 0, 'f', 1);
-        now.insert(e->elementId(), reading);
-    }
-    planReadings = now;
-    if (!changed.isEmpty()) {
-        // After whatever the step itself says ("已撤销：移动").
-        QTimer::singleShot(0, this, [this, changed] { Q_EMIT q->signal_OnTipChanged(0, changed); });
-    }
-}
-
-void OpertaionFramePrivate::followInputs()
-{
-    for (IItemQGraphics *changed : m_plan->follow())
-        Q_EMIT q->signal_OnElementReadingChanged(changed);
-    // Whatever moved may have brought its texts onto another's.
-    LabelLayout::arrange(m_plan->items());
-}
-
-void OpertaionFramePrivate::tip(int level, const QString &text)
-{
-    Q_EMIT q->signal_OnTipChanged(level, text);
-}
-
-void OpertaionFramePrivate::repaint()
-{
-    // Whatever changed may move what is built on it.
-    followInputs();
-    scene->update();
+    landmarks.showUnder(toScene(viewportPos), backImage && tool && tool->snapsToLandmarks());
 }
 
 void OpertaionFramePrivate::watch(IItemQGraphics *element)
 {
     ElementHooks hooks;
     hooks.selected = [this](IItemQGraphics *e) { selectElement(e); };
-    hooks.reshaped = [this](IItemQGraphics *e) { onReshaped(e); };
+    hooks.reshaped = [this](IItemQGraphics *e) { m_plan->reshaped(e); };
     hooks.endDragged = [this](IItemQGraphics *e, int end, QPointF at, bool dragging) {
         onRulerEndDragged(e, end, at, dragging);
     };
     element->watch(this, hooks);
-}
-
-void OpertaionFramePrivate::placed(IItemQGraphics *element)
-{
-    repaint();
-    announce.length(element);
 }
 
 void OpertaionFramePrivate::complete(IItemQGraphics *element)
@@ -199,7 +105,7 @@ void OpertaionFramePrivate::complete(IItemQGraphics *element)
     // The finished element is the current one on the canvas too, as it is
     // in the record and the property panel.
     Selection::paint(*m_plan, element);
-    repaint();
+    m_plan->tell({ element }, Plan::Came);
     announce.completed(element);
 }
 
@@ -264,7 +170,6 @@ void OpertaionFramePrivate::showPatient()
     if (backImage)
         frame.centre = backImage->sceneBoundingRect().center();
     m_plan->setLegFrame(frame);
-    followInputs();
 }
 
 void OpertaionFramePrivate::showWindow(const DisplayWindow &window)
@@ -288,29 +193,12 @@ bool OpertaionFramePrivate::isBusy() const
     return tools.isPressed() || view->isButtonHeld() || widthSliderHeld || tools.isHalfMade();
 }
 
-void OpertaionFramePrivate::onReshaped(IItemQGraphics *element)
-{
-    // A vertex circle dragged: its line follows, between the two centres.
-    if (LineItem *line = m_plan->relay(element)) {
-        placed(line);
-        repaint();
-        announce.crossing(line);
-        return;
-    }
-    // A ruler dragged by its body or turned by its handle changes the
-    // crossings of the lines on it.
-    if (element->features() & IItemQGraphics::CountsRatios)
-        announce.allCrossings();
-    followInputs();
-}
-
 void OpertaionFramePrivate::onRulerEndDragged(IItemQGraphics *item, int end, QPointF pt, bool dragging)
 {
-    auto *ruler = dynamic_cast<ScaleLineItem *>(item);
+    auto *ruler = ScaleLineItem::from(item);
     if (!ruler || !m_plan->holds(item) || !rulerEndDrag.step(ruler, end, pt, dragging))
         return;
-    placed(ruler);
-    announce.allCrossings();
+    m_plan->tell({ ruler }, Plan::Shape | Plan::Place);
 }
 
 // ---------------------------------------------------------------- edits
@@ -330,8 +218,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     if (LineItem *line = m_plan->lineOf(element))
         element = line;
     const QString tip = ElementKinds::deletedTip(element);
-    const bool ruler = element->features() & IItemQGraphics::CountsRatios;
-    const bool planned = element->features() & IItemQGraphics::Planned;
+    const bool finished = m_plan->isFinished(element);
     tools.forget(element);
     edits.remove(element, OpertaionFrame::tr("删除"));
     // A circle being placed leaves the unfinished line with it; once none is
@@ -340,10 +227,9 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
         tools.choose(ToolId::None);
     hideLandmarkRing();
     Q_EMIT q->signal_OnTipChanged(1, tip);
-    repaint();
-    // A plan gone frees its line's ratio for typing again.
-    if (ruler || planned)
-        announce.allCrossings();
+    // A plan gone frees its line's ratio for typing again. One never
+    // finished is deleted already, and nothing was built on it.
+    m_plan->tell(finished ? QList<IItemQGraphics *>{ element } : QList<IItemQGraphics *>(), Plan::Left);
 }
 
 void OpertaionFramePrivate::clearAll()
@@ -359,13 +245,11 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
         // Its circles are the hip and the ankle: a ratio typed here would
         // move a landmark off the bone.
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("目标比例请在截骨规划中设置"));
-        announce.crossing(line);
+        m_plan->tell({ line }, Plan::Place);
         return;
     }
     switch (edits.moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
     case PlanEditor::Moved:
-        placed(line);
-        announce.crossing(line);
         return;
     case PlanEditor::Unreachable:
         Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！"));
@@ -377,23 +261,5 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
         break;
     }
     // Nothing moved: the panel is put right again.
-    announce.crossing(line);
-}
-
-// ---------------------------------------------------------------- undo and redo
-
-void OpertaionFramePrivate::onElementRemoved(IItemQGraphics *element)
-{
-    Q_EMIT q->signal_OnElementRemoved(element);
-    repaint();
-    if (element->features() & (IItemQGraphics::CountsRatios | IItemQGraphics::Planned))
-        announce.allCrossings();
-}
-
-void OpertaionFramePrivate::onSettled(IItemQGraphics *focus)
-{
-    repaint();
-    announce.allCrossings();
-    if (focus)
-        selectElement(focus);
+    m_plan->tell({ line }, Plan::Place);
 }

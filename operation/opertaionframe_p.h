@@ -6,8 +6,11 @@
 #include <QPointF>
 #include <QString>
 
+#include "canvas/elementsgraphicsview.h"
 #include "imaging/openimage.h"
 #include "operation/announcer.h"
+#include "operation/landmarks.h"
+#include "operation/opertaionframe.h"
 #include "operation/plankeeper.h"
 #include "operation/rulerenddrag.h"
 #include "operation/selection.h"
@@ -16,14 +19,12 @@
 #include "operation/windowdrag.h"
 #include "plan/imageholder.h"
 #include "plan/planeditor.h"
+#include "plan/readings.h"
 
 class QGraphicsScene;
 class QLabel;
 class BackImageQGraphics;
-class ElementsGraphicsView;
 class IItemQGraphics;
-class LandmarkRing;
-class OpertaionFrame;
 class Plan;
 
 // The controller's own work: the view and the image under the plan, which
@@ -40,17 +41,19 @@ public:
     Plan *plan() const override { return m_plan; }
     PlanEditor *editor() override { return &edits; }
     QPointF toScene(const QPointF &viewportPos) const override;
-    QPointF snapped(const QPointF &scenePoint) const override;
-    double zoom() const override;
+    QPointF snapped(const QPointF &scenePoint) const override { return toScene(view->mapFromScene(scenePoint)); }
+    double zoom() const override { return view->zoomScale(); }
     QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const override;
-    bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const override;
+    bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const override
+    {
+        return landmarks.at(toScene(viewportPos), centre);
+    }
     QColor normalColour() const override { return Selection::kNormal; }
-    void tip(int level, const QString &text) override;
-    void repaint() override;
+    void tip(int level, const QString &text) override { Q_EMIT q->signal_OnTipChanged(level, text); }
+    // What the plan changed is told by the readings; the canvas is only drawn anew.
+    void repaint() override { scene->update(); }
     void watch(IItemQGraphics *element) override;
     void select(IItemQGraphics *element) override { selectElement(element); }
-    void placed(IItemQGraphics *element) override;
-    void crossingsChanged(IItemQGraphics *element) override { announce.crossingsOf(element); }
     void complete(IItemQGraphics *element) override;
 
     // ImageHolder
@@ -60,11 +63,7 @@ public:
     // The ring over the landmark a new line's end would go to, shown while
     // the mouse is on one with a line or ruler tool chosen.
     void showLandmarkUnder(const QPointF &viewportPos);
-    void hideLandmarkRing();
-
-    // After each step of the history: a plan whose correction an edit of
-    // its inputs moved by more than a degree says so in the status line.
-    void notePlanReadings();
+    void hideLandmarkRing() { landmarks.hide(); }
 
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
@@ -72,11 +71,7 @@ public:
     // width slider, or a circle-point line is half made.
     bool isBusy() const;
 
-    // What the elements report while the user works on them.
-    void onReshaped(IItemQGraphics *element);
-    // The elements built on others read their inputs again; the panels hear
-    // of those that changed.
-    void followInputs();
+    // What a ruler reports while the user drags one of its ends.
     void onRulerEndDragged(IItemQGraphics *element, int end, QPointF pt, bool dragging);
 
     // Draws this element (with its circles) selected and every other one in
@@ -87,9 +82,12 @@ public:
     void clearAll();
     void applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd);
 
-    // What undo and redo changed in the plan, told to the panels.
-    void onElementRemoved(IItemQGraphics *element);
-    void onSettled(IItemQGraphics *focus);
+    // The element undo or redo left current, told to the panels.
+    void onSettled(IItemQGraphics *focus)
+    {
+        if (focus)
+            selectElement(focus);
+    }
 
     // The open image shown through another display window.
     void showWindow(const DisplayWindow &window);
@@ -101,19 +99,12 @@ public:
     ElementsGraphicsView *const view;
     Plan *const m_plan;
     PlanEditor edits;
+    Readings readings;
     const Announcer announce;
     ToolBox tools;
     RulerEndDrag rulerEndDrag;
     QLabel *largeTipLabel = nullptr;
-    // In the scene only while shown (the scene deletes it with itself).
-    LandmarkRing *landmarkRing = nullptr;
-    // Each plan's correction and its own state after the last step.
-    struct PlanReading
-    {
-        double alpha;
-        ElementState own;
-    };
-    QHash<quint64, PlanReading> planReadings;
+    Landmarks landmarks;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
     // Ctrl+C's picture being made (another Ctrl+C meanwhile does nothing),

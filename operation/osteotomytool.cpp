@@ -79,8 +79,8 @@ void OsteotomyTool::press(QPointF pos)
         }
     }
     osteotomy->setElementColor(host->normalColour());
+    // Added, it reads its line and its ruler.
     plan->add(osteotomy);
-    osteotomy->follow(*plan);
     host->watch(osteotomy);
     host->complete(osteotomy);
     host->tip(1, frameText("添加截骨规划完成！"));

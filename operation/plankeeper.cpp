@@ -103,7 +103,6 @@ QList<IItemQGraphics *> PlanKeeper::draw(const PlanDocument &document)
         }
         element->setState(state);
     }
-    plan->follow();
-    plan->rememberStates();
+    plan->readDone();
     return drawn;
 }

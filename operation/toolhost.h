@@ -13,7 +13,7 @@ class PlanEditor;
 // What a drawing tool may ask of the canvas that hosts it: where a press
 // lies in the scene, the colours and zoom, and telling the user and the
 // panels about the element it builds. The tool builds the element itself,
-// through the plan.
+// through the plan, and tells the plan what it laid (Plan::tell).
 class ToolHost
 {
 public:
@@ -37,16 +37,12 @@ public:
     // The colour of a finished element at rest.
     virtual QColor normalColour() const = 0;
     virtual void tip(int level, const QString &text) = 0;
+    // The canvas drawn anew.
     virtual void repaint() = 0;
     // The element hears the mouse: it can be selected, dragged, confirmed.
     virtual void watch(IItemQGraphics *element) = 0;
     // The element is the current one: drawn selected, shown in the panels.
     virtual void select(IItemQGraphics *element) = 0;
-    // The element was laid anew: repainted and its length told.
-    virtual void placed(IItemQGraphics *element) = 0;
-    // The crossings that the element's new place may have changed are told:
-    // a line's own, or every line's when a ruler moved.
-    virtual void crossingsChanged(IItemQGraphics *element) = 0;
     // The element is finished: the current one, in the record and the panels.
     virtual void complete(IItemQGraphics *element) = 0;
 };

@@ -47,7 +47,7 @@ QVector<QLineF> Measurements::rulersNear(const Plan &plan, const IItemQGraphics 
     // candidates that a collision search over those boxes has always given,
     // whatever shapes the items take presses in.
     QVector<QLineF> ends;
-    const auto *body = dynamic_cast<const TurnedBodyItem *>(line);
+    const auto *body = TurnedBodyItem::from(line);
     if (!body)
         return ends;
     const QRectF box = body->mapRectToScene(body->outline().boundingRect());

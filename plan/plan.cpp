@@ -4,6 +4,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "canvas/iitemqgraphics.h"
 #include "items/lineitem.h"
@@ -19,6 +20,8 @@ Plan::Plan(QGraphicsScene *scene, QObject *parent)
     , m_calibration(new Calibration(this))
     , m_history(new QUndoStack(this))
 {
+    // A wedge's opening is read in millimetres once the image has a scale.
+    connect(m_calibration, &Calibration::changed, this, [this] { tell({}, Scale); });
 }
 
 Plan::~Plan()
@@ -48,15 +51,16 @@ void Plan::derive() const
     m_groupOf.clear();
     m_byId.clear();
     m_dependents.clear();
+    m_ordered = false;
     for (const Entry &e : m_entries) {
         m_indexOf.insert(e.item, m_items.size());
         m_items << e.item;
         m_byId.insert(e.item->elementId(), e.item);
         if (e.item->dependsOnOthers())
             m_dependents << e.item;
-        if (auto *line = dynamic_cast<LineItem *>(e.item))
+        if (auto *line = LineItem::from(e.item))
             m_lines << line;
-        else if (auto *ruler = dynamic_cast<ScaleLineItem *>(e.item))
+        else if (auto *ruler = ScaleLineItem::from(e.item))
             m_rulers << ruler;
     }
     for (CirclePointLine *group : m_groups) {
@@ -181,6 +185,10 @@ void Plan::add(IItemQGraphics *item, bool pending)
     // On top: the derived lists grow by it rather than being read again (a
     // plan read from a file adds a thousand elements one after another).
     deriveAppended(item);
+    // An element built on others reads them at once; the plan as a whole
+    // follows with the next change it tells of.
+    if (item->dependsOnOthers())
+        item->follow(*this);
 }
 
 void Plan::deriveAppended(IItemQGraphics *item) const
@@ -190,11 +198,13 @@ void Plan::deriveAppended(IItemQGraphics *item) const
     m_indexOf.insert(item, m_items.size());
     m_items << item;
     m_byId.insert(item->elementId(), item);
-    if (item->dependsOnOthers())
+    if (item->dependsOnOthers()) {
         m_dependents << item;
-    if (auto *line = dynamic_cast<LineItem *>(item))
+        m_ordered = false;
+    }
+    if (auto *line = LineItem::from(item))
         m_lines << line;
-    else if (auto *ruler = dynamic_cast<ScaleLineItem *>(item))
+    else if (auto *ruler = ScaleLineItem::from(item))
         m_rulers << ruler;
 }
 
@@ -303,6 +313,15 @@ void Plan::applyStates(const QVector<StateChange> &changes, bool after)
             focus = change.element;
     }
     rememberStates();
+    QList<IItemQGraphics *> changedElements;
+    for (const StateChange &change : changes)
+        changedElements << change.element;
+    finishStep(changedElements, focus);
+}
+
+void Plan::finishStep(const QList<IItemQGraphics *> &elements, IItemQGraphics *focus)
+{
+    Q_EMIT elementsChanged(elements, Whole);
     Q_EMIT settled(focus);
 }
 
@@ -330,8 +349,11 @@ DetachedElement Plan::takeOut(IItemQGraphics *element, bool announce)
         m_known.remove(item);
     }
     changed();
-    if (announce)
+    // The user's own delete is told by whoever asked for it, after its tip.
+    if (announce) {
         Q_EMIT elementRemoved(element);
+        Q_EMIT elementsChanged({ element }, Left);
+    }
     return held;
 }
 
@@ -385,7 +407,7 @@ void Plan::restore(const DetachedElement &held, bool settle, int knownRow)
     if (!settle)
         return;
     rememberStates();
-    Q_EMIT settled(held.element);
+    finishStep({ held.element }, held.element);
 }
 
 void Plan::destroy(const DetachedElement &held)
@@ -453,8 +475,10 @@ Plan::Cleared Plan::takeAll(bool announce)
     m_scene->setItemIndexMethod(index);
     // Told afterwards: the crossings of what is left need no telling.
     if (announce) {
-        for (const DetachedElement &e : qAsConst(cleared.elements))
+        for (const DetachedElement &e : qAsConst(cleared.elements)) {
             Q_EMIT elementRemoved(e.element);
+            Q_EMIT elementsChanged({ e.element }, Left);
+        }
     }
     // Anything else left on the canvas is half made and has no way back.
     const QList<Entry> rest = m_entries;
@@ -482,7 +506,7 @@ void Plan::putAllBack(const Cleared &cleared)
         restore(e, false, row++);
     rememberStates();
     const QList<IItemQGraphics *> finished = elements();
-    Q_EMIT settled(finished.isEmpty() ? nullptr : finished.last());
+    finishStep(finished, finished.isEmpty() ? nullptr : finished.last());
 }
 
 // ---------------------------------------------------------------- elements built on others
@@ -540,6 +564,7 @@ QSet<quint64> Plan::plannedOn() const
 void Plan::setLegFrame(const LegFrame &frame)
 {
     m_legFrame = frame;
+    tell({}, Sides);
 }
 
 Leg Plan::legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const
@@ -564,9 +589,39 @@ Leg Plan::legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const
     return leg;
 }
 
+void Plan::orderDependents() const
+{
+    // Depth first from each in the list's order: an element goes in after
+    // every element of the list it is built on. A file with a cycle is
+    // refused when read, and nothing drawn can name what comes after it,
+    // so `seen` only guards against reading one twice.
+    QHash<quint64, IItemQGraphics *> byId;
+    for (IItemQGraphics *item : qAsConst(m_dependents))
+        byId.insert(item->elementId(), item);
+    QList<IItemQGraphics *> ordered;
+    ordered.reserve(m_dependents.size());
+    QSet<const IItemQGraphics *> seen;
+    std::function<void(IItemQGraphics *)> visit = [&](IItemQGraphics *item) {
+        if (seen.contains(item))
+            return;
+        seen.insert(item);
+        for (quint64 id : item->state().inputs) {
+            if (IItemQGraphics *input = byId.value(id, nullptr))
+                visit(input);
+        }
+        ordered << item;
+    };
+    for (IItemQGraphics *item : qAsConst(m_dependents))
+        visit(item);
+    m_dependents = ordered;
+    m_ordered = true;
+}
+
 QList<IItemQGraphics *> Plan::follow()
 {
     derive();
+    if (!m_ordered)
+        orderDependents();
     // A ruler across a knee whose sides are known says which end is medial.
     // The rulers plans stand on as their plateau, with the leg the first
     // plan on each was told (if any): those are the rulers across a knee.
@@ -602,4 +657,31 @@ QList<IItemQGraphics *> Plan::follow()
             changed << item;
     }
     return changed;
+}
+
+// ---------------------------------------------------------------- telling of changes
+
+void Plan::tell(const QList<IItemQGraphics *> &elements, Changes what)
+{
+    Q_EMIT elementsChanged(elements, what);
+}
+
+void Plan::reshaped(IItemQGraphics *element)
+{
+    // A vertex circle dragged: its line follows, between the two centres,
+    // and that is what changed.
+    if (LineItem *line = relay(element)) {
+        tell({ line }, Shape | Place);
+        return;
+    }
+    tell({ element }, Place);
+}
+
+void Plan::readDone()
+{
+    // The inputs were given their lasting numbers after the elements were
+    // added: the order is found again.
+    m_ordered = false;
+    follow();
+    rememberStates();
 }

@@ -36,6 +36,21 @@ class Plan : public QObject, public ElementLookup
 {
     Q_OBJECT
 public:
+    // What an edit changed, told with the elements it changed (Plan::elementsChanged).
+    enum Change {
+        Shape = 0x1,     // laid anew: its ends and its length
+        Place = 0x2,     // moved: where it crosses the rulers
+        Shown = 0x4,     // shown or hidden
+        Counting = 0x8,  // a ruler counting from its other end, a plan for the other leg
+        Looks = 0x10,    // its name, its width, a number typed into it
+        Came = 0x20,     // finished into the record
+        Left = 0x40,     // out of the plan
+        Whole = 0x80,    // anything at all: a step of the history, a plan read from a file
+        Scale = 0x100,   // the image's scale
+        Sides = 0x200    // the patient's sides on the image
+    };
+    Q_DECLARE_FLAGS(Changes, Change)
+
     explicit Plan(QGraphicsScene *scene, QObject *parent = nullptr);
     ~Plan() override;
 
@@ -76,8 +91,9 @@ public:
     IItemQGraphics *finishedElement(quint64 id) const override;
     bool circleCentres(const IItemQGraphics *element, QPointF *first, QPointF *second) const override;
     double millimetresPerPixel() const override;
-    // Every element built on others reads its inputs again; those whose
-    // numbers or drawing changed.
+    // Every element built on others reads its inputs again, each after the
+    // elements it is built on; those whose numbers or drawing changed. The
+    // readings call it on every change the plan tells of.
     QList<IItemQGraphics *> follow();
     // A plan in the record is built on this element (its landmarks, its
     // plateau): what the plan decides must not be set on the element itself.
@@ -94,7 +110,8 @@ public:
 
     // ---- Drawing
     // Onto the canvas, above everything of the plan: an element the user
-    // begins to draw, or a vertex circle being placed (`pending`).
+    // begins to draw, or a vertex circle being placed (`pending`). One built
+    // on others reads its inputs at once.
     void add(IItemQGraphics *item, bool pending = false);
     // The two circles being placed and `line` (already added) become one
     // circle-point line.
@@ -110,6 +127,19 @@ public:
     // A vertex circle moved: its circle-point line is laid again between the
     // two centres. The line, or null for a circle of no finished line.
     LineItem *relay(const IItemQGraphics *circle);
+
+    // ---- Telling of changes
+    // An edit made on these elements in place (by a tool, a panel, a drag):
+    // told to whoever follows the plan, through elementsChanged().
+    void tell(const QList<IItemQGraphics *> &elements, Changes what);
+    // An element's own drag step (a circle, a ruler's body, an angle's
+    // handle): a vertex circle's line is laid again between the centres,
+    // and the change is told.
+    void reshaped(IItemQGraphics *element);
+    // A plan read from a file is drawn: every element built on others reads
+    // its inputs (the file's numbers are not trusted) and the states undo
+    // starts from are remembered, once for all of them.
+    void readDone();
 
     // ---- For the history
     // Every finished element's state (and its circles') is remembered; an
@@ -138,6 +168,9 @@ public:
     void putAllBack(const Cleared &cleared);
 
 Q_SIGNALS:
+    // Every change of the plan ends with this: which elements it changed
+    // (in the order of the edit) and what of them. Told once per change.
+    void elementsChanged(const QList<IItemQGraphics *> &elements, Plan::Changes what);
     // A finished element left the plan (undo, redo, a clear being redone).
     void elementRemoved(IItemQGraphics *element);
     // ... came back at this row of the record.
@@ -171,6 +204,10 @@ private:
     void deriveAppended(IItemQGraphics *item) const;
     // Puts `item` on the scene below whatever of the plan lies above `index`.
     void stackAt(IItemQGraphics *item, int index);
+    // The elements built on others put after those they are built on.
+    void orderDependents() const;
+    // Undo or redo is over: the readings follow, then the focus is told.
+    void finishStep(const QList<IItemQGraphics *> &elements, IItemQGraphics *focus);
 
     QGraphicsScene *const m_scene;
     Calibration *const m_calibration;
@@ -189,9 +226,14 @@ private:
     mutable QHash<const IItemQGraphics *, CirclePointLine *> m_groupOf;
     mutable QHash<quint64, IItemQGraphics *> m_byId;
     mutable QList<IItemQGraphics *> m_dependents;
+    // m_dependents is in dependency order (derived anew on any change of
+    // the list, and after a file's inputs were given their numbers).
+    mutable bool m_ordered = false;
     LegFrame m_legFrame;
     // The last lasting number given to an item.
     quint64 m_lastId = 0;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Plan::Changes)
 
 #endif // PLAN_H

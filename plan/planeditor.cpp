@@ -105,6 +105,7 @@ void PlanEditor::abandonTyping(const QString &name)
     // nothing.
     m_typed.element->setState(m_typed.before);
     commit(name, 1 + m_typing);
+    m_plan->tell({ m_typed.element }, Plan::Looks);
 }
 
 PlanEditor::RatioMove PlanEditor::moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds)
@@ -124,7 +125,9 @@ PlanEditor::RatioMove PlanEditor::moveToRatio(IItemQGraphics *line, double ratio
     if (!bounds.contains(target))
         return OutOfBounds;
     moved->setPos(target);
-    m_plan->relay(moved);
+    LineItem *laid = m_plan->relay(moved);
     commit(QCoreApplication::translate("OpertaionFrame", "设置比例"));
+    // Told once it is a step, as the panels have always heard it.
+    m_plan->tell({ laid }, Plan::Shape | Plan::Place);
     return Moved;
 }

@@ -43,7 +43,8 @@ public:
 
     // A typed crossing ratio: one circle of the circle-point line moves
     // sideways (the `fixedEnd` one, 0 or 1, stays) so that the line crosses
-    // its counting ruler there, within `bounds`; one step when it moved.
+    // its counting ruler there, within `bounds`; one step when it moved,
+    // and the plan tells of the line laid anew.
     enum RatioMove { Moved, NotAdjustable, Unreachable, OutOfBounds };
     RatioMove moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds);
 

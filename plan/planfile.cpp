@@ -347,10 +347,57 @@ int versionNeeded(const PlanDocument &plan)
     return 1;
 }
 
+// The first element (from 1) that is built, through its inputs, on itself;
+// 0 for none. Nothing drawn can be, and a file that says so would leave its
+// readings with no order to follow.
+int firstInCycle(const PlanDocument &plan)
+{
+    const int count = plan.elements.size();
+    // 0: not yet seen, 1: on the path being followed, 2: done.
+    QVector<char> mark(count, 0);
+    for (int start = 0; start < count; ++start) {
+        if (mark.at(start))
+            continue;
+        // Depth first without recursion: a file may chain ten thousand.
+        QVector<QPair<int, int>> path{ { start, 0 } };
+        mark[start] = 1;
+        while (!path.isEmpty()) {
+            const int at = path.last().first;
+            const QVector<quint64> &inputs = plan.elements.at(at).state.inputs;
+            const int k = path.last().second++;
+            if (k >= inputs.size()) {
+                mark[at] = 2;
+                path.removeLast();
+                continue;
+            }
+            const quint64 row = inputs.at(k);
+            if (row == 0 || row > quint64(count))
+                continue;
+            const int next = int(row - 1);
+            if (mark.at(next) == 1)
+                return next + 1;
+            if (mark.at(next) == 0) {
+                mark[next] = 1;
+                path.append({ next, 0 });
+            }
+        }
+    }
+    return 0;
+}
+
 // The inputs of elements built on others name elements of the kinds they
-// need, earlier or later in the list but never themselves.
+// need, earlier or later in the list but never themselves, nor anything
+// built on them.
 QString checkInputs(const PlanDocument &plan)
 {
+    for (int i = 0; i < plan.elements.size(); ++i) {
+        for (quint64 row : plan.elements.at(i).state.inputs) {
+            if (row == quint64(i + 1))
+                return tr("第 %1 个元素所依据的元素无效").arg(i + 1);
+        }
+    }
+    if (const int cycle = firstInCycle(plan))
+        return tr("第 %1 个元素依据的元素又依据它本身").arg(cycle);
     for (int i = 0; i < plan.elements.size(); ++i) {
         const PlanDocument::Element &e = plan.elements.at(i);
         const QStringList wanted = ElementKinds::inputKinds(e.kind);

@@ -29,6 +29,11 @@ LineItem::~LineItem()
     delete d;
 }
 
+LineItem *LineItem::of(IItemQGraphics *element)
+{
+    return dynamic_cast<LineItem *>(element);
+}
+
 void LineItem::setLineColor(const QColor &color)
 {
     d->color = color;

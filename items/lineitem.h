@@ -15,6 +15,9 @@ class LineItem : public TurnedBodyItem
 public:
     LineItem();
     ~LineItem() override;
+    // The element as a line (auxiliary or a circle-point line's); null for
+    // any other kind.
+    static LineItem *of(IItemQGraphics *element);
 
     void setLineColor(const QColor &color);
     QColor lineColor() const;

@@ -21,6 +21,8 @@ class OsteotomyItem : public QObject, public IItemQGraphics
 public:
     OsteotomyItem();
     ~OsteotomyItem() override;
+    // The element as an osteotomy plan; null for any other kind.
+    static const OsteotomyItem *of(const IItemQGraphics *element);
 
     // The weight-bearing line and the ruler by their lasting numbers.
     void setInputs(quint64 weightBearingLine, quint64 ruler);

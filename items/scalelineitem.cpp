@@ -98,6 +98,11 @@ ScaleLineItem::~ScaleLineItem()
     delete d;
 }
 
+ScaleLineItem *ScaleLineItem::of(IItemQGraphics *element)
+{
+    return dynamic_cast<ScaleLineItem *>(element);
+}
+
 void ScaleLineItem::bodyRectChanged()
 {
     d->rebuildEndSquares();

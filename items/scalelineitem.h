@@ -17,6 +17,8 @@ public:
 
     ScaleLineItem();
     ~ScaleLineItem() override;
+    // The element as a ruler; null for any other kind.
+    static ScaleLineItem *of(IItemQGraphics *element);
 
     void setScaleLineColor(const QColor &color);
     QColor scaleLineColor() const;

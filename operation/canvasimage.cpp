@@ -28,6 +28,15 @@ CanvasImage::CanvasImage(QGraphicsScene *scene, ElementsGraphicsView *view, Tool
     m_emptyTip->resize(metrics.horizontalAdvance(m_emptyTip->text()), metrics.height());
 }
 
+void CanvasImage::centreEmptyTip(const QSize &frame)
+{
+    // Measure in the font the style sheet gives the label, not the default.
+    m_emptyTip->ensurePolished();
+    const QFontMetrics metrics(m_emptyTip->font());
+    m_emptyTip->resize(metrics.horizontalAdvance(m_emptyTip->text()), metrics.height());
+    m_emptyTip->move((frame.width() - m_emptyTip->width()) / 2, (frame.height() - m_emptyTip->height()) / 2);
+}
+
 QColor CanvasImage::normalColour() const
 {
     return m_host->normalColour();

@@ -27,9 +27,10 @@ public:
     // leave them; the large tip is made on `frame`, over the view.
     CanvasImage(QGraphicsScene *scene, ElementsGraphicsView *view, ToolHost *host, QWidget *frame);
 
-    // The item that shows it (null for none) and the tip over the empty canvas.
+    // The item that shows it (null for none).
     BackImageQGraphics *item() const { return m_item; }
-    QLabel *emptyTip() const { return m_emptyTip; }
+    // The tip over the empty canvas, in the middle of a frame this large.
+    void centreEmptyTip(const QSize &frame);
     // Shows the open image through another display window.
     void showWindow(const DisplayWindow &window) override;
 

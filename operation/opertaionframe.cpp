@@ -3,10 +3,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QUndoStack>
 #include <cmath>
@@ -171,14 +169,8 @@ DisplayWindow OpertaionFrame::firstDisplayWindow() const
 void OpertaionFrame::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    if (!d)
-        return;
-    QLabel *label = d->canvas.emptyTip();
-    // Measure in the font the style sheet gives the label, not the default.
-    label->ensurePolished();
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
-    label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
+    if (d)
+        d->canvas.centreEmptyTip(size());
 }
 
 void OpertaionFrame::slot_OnOpenImage(bool)

@@ -16,11 +16,12 @@
 #include "plan/calibration.h"
 #include "plan/plan.h"
 
-CanvasImage::CanvasImage(QGraphicsScene *scene, ElementsGraphicsView *view, ToolHost *host, QWidget *frame)
+CanvasImage::CanvasImage(QGraphicsScene *scene, ElementsGraphicsView *view, Plan *plan, ToolHost *host,
+                         QWidget *frame)
     : m_scene(scene)
     , m_view(view)
     , m_host(host)
-    , m_plan(host->plan())
+    , m_plan(plan)
     , m_emptyTip(new QLabel(tr("添加医疗影像后开始设计！"), frame))
 {
     m_emptyTip->setProperty("IsShowLargeTipLabel", true);

@@ -25,7 +25,7 @@ class CanvasImage : public QObject, public ImageHolder, public PlanCanvas
 public:
     // The elements of a plan read from a file are made as `host`'s tools
     // leave them; the large tip is made on `frame`, over the view.
-    CanvasImage(QGraphicsScene *scene, ElementsGraphicsView *view, ToolHost *host, QWidget *frame);
+    CanvasImage(QGraphicsScene *scene, ElementsGraphicsView *view, Plan *plan, ToolHost *host, QWidget *frame);
 
     // The item that shows it (null for none).
     BackImageQGraphics *item() const { return m_item; }

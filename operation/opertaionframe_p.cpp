@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "canvas/elementsgraphicsview.h"
-#include "imaging/dicomimage.h"
 #include "canvas/labellayout.h"
+#include "imaging/dicomimage.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
@@ -27,7 +27,7 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , edits(m_plan)
     , announce(m_plan)
     , tools(this)
-    , canvas(scene, view, this, frame)
+    , canvas(scene, view, m_plan, this, frame)
     , files(m_plan, &canvas)
     , report(m_plan, view,
              { [this] { return canvas.item(); },

@@ -15,6 +15,7 @@
 #include "plan/planeditor.h"
 #include "plan/planfile.h"
 #include "plan/planfiles.h"
+#include "plan/recoveryfile.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void imageLookup_data();
     void imageLookup();
     void oversizedPlanRefusedUnread();
+    void recoveryCopy();
 
 private:
     // A plan of four kinds of element on `image`, as a file holds it.
@@ -445,6 +447,65 @@ void tst_PlanFilesUnit::oversizedPlanRefusedUnread()
     QVERIFY(QFile::resize(path, PlanFile::kMaxBytes));
     desk.files.openFile(path);
     QCOMPARE(desk.tips.last(), PlanFile::refusal(PlanFile::NotAPlan, QString()));
+}
+
+// The recovery copy holds the plan while it has unsaved changes and goes
+// when it has none; left by a window that died, it opens as a recovered
+// plan that saves to the file it was last saved to.
+void tst_PlanFilesUnit::recoveryCopy()
+{
+    TestSupport::clearRecoveryCopies();
+    const QString plan = dir->filePath("plan.calivern");
+    QString copyPath;
+    {
+        Desk desk;
+        QVERIFY(!desk.files.writeRecovery(QString()));
+        desk.files.keepRecoveryIn(std::make_unique<RecoveryFile>());
+        copyPath = desk.files.recoveryPath();
+        QVERIFY(!copyPath.isEmpty());
+        openSample(desk, plan, dir->filePath("leg.png"));
+        QVERIFY(!desk.files.writeRecovery("张三"));
+        QVERIFY(!QFile::exists(copyPath));
+        desk.moveFirst();
+        QVERIFY(desk.files.writeRecovery("张三"));
+        const QByteArray copy = TestSupport::readFile(copyPath);
+        QCOMPARE(RecoveryFile::planOf(copy), desk.files.planFileBytes(copyPath));
+        desk.plan.history()->undo();
+        QVERIFY(!desk.files.writeRecovery("张三"));
+        QVERIFY(!QFile::exists(copyPath));
+        desk.plan.history()->redo();
+        QVERIFY(desk.files.writeRecovery("张三"));
+        // The window ends without a clean close: the copy stays, unlocked.
+    }
+    QCOMPARE(TestSupport::recoveryCopies(), QStringList{ copyPath });
+    const QByteArray former = TestSupport::readFile(plan);
+    std::vector<std::unique_ptr<RecoveryFile>> orphans = RecoveryFile::claimOrphans();
+    QCOMPARE(int(orphans.size()), 1);
+    QCOMPARE(orphans.front()->note().patient, QString("张三"));
+    Desk desk;
+    QVERIFY(desk.files.recover(orphans.front()));
+    QVERIFY(!orphans.front());
+    QCOMPARE(desk.tips.last(), QString("方案已恢复！"));
+    QCOMPARE(desk.files.recoveryPath(), copyPath);
+    QVERIFY(desk.files.isModified());
+    QCOMPARE(desk.files.planPath(), QFileInfo(plan).absoluteFilePath());
+    QCOMPARE(desk.files.planFileSha256(), QCryptographicHash::hash(former, QCryptographicHash::Sha256).toHex());
+    // Ctrl+S saves where it was saved before, without asking anywhere.
+    QVERIFY(desk.files.savePlan());
+    QVERIFY(desk.offered_.isEmpty());
+    QVERIFY(TestSupport::readFile(plan) != former);
+    QCOMPARE(TestSupport::readFile(plan), desk.files.planFileBytes(plan));
+    desk.files.removeRecovery();
+    QVERIFY(TestSupport::recoveryCopies().isEmpty());
+    // A copy whose plan does not open stays with whoever offered it.
+    Desk other;
+    auto broken = std::make_unique<RecoveryFile>();
+    QVERIFY(broken->write(PlanFile::write(PlanDocument()), RecoveryFile::Note()));
+    QVERIFY(!other.files.recover(broken));
+    QVERIFY(broken);
+    QVERIFY(broken->exists());
+    QVERIFY(other.files.recoveryPath().isEmpty());
+    broken->remove();
 }
 
 QTEST_MAIN(tst_PlanFilesUnit)

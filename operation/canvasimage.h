@@ -2,6 +2,7 @@
 #define CANVASIMAGE_H
 
 #include <QObject>
+#include <QSize>
 
 #include "imaging/openimage.h"
 #include "plan/imageholder.h"

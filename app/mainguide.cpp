@@ -30,7 +30,7 @@
 #include "imaging/filetext.h"
 #include "app/productinfo.h"
 #include "app/questionframe.h"
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 #include "app/tipframe.h"
 #include "canvas/iitemqgraphics.h"
 #include "chrome/formhelpers.h"
@@ -39,6 +39,8 @@
 #include "operation/toolkinds.h"
 #include "panels/historyframe.h"
 #include "panels/itempropertyframe.h"
+#include "plan/planfiles.h"
+#include "report/planreport.h"
 
 MainGuidePrivate::MainGuidePrivate(MainGuide *window)
     : QObject(nullptr)
@@ -123,39 +125,32 @@ bool MainGuidePrivate::saveKey(int key, Qt::KeyboardModifiers mods)
         return true;
     operationFrame->takeKeyboard();
     if (save)
-        operationFrame->savePlan();
+        operationFrame->planFiles()->savePlan();
     else
-        operationFrame->savePlanAs();
+        operationFrame->planFiles()->savePlanAs();
     return true;
 }
 
 void MainGuidePrivate::onPlanStateChanged()
 {
-    const QString file = FileText::shown(QFileInfo(operationFrame->planPath()).fileName());
+    const PlanFiles *files = operationFrame->planFiles();
+    const QString file = FileText::shown(QFileInfo(files->planPath()).fileName());
     QString title = ProductInfo::name();
     if (!file.isEmpty())
         title += QStringLiteral(" - ") + file;
-    if (operationFrame->isModified())
+    if (files->isModified())
         title += QStringLiteral(" *");
     ui->m_qlTittle_MainGuide->setText(title);
     q->setWindowTitle(title);
-    if (!operationFrame->isModified()) {
+    if (!files->isModified()) {
         recoveryTimer.stop();
-        recovery->remove();
+        operationFrame->planFiles()->removeRecovery();
     }
 }
 
 void MainGuidePrivate::writeRecovery()
 {
-    if (!operationFrame->isModified()) {
-        recovery->remove();
-        return;
-    }
-    RecoveryFile::Note note;
-    note.savedTo = operationFrame->planPath();
-    note.savedSha256 = operationFrame->planFileSha256();
-    note.patient = operationFrame->patientHeader();
-    recovery->write(operationFrame->planFileBytes(recovery->path()), note);
+    operationFrame->planFiles()->writeRecovery(operationFrame->report()->patientHeader());
 }
 
 QString MainGuidePrivate::recoveryQuestion(const RecoveryFile &copy)
@@ -180,12 +175,12 @@ int MainGuidePrivate::askChangedFile()
 
 bool MainGuidePrivate::confirmClose()
 {
-    if (!operationFrame->isModified())
+    if (!operationFrame->planFiles()->isModified())
         return true;
     const int answer = QuestionFrame::ask(q, MainGuide::tr("保存方案"), MainGuide::tr("方案尚未保存，是否保存？"),
                                           { MainGuide::tr("保存"), MainGuide::tr("不保存"), MainGuide::tr("取消") });
     if (answer == 0)
-        return operationFrame->savePlan();
+        return operationFrame->planFiles()->savePlan();
     return answer == 1;
 }
 
@@ -200,11 +195,11 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         if (popupOpen())
             return true;
         if (copyImage)
-            operationFrame->copyPlanImage();
+            operationFrame->report()->copyPlanImage();
         else if (copyTable)
-            operationFrame->copyMeasurements();
+            operationFrame->report()->copyMeasurements();
         else
-            operationFrame->printPlan();
+            operationFrame->report()->printPlan();
         return true;
     }
     const bool undoKey = key == Qt::Key_Z && mods == Qt::ControlModifier;
@@ -309,7 +304,7 @@ void MainGuidePrivate::connectWindow()
     connect(menuBar, &MenuBarFrame::signal_OnOperateButtonSelected, operationFrame,
             &OpertaionFrame::slot_OnOperateTools);
     connect(menuBar, &MenuBarFrame::signal_OnSaveButtonClicked, operationFrame, [this] {
-        operationFrame->savePlan();
+        operationFrame->planFiles()->savePlan();
         operationFrame->takeKeyboard();
     });
     connect(operationFrame, &OpertaionFrame::signal_OnPlanStateChanged, this, &MainGuidePrivate::onPlanStateChanged);
@@ -421,7 +416,6 @@ MainGuide::MainGuide(QWidget *parent)
     , ui(new MainGuideForm)
     , d(new MainGuidePrivate(this))
 {
-    d->recovery = std::make_unique<RecoveryFile>();
     DarkStyle::initResources();
     ui->build(this);
     d->ui = ui;
@@ -433,7 +427,8 @@ MainGuide::MainGuide(QWidget *parent)
     d->connectRecord();
     d->connectProperties();
     d->connectUndo();
-    d->operationFrame->setChangedFileQuestion([this] { return d->askChangedFile(); });
+    d->operationFrame->planFiles()->keepRecoveryIn(std::make_unique<RecoveryFile>());
+    d->operationFrame->planFiles()->setChangedFileQuestion([this] { return d->askChangedFile(); });
 
     ui->m_qlStatus_MainGuide->setText(tr("就绪..."));
     ui->m_qlStatus_MainGuide->setProperty("IsCorrect", true);
@@ -511,20 +506,14 @@ void MainGuide::offerRecovery()
         if (answer != 0)
             return;
         // Refused (its image gone, say), the copy stays for another try.
-        if (!d->operationFrame->openPlan(copy->read(), copy->path(), true))
-            continue;
-        const RecoveryFile::Note note = copy->note();
-        d->operationFrame->rememberPlanFile(note.savedTo, note.savedSha256);
-        // This window owns the recovered copy now; its own, never written,
-        // goes with its lock.
-        d->recovery = std::move(copy);
-        return;
+        if (d->operationFrame->planFiles()->recover(copy))
+            return;
     }
 }
 
 QString MainGuide::recoveryPath() const
 {
-    return d->recovery->path();
+    return d->operationFrame->planFiles()->recoveryPath();
 }
 
 void MainGuide::closeEvent(QCloseEvent *event)
@@ -535,7 +524,7 @@ void MainGuide::closeEvent(QCloseEvent *event)
     }
     // A clean close leaves nothing to recover.
     d->recoveryTimer.stop();
-    d->recovery->remove();
+    d->operationFrame->planFiles()->removeRecovery();
     QFrame::closeEvent(event);
 }
 

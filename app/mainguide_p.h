@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QTimer>
 #include <Qt>
-#include <memory>
 
 class QFrame;
 class QKeyEvent;
@@ -66,9 +65,8 @@ public:
     ItemPropertyFrame *propertyFrame = nullptr;
     TipFrame *tipFrame = nullptr;
     FramelessWindow *tipWindow = nullptr;
-    // This window's recovery copy, its lock held while the window lives; at
-    // most one write a second, after the edit that started it.
-    std::unique_ptr<RecoveryFile> recovery;
+    // The recovery copy (the plan's file keeps it) is written at most once a
+    // second, after the edit that started it.
     QTimer recoveryTimer;
 };
 

@@ -47,6 +47,8 @@
 #include "imaging/displaywindow.h"
 #include "imaging/imageloader.h"
 #include "operation/opertaionframe.h"
+#include "plan/planfiles.h"
+#include "report/planreport.h"
 #include "plan/circlepointline.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
@@ -491,7 +493,7 @@ int copyProbe(const QString &image, bool bare, int repeats)
             picture.detach();
             ok = !picture.isNull();
         } else {
-            p.frame->copyPlanImage();
+            p.frame->report()->copyPlanImage();
             ok = QApplication::clipboard()->image().size() == frame->shownImage().size();
         }
         const double ms = clock.nsecsElapsed() / 1e6;
@@ -548,12 +550,12 @@ int planFileProbe(const QString &image, const QString &planPath, bool open, int 
     MainGuide *window = programWindow(image);
     auto *frame = window->findChild<OpertaionFrame *>();
     populate(image, -1, frame, 1000);
-    frame->savePlanTo(planPath);
+    frame->planFiles()->savePlanTo(planPath);
     if (!open) {
         for (int i = 0; i < repeats; ++i) {
             MeasureClock clock;
             clock.start();
-            const bool saved = frame->savePlanTo(planPath);
+            const bool saved = frame->planFiles()->savePlanTo(planPath);
             report(saved ? clock.nsecsElapsed() / 1e6 : -1);
         }
         delete window;
@@ -568,7 +570,7 @@ int planFileProbe(const QString &image, const QString &planPath, bool open, int 
         QApplication::processEvents();
         MeasureClock clock;
         clock.start();
-        const bool opened = frame->openPlan(bytes, planPath);
+        const bool opened = frame->planFiles()->openPlan(bytes, planPath);
         window->repaint();
         const double ms = clock.nsecsElapsed() / 1e6;
         report(opened && frame->plan()->elements().size() == 1000 ? ms : -1);
@@ -807,7 +809,7 @@ int makeBigPlan(const QString &image, int count, const QString &planPath)
         return 1;
     }
     PlanDocument block;
-    if (PlanFile::read(frame->planFileBytes(planPath), &block) != PlanFile::Read)
+    if (PlanFile::read(frame->planFiles()->planFileBytes(planPath), &block) != PlanFile::Read)
         return 1;
     PlanDocument plan = block;
     plan.elements.clear();
@@ -868,7 +870,7 @@ int bigPlanProbe(const QString &planPath, int count, bool more)
     std::printf("base %lld\n", statusKb("VmRSS:"));
     MeasureClock clock;
     clock.start();
-    const bool opened = frame->openPlan(bytes, planPath);
+    const bool opened = frame->planFiles()->openPlan(bytes, planPath);
     // What the event loop owes the window (the record's layout, the texts'
     // placement) is part of opening it.
     QApplication::processEvents();
@@ -896,7 +898,7 @@ int bigPlanProbe(const QString &planPath, int count, bool more)
         report(frame->plan()->elements().size() == count ? ms : -1);
         QApplication::processEvents();
         clock.start();
-        const bool saved = frame->savePlanTo(planPath + ".saved");
+        const bool saved = frame->planFiles()->savePlanTo(planPath + ".saved");
         ms = clock.nsecsElapsed() / 1e6;
         report(saved ? ms : -1);
         QFile::remove(planPath + ".saved");

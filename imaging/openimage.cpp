@@ -10,6 +10,31 @@
 #include "imaging/imageloader.h"
 #include "imaging/valuelimits.h"
 
+QString OpenImage::refusal(Result result, const QString &detail)
+{
+    switch (result) {
+    case Opened:
+        break;
+    case TooLarge:
+        return tr("影像尺寸过大，无法载入！");
+    case Unreadable:
+        return tr("影像文件无法读取，请重新选择！");
+    case DicomNoImage:
+        return tr("该 DICOM 文件不含影像！");
+    case DicomIncomplete:
+        return tr("DICOM 像素数据不完整！");
+    case DicomUnsupported:
+        return tr("不支持的 DICOM 编码：%1").arg(detail);
+    case DicomBadRescale:
+        return tr("DICOM 像素值换算（斜率/截距）不合理，无法载入！");
+    case NotRegularFile:
+        return tr("不是普通文件，未打开！");
+    case UnsupportedFormat:
+        return tr("不支持的影像格式：%1").arg(detail);
+    }
+    return QString();
+}
+
 OpenImage::Result OpenImage::open(const QString &path)
 {
     m_detail.clear();

@@ -1,6 +1,7 @@
 #ifndef OPENIMAGE_H
 #define OPENIMAGE_H
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -12,6 +13,8 @@
 // through, as brightness and contrast set it.
 class OpenImage
 {
+    Q_DECLARE_TR_FUNCTIONS(OpenImage)
+
 public:
     enum Result {
         Opened,
@@ -33,6 +36,9 @@ public:
     // What the last failed open said about the file (a DICOM encoding, or
     // the name of a format the program does not open).
     const QString &detail() const { return m_detail; }
+    // What the status line says when an open failed ("影像尺寸过大，无法载入！"),
+    // with the detail where it names the encoding or format; empty for Opened.
+    static QString refusal(Result result, const QString &detail);
     bool isOpen() const { return !m_path.isEmpty(); }
     void close() { *this = OpenImage(); }
 

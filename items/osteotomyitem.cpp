@@ -20,6 +20,11 @@ OsteotomyItem::OsteotomyItem()
 
 OsteotomyItem::~OsteotomyItem() = default;
 
+const OsteotomyItem *OsteotomyItem::from(const IItemQGraphics *element)
+{
+    return dynamic_cast<const OsteotomyItem *>(element);
+}
+
 void OsteotomyItem::setInputs(quint64 weightBearingLine, quint64 ruler)
 {
     m_inputs = { weightBearingLine, ruler };

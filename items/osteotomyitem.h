@@ -22,6 +22,8 @@ class OsteotomyItem : public QObject, public IItemQGraphics
 public:
     OsteotomyItem();
     ~OsteotomyItem() override;
+    // The element as an osteotomy plan; null for any other kind.
+    static const OsteotomyItem *from(const IItemQGraphics *element);
 
     // The weight-bearing line and the ruler by their lasting numbers.
     void setInputs(quint64 weightBearingLine, quint64 ruler);

@@ -1,50 +1,24 @@
 #include "operation/opertaionframe.h"
 #include "operation/opertaionframe_p.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMimeData>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProgressDialog>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QUndoStack>
 #include <cmath>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
-#include "canvas/iitemqgraphics.h"
 #include "canvas/labellayout.h"
-#include "imaging/dicomtext.h"
-#include "imaging/displaywindow.h"
-#include "imaging/imagedigest.h"
 #include "imaging/valuelimits.h"
-#include "imaging/imageloader.h"
 #include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
-#include "operation/circlepointlinetool.h"
 #include "operation/drawingtool.h"
 #include "plan/calibration.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
-#include "plan/planfile.h"
-#include "report/measurementtable.h"
-#include "report/planimage.h"
-#include "report/planprinter.h"
 
 namespace {
 // Five significant digits without an exponent, trailing zeros dropped:
@@ -77,11 +51,6 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     d->view->setAcceptDrops(false);
     d->view->viewport()->setAcceptDrops(false);
 
-    d->largeTipLabel = new QLabel(tr("添加医疗影像后开始设计！"), this);
-    d->largeTipLabel->setProperty("IsShowLargeTipLabel", true);
-    const QFontMetrics metrics(d->largeTipLabel->font());
-    d->largeTipLabel->resize(metrics.horizontalAdvance(d->largeTipLabel->text()), metrics.height());
-
     connect(d->view, &ElementsGraphicsView::singal_OnMousePressed, d, [this](QPointF pos) { d->tools.press(pos); });
     connect(d->view, &ElementsGraphicsView::singal_OnMouseMoved, d, [this](QPointF pos) {
         d->tools.move(pos);
@@ -99,13 +68,41 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     d->view->setLabelArranger([this] { LabelLayout::arrange(d->m_plan->items()); });
     // With an image and no tool at work, the right button sets brightness
     // and contrast; otherwise it keeps its meaning.
-    d->view->setWindowDragAllowed([this] { return d->backImage && !d->tools.chosen() && !d->tools.isHalfMade(); });
+    d->view->setWindowDragAllowed([this] { return d->canvas.item() && !d->tools.chosen() && !d->tools.isHalfMade(); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragStarted, d,
-            [this] { d->windowDrag.start(d->image.window(), d->image.firstWindow()); });
+            [this] { d->windowDrag.start(d->canvas.openImage().window(), d->canvas.openImage().firstWindow()); });
     connect(d->view, &ElementsGraphicsView::singal_OnWindowDragged, &d->windowDrag, &WindowDrag::moveTo);
     connect(d->view, &ElementsGraphicsView::singal_OnWindowReset, this, &OpertaionFrame::resetWindow);
     // Saved or not: the title says so.
     connect(d->m_plan->history(), &QUndoStack::cleanChanged, this, &OpertaionFrame::signal_OnPlanStateChanged);
+    connect(&d->files, &PlanFiles::stateChanged, this, &OpertaionFrame::signal_OnPlanStateChanged);
+    connect(&d->canvas, &CanvasImage::tip, this, &OpertaionFrame::signal_OnTipChanged);
+    connect(&d->files, &PlanFiles::tip, this, &OpertaionFrame::signal_OnTipChanged);
+    connect(&d->report, &PlanReport::tip, this, &OpertaionFrame::signal_OnTipChanged);
+    connect(&d->canvas, &CanvasImage::importantInfo, this, &OpertaionFrame::signal_OnShowImportantInfo);
+    connect(&d->canvas, &CanvasImage::taken, d, [this] {
+        d->tools.choose(ToolId::None);
+        d->hideLandmarkRing();
+        d->repaint();
+    });
+    connect(&d->canvas, &CanvasImage::drawnFromFile, d, [this](const QList<IItemQGraphics *> &drawn) {
+        for (int row = 0; row < drawn.size(); ++row)
+            Q_EMIT signal_OnElementRestored(drawn.at(row), row);
+        d->m_plan->tell(drawn, Plan::Whole);
+        // The last element is the current one, on the canvas, in the record
+        // and in the property panel alike, as after it was drawn.
+        if (!drawn.isEmpty())
+            d->selectElement(drawn.last());
+    });
+    // The file dialogs, unless other questions are handed in.
+    d->files.setSaveDialog([this](const QString &offered) {
+        return QFileDialog::getSaveFileName(this, tr("保存方案"), offered, tr("Calivern 方案 (*.calivern)"));
+    });
+    d->files.setImageLocator([this](const QString &missing, const QString &planPath) {
+        return QFileDialog::getOpenFileName(this, tr("方案的影像未找到，请选择影像：%1").arg(missing),
+                                            QFileInfo(planPath).absolutePath(),
+                                            tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;所有文件 (*)"));
+    });
 }
 
 OpertaionFrame::~OpertaionFrame()
@@ -132,65 +129,51 @@ ToolId OpertaionFrame::activeTool() const
     return d->tools.chosenType();
 }
 
+PlanFiles *OpertaionFrame::planFiles() const
+{
+    return &d->files;
+}
+
+PlanReport *OpertaionFrame::report() const
+{
+    return &d->report;
+}
+
 bool OpertaionFrame::hasImage() const
 {
-    return d->backImage;
+    return d->canvas.item();
 }
 
 QString OpertaionFrame::imagePath() const
 {
-    return d->image.path();
+    return d->canvas.openImage().path();
 }
 
 QImage OpertaionFrame::shownImage() const
 {
-    return d->backImage ? d->backImage->image() : QImage();
+    return d->canvas.item() ? d->canvas.item()->image() : QImage();
 }
 
 DisplayWindow OpertaionFrame::displayWindow() const
 {
-    return d->image.window();
+    return d->canvas.openImage().window();
 }
 
 DisplayWindow OpertaionFrame::firstDisplayWindow() const
 {
-    return d->image.firstWindow();
+    return d->canvas.openImage().firstWindow();
 }
 
 void OpertaionFrame::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    if (!d || !d->largeTipLabel)
-        return;
-    QLabel *label = d->largeTipLabel;
-    // Measure in the font the style sheet gives the label, not the default.
-    label->ensurePolished();
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
-    label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
-}
-
-bool OpertaionFrame::refuseWithoutImage()
-{
-    if (d->backImage)
-        return false;
-    Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
-    return true;
-}
-
-bool OpertaionFrame::refuseWhileLoaded()
-{
-    if (!d->image.isOpen())
-        return false;
-    const QString text = tr("当前有设计数据，请清除数据后操作！");
-    Q_EMIT signal_OnShowImportantInfo(text);
-    Q_EMIT signal_OnTipChanged(0, text);
-    return true;
+    if (d)
+        d->canvas.centreEmptyTip(size());
 }
 
 void OpertaionFrame::slot_OnOpenImage(bool)
 {
-    if (refuseWhileLoaded())
+    if (d->canvas.refuseWhileLoaded())
         return;
     const QString path = QFileDialog::getOpenFileName(
         this, tr("选择医学影像"), QStringLiteral("."),
@@ -203,244 +186,12 @@ void OpertaionFrame::slot_OnOpenImage(bool)
 
 void OpertaionFrame::openImageFile(const QString &path)
 {
-    if (refuseWhileLoaded())
-        return;
-    // What is not a regular file is refused by its name, before any open:
-    // a named pipe would block it, a device would be read without end.
-    if (ImageLoader::isSpecialFile(path)) {
-        refuseImage(OpenImage::NotRegularFile, QString());
-        return;
-    }
-    // A plan by its name or its first bytes; no name at all (two files
-    // dropped) is refused as an unreadable image.
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && PlanFile::looksLikePlan(path, file.peek(64)))
-        openPlanFile(path);
-    else
-        loadImage(path);
-}
-
-// ---------------------------------------------------------------- plan files
-
-QString OpertaionFrame::planPath() const
-{
-    return d->planPath;
-}
-
-bool OpertaionFrame::isModified() const
-{
-    return d->image.isOpen() && !undoStack()->isClean();
-}
-
-QByteArray OpertaionFrame::planFileBytes(const QString &planPath) const
-{
-    return PlanFile::write(d->keeper.capture(d->image, d->digest(), planPath));
-}
-
-bool OpertaionFrame::savePlan()
-{
-    if (d->planPath.isEmpty() || !d->image.isOpen())
-        return savePlanAs();
-    if (d->planFileChanged()) {
-        const int answer = d->askChangedFile ? d->askChangedFile() : 1;
-        if (answer == 1)
-            return savePlanAs();
-        if (answer != 0)
-            return false;
-    }
-    return savePlanTo(d->planPath);
-}
-
-bool OpertaionFramePrivate::planFileChanged() const
-{
-    // Gone is not changed: writing it again overwrites nobody's work.
-    QFile file(planPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex() != planFileSha256;
-}
-
-void OpertaionFrame::setChangedFileQuestion(std::function<int()> ask)
-{
-    d->askChangedFile = std::move(ask);
-}
-
-QByteArray OpertaionFrame::planFileSha256() const
-{
-    return d->planPath.isEmpty() ? QByteArray() : d->planFileSha256;
-}
-
-void OpertaionFrame::rememberPlanFile(const QString &path, const QByteArray &sha256)
-{
-    if (!d->image.isOpen())
-        return;
-    d->planPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    d->planFileSha256 = sha256;
-    Q_EMIT signal_OnPlanStateChanged();
-}
-
-bool OpertaionFrame::savePlanAs()
-{
-    if (refuseWithoutImage())
-        return false;
-    // Beside the image, under its name, unless the plan has a file already.
-    const QFileInfo image(d->image.path());
-    const QString offered = !d->planPath.isEmpty()
-        ? d->planPath
-        : image.absoluteDir().filePath(image.completeBaseName() + QStringLiteral(".calivern"));
-    QString path = QFileDialog::getSaveFileName(this, tr("保存方案"), offered, tr("Calivern 方案 (*.calivern)"));
-    if (path.isEmpty())
-        return false;
-    if (!path.endsWith(QLatin1String(".calivern"), Qt::CaseInsensitive))
-        path += QStringLiteral(".calivern");
-    return savePlanTo(path);
-}
-
-bool OpertaionFrame::savePlanTo(const QString &path)
-{
-    if (refuseWithoutImage())
-        return false;
-    const QByteArray bytes = planFileBytes(path);
-    QSaveFile file(path);
-    // Unbuffered: a plan smaller than the buffer would otherwise be written
-    // only by commit(), whose flush does not report a full disk.
-    const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (!saved) {
-        // A short write may leave no error string; the refusal still says so.
-        const QString why = file.errorString().isEmpty() ? tr("文件未能完整写入") : file.errorString();
-        Q_EMIT signal_OnTipChanged(0, tr("方案保存失败：%1").arg(why));
-        return false;
-    }
-    d->planPath = QFileInfo(path).absoluteFilePath();
-    d->planFileSha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    undoStack()->setClean();
-    Q_EMIT signal_OnTipChanged(1, tr("方案已保存！"));
-    Q_EMIT signal_OnPlanStateChanged();
-    return true;
-}
-
-void OpertaionFrame::setImageLocator(std::function<QString(const QString &)> locate)
-{
-    d->locateImage = std::move(locate);
-}
-
-void OpertaionFrame::openPlanFile(const QString &path)
-{
-    if (ImageLoader::isSpecialFile(path)) {
-        refuseImage(OpenImage::NotRegularFile, QString());
-        return;
-    }
-    // Its size first, from the name: a huge file is refused before it is
-    // opened or read.
-    if (QFileInfo(path).size() > PlanFile::kMaxBytes) {
-        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Q_EMIT signal_OnTipChanged(0, tr("方案文件无法读取，请重新选择！"));
-        return;
-    }
-    openPlan(file.read(PlanFile::kMaxBytes + 1), path);
-}
-
-bool OpertaionFrame::openPlan(const QByteArray &bytes, const QString &planPath, bool recovered)
-{
-    if (refuseWhileLoaded())
-        return false;
-    PlanDocument plan;
-    QString why;
-    const PlanFile::Result read = PlanFile::read(bytes, &plan, &why);
-    if (read != PlanFile::Read) {
-        Q_EMIT signal_OnTipChanged(0, PlanFile::refusal(read, why));
-        return false;
-    }
-    // Its image: beside the plan as it was, else where it was, else where
-    // the user says it is now.
-    QStringList places;
-    if (!planPath.isEmpty() && !plan.image.relativePath.isEmpty())
-        places << QFileInfo(planPath).absoluteDir().filePath(plan.image.relativePath);
-    places << plan.image.absolutePath;
-    QString imagePath;
-    for (const QString &place : qAsConst(places)) {
-        // A pipe or a device where the image was is refused, never opened.
-        if (ImageLoader::isSpecialFile(place)) {
-            refuseImage(OpenImage::NotRegularFile, QString());
-            return false;
-        }
-        if (!place.isEmpty() && QFileInfo(place).isFile()) {
-            imagePath = place;
-            break;
-        }
-    }
-    if (imagePath.isEmpty()) {
-        imagePath = d->locateImage ? d->locateImage(plan.image.absolutePath)
-                                   : QFileDialog::getOpenFileName(
-                                         this, tr("方案的影像未找到，请选择影像：%1").arg(plan.image.absolutePath),
-                                         QFileInfo(planPath).absolutePath(),
-                                         tr("医学影像 (*.jpg *.jpeg *.png *.dcm *.dicom);;所有文件 (*)"));
-        if (imagePath.isEmpty()) {
-            Q_EMIT signal_OnTipChanged(0, tr("未找到方案的影像，未打开！"));
-            return false;
-        }
-    }
-    OpenImage image;
-    const OpenImage::Result opened = image.open(imagePath);
-    if (refuseImage(opened, image.detail()))
-        return false;
-    const QByteArray digest = ImageDigest::sha256(image.source());
-    // A plan saved when its 16-bit image was held at 8 bytes a pixel knows
-    // it by that fingerprint; it is the same picture. Saved again, the plan
-    // takes the fingerprint of today.
-    auto formerMatches = [&] {
-        const QByteArray former = image.formerSha256();
-        return !former.isEmpty() && former == plan.image.sha256;
-    };
-    if (image.source().size() != plan.image.size || (digest != plan.image.sha256 && !formerMatches())) {
-        Q_EMIT signal_OnTipChanged(0, tr("方案与影像不一致，未打开！"));
-        return false;
-    }
-
-    d->image = image;
-    showOpenedImage();
-    d->imageDigest = digest;
-    if (plan.scaleSource == ScaleSource::None)
-        calibration()->clear();
-    else if (plan.scaleSource != ScaleSource::User && image.fileScaleSource() != ScaleSource::None
-             && std::fabs(plan.millimetresPerPixel - image.fileMillimetresPerPixel())
-                 <= 1e-9 * image.fileMillimetresPerPixel())
-        // The file's own scale, as the image names it now (a plan written
-        // before says only that it came from the file).
-        calibration()->set(image.fileMillimetresPerPixel(), image.fileScaleSource());
-    else
-        calibration()->set(plan.millimetresPerPixel, plan.scaleSource);
-    if (plan.windowSet)
-        d->showWindow(DisplayWindow(plan.windowLow, plan.windowHigh));
-    const QList<IItemQGraphics *> drawn = d->keeper.draw(plan);
-    for (int row = 0; row < drawn.size(); ++row)
-        Q_EMIT signal_OnElementRestored(drawn.at(row), row);
-    d->m_plan->tell(drawn, Plan::Whole);
-    // The last element is the current one, on the canvas, in the record and
-    // in the property panel alike, as after it was drawn.
-    if (!drawn.isEmpty())
-        d->selectElement(drawn.last());
-    d->planPath = recovered ? QString() : QFileInfo(planPath).absoluteFilePath();
-    d->planFileSha256 = recovered ? QByteArray() : QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    // A new history, at the state of the file; a recovered plan was never saved.
-    undoStack()->clear();
-    if (recovered)
-        undoStack()->resetClean();
-    Q_EMIT signal_OnPlanStateChanged();
-    Q_EMIT signal_OnTipChanged(1, recovered ? tr("方案已恢复！") : tr("方案已打开！"));
-    return true;
+    d->files.openFile(path);
 }
 
 void OpertaionFrame::fitImage()
 {
-    if (d->backImage)
+    if (d->canvas.item())
         d->view->fitInView(d->scene->sceneRect());
 }
 
@@ -451,7 +202,7 @@ void OpertaionFrame::showActualSize()
 
 void OpertaionFrame::zoomStep(bool in)
 {
-    if (d->backImage)
+    if (d->canvas.item())
         d->view->stepAboutCentre(in);
 }
 
@@ -462,7 +213,7 @@ void OpertaionFrame::setSpaceHeld(bool held)
 
 void OpertaionFrame::resetWindow()
 {
-    d->showWindow(d->image.firstWindow());
+    d->canvas.showWindow(d->canvas.openImage().firstWindow());
 }
 
 Calibration *OpertaionFrame::calibration() const
@@ -495,7 +246,7 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
 
 void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
 {
-    auto *ruler = dynamic_cast<ScaleLineItem *>(graphic);
+    ScaleLineItem *ruler = ScaleLineItem::from(graphic);
     if (!ruler || !d->m_plan->holds(graphic))
         return;
     ruler->setReversed(!ruler->isReversed());
@@ -504,92 +255,9 @@ void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
     Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
-bool OpertaionFrame::refuseImage(int result, const QString &detail)
-{
-    switch (result) {
-    case OpenImage::Opened:
-        return false;
-    case OpenImage::TooLarge:
-        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法载入！"));
-        break;
-    case OpenImage::Unreadable:
-        Q_EMIT signal_OnTipChanged(0, tr("影像文件无法读取，请重新选择！"));
-        break;
-    case OpenImage::DicomNoImage:
-        Q_EMIT signal_OnTipChanged(0, tr("该 DICOM 文件不含影像！"));
-        break;
-    case OpenImage::DicomIncomplete:
-        Q_EMIT signal_OnTipChanged(0, tr("DICOM 像素数据不完整！"));
-        break;
-    case OpenImage::DicomUnsupported:
-        Q_EMIT signal_OnTipChanged(0, tr("不支持的 DICOM 编码：%1").arg(detail));
-        break;
-    case OpenImage::DicomBadRescale:
-        Q_EMIT signal_OnTipChanged(0, tr("DICOM 像素值换算（斜率/截距）不合理，无法载入！"));
-        break;
-    case OpenImage::NotRegularFile:
-        Q_EMIT signal_OnTipChanged(0, tr("不是普通文件，未打开！"));
-        break;
-    case OpenImage::UnsupportedFormat:
-        Q_EMIT signal_OnTipChanged(0, tr("不支持的影像格式：%1").arg(detail));
-        break;
-    }
-    return true;
-}
-
-void OpertaionFrame::loadImage(const QString &path)
-{
-    if (refuseImage(d->image.open(path), d->image.detail()))
-        return;
-    showOpenedImage();
-    d->planPath.clear();
-    d->planFileSha256.clear();
-    Q_EMIT signal_OnPlanStateChanged();
-}
-
-void OpertaionFrame::showOpenedImage()
-{
-    d->imageDigest.clear();
-    // A new image starts a new history; what the old one held goes with it.
-    undoStack()->clear();
-    const QImage &shown = d->image.shown();
-    const int w = shown.width();
-    const int h = shown.height();
-    d->scene->setSceneRect(-(w / 2), -(h / 2), w, h);
-    d->backImage = new BackImageQGraphics;
-    d->backImage->setImage(shown);
-    d->backImage->setSize(w, h);
-    d->backImage->setPos(-(w / 2), -(h / 2));
-    d->scene->addItem(d->backImage);
-
-    // A fit of the last image does not lower the wheel's floor for this one.
-    d->view->resetZoomFloor();
-    // Whole when it is larger than the canvas (a long-leg film would open on
-    // the knee), else 1:1; centred in the canvas as it ends up.
-    d->view->showOpened(d->scene->sceneRect());
-    d->largeTipLabel->hide();
-    // Whether its magnification matters, before any scale is set on it.
-    calibration()->describeImage(d->image.isDicom() && DicomText::isProjection(d->image.patient().modality),
-                                 d->image.fileMagnification());
-    // A DICOM file's own scale: lengths read millimetres at once.
-    if (d->image.fileScaleSource() != ScaleSource::None)
-        calibration()->set(d->image.fileMillimetresPerPixel(), d->image.fileScaleSource());
-    d->showPatient();
-    d->m_plan->rememberStates();
-    Q_EMIT signal_OnTipChanged(1, tr("加载医学影像完成！"));
-    if (d->image.frames() > 1)
-        Q_EMIT signal_OnTipChanged(1, tr("该 DICOM 文件共有 %1 帧，显示第一帧。").arg(d->image.frames()));
-    if (d->image.fileWindowIgnored())
-        Q_EMIT signal_OnTipChanged(1, tr("影像自带的窗宽窗位不合理，已按灰度分布设置。"));
-    if (d->image.fileSpacingIgnored())
-        Q_EMIT signal_OnTipChanged(1, tr("影像的像素间距不合理（应在 %1–%2 毫米之间），已忽略，长度以像素计。")
-                                          .arg(QString::number(ValueLimits::kMinScale),
-                                               QString::number(ValueLimits::kMaxScale)));
-}
-
 void OpertaionFrame::slot_OnClearData(bool)
 {
-    if (!d->image.isOpen())
+    if (!d->canvas.openImage().isOpen())
         return;
     // Kept whole in the history: undo brings the image and the plan back.
     d->clearAll();
@@ -598,7 +266,7 @@ void OpertaionFrame::slot_OnClearData(bool)
 
 void OpertaionFrame::slot_OnAddItem(ToolId tool)
 {
-    if (!d->image.isOpen()) {
+    if (!d->canvas.openImage().isOpen()) {
         Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
         return;
     }
@@ -641,7 +309,7 @@ bool OpertaionFrame::isBusy() const
 
 bool OpertaionFrame::mayChooseTool(ToolId tool) const
 {
-    return d->image.isOpen() && d->tools.mayChoose(tool) && !d->view->isButtonHeld() && !d->widthSliderHeld;
+    return d->canvas.openImage().isOpen() && d->tools.mayChoose(tool) && !d->view->isButtonHeld() && !d->widthSliderHeld;
 }
 
 bool OpertaionFrame::refuseWhileLineHalfMade()
@@ -686,192 +354,6 @@ void OpertaionFrame::cancelCurrent()
     d->tools.cancel();
     d->hideLandmarkRing();
     Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
-}
-
-QImage OpertaionFrame::planImage() const
-{
-    return renderPlan(1.0, Selection::kNormal);
-}
-
-QImage OpertaionFrame::renderPlan(double viewScale, const QColor &ink) const
-{
-    if (!d->backImage)
-        return QImage();
-    // What is finished, with the circles of circle-point lines: nothing half
-    // made goes into the record.
-    return PlanImage::render(d->backImage->image(), d->scene->sceneRect(), d->m_plan->finishedItems(), ink,
-                             d->view->renderHints(), viewScale);
-}
-
-MeasurementTable OpertaionFrame::measurementTable() const
-{
-    MeasurementTable table = MeasurementTable::of(*d->m_plan);
-    table.setCaption(reportHeader());
-    return table;
-}
-
-QString OpertaionFrame::reportHeader() const
-{
-    QStringList sides;
-    for (const IItemQGraphics *e : d->m_plan->elements()) {
-        const auto *plan = dynamic_cast<const OsteotomyItem *>(e);
-        if (plan && !plan->sideText().isEmpty() && !sides.contains(plan->sideText()))
-            sides << plan->sideText();
-    }
-    QString header = patientHeader();
-    if (!sides.isEmpty())
-        header += (header.isEmpty() ? QString() : QStringLiteral("　")) + tr("侧别：%1").arg(sides.join(QStringLiteral("、")));
-    return header;
-}
-
-QString OpertaionFrame::patientHeader() const
-{
-    if (!d->image.isDicom())
-        return QString();
-    const DicomPatient &p = d->image.patient();
-    QStringList parts;
-    if (!p.name.isEmpty())
-        parts << p.name;
-    if (!p.id.isEmpty())
-        parts << tr("ID：%1").arg(p.id);
-    const QString sex = p.sex.trimmed().toUpper();
-    if (sex == QLatin1String("M"))
-        parts << tr("性别：男");
-    else if (sex == QLatin1String("F"))
-        parts << tr("性别：女");
-    else if (!sex.isEmpty())
-        parts << tr("性别：%1").arg(sex == QLatin1String("O") ? tr("其他") : p.sex.trimmed());
-    // An age string is three digits and a unit: "054Y" reads "54岁".
-    static const QRegularExpression age(QStringLiteral("^(\\d{1,3})\\s*([DWMY])$"));
-    const QRegularExpressionMatch m = age.match(p.age.trimmed().toUpper());
-    if (m.hasMatch()) {
-        const QString unit = m.captured(2);
-        const QString n = QString::number(m.captured(1).toInt());
-        parts << (unit == QLatin1String("Y")   ? tr("年龄：%1岁").arg(n)
-                      : unit == QLatin1String("M") ? tr("年龄：%1个月").arg(n)
-                      : unit == QLatin1String("W") ? tr("年龄：%1周").arg(n)
-                                                   : tr("年龄：%1天").arg(n));
-    } else if (!p.age.trimmed().isEmpty()) {
-        parts << tr("年龄：%1").arg(p.age.trimmed());
-    }
-    if (!p.studyDate.isEmpty())
-        parts << tr("检查日期：%1").arg(p.studyDate);
-    return parts.join(QStringLiteral("　"));
-}
-
-void OpertaionFrame::copyPlanImage()
-{
-    if (d->copying || refuseWithoutImage() || !d->backImage)
-        return;
-    const QImage shown = d->backImage->image();
-    if (shown.isNull() || qint64(shown.width()) * shown.height() > PlanImage::kMaxPixels) {
-        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
-        return;
-    }
-    // A large picture takes seconds: made in bands, events handled between
-    // them, so that the window repaints and a long copy can be cancelled.
-    // Until the pop-up shows, the user's input waits: nothing may change
-    // the plan under the copy.
-    d->copying = true;
-    QPointer<OpertaionFrame> self(this);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastEvents = 0;
-    QPointer<QProgressDialog> progress;
-    bool cancelled = false;
-    const QImage plan = PlanImage::renderInBands(
-        shown, d->scene->sceneRect(), d->m_plan->finishedItems(), Selection::kNormal, d->view->renderHints(),
-        [&](int done, int rows) {
-            if (!progress && done < rows && clock.elapsed() >= d->copyProgressDelay) {
-                progress = new QProgressDialog(tr("正在复制影像及测量……"), tr("取消"), 0, rows, this);
-                progress->setWindowTitle(tr("复制"));
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(0);
-                progress->setAutoClose(false);
-                progress->setAutoReset(false);
-                progress->show();
-            }
-            if (progress) {
-                progress->setValue(done);
-                QCoreApplication::processEvents();
-            } else if (clock.elapsed() - lastEvents >= 100) {
-                // A repaint now and then until the pop-up is due; a short
-                // copy is not slowed by events every band.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                lastEvents = clock.elapsed();
-            }
-            // The window gone with the events (closed) ends the copy too.
-            cancelled = !self || (progress && progress->wasCanceled());
-            return !cancelled;
-        });
-    if (!self)
-        return;
-    delete progress;
-    d->copying = false;
-    if (cancelled) {
-        Q_EMIT signal_OnTipChanged(1, tr("复制已取消，剪贴板未改变！"));
-        return;
-    }
-    if (plan.isNull()) {
-        Q_EMIT signal_OnTipChanged(0, tr("影像尺寸过大，无法复制！"));
-        return;
-    }
-    QApplication::clipboard()->setImage(plan);
-    Q_EMIT signal_OnTipChanged(1, tr("影像及测量已复制到剪贴板！"));
-}
-
-void OpertaionFrame::setCopyProgressDelay(int milliseconds)
-{
-    d->copyProgressDelay = qMax(0, milliseconds);
-}
-
-void OpertaionFrame::copyMeasurements()
-{
-    if (refuseWithoutImage())
-        return;
-    const MeasurementTable table = measurementTable();
-    auto *mime = new QMimeData;
-    mime->setText(table.toText());
-    mime->setHtml(table.toHtml());
-    QApplication::clipboard()->setMimeData(mime);
-    Q_EMIT signal_OnTipChanged(1, tr("测量数据已复制到剪贴板！"));
-}
-
-void OpertaionFrame::printPlan()
-{
-    if (refuseWithoutImage())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (printPlanTo(&printer))
-        Q_EMIT signal_OnTipChanged(1, tr("影像及测量已打印！"));
-    else
-        Q_EMIT signal_OnTipChanged(0, tr("打印失败，请检查打印机！"));
-}
-
-bool OpertaionFrame::printPlanTo(QPrinter *printer)
-{
-    if (!d->backImage)
-        return false;
-    // The knee enlarged beside the whole leg, when the plan has an
-    // osteotomy; its region in the picture's pixels.
-    const QRectF sceneRect = d->scene->sceneRect();
-    PlanPrinter::Inset inset;
-    const QRectF knee = PlanPrinter::kneeRegion(*d->m_plan);
-    if (!knee.isEmpty()) {
-        inset.region = knee.translated(-sceneRect.topLeft());
-        inset.render = [this, sceneRect](const QRectF &region, const QSize &size, double viewScale) {
-            return PlanImage::renderRegion(d->backImage->image(), sceneRect, region.translated(sceneRect.topLeft()),
-                                           size, d->m_plan->finishedItems(), PlanPrinter::kInk,
-                                           d->view->renderHints(), viewScale);
-        };
-    }
-    return PlanPrinter::print(
-        printer, d->backImage->image().size(),
-        [this](double viewScale) { return renderPlan(viewScale, PlanPrinter::kInk); },
-        MeasurementTable::of(*d->m_plan), QDateTime::currentDateTime(), reportHeader(), inset);
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)
@@ -926,7 +408,7 @@ void OpertaionFrame::slot_OnOsteotomyLegEdited(IItemQGraphics *graphic)
 
 void OpertaionFrame::slot_OnReversePlanPlateau(IItemQGraphics *graphic)
 {
-    auto *plan = dynamic_cast<OsteotomyItem *>(graphic);
+    const OsteotomyItem *plan = OsteotomyItem::from(graphic);
     if (!plan || !d->m_plan->holds(graphic))
         return;
     IItemQGraphics *ruler = d->m_plan->finishedElement(plan->plateauRuler());

@@ -3,20 +3,19 @@
 
 #include <QFrame>
 #include <QImage>
-#include <functional>
 
 #include "canvas/iitemqgraphics.h"
 #include "operation/historystep.h"
 #include "operation/toolid.h"
 
-class QPrinter;
 class QUndoStack;
 class Calibration;
 class DisplayWindow;
 class ElementsGraphicsView;
-class MeasurementTable;
 class OpertaionFramePrivate;
 class Plan;
+class PlanFiles;
+class PlanReport;
 
 // The controller of the measuring work: owns the scene, the view, the
 // background image and the plan drawn on it, sends the mouse to the chosen
@@ -45,44 +44,10 @@ public:
     // on the window or named on the command line. Refused the same ways. A
     // plan file opens as a plan, with its image.
     void openImageFile(const QString &path);
-
-    // ---- Plan files
-    // The file the plan was last saved to or opened from (empty for none).
-    QString planPath() const;
-    // An image is open and its plan has changes not saved: the history is
-    // not where it was at the last save or open.
-    bool isModified() const;
-    // The plan as its file holds it, the image named from `planPath`'s folder.
-    QByteArray planFileBytes(const QString &planPath) const;
-    // Ctrl+S: to the plan's own file, else where the user chooses; Ctrl+Shift+S
-    // always where the user chooses. False when nothing was saved. A plan
-    // file changed by another program since it was last saved or opened here
-    // is overwritten only when the changed-file question says so.
-    bool savePlan();
-    bool savePlanAs();
-    // Writes the plan to `path` whole or not at all: whatever fails (a full
-    // disk, a folder not writable), the old file stays as it was and the
-    // status line says why.
-    bool savePlanTo(const QString &path);
-    // A plan from a file's bytes (a plan file, or the recovery copy): its
-    // image from `planPath`'s folder, else where the file says it was, else
-    // where the user says; refused unless its pixels are the plan's.
-    // `recovered`: it holds changes never saved.
-    bool openPlan(const QByteArray &bytes, const QString &planPath, bool recovered = false);
-    // Asked where a plan's image is when it is in neither place the plan
-    // names (`missing`: where it was); an empty answer gives up. A file
-    // dialog unless set.
-    void setImageLocator(std::function<QString(const QString &missing)> locate);
-    // Asked when Ctrl+S finds the plan's file changed by another program:
-    // 0 overwrites it, 1 saves where the user chooses, anything else saves
-    // nothing. Unset, the plan is saved where the user chooses.
-    void setChangedFileQuestion(std::function<int()> ask);
-    // SHA-256 (hex) of the plan's file as last saved or opened here (empty
-    // without a file).
-    QByteArray planFileSha256() const;
-    // A recovered plan's file: where it was last saved and what was written
-    // there, so that Ctrl+S saves there again, asking first if it changed.
-    void rememberPlanFile(const QString &path, const QByteArray &sha256);
+    // The plan's file (saving, opening, the recovery copy), and the plan for
+    // the patient's record (the clipboard, the printer).
+    PlanFiles *planFiles() const;
+    PlanReport *report() const;
 
     // The view keys: the whole image in the canvas (may go below the wheel's
     // smallest zoom), one image pixel to one screen pixel, one wheel step
@@ -109,30 +74,6 @@ public:
     bool refuseWhileLineHalfMade();
     void undo();
     void redo();
-    // The plan for the patient's record: the image as shown with every
-    // visible finished element over it, one image pixel a pixel (null without
-    // an image), and its numbers in the order of the record.
-    QImage planImage() const;
-    MeasurementTable measurementTable() const;
-    // Whose image it is, for the page's head and the table's caption: the
-    // name, ID, sex, age and study date of a DICOM file; empty for other
-    // images.
-    QString patientHeader() const;
-    // What heads the copied table and the page: the patient, and the leg
-    // the plans are for ("侧别：左").
-    QString reportHeader() const;
-    // Ctrl+C, Ctrl+Shift+C and Ctrl+P: to the clipboard, or to the printer
-    // the user chooses in the print dialog. The program writes no file.
-    // Ctrl+C's picture is made in bands: once it has taken longer than the
-    // progress delay (a second unless set), a pop-up shows how far it is,
-    // and its "取消" stops it with the clipboard left as it was.
-    void copyPlanImage();
-    void setCopyProgressDelay(int milliseconds);
-    void copyMeasurements();
-    void printPlan();
-    // One page of the plan on `printer`; false when it could not print.
-    bool printPlanTo(QPrinter *printer);
-
     // The keyboard back to the canvas, so that the next key acts on the plan.
     void takeKeyboard();
 
@@ -207,21 +148,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The information window and the tip when an image is already loaded.
-    bool refuseWhileLoaded();
-    // The tip for an action that needs an image, when there is none.
-    bool refuseWithoutImage();
-    void loadImage(const QString &path);
-    // Says why an image did not open; false when it did.
-    bool refuseImage(int result, const QString &detail);
-    // The image just opened under an empty plan, with a new history.
-    void showOpenedImage();
-    void openPlanFile(const QString &path);
     // One step back (undo) or forward (redo), said in the status line.
     void stepHistory(bool forward);
-    // The plan picture with strokes and texts drawn as a view of this scale
-    // would (1 for the clipboard, finer for paper), the elements in `ink`.
-    QImage renderPlan(double viewScale, const QColor &ink) const;
 
     friend class OpertaionFramePrivate;
     OpertaionFramePrivate *const d;

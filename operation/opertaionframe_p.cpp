@@ -2,18 +2,13 @@
 #include "operation/opertaionframe.h"
 
 #include <QGraphicsScene>
-#include <QLabel>
 #include <QTimer>
 #include <QUndoStack>
 #include <cmath>
 
-#include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
-#include "canvas/imageoverlay.h"
 #include "canvas/labellayout.h"
-#include "imaging/dicomtext.h"
-#include "imaging/imagedigest.h"
-#include "imaging/patientsides.h"
+#include "imaging/dicomimage.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "operation/drawingtool.h"
@@ -32,7 +27,13 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     , announce(&readings)
     , tools(this)
     , landmarks(m_plan, view)
-    , keeper(this)
+    , canvas(scene, view, m_plan, this, frame)
+    , files(m_plan, &canvas)
+    , report(m_plan, view,
+             { [this] { return canvas.item(); },
+               [this] { return canvas.openImage().isDicom() ? canvas.openImage().patient() : DicomPatient(); },
+               Selection::kNormal },
+             frame)
 {
     // What the panels are told is the frame's to say.
     connect(&announce, &Announcer::elementSelected, q, &OpertaionFrame::signal_OnElementSelected);
@@ -50,7 +51,7 @@ OpertaionFramePrivate::OpertaionFramePrivate(OpertaionFrame *frame)
     connect(m_plan, &Plan::elementShown, q, &OpertaionFrame::signal_OnElementShown);
     connect(m_plan, &Plan::elementRenamed, q, &OpertaionFrame::signal_OnElementRenamed);
     connect(m_plan, &Plan::settled, this, &OpertaionFramePrivate::onSettled);
-    connect(&windowDrag, &WindowDrag::windowChanged, this, &OpertaionFramePrivate::showWindow);
+    connect(&windowDrag, &WindowDrag::windowChanged, &canvas, &CanvasImage::showWindow);
 }
 
 OpertaionFramePrivate::~OpertaionFramePrivate() = default;
@@ -86,7 +87,7 @@ QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewpor
 void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
 {
     DrawingTool *tool = tools.chosen();
-    landmarks.showUnder(toScene(viewportPos), backImage && tool && tool->snapsToLandmarks());
+    landmarks.showUnder(toScene(viewportPos), canvas.item() && tool && tool->snapsToLandmarks());
 }
 
 void OpertaionFramePrivate::watch(IItemQGraphics *element)
@@ -109,82 +110,13 @@ void OpertaionFramePrivate::complete(IItemQGraphics *element)
     announce.completed(element);
 }
 
-// ---------------------------------------------------------------- the image
-
-HeldImage OpertaionFramePrivate::takeImage()
-{
-    const HeldImage held{ backImage, image, scene->sceneRect() };
-    if (backImage)
-        scene->removeItem(backImage);
-    backImage = nullptr;
-    image.close();
-    showPatient();
-    // The empty canvas needs no scroll bars.
-    scene->setSceneRect(QRectF(0, 0, 1, 1));
-    tools.choose(ToolId::None);
-    hideLandmarkRing();
-    view->resetZoomFloor();
-    largeTipLabel->show();
-    repaint();
-    return held;
-}
-
-void OpertaionFramePrivate::putImageBack(const HeldImage &held)
-{
-    image = held.image;
-    scene->setSceneRect(held.sceneRect);
-    backImage = held.item;
-    if (backImage) {
-        scene->addItem(backImage);
-        // Beneath every element, as when it was opened first.
-        if (!m_plan->items().isEmpty())
-            backImage->stackBefore(m_plan->items().first());
-    }
-    showPatient();
-    largeTipLabel->hide();
-}
-
-QByteArray OpertaionFramePrivate::digest()
-{
-    if (imageDigest.isEmpty() && image.isOpen())
-        imageDigest = ImageDigest::sha256(image.source());
-    return imageDigest;
-}
-
-void OpertaionFramePrivate::showPatient()
-{
-    const QStringList letters = DicomText::edgeLetters(image.patient());
-    view->overlay()->setText(image.isDicom() ? DicomText::overlayLines(image.patient()) : QStringList(),
-                             letters.value(0), letters.value(1), letters.value(2), letters.value(3));
-    // Which leg and which way the patient lies, for the plans' medial side.
-    LegFrame frame;
-    if (image.isDicom()) {
-        if (const std::optional<QPointF> left = PatientSides::towardPatientLeft(image.patient())) {
-            frame.towardLeft = *left;
-            frame.directionsFromFile = true;
-        }
-        const QString side = image.patient().laterality;
-        frame.laterality = side == QLatin1String("L") ? 'L' : side == QLatin1String("R") ? 'R'
-                                                           : side == QLatin1String("B") ? 'B' : 0;
-    }
-    if (backImage)
-        frame.centre = backImage->sceneBoundingRect().center();
-    m_plan->setLegFrame(frame);
-}
-
-void OpertaionFramePrivate::showWindow(const DisplayWindow &window)
-{
-    if (backImage && image.setWindow(window))
-        backImage->setImage(image.shown());
-}
-
 // ---------------------------------------------------------------- the mouse
 
 void OpertaionFramePrivate::onGestureEnded()
 {
     // Whatever the press began (a circle, a radius, a ruler's end or body,
     // an angle's handles or body) ended with the release.
-    if (backImage)
+    if (canvas.item())
         edits.commit(OpertaionFrame::tr("移动"));
 }
 
@@ -236,7 +168,7 @@ void OpertaionFramePrivate::clearAll()
 {
     tools.cancel();
     hideLandmarkRing();
-    edits.clear(this);
+    edits.clear(&canvas);
 }
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd)

@@ -7,30 +7,28 @@
 #include <QString>
 
 #include "canvas/elementsgraphicsview.h"
-#include "imaging/openimage.h"
 #include "operation/announcer.h"
+#include "operation/canvasimage.h"
 #include "operation/landmarks.h"
 #include "operation/opertaionframe.h"
-#include "operation/plankeeper.h"
 #include "operation/rulerenddrag.h"
 #include "operation/selection.h"
 #include "operation/toolbox.h"
 #include "operation/toolhost.h"
 #include "operation/windowdrag.h"
-#include "plan/imageholder.h"
 #include "plan/planeditor.h"
+#include "plan/planfiles.h"
 #include "plan/readings.h"
+#include "report/planreport.h"
 
 class QGraphicsScene;
-class QLabel;
-class BackImageQGraphics;
 class IItemQGraphics;
 class Plan;
 
 // The controller's own work: the view and the image under the plan, which
 // tool the mouse goes to, which element is current and how that is painted,
 // and the brightness drag. The plan keeps the elements; the tools build them.
-class OpertaionFramePrivate : public QObject, public ToolHost, public ImageHolder
+class OpertaionFramePrivate : public QObject, public ToolHost
 {
     Q_OBJECT
 public:
@@ -55,10 +53,6 @@ public:
     void watch(IItemQGraphics *element) override;
     void select(IItemQGraphics *element) override { selectElement(element); }
     void complete(IItemQGraphics *element) override;
-
-    // ImageHolder
-    HeldImage takeImage() override;
-    void putImageBack(const HeldImage &image) override;
 
     // The ring over the landmark a new line's end would go to, shown while
     // the mouse is on one with a line or ruler tool chosen.
@@ -89,11 +83,6 @@ public:
             selectElement(focus);
     }
 
-    // The open image shown through another display window.
-    void showWindow(const DisplayWindow &window);
-    // Says over the canvas whose image it is (nothing for none).
-    void showPatient();
-
     OpertaionFrame *const q;
     QGraphicsScene *const scene;
     ElementsGraphicsView *const view;
@@ -103,32 +92,16 @@ public:
     const Announcer announce;
     ToolBox tools;
     RulerEndDrag rulerEndDrag;
-    QLabel *largeTipLabel = nullptr;
     Landmarks landmarks;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
-    // Ctrl+C's picture being made (another Ctrl+C meanwhile does nothing),
-    // and how long it runs before its progress shows.
-    bool copying = false;
-    int copyProgressDelay = 1000;
 
-    // The open image, the item that shows it under the plan, and the right
-    // drag that sets its brightness and contrast.
-    OpenImage image;
-    BackImageQGraphics *backImage = nullptr;
+    // The open image, and the right drag that sets its brightness and
+    // contrast; the plan's file and the record made of it.
+    CanvasImage canvas;
     WindowDrag windowDrag;
-
-    // The plan's file, and the image's fingerprint once it was needed.
-    PlanKeeper keeper;
-    QString planPath;
-    // SHA-256 (hex) of the plan's file as this window last wrote or read it:
-    // a file that no longer has it was changed by another program.
-    QByteArray planFileSha256;
-    QByteArray imageDigest;
-    std::function<QString(const QString &)> locateImage;
-    std::function<int()> askChangedFile;
-    bool planFileChanged() const;
-    QByteArray digest();
+    PlanFiles files;
+    PlanReport report;
 };
 
 #endif // OPERTAIONFRAME_P_H

@@ -13,6 +13,8 @@
 #include "canvas/elementsgraphicsview.h"
 #include "items/osteotomyitem.h"
 #include "operation/opertaionframe.h"
+#include "plan/planfiles.h"
+#include "report/planreport.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "plan/plan.h"
@@ -112,8 +114,8 @@ void tst_LargePlans::wholePlanOpensAndComesBack()
     QVERIFY(drawBlock());
     const QString path = dir.filePath("large.calivern");
     PlanDocument block;
-    QCOMPARE(PlanFile::read(fx->operation->planFileBytes(path), &block), PlanFile::Read);
-    const QList<QStringList> blockCells = fx->operation->measurementTable().cells();
+    QCOMPARE(PlanFile::read(fx->operation->planFiles()->planFileBytes(path), &block), PlanFile::Read);
+    const QList<QStringList> blockCells = fx->operation->report()->measurementTable().cells();
     const int size = block.elements.size();
     QCOMPARE(blockCells.size(), size);
 
@@ -145,7 +147,7 @@ void tst_LargePlans::wholePlanOpensAndComesBack()
         for (IItemQGraphics *e : elements)
             onCanvas += e->scene() == fx->view->scene() ? 1 : 0;
         QCOMPARE(onCanvas, count);
-        const QList<QStringList> cells = fx->operation->measurementTable().cells();
+        const QList<QStringList> cells = fx->operation->report()->measurementTable().cells();
         QCOMPARE(cells.size(), count);
         for (int i : sample) {
             const QString kind = ElementKinds::name(elements.at(i));

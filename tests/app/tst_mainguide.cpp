@@ -27,6 +27,7 @@
 #include "app/menubarframe.h"
 #include "operation/opertaionframe.h"
 #include "operation/toolkinds.h"
+#include "plan/planfiles.h"
 #include "imaging/displaywindow.h"
 #include "plan/plan.h"
 #include "panels/historyframe.h"
@@ -562,7 +563,7 @@ void tst_MainGuide::specialFilesRefusedAtOnce()
             QCOMPARE(maker.imagePath(), path);
             QFile plan(planPath);
             QVERIFY(plan.open(QIODevice::WriteOnly));
-            plan.write(maker.planFileBytes(planPath));
+            plan.write(maker.planFiles()->planFileBytes(planPath));
         }
         QVERIFY(QFile::remove(path));
     }
@@ -580,7 +581,7 @@ void tst_MainGuide::specialFilesRefusedAtOnce()
     } else {
         // No dialog may ask for the image: the refusal is at once.
         bool asked = false;
-        operation->setImageLocator([&asked](const QString &) {
+        operation->planFiles()->setImageLocator([&asked](const QString &, const QString &) {
             asked = true;
             return QString();
         });

@@ -18,7 +18,7 @@
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
 #include "app/questionframe.h"
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/namelabel.h"
 #include "items/angleitem.h"
@@ -26,6 +26,8 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "plan/planfiles.h"
+#include "report/planreport.h"
 #include "operation/selection.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
@@ -248,19 +250,19 @@ void tst_PlanFiles::roundTrip()
     look.start();
     fx->key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(offered, dir.filePath("image.calivern"));
-    QVERIFY(fx->operation->isModified());
+    QVERIFY(fx->operation->planFiles()->isModified());
     const QString path = dir.filePath("plan.calivern");
     QFile::remove(path);
     QVERIFY(saveAs(path));
     QCOMPARE(fx->status(), QString("方案已保存！"));
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - plan.calivern"));
-    QVERIFY(!fx->operation->isModified());
+    QVERIFY(!fx->operation->planFiles()->isModified());
 
     const auto states = fx->planStates();
     const QStringList rows = fx->rowTexts();
     const QList<bool> checks = fx->rowChecks();
-    const QList<QStringList> table = fx->operation->measurementTable().cells();
-    const QStringList header = fx->operation->measurementTable().header();
+    const QList<QStringList> table = fx->operation->report()->measurementTable().cells();
+    const QStringList header = fx->operation->report()->measurementTable().header();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
@@ -282,16 +284,16 @@ void tst_PlanFiles::roundTrip()
     QCOMPARE(fx->rowTexts(), rows);
     QCOMPARE(rowLines().last(), QString("4 负重线"));
     QCOMPARE(fx->rowChecks(), checks);
-    QCOMPARE(fx->operation->measurementTable().header(), header);
-    QCOMPARE(fx->operation->measurementTable().cells(), table);
+    QCOMPARE(fx->operation->report()->measurementTable().header(), header);
+    QCOMPARE(fx->operation->report()->measurementTable().cells(), table);
     QCOMPARE(fx->operation->calibration()->millimetresPerPixel(), 0.25);
     QCOMPARE(fx->operation->calibration()->source(), ScaleSource::User);
     QVERIFY(static_cast<ScaleLineItem *>(fx->plan->elements().at(1))->isReversed());
     // A new history, nothing unsaved, and the same plan gives the same bytes.
     QCOMPARE(fx->operation->undoStack()->count(), 0);
-    QVERIFY(!fx->operation->isModified());
+    QVERIFY(!fx->operation->planFiles()->isModified());
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - plan.calivern"));
-    QCOMPARE(fx->operation->planFileBytes(path), saved);
+    QCOMPARE(fx->operation->planFiles()->planFileBytes(path), saved);
 
     // The reopened plan works as a drawn one: a circle dragged moves its line.
     LineItem *line = static_cast<LineItem *>(fx->plan->elements().at(3));
@@ -299,12 +301,12 @@ void tst_PlanFiles::roundTrip()
     const QPointF from = circle->scenePos();
     fx->drag(from, from + QPointF(40, 0));
     QVERIFY(std::fabs(line->laidEnds().p2().x() - (from.x() + 40)) < 1.0);
-    QVERIFY(fx->operation->isModified());
+    QVERIFY(fx->operation->planFiles()->isModified());
     QVERIFY(fx->window->windowTitle().endsWith(" *"));
     // The save button now saves where the plan came from, without a dialog.
     fx->button("m_btnSave_MenuBar");
     QCOMPARE(fx->status(), QString("方案已保存！"));
-    QVERIFY(!fx->operation->isModified());
+    QVERIFY(!fx->operation->planFiles()->isModified());
 }
 
 void tst_PlanFiles::fileScaleNamedAgain_data()
@@ -358,7 +360,7 @@ void tst_PlanFiles::fileScaleNamedAgain()
     QVERIFY(fx->ready());
     QCOMPARE(fx->operation->calibration()->sourceText(), named);
     fx->drawLine({ -100, 0 }, { 100, 0 });
-    const QString header = fx->operation->measurementTable().header().value(3);
+    const QString header = fx->operation->report()->measurementTable().header().value(3);
     QCOMPARE(header, QStringLiteral("长度（毫米，%1）").arg(named));
 
     const QString path = dir.filePath("scaled.calivern");
@@ -379,7 +381,7 @@ void tst_PlanFiles::fileScaleNamedAgain()
         fx->window->openImageFile(path);
         QCOMPARE(fx->status(), QString("方案已打开！"));
         QCOMPARE(fx->operation->calibration()->sourceText(), named);
-        QCOMPARE(fx->operation->measurementTable().header().value(3), header);
+        QCOMPARE(fx->operation->report()->measurementTable().header().value(3), header);
     }
 }
 
@@ -392,7 +394,7 @@ void tst_PlanFiles::otherImageRefused()
     fx->window->openImageFile(image);
     fx->drawLine({ -100, -100 }, { 100, 100 });
     const QString path = dir.filePath("other.calivern");
-    QVERIFY(fx->operation->savePlanTo(path));
+    QVERIFY(fx->operation->planFiles()->savePlanTo(path));
     fx->button("m_btnClear_MenuBar");
     // The same size, other pixels.
     QImage changed(image);
@@ -414,7 +416,7 @@ void tst_PlanFiles::imageLookedFor()
     fx->drawLine({ -100, -100 }, { 100, 100 });
     const QString path = here.filePath("plans/leg.calivern");
     QDir(here.path()).mkpath("plans");
-    QVERIFY(fx->operation->savePlanTo(path));
+    QVERIFY(fx->operation->planFiles()->savePlanTo(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\"relativePath\": \"../leg.png\""));
@@ -435,7 +437,7 @@ void tst_PlanFiles::imageLookedFor()
     const QString lost = moved.filePath("elsewhere.png");
     QVERIFY(QFile::rename(moved.filePath("leg.png"), lost));
     QString asked;
-    fx->operation->setImageLocator([&](const QString &missing) {
+    fx->operation->planFiles()->setImageLocator([&](const QString &missing, const QString &) {
         asked = missing;
         return QString();
     });
@@ -443,7 +445,7 @@ void tst_PlanFiles::imageLookedFor()
     QCOMPARE(asked, image);
     QCOMPARE(fx->status(), QString("未找到方案的影像，未打开！"));
     QVERIFY(!fx->operation->hasImage());
-    fx->operation->setImageLocator([&](const QString &) { return lost; });
+    fx->operation->planFiles()->setImageLocator([&](const QString &, const QString &) { return lost; });
     fx->window->openImageFile(moved.filePath("plans/leg.calivern"));
     QCOMPARE(fx->status(), QString("方案已打开！"));
     QCOMPARE(fx->plan->elements().size(), 1);
@@ -453,7 +455,7 @@ void tst_PlanFiles::refusedWhileLoaded()
 {
     fx->drawLine({ -100, -100 }, { 100, 100 });
     const QString path = dir.filePath("loaded.calivern");
-    QVERIFY(fx->operation->savePlanTo(path));
+    QVERIFY(fx->operation->planFiles()->savePlanTo(path));
     fx->window->openImageFile(path);
     QCOMPARE(fx->status(), QString("当前有设计数据，请清除数据后操作！"));
     QCOMPARE(fx->plan->elements().size(), 1);
@@ -463,7 +465,7 @@ void tst_PlanFiles::refusedWhileLoaded()
 void tst_PlanFiles::badFilesChangeNothing()
 {
     fx->drawLine({ -100, -100 }, { 100, 100 });
-    const QByteArray good = fx->operation->planFileBytes(dir.filePath("bad.calivern"));
+    const QByteArray good = fx->operation->planFiles()->planFileBytes(dir.filePath("bad.calivern"));
     fx->button("m_btnClear_MenuBar");
     const QList<QPair<QByteArray, QString>> cases = {
         { "not json at all", "方案文件无法读取，不是 Calivern 方案！" },
@@ -504,9 +506,9 @@ void tst_PlanFiles::mutatedFilesOpenOrAreRefused()
     fx->drawAngle({ 200, -200 });
     fx->drawScaleLine({ -100, 0 }, { 100, 0 });
     const QString path = dir.filePath("mutant.calivern");
-    const QByteArray good = fx->operation->planFileBytes(path);
+    const QByteArray good = fx->operation->planFiles()->planFileBytes(path);
     fx->button("m_btnClear_MenuBar");
-    fx->operation->setImageLocator([](const QString &) { return QString(); });
+    fx->operation->planFiles()->setImageLocator([](const QString &, const QString &) { return QString(); });
     QSignalSpy tips(fx->operation, &OpertaionFrame::signal_OnTipChanged);
     QRandomGenerator random(20261214);
     int opened = 0;
@@ -539,7 +541,7 @@ void tst_PlanFiles::mutatedFilesOpenOrAreRefused()
         }
         }
         tips.clear();
-        if (fx->operation->openPlan(bytes, path)) {
+        if (fx->operation->planFiles()->openPlan(bytes, path)) {
             ++opened;
             QVERIFY(fx->operation->hasImage());
             QCOMPARE(fx->rowTexts().size(), fx->plan->elements().size());
@@ -549,7 +551,7 @@ void tst_PlanFiles::mutatedFilesOpenOrAreRefused()
             }
             // Drawn and shown without a fault, then gone again.
             fx->view->viewport()->repaint();
-            fx->operation->measurementTable();
+            fx->operation->report()->measurementTable();
             fx->button("m_btnClear_MenuBar");
         } else {
             QVERIFY(!tips.isEmpty());
@@ -602,7 +604,7 @@ void tst_PlanFiles::failedSaveKeepsTheOldFile()
         small.rlim_cur = 2048;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     }
-    const bool saved = fx->operation->savePlanTo(path);
+    const bool saved = fx->operation->planFiles()->savePlanTo(path);
     if (how == "full")
         setrlimit(RLIMIT_FSIZE, &before);
     QFile::setPermissions(place.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -610,7 +612,7 @@ void tst_PlanFiles::failedSaveKeepsTheOldFile()
     QVERIFY(!saved);
     QVERIFY2(fx->status().startsWith("方案保存失败："), qPrintable(fx->status()));
     QVERIFY(fx->status().size() > QString("方案保存失败：").size());
-    QVERIFY(fx->operation->isModified());
+    QVERIFY(fx->operation->planFiles()->isModified());
     QCOMPARE(fx->plan->elements().size(), 40);
     if (how != "folder") {
         QFile file(path);
@@ -664,7 +666,7 @@ void tst_PlanFiles::closeQuestion()
     QCOMPARE(asked.preferred, 0);
     QCOMPARE(asked.focused, 0);
     QCOMPARE(QFile::exists(path), written);
-    QCOMPARE(fx->operation->isModified(), !written);
+    QCOMPARE(fx->operation->planFiles()->isModified(), !written);
     QCOMPARE(fx->plan->elements().size(), 1);
     // Closed, the window leaves no copy; kept open, its copy stays.
     QCOMPARE(QFile::exists(copy), !closes);
@@ -684,7 +686,7 @@ void tst_PlanFiles::recoveryCopy()
     // Within a second of the edit; the plan reader opens it as it is, and
     // it holds the plan as its file would.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFileBytes(copy), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFiles()->planFileBytes(copy), 3000);
     PlanDocument read;
     QCOMPARE(PlanFile::read(readFile(copy), &read), PlanFile::Read);
     QCOMPARE(read.elements.size(), 2);
@@ -694,10 +696,10 @@ void tst_PlanFiles::recoveryCopy()
              QStringList({ QFileInfo(copy).fileName(), QFileInfo(copy).fileName() + ".lock" }));
     // Saved: nothing to recover.
     const QString saved = dir.filePath("recovered.calivern");
-    QVERIFY(fx->operation->savePlanTo(saved));
+    QVERIFY(fx->operation->planFiles()->savePlanTo(saved));
     QVERIFY(!QFile::exists(copy));
     // The saved file is the plan alone, as it always was.
-    QCOMPARE(readFile(saved), fx->operation->planFileBytes(saved));
+    QCOMPARE(readFile(saved), fx->operation->planFiles()->planFileBytes(saved));
     QVERIFY(!readFile(saved).contains("recovery"));
     fx->operation->undo();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 3000);
@@ -725,8 +727,8 @@ void tst_PlanFiles::twoWindowsKeepTheirOwn()
     fx->drawLine({ -100, -100 }, { 100, 100 });
     other.drawLine({ -200, 50 }, { 150, -20 });
     other.drawAngle({ 200, -200 });
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFileBytes(mine), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(theirs)), other.operation->planFileBytes(theirs), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFiles()->planFileBytes(mine), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(theirs)), other.operation->planFiles()->planFileBytes(theirs), 3000);
     QVERIFY(readFile(mine) != readFile(theirs));
     {
         QuestionWatch watch({ 1, 1 });
@@ -748,7 +750,7 @@ void tst_PlanFiles::twoWindowsKeepTheirOwn()
     QVERIFY(!QFile::exists(theirs));
     QVERIFY(QFile::exists(mine));
     fx->drawAngle({ 200, -200 });
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFileBytes(mine), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(mine)), fx->operation->planFiles()->planFileBytes(mine), 3000);
 }
 
 void tst_PlanFiles::twoWindowsOnePlanFile()
@@ -771,7 +773,7 @@ void tst_PlanFiles::twoWindowsOnePlanFile()
         QCOMPARE(other.status(), QString("方案已保存！"));
     }
     const QByteArray theirs = readFile(path);
-    QCOMPARE(theirs, other.operation->planFileBytes(path));
+    QCOMPARE(theirs, other.operation->planFiles()->planFileBytes(path));
 
     fx->drawLine({ -200, 50 }, { 150, -20 });
     const QList<int> answers = { 2, 0 };
@@ -784,11 +786,11 @@ void tst_PlanFiles::twoWindowsOnePlanFile()
         if (answer == 2) {
             // Cancelled: the other window's work is still the file.
             QCOMPARE(readFile(path), theirs);
-            QVERIFY(fx->operation->isModified());
+            QVERIFY(fx->operation->planFiles()->isModified());
             QVERIFY(fx->status() != QString("方案已保存！"));
         } else {
             QCOMPARE(fx->status(), QString("方案已保存！"));
-            QCOMPARE(readFile(path), fx->operation->planFileBytes(path));
+            QCOMPARE(readFile(path), fx->operation->planFiles()->planFileBytes(path));
         }
     }
     // Now the other window holds the older copy, and is asked in its turn.
@@ -796,7 +798,7 @@ void tst_PlanFiles::twoWindowsOnePlanFile()
     QuestionWatch watch({ 2 });
     other.key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(watch.asked.size(), 1);
-    QCOMPARE(readFile(path), fx->operation->planFileBytes(path));
+    QCOMPARE(readFile(path), fx->operation->planFiles()->planFileBytes(path));
 }
 
 void tst_PlanFiles::recoveryOffered()
@@ -804,7 +806,7 @@ void tst_PlanFiles::recoveryOffered()
     fx->drawLine({ -100, -100 }, { 100, 100 });
     fx->drawCirclePointLine({ -50, -100 }, { -30, 100 });
     const QString orphan = fx->window->recoveryPath();
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFileBytes(orphan), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFiles()->planFileBytes(orphan), 3000);
     const auto states = fx->planStates();
     // The run ends without closing: its window is simply gone, its lock with it.
     const QByteArray copy = readFile(orphan);
@@ -858,9 +860,9 @@ void tst_PlanFiles::recoveryOffered()
     QCOMPARE(fx->planStates(), states);
     QCOMPARE(rowLines(), QStringList({ "1 辅助线", "2 圆点直线" }));
     // Never saved: marked so, and closing asks.
-    QVERIFY(fx->operation->isModified());
+    QVERIFY(fx->operation->planFiles()->isModified());
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern *"));
-    QVERIFY(fx->operation->planPath().isEmpty());
+    QVERIFY(fx->operation->planFiles()->planPath().isEmpty());
     // The window owns the recovered copy now: held, and offered to nobody.
     QCOMPARE(fx->window->recoveryPath(), orphan);
     QVERIFY(QFile::exists(orphan + ".lock"));
@@ -874,7 +876,7 @@ void tst_PlanFiles::recoveryOffered()
     QVERIFY(QFile::exists(liveCopy));
     // It follows the next edit, in the same place.
     fx->drawAngle({ 150, 150 });
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFileBytes(orphan), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(orphan)), fx->operation->planFiles()->planFileBytes(orphan), 3000);
     QStringList both{ orphan, liveCopy };
     both.sort();
     QCOMPARE(TestSupport::recoveryCopies(), both);
@@ -933,7 +935,7 @@ void tst_PlanFiles::recoveryNamesThePatient()
     delete fx;
     fx = new WindowFixture(dir.filePath("knee.dcm"));
     QVERIFY(fx->ready());
-    const QString patient = fx->operation->patientHeader();
+    const QString patient = fx->operation->report()->patientHeader();
     QVERIFY(patient.contains("P123"));
     fx->drawLine({ -50, -50 }, { 50, 50 });
     const QString copy = fx->window->recoveryPath();
@@ -980,7 +982,7 @@ void tst_PlanFiles::recoveredPlanSavesWhereItWas()
     QVERIFY(saveAs(path));
     fx->drawAngle({ 200, -200 });
     const QString copy = fx->window->recoveryPath();
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFileBytes(copy), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFiles()->planFileBytes(copy), 3000);
     QCOMPARE(savedToOf(copy), QFileInfo(path).absoluteFilePath());
     delete fx;
     fx = nullptr;
@@ -996,9 +998,9 @@ void tst_PlanFiles::recoveredPlanSavesWhereItWas()
         QCOMPARE(watch.asked.size(), 1);
     }
     QCOMPARE(fx->status(), QString("方案已恢复！"));
-    QCOMPARE(fx->operation->planPath(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(fx->operation->planFiles()->planPath(), QFileInfo(path).absoluteFilePath());
     QCOMPARE(fx->window->windowTitle().trimmed(), QString("Calivern - kept.calivern *"));
-    QVERIFY(fx->operation->isModified());
+    QVERIFY(fx->operation->planFiles()->isModified());
 
     QuestionWatch watch({ answer });
     if (elsewhere)
@@ -1019,13 +1021,13 @@ void tst_PlanFiles::recoveredPlanSavesWhereItWas()
     const QByteArray now = readFile(path);
     QCOMPARE(now == before, !there);
     if (there)
-        QCOMPARE(now, fx->operation->planFileBytes(path));
+        QCOMPARE(now, fx->operation->planFiles()->planFileBytes(path));
     QCOMPARE(QFile::exists(other), elsewhere);
     if (elsewhere) {
-        QCOMPARE(readFile(other), fx->operation->planFileBytes(other));
-        QCOMPARE(fx->operation->planPath(), QFileInfo(other).absoluteFilePath());
+        QCOMPARE(readFile(other), fx->operation->planFiles()->planFileBytes(other));
+        QCOMPARE(fx->operation->planFiles()->planPath(), QFileInfo(other).absoluteFilePath());
     }
-    QCOMPARE(fx->operation->isModified(), !there && !elsewhere);
+    QCOMPARE(fx->operation->planFiles()->isModified(), !there && !elsewhere);
     QCOMPARE(QFile::exists(copy), !there && !elsewhere);
     PlanDocument reopened;
     if (there || elsewhere)
@@ -1105,7 +1107,7 @@ void tst_PlanFiles::namingIsOneEdit()
     QVERIFY(QApplication::focusWidget() != name);
 
     const QImage before = fx->view->viewport()->grab().toImage();
-    const QImage pictureBefore = fx->operation->planImage();
+    const QImage pictureBefore = fx->operation->report()->planImage();
     name->setFocus();
     typeText(name, QStringLiteral("负重线"));
     QTest::keyClick(name, Qt::Key_Return);
@@ -1126,7 +1128,7 @@ void tst_PlanFiles::namingIsOneEdit()
             changed += before.pixel(x, y) != after.pixel(x, y);
     QVERIFY2(changed > 40, qPrintable(QString::number(changed)));
     // The copied picture shows it too, at the same place in image pixels.
-    const QImage picture = fx->operation->planImage();
+    const QImage picture = fx->operation->report()->planImage();
     const QPointF end = line->laidEnds().p2() - fx->view->sceneRect().topLeft();
     changed = 0;
     for (int y = int(end.y()) + 8; y < int(end.y()) + 30; ++y)

@@ -11,12 +11,13 @@
 
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 #include "canvas/elementsgraphicsview.h"
 #include "imaging/displaywindow.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "plan/planfiles.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
@@ -259,7 +260,7 @@ void tst_PlanLimits::extremesReopen()
 
     // The recovery copy, as the window writes it after an edit.
     const QString copy = fx->window->recoveryPath();
-    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFileBytes(copy), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::planOf(readFile(copy)), fx->operation->planFiles()->planFileBytes(copy), 3000);
     const QByteArray recovery = readFile(copy);
     PlanDocument read;
     QString why;
@@ -270,7 +271,7 @@ void tst_PlanLimits::extremesReopen()
     // Saved, cleared, opened: the same plan, the same bytes.
     const QString path = dir.filePath("plan.calivern");
     QFile::remove(path);
-    QVERIFY(fx->operation->savePlanTo(path));
+    QVERIFY(fx->operation->planFiles()->savePlanTo(path));
     QCOMPARE(fx->status(), QString("方案已保存！"));
     const QByteArray saved = readFile(path);
     fx->button("m_btnClear_MenuBar");
@@ -279,7 +280,7 @@ void tst_PlanLimits::extremesReopen()
     QCOMPARE(fx->status(), QString("方案已打开！"));
     QVERIFY(fx->planStates() == states);
     QCOMPARE(fx->operation->displayWindow(), shown);
-    QCOMPARE(fx->operation->planFileBytes(path), saved);
+    QCOMPARE(fx->operation->planFiles()->planFileBytes(path), saved);
 
     // The window gone without closing, its copy left as it was written:
     // the next start offers it, and it opens as the same plan.
@@ -294,7 +295,7 @@ void tst_PlanLimits::extremesReopen()
     QCOMPARE(fx->status(), QString("方案已恢复！"));
     QVERIFY(fx->planStates() == states);
     QCOMPARE(fx->operation->displayWindow(), shown);
-    QCOMPARE(fx->operation->planFileBytes(copy), RecoveryFile::planOf(recovery));
+    QCOMPARE(fx->operation->planFiles()->planFileBytes(copy), RecoveryFile::planOf(recovery));
 }
 
 QTEST_MAIN(tst_PlanLimits)

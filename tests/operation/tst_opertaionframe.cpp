@@ -15,6 +15,7 @@
 #include "imaging/imageloader.h"
 #include "imaging/openimage.h"
 #include "operation/opertaionframe.h"
+#include "plan/planfiles.h"
 #include "support/testsupport.h"
 
 using TestSupport::answerNextFileDialog;
@@ -801,7 +802,7 @@ void tst_OpertaionFrame::formerFingerprintOpens()
     openThroughDialog(image);
     QVERIFY(frame->hasImage());
     const QString plan = dir.filePath("wide.calivern");
-    QVERIFY(frame->savePlanTo(plan));
+    QVERIFY(frame->planFiles()->savePlanTo(plan));
     QFile file(plan);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
@@ -831,7 +832,7 @@ void tst_OpertaionFrame::formerFingerprintOpens()
         QCOMPARE(tips->last().at(1).toString(), c.second);
         QCOMPARE(frame->hasImage(), c.second == QString("方案已打开！"));
         if (frame->hasImage())
-            QVERIFY(frame->planFileBytes(old).contains(today));
+            QVERIFY(frame->planFiles()->planFileBytes(old).contains(today));
     }
 }
 

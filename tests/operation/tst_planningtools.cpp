@@ -17,6 +17,8 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "plan/planfiles.h"
+#include "report/planreport.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
@@ -303,8 +305,8 @@ void tst_PlanningTools::linesAngle()
     QVERIFY(angle);
     QCOMPARE(QString::number(angle->angle().degrees, 'f', 1), degrees);
     QCOMPARE(reading(), QString("夹角：%1°").arg(degrees));
-    QCOMPARE(fx->operation->measurementTable().cells().at(2).at(1), QString("两线夹角"));
-    QCOMPARE(fx->operation->measurementTable().cells().at(2).at(4), degrees);
+    QCOMPARE(fx->operation->report()->measurementTable().cells().at(2).at(1), QString("两线夹角"));
+    QCOMPARE(fx->operation->report()->measurementTable().cells().at(2).at(4), degrees);
     QCOMPARE(fx->rowTexts().at(2), QString("两线夹角"));
     // Drawn: the arc's text is on the canvas where the item says.
     QVERIFY(!angle->boundingRect().isEmpty());
@@ -348,7 +350,7 @@ void tst_PlanningTools::linesAngleFollowsAndLacks()
     QVERIFY(!angle->angle().valid);
     QVERIFY(angle->boundingRect().isEmpty());
     QVERIFY(std::isnan(angle->shownAngle()));
-    QCOMPARE(fx->operation->measurementTable().cells().at(1).at(4), QString());
+    QCOMPARE(fx->operation->report()->measurementTable().cells().at(1).at(4), QString());
     fx->key(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(angle->angle().valid);
     QVERIFY(check() < 1e-6);
@@ -428,12 +430,12 @@ void tst_PlanningTools::checkPlan(OsteotomyItem *plan, double target, double mmP
                             .arg(opening ? "张开楔形宽度" : "闭合楔形宽度")
                             .arg(gap, 0, 'f', 1)
                             .arg(unit));
-    const QStringList row = fx->operation->measurementTable().cells().last();
+    const QStringList row = fx->operation->report()->measurementTable().cells().last();
     QCOMPARE(row.at(1), QString("截骨规划"));
     QCOMPARE(row.at(3), QString::number(gap, 'f', 1));
     QCOMPARE(row.at(4), QString::number(std::fabs(alpha), 'f', 1));
     // Beneath the table, the plan spelt out as a surgeon cuts by it.
-    const MeasurementTable table = fx->operation->measurementTable();
+    const MeasurementTable table = fx->operation->report()->measurementTable();
     QCOMPARE(table.plans().size(), 1);
     const auto lines = table.plans().first().lines;
     auto value = [&lines](const QString &label) {
@@ -778,7 +780,7 @@ void tst_PlanningTools::osteotomyRefusals()
     QCOMPARE(plan->hinge(), QPointF(0, 100));
     QCOMPARE(reading(), QString("无法规划：铰链点在负重线上"));
     QVERIFY(std::isnan(plan->shownAngle()));
-    QCOMPARE(fx->operation->measurementTable().cells().last().at(4), QString());
+    QCOMPARE(fx->operation->report()->measurementTable().cells().last().at(4), QString());
     // Nothing false drawn: only the cut and its handles.
     QVERIFY(QRectF(QPointF(0, 100), m_cut).normalized().adjusted(-20, -20, 20, 20).contains(plan->boundingRect()));
     fx->drag(plan->hinge(), m_hinge);
@@ -836,7 +838,7 @@ void tst_PlanningTools::undoAndFileRoundTrip()
     fx->operation->slot_OnElementSelected(plan);
     fx->property->findChild<QDoubleSpinBox *>("m_qsTarget_ItemProperty")->setValue(55);
     fx->operation->slot_OnEditCommitted();
-    const QList<QStringList> table = fx->operation->measurementTable().cells();
+    const QList<QStringList> table = fx->operation->report()->measurementTable().cells();
     QVector<ElementState> states;
     for (IItemQGraphics *e : fx->plan->elements())
         states << e->state();
@@ -852,28 +854,28 @@ void tst_PlanningTools::undoAndFileRoundTrip()
     QCOMPARE(fx->plan->elements().size(), 4);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(fx->plan->elements().at(i)->state() == states.at(i), qPrintable(QString::number(i)));
-    QCOMPARE(fx->operation->measurementTable().cells(), table);
+    QCOMPARE(fx->operation->report()->measurementTable().cells(), table);
 
     // Saved and opened again: inputs by row, the same readings.
     const QString path = dir.filePath("leg.calivern");
     TestSupport::answerNextFileDialog(path);
     fx->key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(TestSupport::takePendingAnswer());
-    const QByteArray saved = fx->operation->planFileBytes(path);
+    const QByteArray saved = fx->operation->planFiles()->planFileBytes(path);
     QVERIFY(saved.contains("\"version\": 2"));
     QVERIFY(saved.contains("\"kind\": \"osteotomy\""));
     fx->button("m_btnClear_MenuBar");
     fx->window->openImageFile(path);
     QCOMPARE(fx->status(), QString("方案已打开！"));
     QCOMPARE(fx->plan->elements().size(), 4);
-    QCOMPARE(fx->operation->measurementTable().cells(), table);
+    QCOMPARE(fx->operation->report()->measurementTable().cells(), table);
     auto *reopened = dynamic_cast<OsteotomyItem *>(fx->plan->elements().at(2));
     QVERIFY(reopened);
     QCOMPARE(reopened->state().inputs,
              (QVector<quint64>{ fx->plan->elements().at(0)->elementId(), fx->plan->elements().at(1)->elementId() }));
     QCOMPARE(reopened->target(), 0.55);
     QCOMPARE(fx->plan->circlesOf(fx->plan->elements().at(0)).at(1)->marks(), marks);
-    QCOMPARE(fx->operation->planFileBytes(path), saved);
+    QCOMPARE(fx->operation->planFiles()->planFileBytes(path), saved);
 }
 
 QTEST_MAIN(tst_PlanningTools)

@@ -13,6 +13,7 @@
 #include "items/scalelineitem.h"
 #include "report/measurementtable.h"
 #include "operation/opertaionframe.h"
+#include "report/planreport.h"
 #include "panels/historyframe.h"
 #include "panels/historyitem.h"
 #include "panels/itempropertyframe.h"
@@ -150,7 +151,7 @@ void tst_RulerEnds::ratioAtTheEnds()
     // Read as a crossing everywhere: the panel, the table.
     QVERIFY(box->isEnabled());
     QCOMPARE(box->text(), QString("%1%").arg(percent, 0, 'f', 2));
-    QCOMPARE(fx->operation->measurementTable().cells().at(1).at(5), QString::number(percent, 'f', 2));
+    QCOMPARE(fx->operation->report()->measurementTable().cells().at(1).at(5), QString::number(percent, 'f', 2));
     QCOMPARE(ruler->isReversed(), reversed);
 }
 
@@ -195,7 +196,7 @@ void tst_RulerEnds::reverseCountsFromTheOtherEnd()
     QVERIFY(markPixelsBeyond(right, left) > 10);
     showRow(1);
     QCOMPARE(ratioBox()->value(), 75.0);
-    QCOMPARE(fx->operation->measurementTable().cells().at(1).at(5), QString("75.00"));
+    QCOMPARE(fx->operation->report()->measurementTable().cells().at(1).at(5), QString("75.00"));
     // A typed ratio counts from there too.
     ratioBox()->setValue(40);
     QVERIFY(distanceToLine(QPointF(20, 0), circleCentres().p1(), circleCentres().p2()) < 1e-6);

@@ -7,7 +7,7 @@
 
 #include "app/darkstyle.h"
 #include "app/mainguide.h"
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 #include "canvas/elementsgraphicsview.h"
 #include "items/angleitem.h"
 #include "items/lineitem.h"

@@ -24,6 +24,7 @@
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
+#include "report/planreport.h"
 #include "plan/circlepointline.h"
 #include "operation/circlepointlinetool.h"
 #include "plan/plan.h"
@@ -295,7 +296,7 @@ void tst_Panels::historyRowsInOrder()
         if (label->property("IsHistoryItemName").toBool())
             labels << label->text();
     QCOMPARE(labels, QStringList({ "1 辅助线", "2 夹角", "3 圆点直线" }));
-    QCOMPARE(operation->measurementTable().cells().at(2).mid(0, 2), QStringList({ "3", "圆点直线" }));
+    QCOMPARE(operation->report()->measurementTable().cells().at(2).mid(0, 2), QStringList({ "3", "圆点直线" }));
     // No tool stays highlighted in the menu bar.
     for (const char *name : { "m_btnLine_MenuBar", "m_btnScaleLine_MenuBar", "m_btnAngle_MenuBar",
                               "m_btnCircleLine_MenuBar" })
@@ -1024,7 +1025,7 @@ void tst_Panels::scaleSourceAndHint()
             QCOMPARE(advice->text(), hintText);
         const QString column = named.isEmpty() ? QStringLiteral("长度（像素）")
                                                : QStringLiteral("长度（毫米，%1）").arg(named);
-        QCOMPARE(operation->measurementTable().header().value(3), column);
+        QCOMPARE(operation->report()->measurementTable().header().value(3), column);
     };
     // 200 image pixels.
     const QString fileLength = millimetres > 0 ? QStringLiteral("%1 毫米").arg(200 * millimetres, 0, 'f', 1)

@@ -30,6 +30,7 @@
 #include "items/selectcircleitem.h"
 #include "report/measurementtable.h"
 #include "operation/opertaionframe.h"
+#include "report/planreport.h"
 #include "imaging/displaywindow.h"
 #include "plan/plan.h"
 #include "report/planimage.h"
@@ -231,7 +232,7 @@ void tst_PlanExport::copyFollowsTheDisplayWindow()
     TestSupport::move(vp, QPoint(200, 320));
     TestSupport::release(vp, QPoint(200, 320), Qt::RightButton);
     QTRY_VERIFY(!(fx->operation->displayWindow() == fx->operation->firstDisplayWindow()));
-    fx->operation->copyPlanImage();
+    fx->operation->report()->copyPlanImage();
     const QImage copy = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     const QImage shown = fx->operation->shownImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copy, shown);
@@ -261,9 +262,9 @@ void tst_PlanExport::longCopyShowsProgress()
     QVERIFY(fx->drawLine({ -400, -1400 }, { 450, 1400 }));
     QVERIFY(fx->drawAngle({ 0, -100 }));
     QVERIFY(fx->drawScaleLine({ -300, 900 }, { 200, 1200 }));
-    fx->operation->setCopyProgressDelay(0);
+    fx->operation->report()->setCopyProgressDelay(0);
     QApplication::clipboard()->setText("before");
-    const QImage whole = fx->operation->planImage();
+    const QImage whole = fx->operation->report()->planImage();
     QVERIFY(!whole.isNull());
 
     // Watches the pop-up from the events the copy handles between bands.
@@ -341,13 +342,13 @@ void tst_PlanExport::measurementTable()
     QVERIFY(html.contains("<td>负重线</td>"));
     // Before calibration the lengths are in pixels.
     fx->operation->calibration()->clear();
-    QCOMPARE(fx->operation->measurementTable().header().at(3), QString("长度（像素）"));
-    QCOMPARE(fx->operation->measurementTable().cells().at(0).at(3), QString("170.0"));
+    QCOMPARE(fx->operation->report()->measurementTable().header().at(3), QString("长度（像素）"));
+    QCOMPARE(fx->operation->report()->measurementTable().cells().at(0).at(3), QString("170.0"));
 }
 
 void tst_PlanExport::emptyTable()
 {
-    fx->operation->copyMeasurements();
+    fx->operation->report()->copyMeasurements();
     QCOMPARE(QApplication::clipboard()->mimeData()->text(),
              QStringLiteral("序号\t类型\t名称\t长度（像素）\t角度（°）\t交点占比（%）\t显示\r\n"));
     QCOMPARE(QApplication::clipboard()->mimeData()->html().count("<tr>"), 1);
@@ -361,7 +362,7 @@ void tst_PlanExport::printsOnePage()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("plan.pdf");
     printer.setOutputFileName(pdf);
-    QVERIFY(fx->operation->printPlanTo(&printer));
+    QVERIFY(fx->operation->report()->printPlanTo(&printer));
     QCOMPARE(canvasState(), before);
     QVERIFY(QFileInfo(pdf).size() > 1000);
     QVERIFY2(run("pdfinfo", { pdf }).contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(run("pdfinfo", { pdf })));
@@ -383,7 +384,7 @@ void tst_PlanExport::printedPageReads()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("read.pdf");
     printer.setOutputFileName(pdf);
-    QVERIFY(fx->operation->printPlanTo(&printer));
+    QVERIFY(fx->operation->report()->printPlanTo(&printer));
 
     constexpr int kDpi = 150;
     run("pdftoppm", { "-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir.filePath("page") });
@@ -414,7 +415,7 @@ void tst_PlanExport::printedPageReads()
         QVERIFY2(dark >= 4, qPrintable(QString("\"%1\" is not drawn in dark ink (%2 dark pixels)").arg(word).arg(dark)));
     }
     QVERIFY(words.contains(QString("打印时间：%1").arg(QDate::currentDate().toString("yyyy-MM-dd"))));
-    const MeasurementTable table = fx->operation->measurementTable();
+    const MeasurementTable table = fx->operation->report()->measurementTable();
     // Narrow cells may run together into one word of the PDF.
     const QString onPage = words.join(QString());
     QList<QStringList> rows = table.cells();
@@ -460,7 +461,7 @@ void tst_PlanExport::refusedWithoutImage()
         QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
         QCOMPARE(canvasState(), before);
     }
-    QVERIFY(fx->operation->planImage().isNull());
+    QVERIFY(fx->operation->report()->planImage().isNull());
 }
 
 void tst_PlanExport::cancelledPrintDialog()
@@ -528,9 +529,9 @@ void tst_PlanExport::osteotomyCopiedAndPrinted()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("osteotomy.pdf");
     printer.setOutputFileName(pdf);
-    QVERIFY(fx->operation->printPlanTo(&printer));
+    QVERIFY(fx->operation->report()->printPlanTo(&printer));
     const QString text = run("pdftotext", { pdf, "-" });
-    const QStringList row = fx->operation->measurementTable().cells().at(2);
+    const QStringList row = fx->operation->report()->measurementTable().cells().at(2);
     QCOMPARE(row.at(1), QString("截骨规划"));
     for (const QString &cell : { row.at(1), row.at(3), row.at(4) })
         QVERIFY2(text.contains(cell), qPrintable(cell + " missing from: " + text));
@@ -707,7 +708,7 @@ void tst_PlanExport::labelsApartInCopy()
 {
     QVERIFY(drawCrowdedKnee());
     fx->operation->fitImage();
-    const QImage copy = fx->operation->planImage().convertToFormat(QImage::Format_RGB32);
+    const QImage copy = fx->operation->report()->planImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copy.size(), QSize(700, 500));
     // The canvas at 1:1 arranges the same texts the same way.
     fx->view->setZoomScale(1.0);
@@ -738,7 +739,7 @@ void tst_PlanExport::printedPageOfACrowdedKnee()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("knee.pdf");
     printer.setOutputFileName(pdf);
-    QVERIFY(fx->operation->printPlanTo(&printer));
+    QVERIFY(fx->operation->report()->printPlanTo(&printer));
     constexpr int kDpi = 150;
     run("pdftoppm", { "-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir.filePath("knee") });
     const QImage page = QImage(dir.filePath("knee.png")).convertToFormat(QImage::Format_RGB32);
@@ -878,13 +879,13 @@ void tst_PlanExport::headerSaysSexAndAge()
     delete fx;
     fx = new WindowFixture(path);
     QVERIFY(fx->ready());
-    const QString header = fx->operation->patientHeader();
+    const QString header = fx->operation->report()->patientHeader();
     QVERIFY2(header.endsWith(QString("ID：P0042　性别：女　年龄：54岁")), qPrintable(header));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("patient.pdf");
     printer.setOutputFileName(pdf);
-    QVERIFY(fx->operation->printPlanTo(&printer));
+    QVERIFY(fx->operation->report()->printPlanTo(&printer));
     const QString text = run("pdftotext", { pdf, "-" });
     for (const QString &word : { QString("性别：女"), QString("年龄：54岁") })
         QVERIFY2(text.contains(word), qPrintable(word + " missing from: " + text));

@@ -24,7 +24,7 @@
 #include <cmath>
 
 #include "app/mainguide.h"
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 #include "plan/planfile.h"
 #include "report/measurementtable.h"
 #include "canvas/backimageqgraphics.h"
@@ -40,6 +40,8 @@
 #include "items/selectcircleitem.h"
 #include "operation/opertaionframe.h"
 #include "operation/toolkinds.h"
+#include "plan/planfiles.h"
+#include "report/planreport.h"
 #include "plan/circlepointline.h"
 #include "plan/plan.h"
 #include "panels/historyframe.h"
@@ -748,7 +750,7 @@ QString SoakDriver::saveReopen(int n)
 {
     const QString path = plans.filePath(QString("plan-%1.calivern").arg(n % 3));
     if (!operation->hasImage()) {
-        if (operation->savePlanTo(path + ".none"))
+        if (operation->planFiles()->savePlanTo(path + ".none"))
             return "a plan was saved without an image";
         return QString();
     }
@@ -789,19 +791,19 @@ QString SoakDriver::saveReopen(int n)
         }
         for (HistoryItem *row : history->rows())
             s.rows << row->text();
-        s.table = operation->measurementTable().cells();
+        s.table = operation->report()->measurementTable().cells();
         s.factor = operation->calibration()->millimetresPerPixel();
         s.source = operation->calibration()->source();
         return s;
     };
     const Saved before = take();
-    if (!operation->savePlanTo(path))
+    if (!operation->planFiles()->savePlanTo(path))
         return "the plan was not saved: " + path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.readAll() != operation->planFileBytes(path))
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != operation->planFiles()->planFileBytes(path))
         return "the saved file is not the plan's bytes";
     file.close();
-    if (operation->isModified())
+    if (operation->planFiles()->isModified())
         return "a saved plan still counts as changed";
     QTest::mouseClick(window->findChild<QPushButton *>("m_btnClear_MenuBar"), Qt::LeftButton);
     operation->openImageFile(path);
@@ -810,7 +812,7 @@ QString SoakDriver::saveReopen(int n)
         return "the saved plan did not open again";
     if (!(take() == before))
         return "the reopened plan differs from the one saved";
-    if (operation->isModified() || operation->undoStack()->count() != 0)
+    if (operation->planFiles()->isModified() || operation->undoStack()->count() != 0)
         return "a reopened plan starts with a history or unsaved changes";
     ++reopened;
     return QString();
@@ -823,7 +825,7 @@ QString SoakDriver::largePlan(int n)
         return QString();
     const QString original = plans.filePath("large-original.calivern");
     const QString path = plans.filePath("large.calivern");
-    const QByteArray bytes = operation->planFileBytes(original);
+    const QByteArray bytes = operation->planFiles()->planFileBytes(original);
     PlanDocument block;
     if (PlanFile::read(bytes, &block) != PlanFile::Read)
         return "the plan's own bytes are not read back";
@@ -893,7 +895,7 @@ QString SoakDriver::recoveryFollows()
     waited.start();
     while (waited.elapsed() < 3000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (!operation->isModified()) {
+        if (!operation->planFiles()->isModified()) {
             if (!QFile::exists(window->recoveryPath()))
                 return QString();
             continue;
@@ -904,7 +906,7 @@ QString SoakDriver::recoveryFollows()
         QFile copy(window->recoveryPath());
         if (!copy.open(QIODevice::ReadOnly) || PlanFile::read(copy.readAll(), &kept) != PlanFile::Read)
             continue;
-        PlanFile::read(operation->planFileBytes(window->recoveryPath()), &now);
+        PlanFile::read(operation->planFiles()->planFileBytes(window->recoveryPath()), &now);
         kept.windowSet = now.windowSet;
         kept.windowLow = now.windowLow;
         kept.windowHigh = now.windowHigh;
@@ -913,7 +915,7 @@ QString SoakDriver::recoveryFollows()
             return QString();
         }
     }
-    return operation->isModified() ? "the recovery copy does not follow the plan"
+    return operation->planFiles()->isModified() ? "the recovery copy does not follow the plan"
                                    : "a recovery copy stays without unsaved changes";
 }
 

@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "app/questionframe.h"
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 
 namespace TestSupport {
 

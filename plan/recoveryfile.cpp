@@ -1,4 +1,4 @@
-#include "app/recoveryfile.h"
+#include "plan/recoveryfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,15 +9,16 @@
 
 class IItemQGraphics;
 class OpenImage;
-class ToolHost;
+class Plan;
+class PlanCanvas;
 
 // The plan on the canvas as a plan file holds it, and back: the elements a
 // document names are made as their tools make them, finished, watched and
-// in the record's order. The frame reads and writes the bytes.
+// in the record's order. The plan's file reads and writes the bytes.
 class PlanKeeper
 {
 public:
-    explicit PlanKeeper(ToolHost *host);
+    PlanKeeper(Plan *plan, PlanCanvas *canvas);
 
     // Everything needed to see the same plan again. `digest`: the image's
     // fingerprint; `planPath`: where the file goes (the image is named
@@ -28,7 +29,8 @@ public:
     QList<IItemQGraphics *> draw(const PlanDocument &document);
 
 private:
-    ToolHost *const m_host;
+    Plan *const m_plan;
+    PlanCanvas *const m_canvas;
 };
 
 #endif // PLANKEEPER_H

@@ -1,4 +1,4 @@
-#include "operation/plankeeper.h"
+#include "plan/plankeeper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,19 +7,20 @@
 #include "imaging/openimage.h"
 #include "items/lineitem.h"
 #include "items/selectcircleitem.h"
-#include "operation/toolhost.h"
 #include "plan/calibration.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
+#include "plan/plancanvas.h"
 
-PlanKeeper::PlanKeeper(ToolHost *host)
-    : m_host(host)
+PlanKeeper::PlanKeeper(Plan *plan, PlanCanvas *canvas)
+    : m_plan(plan)
+    , m_canvas(canvas)
 {
 }
 
 PlanDocument PlanKeeper::capture(const OpenImage &image, const QByteArray &digest, const QString &planPath) const
 {
-    const Plan *plan = m_host->plan();
+    const Plan *plan = m_plan;
     PlanDocument doc;
     const QString imagePath = QFileInfo(image.path()).absoluteFilePath();
     doc.image.absolutePath = imagePath;
@@ -53,7 +54,7 @@ PlanDocument PlanKeeper::capture(const OpenImage &image, const QByteArray &diges
 
 QList<IItemQGraphics *> PlanKeeper::draw(const PlanDocument &document)
 {
-    Plan *plan = m_host->plan();
+    Plan *plan = m_plan;
     QList<IItemQGraphics *> drawn;
     // Every row's element, to give inputs their lasting numbers once all are drawn.
     QVector<IItemQGraphics *> byRow(document.elements.size(), nullptr);
@@ -67,15 +68,15 @@ QList<IItemQGraphics *> PlanKeeper::draw(const PlanDocument &document)
         for (const ElementState &state : e.circles) {
             auto *circle = new SelectCircleItem;
             circle->setZValue(1);
-            circle->setElementColor(m_host->normalColour());
+            circle->setElementColor(m_canvas->normalColour());
             circle->setState(state);
             plan->add(circle, true);
             circles << circle;
         }
-        element->setElementColor(m_host->normalColour());
+        element->setElementColor(m_canvas->normalColour());
         plan->add(element);
         element->setState(e.state);
-        auto *line = dynamic_cast<LineItem *>(element);
+        LineItem *line = LineItem::from(element);
         if (!circles.isEmpty() && !(line && plan->join(line))) {
             // A kind with circles is a line; anything else is never drawn.
             for (SelectCircleItem *c : circles)
@@ -84,8 +85,8 @@ QList<IItemQGraphics *> PlanKeeper::draw(const PlanDocument &document)
             continue;
         }
         for (SelectCircleItem *c : circles)
-            m_host->watch(c);
-        m_host->watch(element);
+            m_canvas->watch(c);
+        m_canvas->watch(element);
         plan->markFinished(element, false);
         byRow[row] = element;
         drawn << element;

@@ -10,6 +10,7 @@
 #include "imaging/openimage.h"
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
+#include "plan/elementkinds.h"
 #include "plan/plan.h"
 #include "plan/plancanvas.h"
 #include "plan/planeditor.h"
@@ -95,7 +96,7 @@ struct Desk
     {
         QList<QPair<QString, ElementState>> all;
         for (IItemQGraphics *e : plan.elements()) {
-            all << qMakePair(e->kindKey(), e->state());
+            all << qMakePair(ElementKinds::key(e), e->state());
             for (const SelectCircleItem *c : plan.circlesOf(e))
                 all << qMakePair(QStringLiteral("circle"), c->state());
         }

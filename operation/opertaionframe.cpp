@@ -7,35 +7,15 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QUndoStack>
-#include <cmath>
 
 #include "canvas/backimageqgraphics.h"
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/labellayout.h"
-#include "imaging/valuelimits.h"
 #include "items/osteotomyitem.h"
-#include "items/scalelineitem.h"
 #include "operation/drawingtool.h"
 #include "plan/calibration.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
-
-namespace {
-// Five significant digits without an exponent, trailing zeros dropped:
-// 2857.1, 400, 0.0000090909.
-QString significant(double value)
-{
-    const int decimals = qBound(0, 4 - int(std::floor(std::log10(std::fabs(value)))), 20);
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-} // namespace
 
 OpertaionFrame::OpertaionFrame(QWidget *parent)
     : QFrame(parent)
@@ -225,34 +205,19 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
 {
     if (!d->m_plan->holds(graphic) || !(graphic->features() & IItemQGraphics::Measured))
         return;
-    const double pixels = Measurements::length(*d->m_plan, graphic);
-    if (!(pixels > 1e-9) || !(millimetres > 0)) {
-        Q_EMIT signal_OnTipChanged(0, tr("线段长度为零，无法标定！"));
+    const QString refused = d->edits.calibrateOn(Measurements::length(*d->m_plan, graphic), millimetres);
+    if (!refused.isEmpty()) {
+        Q_EMIT signal_OnTipChanged(0, refused);
         return;
     }
-    // A scale no radiograph has is a slip of the hand (a line a pixel long,
-    // a length typed wrong): refused before it changes any length.
-    const double factor = millimetres / pixels;
-    if (!ValueLimits::scaleFits(factor)) {
-        Q_EMIT signal_OnTipChanged(0, tr("标定结果不合理：1 像素 = %1 毫米（应在 %2–%3 毫米之间）")
-                                          .arg(significant(factor), QString::number(ValueLimits::kMinScale),
-                                               QString::number(ValueLimits::kMaxScale)));
-        return;
-    }
-    d->edits.calibrate(factor);
     Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
                                       .arg(QString::number(calibration()->millimetresPerPixel(), 'g', 4)));
 }
 
 void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
 {
-    ScaleLineItem *ruler = ScaleLineItem::from(graphic);
-    if (!ruler || !d->m_plan->holds(graphic))
-        return;
-    ruler->setReversed(!ruler->isReversed());
-    d->m_plan->tell({ ruler }, Plan::Counting);
-    d->edits.commit(tr("反向"));
-    Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
+    if (d->m_plan->holds(graphic) && d->edits.reverseRuler(graphic, tr("反向")))
+        Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
 void OpertaionFrame::slot_OnClearData(bool)
@@ -332,19 +297,9 @@ void OpertaionFrame::redo()
 
 void OpertaionFrame::stepHistory(bool forward)
 {
-    if (d->isBusy())
-        return;
-    QUndoStack *history = undoStack();
-    if (!(forward ? history->canRedo() : history->canUndo())) {
-        Q_EMIT signal_OnTipChanged(0, forward ? tr("没有可重做的操作！") : tr("没有可撤销的操作！"));
-        return;
-    }
-    const QString name = forward ? history->redoText() : history->undoText();
-    if (forward)
-        history->redo();
-    else
-        history->undo();
-    Q_EMIT signal_OnTipChanged(1, (forward ? tr("已重做：%1") : tr("已撤销：%1")).arg(name));
+    QString said;
+    if (!d->isBusy())
+        Q_EMIT signal_OnTipChanged(d->edits.step(forward, &said) ? 1 : 0, said);
 }
 
 void OpertaionFrame::cancelCurrent()
@@ -429,9 +384,7 @@ void OpertaionFrame::slot_OnNameEdited(IItemQGraphics *graphic, const QString &n
 {
     if (!d->m_plan->isFinished(graphic) || graphic->name() == name)
         return;
-    graphic->setName(name);
-    d->edits.commit(tr("命名"));
-    d->m_plan->tell({ graphic }, Plan::Looks);
+    d->edits.rename(graphic, name, tr("命名"));
     Q_EMIT signal_OnElementRenamed(graphic);
 }
 
@@ -446,11 +399,7 @@ void OpertaionFrame::slot_OnElementVisibleChanged(IItemQGraphics *graphic, bool 
 {
     if (!d->m_plan->holds(graphic))
         return;
-    graphic->setVisible(b);
-    // A ruler shown or hidden starts or stops counting for the lines on it;
-    // what is built on it shows again, or says it lacks it.
-    d->m_plan->tell({ graphic }, Plan::Shown);
-    d->edits.commit(tr("显示/隐藏"));
+    d->edits.setShown(graphic, b, tr("显示/隐藏"));
 }
 
 void OpertaionFrame::slot_OnScaleValueChanged(IItemQGraphics *graphic, double scale, int type)
@@ -464,8 +413,5 @@ void OpertaionFrame::slot_OnLineWidthChanged(IItemQGraphics *graphic, int width)
 {
     if (!d->m_plan->holds(graphic))
         return;
-    graphic->setLineWidth(width);
-    d->m_plan->tell({ graphic }, Plan::Looks);
-    if (!d->widthSliderHeld)
-        d->edits.commit(tr("线条宽度"));
+    d->edits.setLineWidth(graphic, width, !d->widthSliderHeld, tr("线条宽度"));
 }

@@ -2,17 +2,13 @@
 #include "operation/opertaionframe.h"
 
 #include <QGraphicsScene>
-#include <QTimer>
-#include <QUndoStack>
 #include <cmath>
 
 #include "canvas/elementsgraphicsview.h"
-#include "canvas/labellayout.h"
 #include "imaging/dicomimage.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "operation/drawingtool.h"
-#include "plan/calibration.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
 
@@ -68,20 +64,7 @@ QPointF OpertaionFramePrivate::toScene(const QPointF &viewportPos) const
 QList<IItemQGraphics *> OpertaionFramePrivate::elementsAt(const QPointF &viewportPos) const
 {
     // Topmost first, by each item's shape as the view draws it.
-    const QList<QGraphicsItem *> under = view->items(QPoint(int(std::lround(viewportPos.x())), int(std::lround(viewportPos.y()))));
-    QList<IItemQGraphics *> found;
-    for (QGraphicsItem *item : under) {
-        auto *element = dynamic_cast<IItemQGraphics *>(item);
-        if (!element || !element->isVisible())
-            continue;
-        if (LineItem *line = m_plan->lineOf(element))
-            element = line;
-        else if (!m_plan->isFinished(element))
-            continue;
-        if (!found.contains(element))
-            found << element;
-    }
-    return found;
+    return m_plan->elementsAmong(view->items(QPoint(int(std::lround(viewportPos.x())), int(std::lround(viewportPos.y())))));
 }
 
 void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
@@ -173,25 +156,15 @@ void OpertaionFramePrivate::clearAll()
 
 void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, int fixedEnd)
 {
-    if (m_plan->isPlannedOn(line)) {
-        // Its circles are the hip and the ankle: a ratio typed here would
-        // move a landmark off the bone.
-        Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("目标比例请在截骨规划中设置"));
-        m_plan->tell({ line }, Plan::Place);
+    const PlanEditor::RatioMove moved = edits.moveToRatio(line, ratio, fixedEnd, scene->sceneRect());
+    if (moved == PlanEditor::Moved)
         return;
-    }
-    switch (edits.moveToRatio(line, ratio, fixedEnd, scene->sceneRect())) {
-    case PlanEditor::Moved:
-        return;
-    case PlanEditor::Unreachable:
-        Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！"));
-        break;
-    case PlanEditor::OutOfBounds:
-        Q_EMIT q->signal_OnTipChanged(0, OpertaionFrame::tr("比例超出影像范围，未移动顶点圆！"));
-        break;
-    case PlanEditor::NotAdjustable:
-        break;
-    }
+    const QString why = moved == PlanEditor::Locked  ? OpertaionFrame::tr("目标比例请在截骨规划中设置")
+        : moved == PlanEditor::Unreachable           ? OpertaionFrame::tr("直线无法在该比例处与比例尺相交，未移动顶点圆！")
+        : moved == PlanEditor::OutOfBounds           ? OpertaionFrame::tr("比例超出影像范围，未移动顶点圆！")
+                                                     : QString();
+    if (!why.isEmpty())
+        Q_EMIT q->signal_OnTipChanged(0, why);
     // Nothing moved: the panel is put right again.
     m_plan->tell({ line }, Plan::Place);
 }

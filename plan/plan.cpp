@@ -109,6 +109,23 @@ QList<IItemQGraphics *> Plan::finishedItems() const
     return finished;
 }
 
+QList<IItemQGraphics *> Plan::elementsAmong(const QList<QGraphicsItem *> &items) const
+{
+    QList<IItemQGraphics *> found;
+    for (QGraphicsItem *item : items) {
+        auto *element = dynamic_cast<IItemQGraphics *>(item);
+        if (!element || !element->isVisible())
+            continue;
+        if (LineItem *line = lineOf(element))
+            element = line;
+        else if (!isFinished(element))
+            continue;
+        if (!found.contains(element))
+            found << element;
+    }
+    return found;
+}
+
 bool Plan::holds(const IItemQGraphics *item) const
 {
     return item && indexOf(item) >= 0;

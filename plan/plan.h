@@ -14,6 +14,7 @@
 #include "plan/detachedelement.h"
 #include "plan/statechange.h"
 
+class QGraphicsItem;
 class QGraphicsScene;
 class QUndoStack;
 class Calibration;
@@ -68,6 +69,9 @@ public:
     // first: what a picture of the plan shows.
     QList<IItemQGraphics *> finishedItems() const;
     bool holds(const IItemQGraphics *item) const;
+    // The visible finished elements among scene items, in their order, a
+    // circle of a circle-point line standing for its line (each once).
+    QList<IItemQGraphics *> elementsAmong(const QList<QGraphicsItem *> &items) const;
     bool isFinished(const IItemQGraphics *item) const;
     // The element's row in the record; -1 for what is not finished.
     int rowOf(const IItemQGraphics *element) const;

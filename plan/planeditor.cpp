@@ -7,6 +7,7 @@
 #include "canvas/iitemqgraphics.h"
 #include "imaging/valuelimits.h"
 #include "items/lineitem.h"
+#include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
 #include "plan/calibration.h"
 #include "plan/calibrationcommand.h"
@@ -18,9 +19,29 @@
 #include "plan/statecommand.h"
 
 namespace {
+QString frameText(const char *text)
+{
+    return QCoreApplication::translate("OpertaionFrame", text);
+}
+
 QString moveName()
 {
-    return QCoreApplication::translate("OpertaionFrame", "移动");
+    return frameText("移动");
+}
+
+// Five significant digits without an exponent, trailing zeros dropped:
+// 2857.1, 400, 0.0000090909.
+QString significant(double value)
+{
+    const int decimals = qBound(0, 4 - int(std::floor(std::log10(std::fabs(value)))), 20);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
 }
 } // namespace
 
@@ -74,6 +95,71 @@ void PlanEditor::calibrate(double millimetresPerPixel)
     m_plan->history()->push(new CalibrationCommand(scale, before, beforeSource, scale->millimetresPerPixel()));
 }
 
+QString PlanEditor::calibrateOn(double pixels, double millimetres)
+{
+    if (!(pixels > 1e-9) || !(millimetres > 0))
+        return frameText("线段长度为零，无法标定！");
+    // A scale no radiograph has is a slip of the hand (a line a pixel long,
+    // a length typed wrong): refused before it changes any length.
+    const double factor = millimetres / pixels;
+    if (!ValueLimits::scaleFits(factor))
+        return frameText("标定结果不合理：1 像素 = %1 毫米（应在 %2–%3 毫米之间）")
+            .arg(significant(factor), QString::number(ValueLimits::kMinScale), QString::number(ValueLimits::kMaxScale));
+    calibrate(factor);
+    return QString();
+}
+
+bool PlanEditor::step(bool forward, QString *said)
+{
+    QUndoStack *history = m_plan->history();
+    if (!(forward ? history->canRedo() : history->canUndo())) {
+        *said = forward ? frameText("没有可重做的操作！") : frameText("没有可撤销的操作！");
+        return false;
+    }
+    const QString name = forward ? history->redoText() : history->undoText();
+    if (forward)
+        history->redo();
+    else
+        history->undo();
+    *said = (forward ? frameText("已重做：%1") : frameText("已撤销：%1")).arg(name);
+    return true;
+}
+
+void PlanEditor::setShown(IItemQGraphics *element, bool shown, const QString &name)
+{
+    element->setVisible(shown);
+    // A ruler shown or hidden starts or stops counting for the lines on it;
+    // what is built on it shows again, or says it lacks it.
+    m_plan->tell({ element }, Plan::Shown);
+    commit(name);
+}
+
+void PlanEditor::rename(IItemQGraphics *element, const QString &text, const QString &name)
+{
+    element->setName(text);
+    commit(name);
+    m_plan->tell({ element }, Plan::Looks);
+}
+
+void PlanEditor::setLineWidth(IItemQGraphics *element, int width, bool asStep, const QString &name)
+{
+    element->setLineWidth(width);
+    m_plan->tell({ element }, Plan::Looks);
+    if (asStep)
+        commit(name);
+}
+
+bool PlanEditor::reverseRuler(IItemQGraphics *element, const QString &name)
+{
+    ScaleLineItem *ruler = ScaleLineItem::from(element);
+    if (!ruler)
+        return false;
+    ruler->setReversed(!ruler->isReversed());
+    m_plan->tell({ ruler }, Plan::Counting);
+    commit(name);
+    return true;
+}
+
 bool PlanEditor::commit(const QString &name, int mergeId)
 {
     const QVector<StateChange> changes = m_plan->takeChanges();
@@ -110,6 +196,8 @@ void PlanEditor::abandonTyping(const QString &name)
 
 PlanEditor::RatioMove PlanEditor::moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds)
 {
+    if (m_plan->isPlannedOn(line))
+        return Locked;
     const QList<SelectCircleItem *> circles = m_plan->circlesOf(line);
     QLineF ruler;
     double now = 0.0;

@@ -29,6 +29,21 @@ public:
     void clear(ImageHolder *holder);
     // The image's scale, as one step.
     void calibrate(double millimetresPerPixel);
+    // Calibration on a measured element `pixels` long, said to be
+    // `millimetres`: the reason it is refused (a length of nothing, a scale
+    // no radiograph has), else empty and the scale set as one step.
+    QString calibrateOn(double pixels, double millimetres);
+    // Undo or redo: false when there is nothing to step; `said` is what the
+    // status line says either way.
+    bool step(bool forward, QString *said);
+
+    // Edits in place, each told by the plan and made one step named `name`
+    // (a width while its slider is held waits for commit()).
+    void setShown(IItemQGraphics *element, bool shown, const QString &name);
+    void rename(IItemQGraphics *element, const QString &text, const QString &name);
+    void setLineWidth(IItemQGraphics *element, int width, bool asStep, const QString &name);
+    // A ruler's ratios count from its other end.
+    bool reverseRuler(IItemQGraphics *element, const QString &name);
 
     // An edit made in place (a drag, a width, showing or hiding ...): the
     // states changed since the last step, as one step. False when nothing
@@ -44,8 +59,9 @@ public:
     // A typed crossing ratio: one circle of the circle-point line moves
     // sideways (the `fixedEnd` one, 0 or 1, stays) so that the line crosses
     // its counting ruler there, within `bounds`; one step when it moved,
-    // and the plan tells of the line laid anew.
-    enum RatioMove { Moved, NotAdjustable, Unreachable, OutOfBounds };
+    // and the plan tells of the line laid anew. A plan's line is `Locked`:
+    // its circles are the hip and the ankle, which a ratio must not move.
+    enum RatioMove { Moved, NotAdjustable, Unreachable, OutOfBounds, Locked };
     RatioMove moveToRatio(IItemQGraphics *line, double ratio, int fixedEnd, const QRectF &bounds);
 
 private:

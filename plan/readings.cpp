@@ -79,6 +79,12 @@ void Readings::tellAbout(IItemQGraphics *element) const
     length(element);
 }
 
+bool Readings::settableRatio(const Plan &plan, const IItemQGraphics *line, double *ratio)
+{
+    return line && (line->features() & IItemQGraphics::CrossesRulers) && plan.circlesOf(line).size() == 2
+        && Measurements::countingCrossing(plan, line, ratio);
+}
+
 void Readings::length(IItemQGraphics *element) const
 {
     if (element && m_plan->holds(element) && (element->features() & IItemQGraphics::Measured))

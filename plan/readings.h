@@ -26,6 +26,9 @@ public:
     // An element just shown or finished: a line's crossing (of a line in
     // the plan) and a measured element's length, as they are now.
     void tellAbout(IItemQGraphics *element) const;
+    // Where a circle-point line crosses its counting ruler, the ratio a user
+    // sets on it; false for any other element, or a line crossing none.
+    static bool settableRatio(const Plan &plan, const IItemQGraphics *line, double *ratio);
 
 Q_SIGNALS:
     // An element built on others reads anew (Plan::follow found it changed).

@@ -8,6 +8,7 @@
 #include "plan/elementkinds.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
+#include "plan/readings.h"
 
 namespace {
 QString tr(const char *text)
@@ -48,8 +49,7 @@ MeasurementTable MeasurementTable::of(const Plan &plan)
             row.length = QString::number(e->shownLength() * factor, 'f', 1);
         // Only a circle-point line's crossing is set as a ratio.
         double ratio = 0.0;
-        if ((features & IItemQGraphics::CrossesRulers) && plan.circlesOf(e).size() == 2
-            && Measurements::countingCrossing(plan, e, &ratio))
+        if (Readings::settableRatio(plan, e, &ratio))
             row.ratio = QString::number(ratio * 100.0, 'f', 2);
         table.append(row);
         if (kind && kind->summary)

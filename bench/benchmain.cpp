@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QApplication>
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 #include <vector>
@@ -39,10 +40,12 @@ struct Sample
     qint64 baseKb = 0;
 };
 
+// Not a number when any figure is missing or failed (a failed probe gives
+// NaN, or a negative memory figure): such a row is not a measurement.
 double median(QVector<double> v)
 {
-    if (v.isEmpty())
-        return 0;
+    if (v.isEmpty() || std::any_of(v.cbegin(), v.cend(), [](double x) { return !(x >= 0); }))
+        return std::numeric_limits<double>::quiet_NaN();
     std::sort(v.begin(), v.end());
     const int n = v.size();
     return n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
@@ -94,6 +97,15 @@ QVector<Sample> probe(const QStringList &args, double *wallMs = nullptr)
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || samples.isEmpty() || refused) {
         std::fprintf(stderr, "probe %s failed\n", qPrintable(args.join(' ')));
         g_probeFailed = true;
+        // One sample that no figure survives: its time is not a number and
+        // its memory below the process's own before, so that every row made
+        // from it reads as failed rather than as the other samples' median.
+        Sample failed;
+        failed.ms = std::numeric_limits<double>::quiet_NaN();
+        failed.rssKb = failed.peakKb = -1;
+        if (wallMs)
+            *wallMs = failed.ms;
+        return { failed };
     }
     return samples;
 }
@@ -227,13 +239,23 @@ void printTable(const QVector<Row> &rows, QTextStream &out)
                .arg("benchmark", -46).arg("program", 12).arg("limit", 12).arg("ratio", 7).arg("note");
     out << QString(46, '-') << "-|-" << QString(12, '-') << "-|-" << QString(12, '-') << "-|-" << QString(7, '-')
         << "-|-----\n";
-    for (const Row &r : rows)
+    for (const Row &r : rows) {
+        if (!(r.program >= 0) || !(r.limit >= 0)) {
+            out << QString("%1 | %2 | %3 | %4 | %5\n")
+                       .arg(r.name, -46)
+                       .arg("failed", 12)
+                       .arg("failed", 12)
+                       .arg("-", 7)
+                       .arg("a probe of this row failed (above); no figure");
+            continue;
+        }
         out << QString("%1 | %2 | %3 | %4 | %5\n")
                    .arg(r.name, -46)
                    .arg(QString::number(r.program, 'f', r.unit == "MB" ? 0 : 2) + " " + r.unit, 12)
                    .arg(QString::number(r.limit, 'f', r.unit == "MB" ? 0 : 2) + " " + r.unit, 12)
                    .arg(r.limit > 0 ? QString::number(r.program / r.limit, 'f', 3) : QString("-"), 7)
                    .arg(r.note);
+    }
     out.flush();
 }
 
@@ -559,8 +581,12 @@ int main(int argc, char *argv[])
             for (int count : counts) {
                 const QVector<Sample> s = probe(
                     { "plan-big-open", QString("%1/plan%2.calivern").arg(data).arg(count), QString::number(count) });
-                if (s.size() != 3)
+                if (s.size() != 3) {
+                    // Failed or cut short: the rows it feeds read as failed.
+                    for (auto *figures : { &open, &clear, &undo, &rss })
+                        (*figures)[count] << -1.0;
                     continue;
+                }
                 open[count] << s.at(0).ms;
                 clear[count] << s.at(1).ms;
                 undo[count] << s.at(2).ms;

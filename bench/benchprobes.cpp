@@ -78,8 +78,15 @@ qint64 statusKb(const char *key)
     return 0;
 }
 
+// Set when a probe reported -1 ms: what it measured did not happen. The
+// probe then exits non-zero, so that neither the runner nor
+// bench/instructions.sh takes its counts for a measurement.
+bool g_reportedFailure = false;
+
 void report(double ms)
 {
+    if (ms < 0)
+        g_reportedFailure = true;
     std::printf("ms %.3f\nrss %lld\npeak %lld\n", ms, statusKb("VmRSS:"), statusKb("VmHWM:"));
     std::fflush(stdout);
 }
@@ -457,12 +464,19 @@ int releaseProbe(const QString &image, int repeats)
     Populated p = populate(image, 0);
     OpertaionFrame *frame = p.frame;
     QWidget *vp = frame->view()->viewport();
+    int failed = 0;
     for (int i = 0; i < repeats; ++i) {
         QPoint at = frame->view()->mapFromScene(p.circle->scenePos() + QPointF(2, 2));
         mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
         mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        // The circle must be what the press took: a drag that walked it onto
+        // another circle pressed that one's rim, which a short drag leaves as
+        // it was (nothing to undo, rightly).
+        const bool grabbed = frame->view()->scene()->mouseGrabberItem() == static_cast<QGraphicsItem *>(p.circle);
+        // There and back, so that the circle stays where it was put among the
+        // others however many releases are measured.
         for (int k = 0; k < 3; ++k) {
-            at += QPoint(i % 2 ? -2 : 2, 1);
+            at += i % 2 ? QPoint(-2, -1) : QPoint(2, 1);
             mouse(vp, QEvent::MouseMove, at, Qt::LeftButton);
         }
         vp->repaint();
@@ -472,9 +486,15 @@ int releaseProbe(const QString &image, int repeats)
         mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
         vp->repaint();
         const double ms = clock.nsecsElapsed() / 1e6;
-        report(frame->undoStack()->count() == before + 1 ? ms : -1);
+        const bool pushed = frame->undoStack()->count() == before + 1;
+        if (!grabbed || !pushed) {
+            std::fprintf(stderr, "release %d: %s\n", i,
+                         grabbed ? "the drag pushed no undo step" : "the press did not take the circle");
+            ++failed;
+        }
+        report(grabbed && pushed ? ms : -1);
     }
-    return 0;
+    return failed ? 1 : 0;
 }
 
 // Ctrl+C's picture of a plan of 100 elements on the clipboard; or, bare, the
@@ -919,7 +939,7 @@ int bigPlanProbe(const QString &planPath, int count, bool more)
     return 0;
 }
 
-int run(const QString &probe, const QStringList &args)
+int runProbe(const QString &probe, const QStringList &args)
 {
     const QString file = args.value(0);
     if (probe == "open-program") {
@@ -1054,6 +1074,12 @@ int run(const QString &probe, const QStringList &args)
     }
     std::fprintf(stderr, "unknown probe %s\n", qPrintable(probe));
     return 2;
+}
+
+int run(const QString &probe, const QStringList &args)
+{
+    const int code = runProbe(probe, args);
+    return code != 0 ? code : g_reportedFailure ? 1 : 0;
 }
 
 } // namespace BenchProbes

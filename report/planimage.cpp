@@ -1,10 +1,20 @@
 #include "report/planimage.h"
 
 #include <QGraphicsScene>
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "canvas/iitemqgraphics.h"
 #include "canvas/labellayout.h"
@@ -28,6 +38,130 @@ void inThreads(int from, int to, const std::function<void(int, int)> &rows)
     rows(from, from + (to - from) / qMax(1, parts));
     for (std::thread &t : others)
         t.join();
+}
+
+// The pixels of a copy's picture, freed when the last holder lets it go.
+struct Pixels
+{
+    void *bits;
+    size_t bytes;
+};
+
+// A picture this large is given back to the system apart from the thread
+// that drops it.
+constexpr size_t kFreedApartBytes = size_t(16) << 20;
+
+// Gives the pages back a piece at a time, then frees them: released at once,
+// they hold the process's memory map for as long as that takes, and the next
+// copy's picture waits for it.
+void freeInPieces(const Pixels &pixels)
+{
+#ifdef Q_OS_UNIX
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    constexpr std::uintptr_t kPiece = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(pixels.bits);
+    // Whole pages inside the block only: the allocator keeps its own
+    // bookkeeping just before it.
+    const std::uintptr_t to = (start + pixels.bytes) / page * page;
+    for (std::uintptr_t from = (start + page - 1) / page * page; from < to; from += kPiece)
+        madvise(reinterpret_cast<void *>(from), size_t(std::min(kPiece, to - from)), MADV_DONTNEED);
+#endif
+    std::free(pixels.bits);
+}
+
+// Frees large pictures' pixels one after another on a thread of its own,
+// started at the first; joined as the program ends, so that no thread of it
+// outlives the program.
+struct Releaser
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Pixels> queue;
+    bool stopping = false;
+    std::thread worker;
+
+    ~Releaser()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (worker.joinable())
+            worker.join();
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (queue.empty())
+                return;
+            const Pixels next = queue.back();
+            queue.pop_back();
+            lock.unlock();
+            freeInPieces(next);
+            lock.lock();
+        }
+    }
+
+    // Handing 64 MB of pages back took 6 to 13 ms on the thread that let go
+    // of the picture last: the window's, as the clipboard took the next copy.
+    void release(const Pixels &pixels)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!stopping && !worker.joinable()) {
+            try {
+                worker = std::thread([this] { run(); });
+            } catch (const std::system_error &) {
+                // No thread to be had: freed here.
+            }
+        }
+        if (stopping || !worker.joinable()) {
+            lock.unlock();
+            freeInPieces(pixels);
+            return;
+        }
+        queue.push_back(pixels);
+        lock.unlock();
+        wake.notify_one();
+    }
+};
+
+Releaser &releaser()
+{
+    static Releaser r;
+    return r;
+}
+
+void releasePicture(void *info)
+{
+    const Pixels pixels = *static_cast<Pixels *>(info);
+    delete static_cast<Pixels *>(info);
+    releaser().release(pixels);
+}
+
+// An RGB32 picture of `size`, its pixels not yet set; a large one is freed
+// apart from the thread that drops it.
+QImage newPicture(const QSize &size)
+{
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(rowBytes) * size_t(size.height());
+    if (bytes < kFreedApartBytes)
+        return QImage(size, QImage::Format_RGB32);
+    auto *pixels = new Pixels{ std::malloc(bytes), bytes };
+    if (!pixels->bits) {
+        delete pixels;
+        return QImage();
+    }
+    QImage picture(static_cast<uchar *>(pixels->bits), size.width(), size.height(), rowBytes,
+                   QImage::Format_RGB32, releasePicture, pixels);
+    if (picture.isNull()) {
+        std::free(pixels->bits);
+        delete pixels;
+    }
+    return picture;
 }
 } // namespace
 
@@ -88,7 +222,7 @@ QImage PlanImage::renderInBands(const QImage &shown, const QRectF &sceneRect,
     const QSize size = shown.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
         return QImage();
-    QImage plan(size, QImage::Format_RGB32);
+    QImage plan = newPicture(size);
     if (plan.isNull())
         return QImage();
     const int w = size.width();

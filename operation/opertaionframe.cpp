@@ -297,9 +297,11 @@ void OpertaionFrame::redo()
 
 void OpertaionFrame::stepHistory(bool forward)
 {
+    if (d->isBusy())
+        return;
     QString said;
-    if (!d->isBusy())
-        Q_EMIT signal_OnTipChanged(d->edits.step(forward, &said) ? 1 : 0, said);
+    const bool stepped = d->edits.step(forward, &said);
+    Q_EMIT signal_OnTipChanged(stepped ? 1 : 0, said);
 }
 
 void OpertaionFrame::cancelCurrent()

@@ -55,11 +55,11 @@ void MainGuidePrivate::hostPanel(QFrame *host, QWidget *panel)
     FormHelpers::bareLayout(host)->addWidget(panel, 0);
 }
 
-void MainGuidePrivate::onTipChanged(int level, const QString &text)
+void MainGuidePrivate::onTipChanged(TipLevel level, const QString &text)
 {
     QLabel *status = ui->m_qlStatus_MainGuide;
     status->setText(text);
-    status->setProperty("IsCorrect", level != 0);
+    status->setProperty("IsCorrect", level != TipLevel::Warning);
     // Re-polish so that the colour follows the property at once.
     status->setStyle(status->style());
 }

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <Qt>
 
+#include "plan/tiplevel.h"
+
 class QFrame;
 class QKeyEvent;
 class QWidget;
@@ -34,7 +36,7 @@ public:
     void connectRecord();
     void connectProperties();
     void connectUndo();
-    void onTipChanged(int level, const QString &text);
+    void onTipChanged(TipLevel level, const QString &text);
     void onShowImportantInfo(const QString &text);
     void onTipWindowClosed(bool);
     // Carries out a view key; false when the key is not one, or when an

@@ -21,6 +21,6 @@ void AngleTool::press(QPointF pos)
     host->plan()->add(angle);
     host->watch(angle);
     host->complete(angle);
-    host->tip(1, frameText("添加角度完成！"));
+    host->tip(TipLevel::Done, frameText("添加角度完成！"));
     host->editor()->finish(angle, frameText("添加角度"));
 }

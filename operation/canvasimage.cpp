@@ -54,7 +54,7 @@ bool CanvasImage::refuseWhileLoaded()
         return false;
     const QString text = tr("当前有设计数据，请清除数据后操作！");
     Q_EMIT importantInfo(text);
-    Q_EMIT tip(0, text);
+    Q_EMIT tip(TipLevel::Warning, text);
     return true;
 }
 
@@ -62,7 +62,7 @@ bool CanvasImage::loadImage(const QString &path)
 {
     const OpenImage::Result opened = m_image.open(path);
     if (opened != OpenImage::Opened) {
-        Q_EMIT tip(0, OpenImage::refusal(opened, m_image.detail()));
+        Q_EMIT tip(TipLevel::Warning, OpenImage::refusal(opened, m_image.detail()));
         return false;
     }
     show();
@@ -106,13 +106,13 @@ void CanvasImage::show()
         calibration->set(m_image.fileMillimetresPerPixel(), m_image.fileScaleSource());
     showPatient();
     m_plan->rememberStates();
-    Q_EMIT tip(1, tr("加载医学影像完成！"));
+    Q_EMIT tip(TipLevel::Done, tr("加载医学影像完成！"));
     if (m_image.frames() > 1)
-        Q_EMIT tip(1, tr("该 DICOM 文件共有 %1 帧，显示第一帧。").arg(m_image.frames()));
+        Q_EMIT tip(TipLevel::Done, tr("该 DICOM 文件共有 %1 帧，显示第一帧。").arg(m_image.frames()));
     if (m_image.fileWindowIgnored())
-        Q_EMIT tip(1, tr("影像自带的窗宽窗位不合理，已按灰度分布设置。"));
+        Q_EMIT tip(TipLevel::Done, tr("影像自带的窗宽窗位不合理，已按灰度分布设置。"));
     if (m_image.fileSpacingIgnored())
-        Q_EMIT tip(1, tr("影像的像素间距不合理（应在 %1–%2 毫米之间），已忽略，长度以像素计。")
+        Q_EMIT tip(TipLevel::Done, tr("影像的像素间距不合理（应在 %1–%2 毫米之间），已忽略，长度以像素计。")
                           .arg(QString::number(ValueLimits::kMinScale), QString::number(ValueLimits::kMaxScale)));
 }
 

@@ -7,6 +7,7 @@
 #include "imaging/openimage.h"
 #include "plan/imageholder.h"
 #include "plan/plancanvas.h"
+#include "plan/tiplevel.h"
 
 class QGraphicsScene;
 class QLabel;
@@ -52,7 +53,7 @@ public:
     void putImageBack(const HeldImage &held) override;
 
 Q_SIGNALS:
-    void tip(int level, const QString &text);
+    void tip(TipLevel level, const QString &text);
     void importantInfo(const QString &text);
     // A plan read from a file was drawn: `drawn` in the record's order.
     void drawnFromFile(const QList<IItemQGraphics *> &drawn);

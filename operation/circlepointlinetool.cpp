@@ -58,7 +58,7 @@ void CirclePointLineTool::confirm()
     const QList<SelectCircleItem *> pending = plan->pendingCircles();
     if (pending.size() == 1) {
         Q_EMIT wantsNextPress(this);
-        host->tip(1, frameText("请继续添加第二个顶点圆，双击圆内后确定！"));
+        host->tip(TipLevel::Done, frameText("请继续添加第二个顶点圆，双击圆内后确定！"));
         return;
     }
     if (pending.size() != 2)
@@ -82,7 +82,7 @@ void CirclePointLineTool::confirm()
     // the presses on its band, and one that selected nothing would be lost.
     host->watch(line);
     host->complete(line);
-    host->tip(1, frameText("添加直线完成！"));
+    host->tip(TipLevel::Done, frameText("添加直线完成！"));
     layBetween(line, first->pos(), second->pos());
     plan->tell({ line }, Plan::Shape | Plan::Place);
     host->editor()->finish(line, frameText("添加顶点圆直线"));

@@ -60,7 +60,7 @@ void DragTool::release()
     finished->setAcceptedMouseButtons(Qt::AllButtons);
     host->watch(finished);
     host->complete(finished);
-    host->tip(1, m_doneTip);
+    host->tip(TipLevel::Done, m_doneTip);
     host->editor()->finish(finished, m_name);
 }
 

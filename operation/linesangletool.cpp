@@ -32,14 +32,14 @@ void LinesAngleTool::press(QPointF pos)
         }
     }
     if (!element) {
-        host->tip(0, m_first ? frameText("请单击另一条直线！") : frameText("请单击一条直线、圆点直线或比例尺！"));
+        host->tip(TipLevel::Warning, m_first ? frameText("请单击另一条直线！") : frameText("请单击一条直线、圆点直线或比例尺！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
     if (m_first == 0) {
         m_first = element->elementId();
         m_firstPick = host->toScene(pos);
-        host->tip(1, frameText("请单击第二条直线，所量的角在两次单击之间！"));
+        host->tip(TipLevel::Done, frameText("请单击第二条直线，所量的角在两次单击之间！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
@@ -51,7 +51,7 @@ void LinesAngleTool::press(QPointF pos)
     plan->add(angle);
     host->watch(angle);
     host->complete(angle);
-    host->tip(1, frameText("添加两线夹角完成！"));
+    host->tip(TipLevel::Done, frameText("添加两线夹角完成！"));
     host->editor()->finish(angle, frameText("添加两线夹角"));
 }
 

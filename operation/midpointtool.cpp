@@ -16,7 +16,7 @@ void MidpointTool::press(QPointF pos)
     // be confirmed.
     if (host->plan()->pendingCircles().size() >= 2) {
         cancel();
-        host->tip(0, frameText("请先双击确定已放置的顶点圆！"));
+        host->tip(TipLevel::Warning, frameText("请先双击确定已放置的顶点圆！"));
         return;
     }
     const QPointF at = host->toScene(pos);
@@ -24,19 +24,19 @@ void MidpointTool::press(QPointF pos)
         m_hasFirst = true;
         m_first = at;
         m_marks.add(host->plan()->scene(), at);
-        host->tip(1, frameText("请单击第二个点！"));
+        host->tip(TipLevel::Done, frameText("请单击第二个点！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
     if (at == m_first) {
-        host->tip(0, frameText("两点重合，请单击另一个点！"));
+        host->tip(TipLevel::Warning, frameText("两点重合，请单击另一个点！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
     const QPointF first = m_first;
     cancel();
     m_circles->placeCircle((first + at) / 2, 0.0, { first, at });
-    host->tip(1, frameText("中点已确定，双击圆内后确定！"));
+    host->tip(TipLevel::Done, frameText("中点已确定，双击圆内后确定！"));
     host->repaint();
 }
 

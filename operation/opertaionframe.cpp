@@ -207,17 +207,17 @@ void OpertaionFrame::slot_OnCalibrate(IItemQGraphics *graphic, double millimetre
         return;
     const QString refused = d->edits.calibrateOn(Measurements::length(*d->m_plan, graphic), millimetres);
     if (!refused.isEmpty()) {
-        Q_EMIT signal_OnTipChanged(0, refused);
+        Q_EMIT signal_OnTipChanged(TipLevel::Warning, refused);
         return;
     }
-    Q_EMIT signal_OnTipChanged(1, tr("标定完成：1 像素 = %1 毫米")
+    Q_EMIT signal_OnTipChanged(TipLevel::Done, tr("标定完成：1 像素 = %1 毫米")
                                       .arg(QString::number(calibration()->millimetresPerPixel(), 'g', 4)));
 }
 
 void OpertaionFrame::slot_OnReverseRuler(IItemQGraphics *graphic)
 {
     if (d->m_plan->holds(graphic) && d->edits.reverseRuler(graphic, tr("反向")))
-        Q_EMIT signal_OnTipChanged(1, tr("比例尺已反向，比例从标有 0 的一端算起！"));
+        Q_EMIT signal_OnTipChanged(TipLevel::Done, tr("比例尺已反向，比例从标有 0 的一端算起！"));
 }
 
 void OpertaionFrame::slot_OnClearData(bool)
@@ -226,19 +226,19 @@ void OpertaionFrame::slot_OnClearData(bool)
         return;
     // Kept whole in the history: undo brings the image and the plan back.
     d->clearAll();
-    Q_EMIT signal_OnTipChanged(1, tr("清空数据操作完成！"));
+    Q_EMIT signal_OnTipChanged(TipLevel::Done, tr("清空数据操作完成！"));
 }
 
 void OpertaionFrame::slot_OnAddItem(ToolId tool)
 {
     if (!d->canvas.openImage().isOpen()) {
-        Q_EMIT signal_OnTipChanged(0, tr("请载入医学影像后再做操作！"));
+        Q_EMIT signal_OnTipChanged(TipLevel::Warning, tr("请载入医学影像后再做操作！"));
         return;
     }
     if (DrawingTool *chosen = d->tools.tool(tool))
-        Q_EMIT signal_OnTipChanged(1, chosen->chosenTip());
+        Q_EMIT signal_OnTipChanged(TipLevel::Done, chosen->chosenTip());
     if (!d->tools.mayChoose(tool)) {
-        Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
+        Q_EMIT signal_OnTipChanged(TipLevel::Warning, tr("请添加直线完成后再进行其他操作！"));
         return;
     }
     d->tools.choose(tool);
@@ -281,7 +281,7 @@ bool OpertaionFrame::refuseWhileLineHalfMade()
 {
     if (!d->tools.isHalfMade() || d->tools.isPressed() || d->view->isButtonHeld() || d->widthSliderHeld)
         return false;
-    Q_EMIT signal_OnTipChanged(0, tr("请添加直线完成后再进行其他操作！"));
+    Q_EMIT signal_OnTipChanged(TipLevel::Warning, tr("请添加直线完成后再进行其他操作！"));
     return true;
 }
 
@@ -301,7 +301,7 @@ void OpertaionFrame::stepHistory(bool forward)
         return;
     QString said;
     const bool stepped = d->edits.step(forward, &said);
-    Q_EMIT signal_OnTipChanged(stepped ? 1 : 0, said);
+    Q_EMIT signal_OnTipChanged(stepped ? TipLevel::Done : TipLevel::Warning, said);
 }
 
 void OpertaionFrame::cancelCurrent()
@@ -310,7 +310,7 @@ void OpertaionFrame::cancelCurrent()
         return;
     d->tools.cancel();
     d->hideLandmarkRing();
-    Q_EMIT signal_OnTipChanged(1, tr("已取消当前操作！"));
+    Q_EMIT signal_OnTipChanged(TipLevel::Done, tr("已取消当前操作！"));
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)

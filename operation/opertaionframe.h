@@ -7,6 +7,7 @@
 #include "canvas/iitemqgraphics.h"
 #include "operation/historystep.h"
 #include "operation/toolid.h"
+#include "plan/tiplevel.h"
 
 class QUndoStack;
 class Calibration;
@@ -82,7 +83,7 @@ public:
     void cancelCurrent();
 
 Q_SIGNALS:
-    void signal_OnTipChanged(int level, QString text);
+    void signal_OnTipChanged(TipLevel level, QString text);
     void signal_OnShowImportantInfo(QString text);
     void signal_OnElementSelected(IItemQGraphics *graphic);
     void signal_OnAddElementCompleted(IItemQGraphics *graphic);

@@ -141,7 +141,7 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     if (pending && !tools.isHalfMade() && tools.chosenType() == ToolId::CirclePointLine)
         tools.choose(ToolId::None);
     hideLandmarkRing();
-    Q_EMIT q->signal_OnTipChanged(1, tip);
+    Q_EMIT q->signal_OnTipChanged(TipLevel::Done, tip);
     // A plan gone frees its line's ratio for typing again. One never
     // finished is deleted already, and nothing was built on it.
     m_plan->tell(finished ? QList<IItemQGraphics *>{ element } : QList<IItemQGraphics *>(), Plan::Left);
@@ -164,7 +164,7 @@ void OpertaionFramePrivate::applyScaleValue(IItemQGraphics *line, double ratio, 
         : moved == PlanEditor::OutOfBounds           ? OpertaionFrame::tr("比例超出影像范围，未移动顶点圆！")
                                                      : QString();
     if (!why.isEmpty())
-        Q_EMIT q->signal_OnTipChanged(0, why);
+        Q_EMIT q->signal_OnTipChanged(TipLevel::Warning, why);
     // Nothing moved: the panel is put right again.
     m_plan->tell({ line }, Plan::Place);
 }

@@ -47,7 +47,7 @@ public:
         return landmarks.at(toScene(viewportPos), centre);
     }
     QColor normalColour() const override { return Selection::kNormal; }
-    void tip(int level, const QString &text) override { Q_EMIT q->signal_OnTipChanged(level, text); }
+    void tip(TipLevel level, const QString &text) override { Q_EMIT q->signal_OnTipChanged(level, text); }
     // What the plan changed is told by the readings; the canvas is only drawn anew.
     void repaint() override { scene->update(); }
     void watch(IItemQGraphics *element) override;

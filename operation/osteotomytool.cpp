@@ -22,13 +22,13 @@ void OsteotomyTool::press(QPointF pos)
             }
         }
         if (!line) {
-            host->tip(0, frameText("请单击一条圆点直线作为负重线！"));
+            host->tip(TipLevel::Warning, frameText("请单击一条圆点直线作为负重线！"));
             Q_EMIT wantsNextPress(this);
             return;
         }
         m_line = line->elementId();
         m_step = 1;
-        host->tip(1, frameText("请单击胫骨平台比例尺（0% 端为内侧）！"));
+        host->tip(TipLevel::Done, frameText("请单击胫骨平台比例尺（0% 端为内侧）！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
@@ -41,13 +41,13 @@ void OsteotomyTool::press(QPointF pos)
             }
         }
         if (!ruler) {
-            host->tip(0, frameText("请单击一把比例尺作为胫骨平台！"));
+            host->tip(TipLevel::Warning, frameText("请单击一把比例尺作为胫骨平台！"));
             Q_EMIT wantsNextPress(this);
             return;
         }
         m_ruler = ruler->elementId();
         m_step = 2;
-        host->tip(1, frameText("请单击铰链点！"));
+        host->tip(TipLevel::Done, frameText("请单击铰链点！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
@@ -56,12 +56,12 @@ void OsteotomyTool::press(QPointF pos)
         m_hinge = at;
         m_marks.add(plan->scene(), at);
         m_step = 3;
-        host->tip(1, frameText("请单击截骨线起点！"));
+        host->tip(TipLevel::Done, frameText("请单击截骨线起点！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
     if (at == m_hinge) {
-        host->tip(0, frameText("截骨线起点不能与铰链点重合！"));
+        host->tip(TipLevel::Warning, frameText("截骨线起点不能与铰链点重合！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
@@ -83,7 +83,7 @@ void OsteotomyTool::press(QPointF pos)
     plan->add(osteotomy);
     host->watch(osteotomy);
     host->complete(osteotomy);
-    host->tip(1, frameText("添加截骨规划完成！"));
+    host->tip(TipLevel::Done, frameText("添加截骨规划完成！"));
     host->editor()->finish(osteotomy, frameText("添加截骨规划"));
 }
 

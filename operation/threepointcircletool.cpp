@@ -17,14 +17,14 @@ void ThreePointCircleTool::press(QPointF pos)
     // be confirmed.
     if (host->plan()->pendingCircles().size() >= 2) {
         cancel();
-        host->tip(0, frameText("请先双击确定已放置的顶点圆！"));
+        host->tip(TipLevel::Warning, frameText("请先双击确定已放置的顶点圆！"));
         return;
     }
     const QPointF at = host->toScene(pos);
     m_points << at;
     if (m_points.size() < 3) {
         m_marks.add(host->plan()->scene(), at);
-        host->tip(1, m_points.size() == 1 ? frameText("请单击第二个点！") : frameText("请单击第三个点！"));
+        host->tip(TipLevel::Done, m_points.size() == 1 ? frameText("请单击第二个点！") : frameText("请单击第三个点！"));
         Q_EMIT wantsNextPress(this);
         return;
     }
@@ -33,11 +33,11 @@ void ThreePointCircleTool::press(QPointF pos)
     const bool made = Planning::circleThrough(m_points.at(0), m_points.at(1), m_points.at(2), &centre, &radius);
     cancel();
     if (!made) {
-        host->tip(0, frameText("三点在同一直线上，无法确定圆！"));
+        host->tip(TipLevel::Warning, frameText("三点在同一直线上，无法确定圆！"));
         return;
     }
     m_circles->placeCircle(centre, radius);
-    host->tip(1, frameText("三点定圆完成，双击圆内后确定！"));
+    host->tip(TipLevel::Done, frameText("三点定圆完成，双击圆内后确定！"));
     host->repaint();
 }
 

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QString>
 
+#include "plan/tiplevel.h"
+
 class IItemQGraphics;
 class Plan;
 class PlanEditor;
@@ -36,7 +38,7 @@ public:
     virtual bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const = 0;
     // The colour of a finished element at rest.
     virtual QColor normalColour() const = 0;
-    virtual void tip(int level, const QString &text) = 0;
+    virtual void tip(TipLevel level, const QString &text) = 0;
     // The canvas drawn anew.
     virtual void repaint() = 0;
     // The element hears the mouse: it can be selected, dragged, confirmed.

@@ -46,7 +46,7 @@ bool PlanFiles::refuseWithoutImage()
 {
     if (m_canvas->openImage().isOpen())
         return false;
-    Q_EMIT tip(0, tr("请载入医学影像后再做操作！"));
+    Q_EMIT tip(TipLevel::Warning, tr("请载入医学影像后再做操作！"));
     return true;
 }
 
@@ -105,13 +105,13 @@ bool PlanFiles::savePlanTo(const QString &path)
     if (!saved) {
         // A short write may leave no error string; the refusal still says so.
         const QString why = file.errorString().isEmpty() ? tr("文件未能完整写入") : file.errorString();
-        Q_EMIT tip(0, tr("方案保存失败：%1").arg(why));
+        Q_EMIT tip(TipLevel::Warning, tr("方案保存失败：%1").arg(why));
         return false;
     }
     m_planPath = QFileInfo(path).absoluteFilePath();
     m_planSha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     m_plan->history()->setClean();
-    Q_EMIT tip(1, tr("方案已保存！"));
+    Q_EMIT tip(TipLevel::Done, tr("方案已保存！"));
     Q_EMIT stateChanged();
     return true;
 }
@@ -123,7 +123,7 @@ void PlanFiles::openFile(const QString &path)
     // What is not a regular file is refused by its name, before any open:
     // a named pipe would block it, a device would be read without end.
     if (ImageLoader::isSpecialFile(path)) {
-        Q_EMIT tip(0, OpenImage::refusal(OpenImage::NotRegularFile, QString()));
+        Q_EMIT tip(TipLevel::Warning, OpenImage::refusal(OpenImage::NotRegularFile, QString()));
         return;
     }
     // A plan by its name or its first bytes; no name at all (two files
@@ -138,18 +138,18 @@ void PlanFiles::openFile(const QString &path)
 void PlanFiles::openPlanFile(const QString &path)
 {
     if (ImageLoader::isSpecialFile(path)) {
-        Q_EMIT tip(0, OpenImage::refusal(OpenImage::NotRegularFile, QString()));
+        Q_EMIT tip(TipLevel::Warning, OpenImage::refusal(OpenImage::NotRegularFile, QString()));
         return;
     }
     // Its size first, from the name: a huge file is refused before it is
     // opened or read.
     if (QFileInfo(path).size() > PlanFile::kMaxBytes) {
-        Q_EMIT tip(0, PlanFile::refusal(PlanFile::TooLarge, QString()));
+        Q_EMIT tip(TipLevel::Warning, PlanFile::refusal(PlanFile::TooLarge, QString()));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Q_EMIT tip(0, tr("方案文件无法读取，请重新选择！"));
+        Q_EMIT tip(TipLevel::Warning, tr("方案文件无法读取，请重新选择！"));
         return;
     }
     openPlan(file.read(PlanFile::kMaxBytes + 1), path);
@@ -166,7 +166,7 @@ QString PlanFiles::findImage(const PlanDocument &plan, const QString &planPath)
     for (const QString &place : qAsConst(places)) {
         // A pipe or a device where the image was is refused, never opened.
         if (ImageLoader::isSpecialFile(place)) {
-            Q_EMIT tip(0, OpenImage::refusal(OpenImage::NotRegularFile, QString()));
+            Q_EMIT tip(TipLevel::Warning, OpenImage::refusal(OpenImage::NotRegularFile, QString()));
             return QString();
         }
         if (!place.isEmpty() && QFileInfo(place).isFile())
@@ -174,7 +174,7 @@ QString PlanFiles::findImage(const PlanDocument &plan, const QString &planPath)
     }
     const QString chosen = m_locateImage ? m_locateImage(plan.image.absolutePath, planPath) : QString();
     if (chosen.isEmpty())
-        Q_EMIT tip(0, tr("未找到方案的影像，未打开！"));
+        Q_EMIT tip(TipLevel::Warning, tr("未找到方案的影像，未打开！"));
     return chosen;
 }
 
@@ -186,7 +186,7 @@ bool PlanFiles::openPlan(const QByteArray &bytes, const QString &planPath, bool 
     QString why;
     const PlanFile::Result read = PlanFile::read(bytes, &plan, &why);
     if (read != PlanFile::Read) {
-        Q_EMIT tip(0, PlanFile::refusal(read, why));
+        Q_EMIT tip(TipLevel::Warning, PlanFile::refusal(read, why));
         return false;
     }
     const QString imagePath = findImage(plan, planPath);
@@ -195,7 +195,7 @@ bool PlanFiles::openPlan(const QByteArray &bytes, const QString &planPath, bool 
     OpenImage image;
     const OpenImage::Result opened = image.open(imagePath);
     if (opened != OpenImage::Opened) {
-        Q_EMIT tip(0, OpenImage::refusal(opened, image.detail()));
+        Q_EMIT tip(TipLevel::Warning, OpenImage::refusal(opened, image.detail()));
         return false;
     }
     const QByteArray digest = ImageDigest::sha256(image.source());
@@ -207,7 +207,7 @@ bool PlanFiles::openPlan(const QByteArray &bytes, const QString &planPath, bool 
         return !former.isEmpty() && former == plan.image.sha256;
     };
     if (image.source().size() != plan.image.size || (digest != plan.image.sha256 && !formerMatches())) {
-        Q_EMIT tip(0, tr("方案与影像不一致，未打开！"));
+        Q_EMIT tip(TipLevel::Warning, tr("方案与影像不一致，未打开！"));
         return false;
     }
 
@@ -233,7 +233,7 @@ bool PlanFiles::openPlan(const QByteArray &bytes, const QString &planPath, bool 
     if (recovered)
         m_plan->history()->resetClean();
     Q_EMIT stateChanged();
-    Q_EMIT tip(1, recovered ? tr("方案已恢复！") : tr("方案已打开！"));
+    Q_EMIT tip(TipLevel::Done, recovered ? tr("方案已恢复！") : tr("方案已打开！"));
     return true;
 }
 

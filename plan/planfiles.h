@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "plan/plankeeper.h"
+#include "plan/tiplevel.h"
 
 class Plan;
 class PlanCanvas;
@@ -88,7 +89,7 @@ public:
 
 Q_SIGNALS:
     // What the status line says.
-    void tip(int level, const QString &text);
+    void tip(TipLevel level, const QString &text);
     // The plan's file, or whether it has unsaved changes, changed.
     void stateChanged();
 

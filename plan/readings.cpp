@@ -134,6 +134,6 @@ void Readings::noteStep()
     m_planReadings = now;
     if (!changed.isEmpty()) {
         // After whatever the step itself says ("已撤销：移动").
-        QTimer::singleShot(0, this, [this, changed] { Q_EMIT tip(0, changed); });
+        QTimer::singleShot(0, this, [this, changed] { Q_EMIT tip(TipLevel::Warning, changed); });
     }
 }

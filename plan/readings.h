@@ -9,6 +9,7 @@
 
 #include "canvas/elementstate.h"
 #include "plan/plan.h"
+#include "plan/tiplevel.h"
 
 class IItemQGraphics;
 
@@ -41,7 +42,7 @@ Q_SIGNALS:
     // the line (empty: it may).
     void crossingChanged(IItemQGraphics *line, bool crosses, double ratio, bool adjustable,
                          const QString &locked) const;
-    void tip(int level, const QString &text) const;
+    void tip(TipLevel level, const QString &text) const;
 
 private:
     void onChanged(const QList<IItemQGraphics *> &elements, Plan::Changes what);

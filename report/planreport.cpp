@@ -34,7 +34,7 @@ bool PlanReport::refuseWithoutImage()
 {
     if (m_canvas.background())
         return false;
-    Q_EMIT tip(0, tr("请载入医学影像后再做操作！"));
+    Q_EMIT tip(TipLevel::Warning, tr("请载入医学影像后再做操作！"));
     return true;
 }
 
@@ -118,7 +118,7 @@ void PlanReport::copyPlanImage()
         return;
     const QImage shown = m_canvas.background()->image();
     if (shown.isNull() || qint64(shown.width()) * shown.height() > PlanImage::kMaxPixels) {
-        Q_EMIT tip(0, tr("影像尺寸过大，无法复制！"));
+        Q_EMIT tip(TipLevel::Warning, tr("影像尺寸过大，无法复制！"));
         return;
     }
     // A large picture takes seconds: made in bands, events handled between
@@ -162,15 +162,15 @@ void PlanReport::copyPlanImage()
     delete progress;
     m_copying = false;
     if (cancelled) {
-        Q_EMIT tip(1, tr("复制已取消，剪贴板未改变！"));
+        Q_EMIT tip(TipLevel::Done, tr("复制已取消，剪贴板未改变！"));
         return;
     }
     if (plan.isNull()) {
-        Q_EMIT tip(0, tr("影像尺寸过大，无法复制！"));
+        Q_EMIT tip(TipLevel::Warning, tr("影像尺寸过大，无法复制！"));
         return;
     }
     QApplication::clipboard()->setImage(plan);
-    Q_EMIT tip(1, tr("影像及测量已复制到剪贴板！"));
+    Q_EMIT tip(TipLevel::Done, tr("影像及测量已复制到剪贴板！"));
 }
 
 void PlanReport::setCopyProgressDelay(int milliseconds)
@@ -187,7 +187,7 @@ void PlanReport::copyMeasurements()
     mime->setText(table.toText());
     mime->setHtml(table.toHtml());
     QApplication::clipboard()->setMimeData(mime);
-    Q_EMIT tip(1, tr("测量数据已复制到剪贴板！"));
+    Q_EMIT tip(TipLevel::Done, tr("测量数据已复制到剪贴板！"));
 }
 
 void PlanReport::printPlan()
@@ -199,9 +199,9 @@ void PlanReport::printPlan()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (printPlanTo(&printer))
-        Q_EMIT tip(1, tr("影像及测量已打印！"));
+        Q_EMIT tip(TipLevel::Done, tr("影像及测量已打印！"));
     else
-        Q_EMIT tip(0, tr("打印失败，请检查打印机！"));
+        Q_EMIT tip(TipLevel::Warning, tr("打印失败，请检查打印机！"));
 }
 
 bool PlanReport::printPlanTo(QPrinter *printer)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "plan/tiplevel.h"
+
 class QGraphicsView;
 class QPrinter;
 class QWidget;
@@ -60,7 +62,7 @@ public:
 
 Q_SIGNALS:
     // What the status line says of it, as the canvas's own tips.
-    void tip(int level, const QString &text);
+    void tip(TipLevel level, const QString &text);
 
 private:
     // The tip for an action that needs an image, when there is none.

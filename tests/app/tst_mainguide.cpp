@@ -220,8 +220,8 @@ void tst_MainGuide::statusLineFollowsTips()
     auto *operation = window->findChild<OpertaionFrame *>();
     auto *status = child<QLabel>("m_qlStatus_MainGuide");
     // Go through the other colour first, so the change itself is checked.
-    Q_EMIT operation->signal_OnTipChanged(level ? 0 : 1, QStringLiteral("xxxxxxxx"));
-    Q_EMIT operation->signal_OnTipChanged(level, QStringLiteral("MMMMMMMM"));
+    Q_EMIT operation->signal_OnTipChanged(level ? TipLevel::Warning : TipLevel::Done, QStringLiteral("xxxxxxxx"));
+    Q_EMIT operation->signal_OnTipChanged(TipLevel(level), QStringLiteral("MMMMMMMM"));
     QCOMPARE(status->text(), QString("MMMMMMMM"));
     QCOMPARE(status->property("IsCorrect").toBool(), level != 0);
     QVERIFY2(TestSupport::widgetShows(status, colour, 40), "status text is not drawn in its level's colour");

@@ -77,7 +77,7 @@ struct Desk
         , files(&plan, &canvas)
         , editor(&plan)
     {
-        QObject::connect(&files, &PlanFiles::tip, [this](int, const QString &text) { tips << text; });
+        QObject::connect(&files, &PlanFiles::tip, [this](TipLevel, const QString &text) { tips << text; });
         QObject::connect(&files, &PlanFiles::stateChanged, [this] { ++stateChanges; });
         files.setSaveDialog([this](const QString &offered) {
             offered_ << offered;

@@ -348,8 +348,8 @@ void tst_Readings::alphaTipAfterAStep()
 {
     Knee knee;
     QStringList tips;
-    QObject::connect(&knee.readings, &Readings::tip, [&tips](int level, const QString &text) {
-        tips << QStringLiteral("%1 %2").arg(level).arg(text);
+    QObject::connect(&knee.readings, &Readings::tip, [&tips](TipLevel level, const QString &text) {
+        tips << QStringLiteral("%1 %2").arg(int(level)).arg(text);
     });
     const double before = knee.osteotomy->result().alpha;
     // Farther out on the side it stands: the wedge stays a closing one.

@@ -396,6 +396,12 @@ void ElementsGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     d->hoverWithheld = false;
+    // The scene maps a move into an item through the place it last drew it
+    // at: a move arriving before the item dragged by the one before was
+    // drawn would be counted from there, and the item would run ahead of
+    // the mouse. Asking for its transform brings that place up to date.
+    if (QGraphicsItem *grabber = scene() ? scene()->mouseGrabberItem() : nullptr)
+        grabber->sceneTransform();
     QGraphicsView::mouseMoveEvent(event);
 }
 

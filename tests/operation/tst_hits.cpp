@@ -38,6 +38,8 @@ private Q_SLOTS:
     void clickOnACirclePointLine();
     void clickOnMovedDegrees_data();
     void clickOnMovedDegrees();
+    void movesBackToBackKeepTheGrip_data();
+    void movesBackToBackKeepTheGrip();
 
 private:
     QPoint at(const QPointF &p) const { return view->mapFromScene(p); }
@@ -294,4 +296,46 @@ void tst_Hits::clickOnMovedDegrees()
 }
 
 QTEST_MAIN(tst_Hits)
+// Two moves may reach the view with no paint between them (a busy window
+// reads several from the display at once); what is dragged must still end
+// under the mouse, where it was gripped, not a step further.
+void tst_Hits::movesBackToBackKeepTheGrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("vertex circle") << "circle";
+    QTest::newRow("ruler's body") << "ruler";
+}
+
+void tst_Hits::movesBackToBackKeepTheGrip()
+{
+    QFETCH(QString, kind);
+    QGraphicsItem *dragged = nullptr;
+    QPointF grip;
+    if (kind == QLatin1String("circle")) {
+        LineItem *line = fixture->drawCirclePointLine(QPointF(-200, -100), QPointF(150, 80));
+        QVERIFY(line);
+        dragged = plan->circlesOf(line).first();
+        grip = dragged->pos() + QPointF(3, 2);
+    } else {
+        ScaleLineItem *ruler = fixture->drawScaleLine(QPointF(-200, 120), QPointF(200, 120));
+        QVERIFY(ruler);
+        dragged = ruler;
+        grip = QPointF(-60, 120);
+    }
+    const QPointF start = dragged->pos();
+    const QPoint from = at(grip);
+    TestSupport::move(view->viewport(), from);
+    TestSupport::press(view->viewport(), from);
+    const QPoint steps[] = { from + QPoint(24, 18), from + QPoint(48, 36), from + QPoint(72, 54) };
+    for (const QPoint &to : steps) {
+        QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    TestSupport::release(view->viewport(), steps[2]);
+    // At one image pixel a screen pixel: moved as far as the mouse.
+    QCOMPARE(view->mapToScene(steps[2]) - view->mapToScene(from), QPointF(72, 54));
+    QCOMPARE(dragged->pos() - start, QPointF(72, 54));
+}
+
 #include "tst_hits.moc"

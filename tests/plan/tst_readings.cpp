@@ -180,11 +180,13 @@ private Q_SLOTS:
     void chainsFollowInOrder();
     void undoAndRedoRestoreReadings();
     void alphaTipAfterAStep();
+    void calibrationAndStepsSayWhy_data();
+    void calibrationAndStepsSayWhy();
     void cyclesRefused_data();
     void cyclesRefused();
 };
 
-enum class Edit { MoveCircle, MoveRuler, HideRuler, Calibrate, Rename, Delete, Undo, Redo };
+enum class Edit { MoveCircle, MoveRuler, HideRuler, ReverseRuler, Calibrate, Rename, Delete, Undo, Redo };
 Q_DECLARE_METATYPE(Edit)
 
 void tst_Readings::notices_data()
@@ -203,6 +205,9 @@ void tst_Readings::notices_data()
                                     << QStringList{ "crossesAt L", "crossing L yes", "crossesAt M", "crossing M yes", "reading O" };
     QTest::newRow("hide the ruler") << Edit::HideRuler << QStringList{ "R " + hex(Plan::Shown) }
                                     << QStringList{ "crossing L no", "crossing M no", "reading O" };
+    QTest::newRow("reverse the ruler") << Edit::ReverseRuler << QStringList{ "R " + hex(Plan::Counting) }
+                                       << QStringList{ "reading O", "crossesAt L", "crossing L yes", "crossesAt M",
+                                                       "crossing M yes" };
     // The wedge's gap reads in millimetres now; angles have no scale.
     QTest::newRow("calibrate") << Edit::Calibrate << QStringList{ " " + hex(Plan::Scale) } << QStringList{ "reading O" };
     QTest::newRow("rename") << Edit::Rename << QStringList{ "M " + hex(Plan::Looks) } << QStringList();
@@ -231,6 +236,9 @@ void tst_Readings::notices()
         if (edit == Edit::Redo)
             knee.plan.history()->undo();
     }
+    double before = 0.0;
+    QVERIFY(Readings::settableRatio(knee.plan, knee.weightBearing, &before));
+    QVERIFY(std::fabs(before - 0.5) > 0.05);
     knee.forget();
     switch (edit) {
     case Edit::MoveCircle:
@@ -242,15 +250,16 @@ void tst_Readings::notices()
         knee.plan.reshaped(knee.ruler);
         break;
     case Edit::HideRuler:
-        knee.ruler->setVisible(false);
-        knee.plan.tell({ knee.ruler }, Plan::Shown);
+        knee.editor.setShown(knee.ruler, false, QStringLiteral("显示/隐藏"));
+        break;
+    case Edit::ReverseRuler:
+        QVERIFY(knee.editor.reverseRuler(knee.ruler, QStringLiteral("反向")));
         break;
     case Edit::Calibrate:
         knee.editor.calibrate(0.25);
         break;
     case Edit::Rename:
-        knee.other->setName(QStringLiteral("股骨轴线"));
-        knee.plan.tell({ knee.other }, Plan::Looks);
+        knee.editor.rename(knee.other, QStringLiteral("股骨轴线"), QStringLiteral("命名"));
         break;
     case Edit::Delete:
         knee.editor.remove(knee.ruler, QStringLiteral("删除"));
@@ -265,6 +274,9 @@ void tst_Readings::notices()
     }
     QCOMPARE(knee.notices, notices);
     QVERIFY2(knee.told == told, qPrintable(knee.told.join(" | ")));
+    // Counted from the other end, the same crossing reads the rest of the ruler.
+    if (edit == Edit::ReverseRuler)
+        QVERIFY(std::fabs(knee.ratios.value(knee.weightBearing) - (1.0 - before)) < 1e-12);
 }
 
 // circle -> its line -> the angle and the plan on the line: after one drag
@@ -371,6 +383,49 @@ void tst_Readings::alphaTipAfterAStep()
     QTRY_COMPARE(tips.size(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(tips.size(), 2);
+}
+
+// What the status line says of a calibration and of undo and redo, and
+// that a refused calibration changes nothing and leaves no step.
+void tst_Readings::calibrationAndStepsSayWhy_data()
+{
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("fits") << 100.0 << 25.0 << QString();
+    QTest::newRow("no length") << 0.0 << 10.0 << QString("线段长度为零，无法标定！");
+    QTest::newRow("no millimetres") << 100.0 << 0.0 << QString("线段长度为零，无法标定！");
+    QTest::newRow("too coarse") << 0.7 << 2000.0 << QString("标定结果不合理：1 像素 = 2857.1 毫米（应在 0.001–100 毫米之间）");
+    QTest::newRow("too fine") << 11000.0 << 0.01 << QString("标定结果不合理：1 像素 = 0.00000090909 毫米（应在 0.001–100 毫米之间）");
+}
+
+void tst_Readings::calibrationAndStepsSayWhy()
+{
+    QFETCH(double, pixels);
+    QFETCH(double, millimetres);
+    QFETCH(QString, refusal);
+    Knee knee;
+    const int steps = knee.plan.history()->count();
+    QCOMPARE(knee.editor.calibrateOn(pixels, millimetres), refusal);
+    QString said;
+    if (!refusal.isEmpty()) {
+        QCOMPARE(knee.plan.history()->count(), steps);
+        QCOMPARE(knee.plan.calibration()->millimetresPerPixel(), 1.0);
+        return;
+    }
+    QCOMPARE(knee.plan.calibration()->millimetresPerPixel(), millimetres / pixels);
+    QVERIFY(knee.editor.step(false, &said));
+    QCOMPARE(said, QString("已撤销：标定"));
+    QCOMPARE(knee.plan.calibration()->millimetresPerPixel(), 1.0);
+    QVERIFY(knee.editor.step(true, &said));
+    QCOMPARE(said, QString("已重做：标定"));
+    QCOMPARE(knee.plan.calibration()->millimetresPerPixel(), millimetres / pixels);
+    QVERIFY(!knee.editor.step(true, &said));
+    QCOMPARE(said, QString("没有可重做的操作！"));
+    while (knee.plan.history()->canUndo())
+        knee.plan.history()->undo();
+    QVERIFY(!knee.editor.step(false, &said));
+    QCOMPARE(said, QString("没有可撤销的操作！"));
 }
 
 void tst_Readings::cyclesRefused_data()

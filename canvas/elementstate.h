@@ -52,14 +52,19 @@ struct ElementState
     // size would be kept out of the history yet stay in the plan and its file.
     bool operator==(const ElementState &o) const
     {
-        return same(pos, o.pos) && size.width() == o.size.width() && size.height() == o.size.height()
-            && visible == o.visible && width == o.width && turn == o.turn && same(centre, o.centre)
-            && body.x() == o.body.x() && body.y() == o.body.y() && body.width() == o.body.width()
-            && body.height() == o.body.height()
-            && same(vertex, o.vertex) && same(first, o.first) && same(second, o.second) && angle == o.angle
-            && equalSided == o.equalSided && reversed == o.reversed && name == o.name && inputs == o.inputs
-            && same(firstPick, o.firstPick) && same(pick, o.pick) && same(hinge, o.hinge)
-            && same(cutStart, o.cutStart) && target == o.target && closing == o.closing && leg == o.leg && sameMarks(o.marks);
+        // Every field by name: one added to the state and not compared here
+        // stops the build, rather than slipping out of the history.
+        const auto &[oPos, oSize, oVisible, oWidth, oTurn, oCentre, oBody, oVertex, oFirst, oSecond, oAngle,
+                     oEqualSided, oReversed, oName, oInputs, oFirstPick, oPick, oHinge, oCutStart, oTarget, oClosing,
+                     oLeg, oMarks] = o;
+        return same(pos, oPos) && size.width() == oSize.width() && size.height() == oSize.height()
+            && visible == oVisible && width == oWidth && turn == oTurn && same(centre, oCentre)
+            && body.x() == oBody.x() && body.y() == oBody.y() && body.width() == oBody.width()
+            && body.height() == oBody.height() && same(vertex, oVertex) && same(first, oFirst)
+            && same(second, oSecond) && angle == oAngle && equalSided == oEqualSided && reversed == oReversed
+            && name == oName && inputs == oInputs && same(firstPick, oFirstPick) && same(pick, oPick)
+            && same(hinge, oHinge) && same(cutStart, oCutStart) && target == oTarget && closing == oClosing
+            && leg == oLeg && sameMarks(oMarks);
     }
     bool operator!=(const ElementState &o) const { return !(*this == o); }
 

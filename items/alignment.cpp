@@ -408,6 +408,7 @@ Alignment::Correction Alignment::tibialCorrection(const Result &r, const QPointF
     c.alpha = -leg.hand * c.plan.alpha;
     c.mptaAfter = r.mpta.value + c.alpha;
     const QPointF turnedAnkle = c.plan.plannedAnkle;
+    c.mptaAfterMeasured = degreesBetween(turnedAnkle - leg.knee, leg.medialPlateau - leg.lateralPlateau);
     c.mhkaAfter = readMhka(leg.hip, leg.knee, turnedAnkle, leg.hand);
     c.madAfter = readMad(leg.hip, leg.knee, turnedAnkle, leg.hand, r.mmPerPixel);
     c.wblAfter = readWbl(leg.hip, turnedAnkle, leg.medialPlateau, leg.lateralPlateau);

@@ -164,7 +164,11 @@ struct Correction
     Fault fault = Fault::NotGiven;
     Planning::OsteotomyResult plan; // the turn about the hinge, as the osteotomy element makes it
     double alpha = 0.0;        // the distal fragment's turn, degrees, + valgising, − varising
-    double mptaAfter = 0.0;    // MPTA + alpha
+    double mptaAfter = 0.0;    // MPTA + alpha: the distal fragment's own axis turned with it
+    // What the corrected leg's landmarks read: the knee centre stays on the
+    // proximal fragment, the ankle turned about the hinge; off MPTA + alpha by
+    // the turn's shift of the fragment (a hinge away from the knee centre).
+    double mptaAfterMeasured = 0.0;
     Reading mhkaAfter;         // from the hip, the knee and the turned ankle
     Reading madAfter;
     Reading wblAfter;          // the target, by construction

@@ -488,6 +488,15 @@ void tst_Alignment::correction()
     const QPointF knee = input.landmarks.kneeCentre;
     const QPointF turnedAxis = Planning::turned(input.landmarks.ankleCentre, knee, c.plan.alpha) - knee;
     CLOSE(angleBetween(turnedAxis, built.plateauAt(0) - built.plateauAt(100)), c.mptaAfter);
+    // Read from the knee centre to the turned ankle instead, it differs from
+    // that by the angle the fragment's shift under the turn subtends at the
+    // knee: (1 − R) hinge for a turn R about the knee.
+    const QPointF ankle = input.landmarks.ankleCentre;
+    CLOSE(angleBetween(c.plan.plannedAnkle - knee, built.plateauAt(0) - built.plateauAt(100)), c.mptaAfterMeasured);
+    const QPointF shift = hinge - Planning::turned(hinge, knee, c.plan.alpha);
+    const double shiftLength = std::hypot(shift.x(), shift.y());
+    const double axisLength = std::hypot(ankle.x() - knee.x(), ankle.y() - knee.y());
+    QVERIFY(std::fabs(c.mptaAfterMeasured - c.mptaAfter) <= qRadiansToDegrees(std::asin(shiftLength / axisLength)) + kTol);
     // |alpha| is the turn of the ankle about the hinge.
     CLOSE(std::fabs(c.alpha), angleBetween(input.landmarks.ankleCentre - hinge, c.plan.plannedAnkle - hinge));
 
@@ -671,8 +680,8 @@ void tst_Alignment::correctionRefusals()
     const Correction c = tibialCorrection(analyse(in), hinge, cutStart, target);
     QVERIFY(!c.ok());
     QCOMPARE(c.fault, fault);
-    for (double v : { c.alpha, c.mptaAfter, c.alphaForLaxity, c.mptaAfterForLaxity, c.mhkaAfter.value, c.madAfter.value,
-                      c.wblAfter.value })
+    for (double v : { c.alpha, c.mptaAfter, c.mptaAfterMeasured, c.alphaForLaxity, c.mptaAfterForLaxity,
+                      c.mhkaAfter.value, c.madAfter.value, c.wblAfter.value })
         QCOMPARE(v, 0.0);
 }
 

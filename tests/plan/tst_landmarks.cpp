@@ -16,6 +16,7 @@
 #include "plan/planfile.h"
 #include "plan/plankeeper.h"
 #include "plan/readings.h"
+#include "report/measurementtable.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void deleteTakesWhatHangsAndUndoBringsItBack();
     void freedLineStaysWhereItIs();
     void planRoundTripsThroughItsFile();
+    void copiesKeepWhatTheyHangOn();
     void fileRefusesBrokenAttachments_data();
     void fileRefusesBrokenAttachments();
 };
@@ -312,6 +314,35 @@ void tst_Landmarks::planRoundTripsThroughItsFile()
     QVERIFY(near(axis->laidEnds().p1(), QPointF(-30, -330)));
     QVERIFY(std::fabs(drawn.at(4)->shownAngle() - expectedDegrees(QPointF(-30, -330), drawn.at(1)->pos())) < 1e-3);
     again.history()->clear();
+}
+
+// The copied picture and the page draw clones: a landmark's is a landmark
+// where it stands with its name, a line's hangs on the same landmarks, and
+// the table gives the landmark its row with no length or angle.
+void tst_Landmarks::copiesKeepWhatTheyHangOn()
+{
+    Thigh leg;
+    leg.drag(leg.hip, QPointF(25, -310));
+    for (IItemQGraphics *e : leg.plan.elements()) {
+        QScopedPointer<IItemQGraphics> copy(e->clone());
+        QVERIFY(copy);
+        QCOMPARE(copy->elementType(), e->elementType());
+        QVERIFY(copy->state() == e->state());
+        QCOMPARE(copy->name(), e->name());
+        QCOMPARE(ElementKinds::of(copy.data()), ElementKinds::of(e));
+    }
+    QScopedPointer<IItemQGraphics> axis(leg.axis->clone());
+    QCOMPARE(LineItem::from(axis.data())->attachedTo(0), leg.hip->elementId());
+    QCOMPARE(LineItem::from(axis.data())->attachedTo(1), leg.knee->elementId());
+    QCOMPARE(ElementKinds::name(leg.hip), QString("标志点"));
+    QVERIFY(!(leg.hip->features() & IItemQGraphics::Measured));
+    QVERIFY(!std::isfinite(leg.hip->shownAngle()));
+    // Its row: number, kind, name, no length, no angle, no ratio, shown.
+    const QList<QStringList> cells = MeasurementTable::of(leg.plan).cells();
+    QCOMPARE(cells.size(), 5);
+    QCOMPARE(cells.at(0), (QStringList{ "1", "标志点", "股骨头中心", "", "", "", "是" }));
+    // The line hanging on it reads its length between the landmarks.
+    QCOMPARE(cells.at(2).at(3), QString::number(QLineF(leg.hip->pos(), leg.knee->pos()).length(), 'f', 1));
 }
 
 void tst_Landmarks::fileRefusesBrokenAttachments_data()

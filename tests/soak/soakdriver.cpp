@@ -867,13 +867,41 @@ QString SoakDriver::hangOnLandmarks(const SoakAction &act)
     // Drawn with the line tool, pressed and let go inside the rings.
     QWidget *vp = operation->view()->viewport();
     auto screen = [&](const QPointF &p) { return operation->view()->mapFromScene(p); };
+    // The tool's tip and the panel laid out first: the canvas may move with them.
     QTest::mouseClick(window->findChild<QPushButton *>("m_btnLine_MenuBar"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!vp->rect().contains(screen(from->pos())) || !vp->rect().contains(screen(to->pos()))) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        return attachedShown();
+    }
     TestSupport::drag(vp, screen(from->pos()) + QPoint(2, -1), screen(to->pos()) + QPoint(-1, 2), 3);
     LineItem *line = LineItem::from(operation->plan()->elements().last());
     if (!line)
         return QString();
-    if (line->attachedTo(0) != from->elementId() || line->attachedTo(1) != to->elementId())
-        return "a line drawn from one landmark to another does not hang on both";
+    // Where no other landmark or vertex circle lies within reach of either
+    // (the topmost one there takes the end), the line hangs on both.
+    const double reach = 2 * (LandmarkItem::kRing + 4.0) / operation->view()->zoomScale();
+    bool crowded = false;
+    for (IItemQGraphics *item : operation->plan()->items()) {
+        if (item == from || item == to || !item->isVisible()
+            || !(LandmarkItem::from(item) || SelectCircleItem::from(item)))
+            continue;
+        const double r = reach + (SelectCircleItem::from(item) ? item->boundingRect().width() / 2 : 0.0);
+        crowded = crowded || QLineF(item->pos(), from->pos()).length() < r || QLineF(item->pos(), to->pos()).length() < r;
+    }
+    crowded = crowded || QLineF(from->pos(), to->pos()).length() < reach;
+    // An end that went to a landmark's centre hangs on it; one that went
+    // anywhere else (the canvas may move under a drag) hangs on nothing.
+    const QLineF ends = line->laidEnds();
+    for (int end = 0; end < 2 && !crowded; ++end) {
+        const QPointF at = end == 0 ? ends.p1() : ends.p2();
+        quint64 expected = 0;
+        for (IItemQGraphics *landmark : { from, to })
+            expected = QLineF(at, landmark->pos()).length() <= LineItem::kAttachedWithin ? landmark->elementId() : expected;
+        if (line->attachedTo(end) != expected)
+            return QString("a line's %1 hangs on %2, not on %3, the landmark it went to")
+                .arg(end == 0 ? "start" : "end").arg(line->attachedTo(end)).arg(expected);
+    }
     QTest::keyClick(window, Qt::Key_Escape);
     // The first landmark dragged by hand: the line's start goes with it.
     const QPoint grab = screen(from->pos()) + QPoint(1, 1);

@@ -383,6 +383,7 @@ void MainGuidePrivate::connectUndo()
             &OpertaionFrame::slot_OnOsteotomyLegEdited);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnReversePlanPlateau, operationFrame,
             &OpertaionFrame::slot_OnReversePlanPlateau);
+    connect(propertyFrame, &ItemPropertyFrame::signal_OnDetachLine, operationFrame, &OpertaionFrame::slot_OnDetachLine);
     connect(operationFrame, &OpertaionFrame::signal_OnElementReadingChanged, propertyFrame,
             &ItemPropertyFrame::slot_OnElementReadingChanged);
     connect(propertyFrame, &ItemPropertyFrame::signal_OnEqualSidedEdited, operationFrame,

@@ -217,6 +217,11 @@ bool IItemQGraphics::follow(const ElementLookup &)
     return false;
 }
 
+bool IItemQGraphics::isAttached() const
+{
+    return false;
+}
+
 QString IItemQGraphics::readingText() const
 {
     return QString();

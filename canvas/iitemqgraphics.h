@@ -26,7 +26,8 @@ enum : int {
     ScaleLine = 104, // scale line
     Angle = 105,     // angle
     LinesAngle = 108, // the angle between two lines
-    Osteotomy = 109   // an osteotomy plan
+    Osteotomy = 109,  // an osteotomy plan
+    Landmark = 110    // a named point lines may hang on
 };
 }
 
@@ -83,7 +84,9 @@ public:
         Angled = 0x10,       // an angle to type and equal sides
         Derived = 0x20,      // built on other elements: it reads, it is not drawn by hand
         Planned = 0x40,      // an osteotomy plan: a target and a kind of wedge to choose
-        Named = 0x80         // a finished element the user may name
+        Named = 0x80,        // a finished element the user may name
+        Attachable = 0x100,  // its ends may hang on landmarks, and be freed of them
+        Anchoring = 0x200    // a landmark: what hangs on it is deleted with it
     };
     Q_DECLARE_FLAGS(Features, Feature)
     virtual Features features() const;
@@ -122,6 +125,9 @@ public:
     virtual double shownAngle() const;
     virtual double shownLength() const;
     virtual QString warningText() const;
+    // An element with the Attachable feature: whether any of its ends hangs
+    // on a landmark now (false for every other element).
+    virtual bool isAttached() const;
 
     // An element with the Angled feature: the degrees and the equal sides
     // the panel sets. Nothing for any other.

@@ -5,6 +5,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include "canvas/elementlookup.h"
+#include "items/geometry.h"
 #include "items/ink.h"
 #include "items/lineplacement.h"
 
@@ -113,13 +115,63 @@ void LineItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 
 IItemQGraphics::Features LineItem::features() const
 {
-    return Styled | Named | Measured | CrossesRulers;
+    if (m_circlePointLine)
+        return Styled | Named | Measured | CrossesRulers;
+    return Styled | Named | Measured | CrossesRulers | Attachable;
+}
+
+void LineItem::setAttachment(quint64 start, quint64 end)
+{
+    m_attached[0] = start;
+    m_attached[1] = end;
+}
+
+ElementState LineItem::state() const
+{
+    ElementState s = TurnedBodyItem::state();
+    if (isAttached())
+        s.inputs = { m_attached[0], m_attached[1] };
+    return s;
+}
+
+void LineItem::setState(const ElementState &state)
+{
+    TurnedBodyItem::setState(state);
+    if (m_circlePointLine)
+        return;
+    m_attached[0] = state.inputs.value(0);
+    m_attached[1] = state.inputs.value(1);
+}
+
+bool LineItem::follow(const ElementLookup &lookup)
+{
+    if (!isAttached())
+        return false;
+    const QLineF laid = laidEnds();
+    QPointF ends[2] = { laid.p1(), laid.p2() };
+    bool away = false;
+    for (int i = 0; i < 2; ++i) {
+        // A landmark deleted leaves its end where it was, still naming it:
+        // undo brings the landmark back under the same number.
+        const IItemQGraphics *landmark = m_attached[i] ? lookup.finishedElement(m_attached[i]) : nullptr;
+        if (!landmark)
+            continue;
+        if (pointDistance(ends[i], landmark->pos()) > kAttachedWithin) {
+            ends[i] = landmark->pos();
+            away = true;
+        }
+    }
+    if (!away)
+        return false;
+    layBetween(this, ends[0], ends[1]);
+    return true;
 }
 
 IItemQGraphics *LineItem::newOfKind() const
 {
     auto *copy = new LineItem;
     copy->setCirclePointLine(isCirclePointLine());
+    copy->setAttachment(m_attached[0], m_attached[1]);
     return copy;
 }
 

@@ -28,6 +28,7 @@
 #include "canvas/imageoverlay.h"
 #include "imaging/dicomtext.h"
 #include "items/angleitem.h"
+#include "items/landmarkitem.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
 #include "items/osteotomyitem.h"
@@ -519,6 +520,31 @@ QImage deformityFigure()
     return leg.picture();
 }
 
+// Two landmarks, the femoral mechanical axis hanging on both, and the same
+// axis after the hip's landmark was dragged: it followed.
+QImage attachedFigure()
+{
+    LegPlan leg;
+    auto landmark = [&](QPointF at, const QString &name) {
+        auto *point = new LandmarkItem;
+        point->setElementColor(kNormal);
+        point->setPos(at);
+        point->setName(name);
+        leg.plan.add(point);
+        leg.plan.markFinished(point);
+        return point;
+    };
+    LandmarkItem *hip = landmark(kHip, QStringLiteral("股骨头中心"));
+    LandmarkItem *knee = landmark(kKnee, QStringLiteral("膝关节中心"));
+    LineItem *axis = leg.line(kHip, kKnee);
+    axis->setAttachment(hip->elementId(), knee->elementId());
+    axis->setElementColor(kSelected);
+    // The hip dragged up and inwards: the axis is laid again by the readings.
+    hip->setPos(kHip + QPointF(14, -10));
+    leg.plan.reshaped(hip);
+    return leg.picture();
+}
+
 // The complete plan: the weight-bearing line, the plateau ruler, the hinge
 // and the cut, the planned line through 62.5 % and the wedge.
 struct OsteotomyScene
@@ -566,7 +592,7 @@ void addSceneFigures(QTextDocument *doc)
         { "angle", angleFigure },       { "zoomed", zoomedFigure },           { "window", windowFigure },
         { "calibration", calibrationFigure }, { "undo", undoFigure },          { "plancopy", planCopyFigure },
         { "rulerzero", rulerZeroFigure }, { "dicomcanvas", dicomCanvasFigure }, { "namedline", namedLineFigure },
-        { "landmarks", landmarksFigure }, { "deformity", deformityFigure },
+        { "landmarks", landmarksFigure }, { "deformity", deformityFigure }, { "attached", attachedFigure },
     };
     for (const auto &figure : figures)
         doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + QLatin1String(figure.first)),

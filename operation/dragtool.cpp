@@ -13,15 +13,19 @@ DragTool::DragTool(ToolHost *toolHost, const QString &chosenTip, const QString &
 {
 }
 
-QPointF DragTool::endAt(const QPointF &pos) const
+QPointF DragTool::endAt(const QPointF &pos, quint64 *landmark) const
 {
     QPointF centre;
-    return host->landmarkAt(pos, &centre) ? centre : host->toScene(pos);
+    if (host->landmarkAt(pos, &centre, landmark))
+        return centre;
+    *landmark = 0;
+    return host->toScene(pos);
 }
 
 void DragTool::press(QPointF pos)
 {
-    m_start = endAt(pos);
+    m_start = endAt(pos, &m_startLandmark);
+    m_endLandmark = m_startLandmark;
     m_drawing = create();
     m_drawing->setElementColor(host->normalColour());
     m_drawing->setPos(m_start);
@@ -38,6 +42,10 @@ void DragTool::started(TurnedBodyItem *)
 {
 }
 
+void DragTool::attach(TurnedBodyItem *, quint64, quint64)
+{
+}
+
 void DragTool::lay(const QPointF &b)
 {
     layBetween(m_drawing, m_start, b);
@@ -47,7 +55,7 @@ void DragTool::lay(const QPointF &b)
 void DragTool::move(QPointF pos)
 {
     if (m_drawing)
-        lay(endAt(pos));
+        lay(endAt(pos, &m_endLandmark));
 }
 
 void DragTool::release()
@@ -58,6 +66,9 @@ void DragTool::release()
     // Finished once: a later release must not announce it again.
     m_drawing = nullptr;
     finished->setAcceptedMouseButtons(Qt::AllButtons);
+    // Both ends on one landmark lay a line of no length: it hangs on nothing.
+    if (m_startLandmark != m_endLandmark || m_startLandmark == 0)
+        attach(finished, m_startLandmark, m_endLandmark);
     host->watch(finished);
     host->complete(finished);
     host->tip(TipLevel::Done, m_doneTip);

@@ -30,19 +30,25 @@ protected:
     virtual TurnedBodyItem *create() = 0;
     // It is on the canvas, laid at the press.
     virtual void started(TurnedBodyItem *item);
+    // Finished with its ends on these landmarks (0: an end on none, or on a
+    // vertex circle): a tool whose element may hang on them attaches it.
+    virtual void attach(TurnedBodyItem *item, quint64 start, quint64 end);
 
 private:
     void lay(const QPointF &b);
     // The scene point of a viewport position, or the centre of the landmark
     // circle it lies on: a line drawn from the hip's circle starts at the hip.
-    QPointF endAt(const QPointF &pos) const;
+    QPointF endAt(const QPointF &pos, quint64 *landmark) const;
 
     QString m_doneTip;
     QString m_name;
     // The element being drawn, until the release finishes it.
     TurnedBodyItem *m_drawing = nullptr;
-    // Where the press put its first end, in the scene.
+    // Where the press put its first end, in the scene, and the landmarks the
+    // ends went to.
     QPointF m_start;
+    quint64 m_startLandmark = 0;
+    quint64 m_endLandmark = 0;
 };
 
 #endif // DRAGTOOL_H

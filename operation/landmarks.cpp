@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 
 #include "canvas/elementsgraphicsview.h"
+#include "items/landmarkitem.h"
 #include "items/selectcircleitem.h"
 #include "operation/landmarkring.h"
 #include "plan/plan.h"
@@ -13,13 +14,25 @@ Landmarks::Landmarks(const Plan *plan, ElementsGraphicsView *view)
 {
 }
 
-bool Landmarks::at(const QPointF &scenePoint, QPointF *centre) const
+bool Landmarks::at(const QPointF &scenePoint, QPointF *centre, quint64 *landmark) const
 {
+    if (landmark)
+        *landmark = 0;
     // On the disc or its rim, at least 8 screen pixels from the centre: a
     // small circle far zoomed out can still be hit.
     const double least = 8.0 / m_view->zoomScale();
     const QList<IItemQGraphics *> &items = m_plan->items();
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if (const LandmarkItem *point = LandmarkItem::from(*it)) {
+            if (point->isVisible() && point->scene() == m_plan->scene() && m_plan->isFinished(point)
+                && point->reaches(scenePoint)) {
+                *centre = point->pos();
+                if (landmark)
+                    *landmark = point->elementId();
+                return true;
+            }
+            continue;
+        }
         const SelectCircleItem *circle = SelectCircleItem::from(*it);
         if (!circle || !circle->isVisible() || circle->scene() != m_plan->scene())
             continue;

@@ -18,3 +18,9 @@ void LineTool::started(TurnedBodyItem *item)
 {
     host->select(item);
 }
+
+void LineTool::attach(TurnedBodyItem *item, quint64 start, quint64 end)
+{
+    if (LineItem *line = LineItem::from(item))
+        line->setAttachment(start, end);
+}

@@ -12,6 +12,8 @@ public:
 protected:
     TurnedBodyItem *create() override;
     void started(TurnedBodyItem *item) override;
+    // A line drawn from or to a landmark hangs on it, until the user frees it.
+    void attach(TurnedBodyItem *item, quint64 start, quint64 end) override;
 };
 
 #endif // LINETOOL_H

@@ -376,6 +376,14 @@ void OpertaionFrame::slot_OnReversePlanPlateau(IItemQGraphics *graphic)
     Q_EMIT signal_OnElementReadingChanged(graphic);
 }
 
+void OpertaionFrame::slot_OnDetachLine(IItemQGraphics *graphic)
+{
+    if (!d->m_plan->holds(graphic))
+        return;
+    if (d->edits.detach(graphic, tr("取消附着")))
+        Q_EMIT signal_OnTipChanged(TipLevel::Done, tr("直线已不再附着于标志点"));
+}
+
 void OpertaionFrame::slot_OnEqualSidedEdited(IItemQGraphics *graphic)
 {
     if (d->m_plan->holds(graphic))

@@ -144,6 +144,8 @@ public Q_SLOTS:
     void slot_OnReversePlanPlateau(IItemQGraphics *graphic);
     // The user named a finished element: one undoable edit.
     void slot_OnNameEdited(IItemQGraphics *graphic, const QString &name);
+    // "附着于标志点" unticked: the line is freed of its landmarks, one edit.
+    void slot_OnDetachLine(IItemQGraphics *graphic);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -134,6 +134,10 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
         element = line;
     const QString tip = ElementKinds::deletedTip(element);
     const bool finished = m_plan->isFinished(element);
+    // What hangs on a landmark goes with it: the user is told how much.
+    const int hanging = finished && (element->features() & IItemQGraphics::Anchoring)
+        ? m_plan->builtOn(element).size()
+        : 0;
     tools.forget(element);
     edits.remove(element, OpertaionFrame::tr("删除"));
     // A circle being placed leaves the unfinished line with it; once none is
@@ -141,7 +145,11 @@ void OpertaionFramePrivate::deleteElement(IItemQGraphics *element)
     if (pending && !tools.isHalfMade() && tools.chosenType() == ToolId::CirclePointLine)
         tools.choose(ToolId::None);
     hideLandmarkRing();
-    Q_EMIT q->signal_OnTipChanged(TipLevel::Done, tip);
+    if (hanging > 0)
+        Q_EMIT q->signal_OnTipChanged(TipLevel::Warning,
+                                      OpertaionFrame::tr("该标志点被 %1 个测量使用，已一并删除（可撤销）").arg(hanging));
+    else
+        Q_EMIT q->signal_OnTipChanged(TipLevel::Done, tip);
     // A plan gone frees its line's ratio for typing again. One never
     // finished is deleted already, and nothing was built on it.
     m_plan->tell(finished ? QList<IItemQGraphics *>{ element } : QList<IItemQGraphics *>(), Plan::Left);

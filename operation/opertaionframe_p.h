@@ -42,9 +42,9 @@ public:
     QPointF snapped(const QPointF &scenePoint) const override { return toScene(view->mapFromScene(scenePoint)); }
     double zoom() const override { return view->zoomScale(); }
     QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const override;
-    bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const override
+    bool landmarkAt(const QPointF &viewportPos, QPointF *centre, quint64 *landmark = nullptr) const override
     {
-        return landmarks.at(toScene(viewportPos), centre);
+        return landmarks.at(toScene(viewportPos), centre, landmark);
     }
     QColor normalColour() const override { return Selection::kNormal; }
     void tip(TipLevel level, const QString &text) override { Q_EMIT q->signal_OnTipChanged(level, text); }

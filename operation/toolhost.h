@@ -33,9 +33,10 @@ public:
     // The finished elements under a viewport position, topmost first (a
     // circle of a circle-point line stands for its line).
     virtual QList<IItemQGraphics *> elementsAt(const QPointF &viewportPos) const = 0;
-    // The centre of the vertex circle (a landmark) whose disc or rim lies
-    // under a viewport position, topmost first; false for none.
-    virtual bool landmarkAt(const QPointF &viewportPos, QPointF *centre) const = 0;
+    // The centre of the vertex circle whose disc or rim, or of the landmark
+    // whose ring, lies under a viewport position, topmost first; false for
+    // none. `landmark`: that landmark's lasting number (0 for a circle).
+    virtual bool landmarkAt(const QPointF &viewportPos, QPointF *centre, quint64 *landmark = nullptr) const = 0;
     // The colour of a finished element at rest.
     virtual QColor normalColour() const = 0;
     virtual void tip(TipLevel level, const QString &text) = 0;

@@ -3,6 +3,7 @@
 #include "panels/itempropertyframeform.h"
 #include "imaging/filetext.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -135,6 +136,15 @@ void ItemPropertyFramePrivate::show(IItemQGraphics *graphic)
     // The length is reported right after.
     ui->m_qfLength_ItemProperty->setVisible(features & IItemQGraphics::Measured);
     ui->m_btnDelete_ItemProperty->setVisible(features & IItemQGraphics::Styled);
+    {
+        // Ticked while the line hangs on a landmark; freed, it stays in view
+        // unticked until another element is shown (undo hangs it again).
+        const bool attached = (features & IItemQGraphics::Attachable) && graphic->isAttached();
+        const QSignalBlocker quiet(ui->m_cbAttached_ItemProperty);
+        ui->m_cbAttached_ItemProperty->setChecked(attached);
+        ui->m_cbAttached_ItemProperty->setEnabled(attached);
+        ui->m_cbAttached_ItemProperty->setVisible(attached);
+    }
     if (features & IItemQGraphics::Styled) {
         const int width = graphic->lineWidth();
         setSliderSilently(width);
@@ -242,6 +252,12 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     connect(editor, &ScalePropertyItem::signal_OnScaleValueChanged, d, &ItemPropertyFramePrivate::onScaleEdited);
     connect(ui->m_btnDelete_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onDeleteClicked);
     connect(ui->m_btnCalibrate_ItemProperty, &QPushButton::clicked, d, &ItemPropertyFramePrivate::onCalibrateClicked);
+    connect(ui->m_cbAttached_ItemProperty, &QCheckBox::toggled, this, [this](bool on) {
+        if (on || !d->current || !d->current->isAttached())
+            return;
+        Q_EMIT signal_OnDetachLine(d->current);
+        ui->m_cbAttached_ItemProperty->setEnabled(d->current && d->current->isAttached());
+    });
     connect(ui->m_btnReverse_ItemProperty, &QPushButton::clicked, this, [this] {
         if (d->current)
             Q_EMIT signal_OnReverseRuler(d->current);

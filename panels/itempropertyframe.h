@@ -47,6 +47,8 @@ Q_SIGNALS:
     void signal_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
     // The user said which leg an osteotomy plan is for (set on it).
     void signal_OnOsteotomyLegEdited(IItemQGraphics *graphic);
+    // "附着于标志点" unticked: the shown line is to be freed of its landmarks.
+    void signal_OnDetachLine(IItemQGraphics *graphic);
     // The plan's plateau ruler is to be turned round ("反向").
     void signal_OnReversePlanPlateau(IItemQGraphics *graphic);
     // A value typed in one of the boxes was committed (Enter, leaving the

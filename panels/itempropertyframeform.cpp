@@ -2,6 +2,7 @@
 
 #include "chrome/formhelpers.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -153,6 +154,12 @@ QFrame *ItemPropertyFrameForm::buildLineWidthSection(QWidget *panel)
                                                          QStringLiteral("3像素"));
     widthRow->addWidget(m_qlLineWidthValue_ItemProperty);
     layout->addLayout(widthRow);
+    // A line whose ends hang on landmarks: unticked, it is free of them.
+    // Shown only for such a line, so that every other panel stays as it was.
+    m_cbAttached_ItemProperty = create<QCheckBox>(section, "m_cbAttached_ItemProperty");
+    m_cbAttached_ItemProperty->setText(QStringLiteral("附着于标志点"));
+    m_cbAttached_ItemProperty->hide();
+    layout->addWidget(m_cbAttached_ItemProperty);
     return section;
 }
 

@@ -1,6 +1,7 @@
 #ifndef ITEMPROPERTYFRAMEFORM_H
 #define ITEMPROPERTYFRAMEFORM_H
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QFrame;
 class QLabel;
@@ -47,6 +48,7 @@ public:
     QLabel *m_qfLineWidth_ItemProperty = nullptr;
     QSlider *m_qsLineWidth_ItemProperty = nullptr;
     QLabel *m_qlLineWidthValue_ItemProperty = nullptr;
+    QCheckBox *m_cbAttached_ItemProperty = nullptr;
     QFrame *m_qfRuler_ItemProperty = nullptr;
     QLabel *m_qlRulerZero_ItemProperty = nullptr;
     QPushButton *m_btnReverse_ItemProperty = nullptr;

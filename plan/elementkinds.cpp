@@ -6,6 +6,7 @@
 #include "canvas/iitemqgraphics.h"
 #include "canvas/elementstate.h"
 #include "items/angleitem.h"
+#include "items/landmarkitem.h"
 #include "items/geometry.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
@@ -22,6 +23,7 @@ const char kRuler[] = "ruler";
 const char kAngle[] = "angle";
 const char kLinesAngle[] = "linesAngle";
 const char kOsteotomy[] = "osteotomy";
+const char kLandmark[] = "landmark";
 
 // The words of the kinds, in the context the status line and the panels
 // have always translated them in.
@@ -93,7 +95,9 @@ const QVector<ElementKind> &ElementKinds::all()
     static const QString straight = QStringList{ kLine, kCirclePointLine, kRuler }.join(QLatin1Char('|'));
     // Both kinds of line are "直线" in the delete tip, as they always were.
     static const QVector<ElementKind> kinds = {
-        { ElementType::Line, kLine, KIND_NAME("辅助线"), DELETED_TIP("删除直线成功！"), kBody, 0, {}, nullptr,
+        // Its ends may hang on landmarks ("attachedTo", left out while free).
+        { ElementType::Line, kLine, KIND_NAME("辅助线"), DELETED_TIP("删除直线成功！"),
+          kBody + QStringList{ "attachedTo" }, 0, { kLandmark, kLandmark }, nullptr,
           []() -> IItemQGraphics * { return new LineItem; },
           [](const IItemQGraphics *e) { return !isCirclePointLine(e); }, nullptr },
         { ElementType::Line, kCirclePointLine, KIND_NAME("圆点直线"), DELETED_TIP("删除直线成功！"), kBody, 2, {},
@@ -124,6 +128,9 @@ const QVector<ElementKind> &ElementKinds::all()
         { ElementType::Osteotomy, kOsteotomy, KIND_NAME("截骨规划"), DELETED_TIP("删除截骨规划成功！"),
           { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0, { kCirclePointLine, kRuler }, nullptr,
           []() -> IItemQGraphics * { return new OsteotomyItem; }, nullptr, osteotomySummary },
+        // Made by no tool of its own yet; the table gives it its row.
+        { ElementType::Landmark, kLandmark, KIND_NAME("标志点"), DELETED_TIP("删除标志点成功！"), { "position" }, 0,
+          {}, nullptr, []() -> IItemQGraphics * { return new LandmarkItem; }, nullptr, nullptr },
     };
     return kinds;
 }

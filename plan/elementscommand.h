@@ -15,8 +15,11 @@ class ElementsCommand : public PlanEdit
 public:
     // Just added: `element` is in the plan.
     ElementsCommand(Plan *plan, const QString &text, IItemQGraphics *element);
-    // Just deleted: `held` is already out of the plan.
-    ElementsCommand(Plan *plan, const QString &text, const DetachedElement &held);
+    // Just deleted: `held` is already out of the plan; so are `with`, the
+    // elements built on it, taken out after it in this order (and put back
+    // before it, in the reverse order, so that every row comes back).
+    ElementsCommand(Plan *plan, const QString &text, const DetachedElement &held,
+                    const QList<DetachedElement> &with = {});
     ~ElementsCommand() override;
 
     void undo() override;
@@ -30,6 +33,8 @@ private:
     Plan *const m_plan;
     IItemQGraphics *m_element;
     DetachedElement m_held;
+    QList<IItemQGraphics *> m_with;
+    QList<DetachedElement> m_withHeld;
     bool m_outside;
 };
 

@@ -578,6 +578,35 @@ QSet<quint64> Plan::plannedOn() const
     return ids;
 }
 
+QList<IItemQGraphics *> Plan::builtOn(const IItemQGraphics *element) const
+{
+    QList<IItemQGraphics *> found;
+    if (!element || element->elementId() == 0)
+        return found;
+    derive();
+    QSet<quint64> reached{ element->elementId() };
+    // Until a pass finds nothing new: a chain is as deep as its passes.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (IItemQGraphics *item : qAsConst(m_dependents)) {
+            if (reached.contains(item->elementId()) || !isFinished(item))
+                continue;
+            for (quint64 id : item->state().inputs) {
+                if (id != 0 && reached.contains(id)) {
+                    reached.insert(item->elementId());
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    for (IItemQGraphics *item : elements()) {
+        if (item != element && reached.contains(item->elementId()))
+            found << item;
+    }
+    return found;
+}
+
 void Plan::setLegFrame(const LegFrame &frame)
 {
     m_legFrame = frame;

@@ -105,6 +105,10 @@ public:
     // The lasting numbers of every element a finished plan stands on: the
     // same answer for all elements at once, in one pass.
     QSet<quint64> plannedOn() const;
+    // The finished elements built on this one, directly or through others
+    // (the lines hanging on a landmark and the angles read off them), in
+    // the order of the record.
+    QList<IItemQGraphics *> builtOn(const IItemQGraphics *element) const;
     Leg legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const override;
     QPointF towardPatientLeft() const override { return m_legFrame.towardLeft; }
     // What the open image's file says of its sides (a default frame for an

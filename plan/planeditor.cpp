@@ -69,9 +69,17 @@ void PlanEditor::remove(IItemQGraphics *element, const QString &name)
     }
     commit(moveName());
     const bool finished = m_plan->isFinished(element);
+    // What hangs on a landmark goes with it, in the same step; what is
+    // built on anything else stays, and says what it lacks.
+    const QList<IItemQGraphics *> hanging = finished && (element->features() & IItemQGraphics::Anchoring)
+        ? m_plan->builtOn(element)
+        : QList<IItemQGraphics *>();
     const DetachedElement held = m_plan->takeOut(element, false);
+    QList<DetachedElement> with;
+    for (IItemQGraphics *e : hanging)
+        with << m_plan->takeOut(e, true);
     if (finished)
-        m_plan->history()->push(new ElementsCommand(m_plan, name, held));
+        m_plan->history()->push(new ElementsCommand(m_plan, name, held, with));
     else
         Plan::destroy(held);
 }
@@ -157,6 +165,17 @@ bool PlanEditor::reverseRuler(IItemQGraphics *element, const QString &name)
     ruler->setReversed(!ruler->isReversed());
     m_plan->tell({ ruler }, Plan::Counting);
     commit(name);
+    return true;
+}
+
+bool PlanEditor::detach(IItemQGraphics *element, const QString &name)
+{
+    LineItem *line = LineItem::from(element);
+    if (!line || !m_plan->isFinished(line) || !line->isAttached())
+        return false;
+    line->detach();
+    commit(name);
+    m_plan->tell({ line }, Plan::Looks);
     return true;
 }
 

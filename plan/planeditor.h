@@ -44,6 +44,9 @@ public:
     void setLineWidth(IItemQGraphics *element, int width, bool asStep, const QString &name);
     // A ruler's ratios count from its other end.
     bool reverseRuler(IItemQGraphics *element, const QString &name);
+    // A line hanging on landmarks is freed of them: it stays where it is and
+    // no longer follows them. False for anything that hangs on none.
+    bool detach(IItemQGraphics *element, const QString &name);
 
     // An edit made in place (a drag, a width, showing or hiding ...): the
     // states changed since the last step, as one step. False when nothing

@@ -157,6 +157,25 @@ const std::vector<Field> &fields()
               }
               return true;
           } },
+        // The landmarks a line's start and end hang on, by their number in
+        // the list (0: that end is free); left out for a free line.
+        { "attachedTo",
+          [](JsonWriter &w, const ElementState &s) {
+              w.numbers({ double(s.inputs.value(0)), double(s.inputs.value(1)) });
+          },
+          [](const QJsonValue &v, ElementState *s) {
+              double rows[2];
+              if (!readNumbers(v, 2, rows, PlanFile::kMaxElements))
+                  return false;
+              s->inputs.clear();
+              for (double row : rows) {
+                  if (row < 0 || row != std::floor(row))
+                      return false;
+                  s->inputs << quint64(row);
+              }
+              return true;
+          },
+          [](const ElementState &s) { return s.inputs.value(0) == 0 && s.inputs.value(1) == 0; } },
         pointField("firstPick", &ElementState::firstPick),
         pointField("secondPick", &ElementState::pick),
         pointField("hinge", &ElementState::hinge),
@@ -336,6 +355,12 @@ QString readElement(const QJsonValue &value, int number, PlanDocument::Element *
 // them is refused there as newer rather than as damaged.
 int versionNeeded(const PlanDocument &plan)
 {
+    // Landmarks and the lines that hang on them: a version that knows
+    // neither says the file is newer rather than damaged.
+    for (const PlanDocument::Element &e : plan.elements) {
+        if (e.kind == QLatin1String("landmark"))
+            return 3;
+    }
     for (const PlanDocument::Element &e : plan.elements) {
         if (!e.state.inputs.isEmpty())
             return 2;
@@ -406,6 +431,14 @@ QString checkInputs(const PlanDocument &plan)
             if (row == 0)
                 continue;
             const QStringList allowed = wanted.value(k).split(QLatin1Char('|'));
+            // A line's end names a landmark the file does not hold, or
+            // something else: said as such, the user may know which.
+            if (allowed == QStringList{ QStringLiteral("landmark") }) {
+                if (row > quint64(plan.elements.size()))
+                    return tr("第 %1 个元素附着的标志点不存在").arg(i + 1);
+                if (plan.elements.at(int(row - 1)).kind != QLatin1String("landmark"))
+                    return tr("第 %1 个元素附着的不是标志点").arg(i + 1);
+            }
             if (row > quint64(plan.elements.size()) || row == quint64(i + 1)
                 || !allowed.contains(plan.elements.at(int(row - 1)).kind))
                 return tr("第 %1 个元素所依据的元素无效").arg(i + 1);

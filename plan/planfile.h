@@ -14,9 +14,10 @@ class PlanFile
 {
 public:
     static const char *const kFormat;
-    // Version 2 added the elements built on others and circles with marks;
-    // a plan without them is still written as version 1.
-    static constexpr int kVersion = 2;
+    // Version 2 added the elements built on others and circles with marks,
+    // version 3 the landmarks and the lines hanging on them; a plan without
+    // them is still written as the oldest version that holds it.
+    static constexpr int kVersion = 3;
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
     static constexpr int kMaxElements = 10000;
     // No coordinate of a plan lies farther out than this, in image pixels.

@@ -66,10 +66,25 @@ void Readings::onChanged(const QList<IItemQGraphics *> &elements, Plan::Changes 
 
 void Readings::bringUpToDate()
 {
-    for (IItemQGraphics *changed : m_plan->follow())
-        Q_EMIT readingChanged(changed);
+    QList<IItemQGraphics *> laid;
+    for (IItemQGraphics *changed : m_plan->follow()) {
+        // A line hanging on a landmark was laid anew: it reads nothing, but
+        // its length and its crossing moved with it.
+        if (changed->features() & IItemQGraphics::Derived)
+            Q_EMIT readingChanged(changed);
+        else
+            laid << changed;
+    }
     // Whatever moved may have brought its texts onto another's.
     LabelLayout::arrange(m_plan->items());
+    if (laid.isEmpty())
+        return;
+    const QSet<quint64> plannedOn = m_plan->plannedOn();
+    for (IItemQGraphics *line : qAsConst(laid)) {
+        length(line);
+        if (line->features() & IItemQGraphics::CrossesRulers)
+            crossing(line, plannedOn);
+    }
 }
 
 void Readings::tellAbout(IItemQGraphics *element) const

@@ -461,6 +461,8 @@ const QHash<QString, FieldValues> &fieldValues()
         { "target", { [](S &s) { s.target = 0.625; }, [](S &s) { s.target = 0.5; } } },
         { "closingWedge", { [](S &s) { s.closing = false; }, [](S &s) { s.closing = true; } } },
         { "leg", { [](S &s) { s.leg = 2; }, [](S &s) { s.leg = 1; } } },
+        // Row 4: the landmark put after the sample's three for a line.
+        { "attachedTo", { [](S &s) { s.inputs = { 4, 0 }; }, [](S &s) { s.inputs = { 0, 4 }; } } },
     };
     return values;
 }
@@ -486,6 +488,15 @@ void tst_PlanFile::everyFieldRoundTrips()
     QFETCH(QString, kind);
     QFETCH(QString, field);
     PlanDocument doc = sample();
+    // A line hangs on a landmark: one for it to hang on, in row 4.
+    if (ElementKinds::fields(kind).contains("attachedTo")) {
+        PlanDocument::Element landmark;
+        landmark.kind = QStringLiteral("landmark");
+        landmark.state.width = 2;
+        landmark.state.pos = QPointF(-50, -100);
+        doc.elements << landmark;
+        QCOMPARE(doc.elements.size(), 4);
+    }
     PlanDocument::Element e;
     e.kind = kind;
     e.state.width = 3;

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -31,6 +34,7 @@
 #include "canvas/elementsgraphicsview.h"
 #include "canvas/namelabel.h"
 #include "items/angleitem.h"
+#include "items/landmarkitem.h"
 #include "items/linesangleitem.h"
 #include "items/osteotomyitem.h"
 #include "plan/calibration.h"
@@ -133,7 +137,7 @@ QString SoakAction::describe() const
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
-                                         "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan" };
+                                         "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan", "Landmarks" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -165,7 +169,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -537,6 +541,12 @@ void SoakDriver::perform(const SoakAction &act)
             hitProblem = problem;
         break;
     }
+    case SoakAction::Landmarks: {
+        const QString problem = hangOnLandmarks(act);
+        if (!problem.isEmpty() && hitProblem.isEmpty())
+            hitProblem = problem;
+        break;
+    }
     case SoakAction::LargePlan: {
         const QString problem = largePlan(act.n);
         if (!problem.isEmpty() && hitProblem.isEmpty())
@@ -818,6 +828,124 @@ QString SoakDriver::saveReopen(int n)
     return QString();
 }
 
+QString SoakDriver::hangOnLandmarks(const SoakAction &act)
+{
+    if (!operation->hasImage() || operation->isBusy() || held != Qt::NoButton)
+        return QString();
+    const QString path = plans.filePath(QString("landmarks-%1.calivern").arg(act.n % 2));
+    if (!operation->planFiles()->savePlanTo(path))
+        return "the plan was not saved before landmarks were put in: " + path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "the saved plan could not be read";
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    // Within the image, apart from each other by more than their rings.
+    const QRectF image = operation->plan()->scene()->sceneRect().adjusted(20, 20, -20, -20);
+    auto inside = [&](const QPointF &p) {
+        return QPointF(qBound(image.left(), p.x(), image.right()), qBound(image.top(), p.y(), image.bottom()));
+    };
+    const QPointF first = inside(act.a);
+    QPointF second = inside(act.b);
+    if (QLineF(first, second).length() < 40)
+        second = inside(first + QPointF(first.x() > image.center().x() ? -60 : 60, 30));
+    QJsonArray elements = root.value("elements").toArray();
+    for (const QPointF &p : { first, second })
+        elements.append(QJsonObject{ { "kind", "landmark" }, { "name", QString("标志点 %1").arg(elements.size()) },
+                                     { "visible", true }, { "width", 2 }, { "position", QJsonArray{ p.x(), p.y() } } });
+    root.insert("elements", elements);
+    root.insert("version", PlanFile::kVersion);
+    QTest::mouseClick(window->findChild<QPushButton *>("m_btnClear_MenuBar"), Qt::LeftButton);
+    if (!operation->planFiles()->openPlan(QJsonDocument(root).toJson(), path))
+        return "a plan with landmarks did not open";
+    pruneCompleted();
+    const QList<IItemQGraphics *> all = operation->plan()->elements();
+    if (all.size() < 2 || !LandmarkItem::from(all.at(all.size() - 2)) || !LandmarkItem::from(all.last()))
+        return "the landmarks of the file are not the plan's last elements";
+    IItemQGraphics *from = all.at(all.size() - 2);
+    IItemQGraphics *to = all.last();
+    // Drawn with the line tool, pressed and let go inside the rings.
+    QWidget *vp = operation->view()->viewport();
+    auto screen = [&](const QPointF &p) { return operation->view()->mapFromScene(p); };
+    // The tool's tip and the panel laid out first: the canvas may move with them.
+    QTest::mouseClick(window->findChild<QPushButton *>("m_btnLine_MenuBar"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!vp->rect().contains(screen(from->pos())) || !vp->rect().contains(screen(to->pos()))) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        return attachedShown();
+    }
+    TestSupport::drag(vp, screen(from->pos()) + QPoint(2, -1), screen(to->pos()) + QPoint(-1, 2), 3);
+    LineItem *line = LineItem::from(operation->plan()->elements().last());
+    if (!line)
+        return QString();
+    // Where no other landmark or vertex circle lies within reach of either
+    // (the topmost one there takes the end), the line hangs on both.
+    const double reach = 2 * (LandmarkItem::kRing + 4.0) / operation->view()->zoomScale();
+    bool crowded = false;
+    for (IItemQGraphics *item : operation->plan()->items()) {
+        if (item == from || item == to || !item->isVisible()
+            || !(LandmarkItem::from(item) || SelectCircleItem::from(item)))
+            continue;
+        const double r = reach + (SelectCircleItem::from(item) ? item->boundingRect().width() / 2 : 0.0);
+        crowded = crowded || QLineF(item->pos(), from->pos()).length() < r || QLineF(item->pos(), to->pos()).length() < r;
+    }
+    crowded = crowded || QLineF(from->pos(), to->pos()).length() < reach;
+    // An end that went to a landmark's centre hangs on it; one that went
+    // anywhere else (the canvas may move under a drag) hangs on nothing.
+    const QLineF ends = line->laidEnds();
+    for (int end = 0; end < 2 && !crowded; ++end) {
+        const QPointF at = end == 0 ? ends.p1() : ends.p2();
+        quint64 expected = 0;
+        for (IItemQGraphics *landmark : { from, to })
+            expected = QLineF(at, landmark->pos()).length() <= LineItem::kAttachedWithin ? landmark->elementId() : expected;
+        if (line->attachedTo(end) != expected)
+            return QString("a line's %1 hangs on %2, not on %3, the landmark it went to")
+                .arg(end == 0 ? "start" : "end").arg(line->attachedTo(end)).arg(expected);
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    // The first landmark dragged by hand: the line's start goes with it.
+    const QPoint grab = screen(from->pos()) + QPoint(1, 1);
+    const QPoint drop = grab + QPoint(act.n % 41 - 20, act.n / 41 % 41 - 20);
+    if (!vp->rect().contains(grab) || !vp->rect().contains(drop) || operation->activeTool() != ToolId::None
+        || !operation->plan()->pendingCircles().isEmpty())
+        return QString();
+    // Only where the landmark is what a press there reaches first.
+    const QList<IItemQGraphics *> under = operation->plan()->elementsAmong(operation->view()->items(grab));
+    if (under.value(0) != from)
+        return QString();
+    const QPointF before = from->pos();
+    TestSupport::drag(vp, grab, drop, 1 + act.n % 3);
+    if (drop != grab && from->pos() == before)
+        return "a landmark pressed in its ring did not follow the mouse";
+    ++attachedDrags;
+    return attachedShown();
+}
+
+QString SoakDriver::attachedShown() const
+{
+    const Plan *plan = operation->plan();
+    for (IItemQGraphics *e : plan->elements()) {
+        const LineItem *line = LineItem::from(e);
+        if (!line || !line->isAttached())
+            continue;
+        const QLineF ends = line->laidEnds();
+        for (int end = 0; end < 2; ++end) {
+            if (line->attachedTo(end) == 0)
+                continue;
+            const IItemQGraphics *landmark = plan->finishedElement(line->attachedTo(end));
+            if (!landmark)
+                return "a line hangs on a landmark that is not in the plan";
+            if (!LandmarkItem::from(landmark))
+                return "a line hangs on something other than a landmark";
+            const QPointF at = end == 0 ? ends.p1() : ends.p2();
+            if (!(QLineF(at, landmark->pos()).length() <= LineItem::kAttachedWithin))
+                return QString("a line's end lies %1 px from the landmark it hangs on")
+                    .arg(QLineF(at, landmark->pos()).length());
+        }
+    }
+    return QString();
+}
+
 QString SoakDriver::largePlan(int n)
 {
     if (n % 16 != 0 || !operation->hasImage() || operation->isBusy() || held != Qt::NoButton
@@ -1032,6 +1160,9 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
             best = Unsure;
         return best;
     }
+    case ElementType::Landmark:
+        // Its ring and a few screen pixels beyond, whatever the zoom.
+        return judge(QLineF(p, e->pos()).length(), (LandmarkItem::kRing + 4.0) / scale);
     default:
         return Outside;
     }
@@ -1276,6 +1407,9 @@ QString SoakDriver::check() const
     const QString derived = derivedShown();
     if (!derived.isEmpty())
         return derived;
+    const QString attached = attachedShown();
+    if (!attached.isEmpty())
+        return attached;
     return crossingShown(shown);
 }
 

@@ -22,7 +22,7 @@ struct SoakAction
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
         Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
-        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, KindCount
+        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, Landmarks, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -59,6 +59,8 @@ public:
     int osteotomiesChecked() const { return osteotomiesSeen; }
     // How many plans of a few thousand elements were opened and checked.
     int largePlansChecked() const { return largePlans; }
+    // How many lines were drawn hanging on landmarks and carried by a drag.
+    int attachmentsDragged() const { return attachedDrags; }
 
     // Runs `actions` on a fresh window; the index of the first failing action
     // and its message, or -1.
@@ -105,6 +107,13 @@ private:
     // unsaved), and sees that the copy another live window holds is as that
     // window wrote it; says what is wrong.
     QString recoveryFollows();
+    // Two landmarks put into the plan through its file (no tool makes one
+    // yet), a line drawn from one to the other with the line tool, and the
+    // first landmark dragged by hand: says what was wrong.
+    QString hangOnLandmarks(const SoakAction &action);
+    // Empty when every end of a line that hangs on a landmark lies on it,
+    // and each names a landmark; else what differs.
+    QString attachedShown() const;
     // Counts an element as finished and follows it until it is destroyed.
     void finished(IItemQGraphics *element);
     void pruneCompleted();
@@ -120,6 +129,7 @@ private:
     mutable int osteotomiesSeen = 0;
     int inputsDrawn = 0;
     int largePlans = 0;
+    int attachedDrags = 0;
     QSet<IItemQGraphics *> completed;
     // The finished elements whose destruction is watched, each once.
     QSet<IItemQGraphics *> followed;

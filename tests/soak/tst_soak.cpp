@@ -171,12 +171,14 @@ void tst_Soak::randomUse()
             QVERIFY2(driver.plansReopened() > 0, "no plan was saved and opened again");
             QVERIFY2(driver.linesAnglesChecked() > 0, "no angle between two lines was made and checked");
             QVERIFY2(driver.osteotomiesChecked() > 0, "no osteotomy plan was made and checked");
+            QVERIFY2(driver.attachmentsDragged() > 0, "no line hanging on landmarks was dragged with them");
         }
         qInfo("angles between two lines checked %d times, osteotomy plans %d times", driver.linesAnglesChecked(),
               driver.osteotomiesChecked());
         qInfo("%d plans saved and reopened, %d recovery copies compared", driver.plansReopened(),
               driver.recoveriesRead());
         qInfo("%d plans of a few thousand elements opened, cleared and brought back", driver.largePlansChecked());
+        qInfo("%d lines hanging on landmarks dragged with them", driver.attachmentsDragged());
     }
     if (broken.isEmpty())
         return;

@@ -27,7 +27,8 @@ enum : int {
     Angle = 105,     // angle
     LinesAngle = 108, // the angle between two lines
     Osteotomy = 109,  // an osteotomy plan
-    Landmark = 110    // a named point lines may hang on
+    Landmark = 110,   // a named point lines may hang on
+    LegAnalysis = 111 // one leg's alignment read off its landmarks
 };
 }
 

@@ -7,6 +7,7 @@
 #include "canvas/elementstate.h"
 #include "items/angleitem.h"
 #include "items/landmarkitem.h"
+#include "items/leganalysisitem.h"
 #include "items/geometry.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
@@ -24,6 +25,7 @@ const char kAngle[] = "angle";
 const char kLinesAngle[] = "linesAngle";
 const char kOsteotomy[] = "osteotomy";
 const char kLandmark[] = "landmark";
+const char kLegAnalysis[] = "legAnalysis";
 
 // The words of the kinds, in the context the status line and the panels
 // have always translated them in.
@@ -88,6 +90,37 @@ QList<QPair<QString, QString>> osteotomySummary(const IItemQGraphics &element, d
     return lines;
 }
 
+QStringList analysisInputs()
+{
+    QStringList kinds;
+    for (int i = 0; i < LegAnalysisItem::InputCount; ++i)
+        kinds << QString::fromLatin1(kLandmark);
+    return kinds;
+}
+
+// A leg's analysis beneath the table: its side, each value with its norm,
+// where a deviation comes from and the advice, as the panel says them.
+QList<QPair<QString, QString>> analysisSummary(const IItemQGraphics &element, double, const QString &)
+{
+    const auto &analysis = static_cast<const LegAnalysisItem &>(element);
+    QList<QPair<QString, QString>> lines;
+    if (!analysis.lacking().isEmpty()) {
+        lines << qMakePair(tableText("状态"), analysis.lacking());
+        return lines;
+    }
+    lines << qMakePair(tableText("侧别"),
+                       tableText("%1腿（%2）")
+                           .arg(analysis.leg() == Leg::Left ? tableText("左") : tableText("右"),
+                                analysis.legFromFile() ? tableText("影像文件") : tableText("用户确认")));
+    for (const LegAnalysisItem::Line &line : analysis.lines())
+        lines << qMakePair(line.label, line.text);
+    lines << qMakePair(tableText("畸形来源"), analysis.sourceText());
+    lines << qMakePair(tableText("建议"), analysis.adviceText());
+    if (!analysis.predictionText().isEmpty())
+        lines << qMakePair(tableText("预计"), analysis.predictionText());
+    return lines;
+}
+
 } // namespace
 
 const QVector<ElementKind> &ElementKinds::all()
@@ -131,6 +164,10 @@ const QVector<ElementKind> &ElementKinds::all()
         // Made by no tool of its own yet; the table gives it its row.
         { ElementType::Landmark, kLandmark, KIND_NAME("标志点"), DELETED_TIP("删除标志点成功！"), { "position" }, 0,
           {}, nullptr, []() -> IItemQGraphics * { return new LandmarkItem; }, nullptr, nullptr },
+        // Read off nine landmarks (the last two, the plafond, optional: 0).
+        { ElementType::LegAnalysis, kLegAnalysis, KIND_NAME("下肢力线分析"), DELETED_TIP("删除下肢力线分析成功！"),
+          { "landmarks", "leg" }, 0, analysisInputs(), nullptr,
+          []() -> IItemQGraphics * { return new LegAnalysisItem; }, nullptr, analysisSummary },
     };
     return kinds;
 }

@@ -106,7 +106,8 @@ public:
     // same answer for all elements at once, in one pass.
     QSet<quint64> plannedOn() const;
     // The finished elements built on this one, directly or through others
-    // (the lines hanging on a landmark and the angles read off them), in
+    // (the lines hanging on a landmark and the angles read off them, but
+    // not what is only read off a landmark itself, as a leg's analysis), in
     // the order of the record.
     QList<IItemQGraphics *> builtOn(const IItemQGraphics *element) const;
     Leg legAt(const QPointF &scenePoint, Leg asked, QPointF *medial) const override;

@@ -11,12 +11,16 @@
 #include "canvas/legside.h"
 #include "imaging/filetext.h"
 #include "imaging/valuelimits.h"
+#include "items/leganalysisitem.h"
 #include "plan/elementkinds.h"
 #include "plan/jsonwriter.h"
 
 const char *const PlanFile::kFormat = "calivern-plan";
 
 namespace {
+
+// A leg's analysis is read off this many landmarks.
+constexpr int kAnalysisLandmarks = LegAnalysisItem::InputCount;
 
 QString tr(const char *text)
 {
@@ -176,6 +180,26 @@ const std::vector<Field> &fields()
               return true;
           },
           [](const ElementState &s) { return s.inputs.value(0) == 0 && s.inputs.value(1) == 0; } },
+        // The landmarks a leg's analysis is read off, by their number in the
+        // list, in its inputs' order (0: deleted, or an optional one not given).
+        { "landmarks",
+          [](JsonWriter &w, const ElementState &s) {
+              auto row = [&s](int i) { return double(s.inputs.value(i)); };
+              static_assert(kAnalysisLandmarks == 9, "the rows written below");
+              w.numbers({ row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7), row(8) });
+          },
+          [](const QJsonValue &v, ElementState *s) {
+              double rows[kAnalysisLandmarks];
+              if (!readNumbers(v, kAnalysisLandmarks, rows, PlanFile::kMaxElements))
+                  return false;
+              s->inputs.clear();
+              for (double row : rows) {
+                  if (row < 0 || row != std::floor(row))
+                      return false;
+                  s->inputs << quint64(row);
+              }
+              return true;
+          } },
         pointField("firstPick", &ElementState::firstPick),
         pointField("secondPick", &ElementState::pick),
         pointField("hinge", &ElementState::hinge),
@@ -358,7 +382,7 @@ int versionNeeded(const PlanDocument &plan)
     // Landmarks and the lines that hang on them: a version that knows
     // neither says the file is newer rather than damaged.
     for (const PlanDocument::Element &e : plan.elements) {
-        if (e.kind == QLatin1String("landmark"))
+        if (e.kind == QLatin1String("landmark") || e.kind == QLatin1String("legAnalysis"))
             return 3;
     }
     for (const PlanDocument::Element &e : plan.elements) {
@@ -434,10 +458,12 @@ QString checkInputs(const PlanDocument &plan)
             // A line's end names a landmark the file does not hold, or
             // something else: said as such, the user may know which.
             if (allowed == QStringList{ QStringLiteral("landmark") }) {
+                // A line hangs on its landmarks; anything else is read off them.
+                const bool line = e.kind == QLatin1String("line");
                 if (row > quint64(plan.elements.size()))
-                    return tr("第 %1 个元素附着的标志点不存在").arg(i + 1);
+                    return (line ? tr("第 %1 个元素附着的标志点不存在") : tr("第 %1 个元素依据的标志点不存在")).arg(i + 1);
                 if (plan.elements.at(int(row - 1)).kind != QLatin1String("landmark"))
-                    return tr("第 %1 个元素附着的不是标志点").arg(i + 1);
+                    return (line ? tr("第 %1 个元素附着的不是标志点") : tr("第 %1 个元素依据的不是标志点")).arg(i + 1);
             }
             if (row > quint64(plan.elements.size()) || row == quint64(i + 1)
                 || !allowed.contains(plan.elements.at(int(row - 1)).kind))

@@ -87,7 +87,8 @@ public:
         Planned = 0x40,      // an osteotomy plan: a target and a kind of wedge to choose
         Named = 0x80,        // a finished element the user may name
         Attachable = 0x100,  // its ends may hang on landmarks, and be freed of them
-        Anchoring = 0x200    // a landmark: what hangs on it is deleted with it
+        Anchoring = 0x200,   // a landmark: what hangs on it is deleted with it
+        Analysed = 0x400     // a leg's analysis: its values against their norms and what they suggest
     };
     Q_DECLARE_FLAGS(Features, Feature)
     virtual Features features() const;

@@ -115,7 +115,7 @@ void LegAnalysisItem::setLineWidth(int width)
 
 IItemQGraphics::Features LegAnalysisItem::features() const
 {
-    return Styled | Named | Derived;
+    return Styled | Named | Derived | Analysed;
 }
 
 IItemQGraphics *LegAnalysisItem::newOfKind() const

@@ -2,6 +2,7 @@
 #include "panels/itempropertyframe_p.h"
 #include "panels/itempropertyframeform.h"
 #include "imaging/filetext.h"
+#include "items/leganalysisitem.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -73,6 +74,33 @@ void ItemPropertyFramePrivate::showReading()
         ui->m_qlLegHint_ItemProperty->setText(current->sidesHint());
     }
     ui->m_btnReversePlateau_ItemProperty->setVisible(plan && current->plateauReversed());
+    showAnalysis();
+}
+
+void ItemPropertyFramePrivate::showAnalysis()
+{
+    const LegAnalysisItem *analysis = (current->features() & IItemQGraphics::Analysed) ? LegAnalysisItem::from(current)
+                                                                                       : nullptr;
+    // While it reads, its own section says it all, each value in its norm's
+    // colour; while it lacks something, the reading says what.
+    const bool reads = analysis && analysis->lacking().isEmpty();
+    ui->m_qfAnalysis_ItemProperty->setVisible(reads);
+    ui->m_qlReading_ItemProperty->setVisible(!reads);
+    if (!reads)
+        return;
+    QStringList rows;
+    for (const LegAnalysisItem::Line &line : analysis->lines()) {
+        const QColor colour = line.norm == Alignment::NormState::Inside    ? LegAnalysisItem::kInside
+            : line.norm == Alignment::NormState::Outside ? LegAnalysisItem::kOutside
+                                                         : QColor();
+        const QString text = (line.label + QLatin1Char(' ') + line.text).toHtmlEscaped();
+        rows << (colour.isValid() ? QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text) : text);
+    }
+    ui->m_qlAnalysisValues_ItemProperty->setText(rows.join(QStringLiteral("<br>")));
+    QStringList advice{ ItemPropertyFrame::tr("畸形来源：%1").arg(analysis->sourceText()), analysis->adviceText() };
+    if (!analysis->predictionText().isEmpty())
+        advice << analysis->predictionText();
+    ui->m_qlAnalysisAdvice_ItemProperty->setText(advice.join(QLatin1Char('\n')));
 }
 
 void ItemPropertyFramePrivate::onTargetEdited(double percent)

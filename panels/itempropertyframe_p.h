@@ -26,6 +26,8 @@ public:
     void onEqualSidedToggled(bool on);
     // What the current element built on others reads, and its plan's choices.
     void showReading();
+    // A leg's analysis in its own section; the plain reading for anything else.
+    void showAnalysis();
     void onTargetEdited(double percent);
     void onScaleEdited(double percent);
     void onDeleteClicked();

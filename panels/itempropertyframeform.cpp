@@ -134,6 +134,21 @@ QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
     m_qlWarning_ItemProperty->setStyleSheet(QStringLiteral("color: #FF4600;"));
     m_qlWarning_ItemProperty->hide();
     layout->addWidget(m_qlWarning_ItemProperty);
+    // A leg's analysis, below what every derived element reads; hidden for
+    // every other kind, so their panels stay as they were.
+    m_qfAnalysis_ItemProperty = styledFrame(section, "m_qfAnalysis_ItemProperty");
+    auto *analysis = spacedLayout<QVBoxLayout>(m_qfAnalysis_ItemProperty, "verticalLayout_12", 8, {});
+    m_qlAnalysisValues_ItemProperty = FormHelpers::label(m_qfAnalysis_ItemProperty, "m_qlAnalysisValues_ItemProperty", QString());
+    m_qlAnalysisValues_ItemProperty->setWordWrap(true);
+    m_qlAnalysisValues_ItemProperty->setTextFormat(Qt::RichText);
+    m_qlAnalysisValues_ItemProperty->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    analysis->addWidget(m_qlAnalysisValues_ItemProperty);
+    m_qlAnalysisAdvice_ItemProperty = FormHelpers::label(m_qfAnalysis_ItemProperty, "m_qlAnalysisAdvice_ItemProperty", QString());
+    m_qlAnalysisAdvice_ItemProperty->setWordWrap(true);
+    m_qlAnalysisAdvice_ItemProperty->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    analysis->addWidget(m_qlAnalysisAdvice_ItemProperty);
+    m_qfAnalysis_ItemProperty->hide();
+    layout->addWidget(m_qfAnalysis_ItemProperty);
     return section;
 }
 

@@ -33,6 +33,11 @@ public:
     QLabel *m_qlTarget_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsTarget_ItemProperty = nullptr;
     QLabel *m_qlWarning_ItemProperty = nullptr;
+    // A leg's analysis: each value against its norm, where a deviation
+    // comes from and the advice.
+    QFrame *m_qfAnalysis_ItemProperty = nullptr;
+    QLabel *m_qlAnalysisValues_ItemProperty = nullptr;
+    QLabel *m_qlAnalysisAdvice_ItemProperty = nullptr;
     QFrame *m_qfLeg_ItemProperty = nullptr;
     QLabel *m_qlLeg_ItemProperty = nullptr;
     QPushButton *m_btnLeftLeg_ItemProperty = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLabel>
+#include <QTextDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +25,7 @@
 #include "plan/planfile.h"
 #include "plan/plankeeper.h"
 #include "plan/readings.h"
+#include "panels/itempropertyframe.h"
 #include "report/measurementtable.h"
 #include "support/screencolours.h"
 #include "support/syntheticleg.h"
@@ -214,6 +217,7 @@ private Q_SLOTS:
     void fileRefusesWhatIsNoLandmark_data();
     void fileRefusesWhatIsNoLandmark();
     void textsStandBesideTheirArcsApart();
+    void panelListsValuesInTheirColours();
 };
 
 void tst_LegAnalysis::valuesAreTheConstruction_data()
@@ -646,6 +650,66 @@ void tst_LegAnalysis::textsStandBesideTheirArcsApart()
     // Both states are on this leg's canvas.
     QVERIFY(wanted.values().contains(ScreenColours::kGreenTip));
     QVERIFY(wanted.values().contains(ScreenColours::kOrangeTip));
+}
+
+// The property panel shows the analysis in its own section: every value
+// with its norm, outside ones in orange and inside ones in green, where the
+// deviation comes from and the advice; a landmark gone, the reading says
+// what it lacks; another kind's panel keeps its plain reading.
+void tst_LegAnalysis::panelListsValuesInTheirColours()
+{
+    SyntheticLeg::Shape shape;
+    shape.mldfa = 88.0;
+    shape.mpta = 82.0;
+    LegPlan p(shape);
+    ItemPropertyFrame panel;
+    panel.resize(320, 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.slot_OnElementSelected(p.analysis);
+    auto *values = panel.findChild<QLabel *>("m_qlAnalysisValues_ItemProperty");
+    auto *advice = panel.findChild<QLabel *>("m_qlAnalysisAdvice_ItemProperty");
+    auto *reading = panel.findChild<QLabel *>("m_qlReading_ItemProperty");
+    QVERIFY(values && advice && reading);
+    QVERIFY(values->isVisible());
+    QVERIFY(!reading->isVisible());
+    QTextDocument html;
+    html.setHtml(values->text());
+    const QStringList shown = html.toPlainText().split(QLatin1Char('\n'));
+    const QVector<LegAnalysisItem::Line> lines = p.analysis->lines();
+    QCOMPARE(shown.size(), lines.size());
+    const double mhka = p.leg.mhkaVarus();
+    for (int i = 0; i < lines.size(); ++i) {
+        QCOMPARE(shown.at(i), lines.at(i).label + " " + lines.at(i).text);
+        // Its colour: this leg's mHKA (varus of some 7°) and MPTA (82°) lie
+        // outside, its mLDFA (88°) and JLCA (0°) inside, WBL has no norm.
+        const QString label = lines.at(i).label;
+        const QString span = QString("<span style=\"color:%1\">%2 ").arg("%1", label);
+        if (label == "WBL")
+            QVERIFY(!values->text().contains("\">WBL "));
+        else if (label == "mHKA" || label == "MPTA")
+            QVERIFY2(values->text().contains(span.arg(ScreenColours::kOrangeTip.name())), qPrintable(label));
+        else if (label == "mLDFA" || label == "JLCA")
+            QVERIFY2(values->text().contains(span.arg(ScreenColours::kGreenTip.name())), qPrintable(label));
+    }
+    QVERIFY(mhka > 3.05);
+    QVERIFY(advice->text().startsWith("畸形来源：" + p.analysis->sourceText() + "\n"));
+    QVERIFY(advice->text().contains("建议"));
+    QCOMPARE(p.analysis->sourceText(), QString("胫骨"));
+
+    // The knee gone: the reading says so, the section goes.
+    p.editor.remove(p.landmarks.at(LegAnalysisItem::KneeCentre), QStringLiteral("删除"));
+    p.plan.tell({ p.landmarks.at(LegAnalysisItem::KneeCentre) }, Plan::Left);
+    panel.slot_OnElementReadingChanged(p.analysis);
+    QVERIFY(!values->isVisible());
+    QVERIFY(reading->isVisible());
+    QCOMPARE(reading->text(), QString("缺少标志点：膝关节中心已被删除"));
+    // Another kind keeps its plain reading, and no analysis.
+    p.plan.history()->undo();
+    panel.slot_OnElementSelected(p.landmarks.at(0));
+    QVERIFY(!values->isVisible());
+    panel.slot_OnElementSelected(p.analysis);
+    QVERIFY(values->isVisible());
 }
 
 QTEST_MAIN(tst_LegAnalysis)

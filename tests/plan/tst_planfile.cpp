@@ -463,6 +463,9 @@ const QHash<QString, FieldValues> &fieldValues()
         { "leg", { [](S &s) { s.leg = 2; }, [](S &s) { s.leg = 1; } } },
         // Row 4: the landmark put after the sample's three for a line.
         { "attachedTo", { [](S &s) { s.inputs = { 4, 0 }; }, [](S &s) { s.inputs = { 0, 4 }; } } },
+        // A leg's analysis read off that landmark, its plafond left out, then given.
+        { "landmarks", { [](S &s) { s.inputs = { 4, 4, 4, 4, 4, 4, 4, 0, 0 }; },
+                         [](S &s) { s.inputs = { 4, 4, 4, 4, 4, 4, 4, 4, 4 }; } } },
     };
     return values;
 }
@@ -488,8 +491,9 @@ void tst_PlanFile::everyFieldRoundTrips()
     QFETCH(QString, kind);
     QFETCH(QString, field);
     PlanDocument doc = sample();
-    // A line hangs on a landmark: one for it to hang on, in row 4.
-    if (ElementKinds::fields(kind).contains("attachedTo")) {
+    // A line hangs on a landmark, an analysis is read off landmarks: one for
+    // it, in row 4.
+    if (ElementKinds::fields(kind).contains("attachedTo") || ElementKinds::fields(kind).contains("landmarks")) {
         PlanDocument::Element landmark;
         landmark.kind = QStringLiteral("landmark");
         landmark.state.width = 2;

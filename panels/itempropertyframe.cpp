@@ -84,8 +84,17 @@ void ItemPropertyFramePrivate::showAnalysis()
     // While it reads, its own section says it all, each value in its norm's
     // colour; while it lacks something, the reading says what.
     const bool reads = analysis && analysis->lacking().isEmpty();
-    ui->m_qfAnalysis_ItemProperty->setVisible(reads);
+    ui->m_qfAnalysis_ItemProperty->setVisible(analysis);
     ui->m_qlReading_ItemProperty->setVisible(!reads);
+    ui->m_qlAnalysisValues_ItemProperty->setVisible(reads);
+    ui->m_qlAnalysisAdvice_ItemProperty->setVisible(reads);
+    // The leg is asked where the file does not say it, and can be changed.
+    const bool ask = analysis && !analysis->legFromFile();
+    ui->m_qfAnalysisLeg_ItemProperty->setVisible(ask);
+    if (ask) {
+        ui->m_btnAnalysisLeftLeg_ItemProperty->setChecked(analysis->askedLeg() == Leg::Left);
+        ui->m_btnAnalysisRightLeg_ItemProperty->setChecked(analysis->askedLeg() == Leg::Right);
+    }
     if (!reads)
         return;
     QStringList rows;
@@ -292,7 +301,7 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     });
     auto chooseLeg = [this](Leg leg) {
         IItemQGraphics *plan = d->current;
-        if (!plan || !(plan->features() & IItemQGraphics::Planned))
+        if (!plan || !(plan->features() & (IItemQGraphics::Planned | IItemQGraphics::Analysed)))
             return;
         if (plan->askedLeg() != leg) {
             plan->setLeg(leg);
@@ -302,6 +311,8 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
     };
     connect(ui->m_btnLeftLeg_ItemProperty, &QPushButton::clicked, this, [chooseLeg] { chooseLeg(Leg::Left); });
     connect(ui->m_btnRightLeg_ItemProperty, &QPushButton::clicked, this, [chooseLeg] { chooseLeg(Leg::Right); });
+    connect(ui->m_btnAnalysisLeftLeg_ItemProperty, &QPushButton::clicked, this, [chooseLeg] { chooseLeg(Leg::Left); });
+    connect(ui->m_btnAnalysisRightLeg_ItemProperty, &QPushButton::clicked, this, [chooseLeg] { chooseLeg(Leg::Right); });
     connect(ui->m_btnReversePlateau_ItemProperty, &QPushButton::clicked, this, [this] {
         if (d->current)
             Q_EMIT signal_OnReversePlanPlateau(d->current);

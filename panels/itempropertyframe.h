@@ -45,7 +45,7 @@ Q_SIGNALS:
     void signal_OnEqualSidedEdited(IItemQGraphics *graphic);
     // An osteotomy plan's target was set on it.
     void signal_OnOsteotomyTargetEdited(IItemQGraphics *graphic);
-    // The user said which leg an osteotomy plan is for (set on it).
+    // The user said which leg an osteotomy plan or a leg's analysis is for (set on it).
     void signal_OnOsteotomyLegEdited(IItemQGraphics *graphic);
     // "附着于标志点" unticked: the shown line is to be freed of its landmarks.
     void signal_OnDetachLine(IItemQGraphics *graphic);

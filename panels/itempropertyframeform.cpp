@@ -138,6 +138,21 @@ QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
     // every other kind, so their panels stay as they were.
     m_qfAnalysis_ItemProperty = styledFrame(section, "m_qfAnalysis_ItemProperty");
     auto *analysis = spacedLayout<QVBoxLayout>(m_qfAnalysis_ItemProperty, "verticalLayout_12", 8, {});
+    // Which leg, when the image's file does not say: as an osteotomy plan asks.
+    m_qfAnalysisLeg_ItemProperty = styledFrame(m_qfAnalysis_ItemProperty, "m_qfAnalysisLeg_ItemProperty");
+    auto *analysisLegs = spacedLayout<QHBoxLayout>(m_qfAnalysisLeg_ItemProperty, "horizontalLayout_13", 12, {});
+    analysisLegs->addWidget(captionLabel(m_qfAnalysisLeg_ItemProperty, "m_qlAnalysisLeg_ItemProperty", QStringLiteral("哪条腿:")));
+    m_btnAnalysisLeftLeg_ItemProperty = create<QPushButton>(m_qfAnalysisLeg_ItemProperty, "m_btnAnalysisLeftLeg_ItemProperty");
+    m_btnAnalysisLeftLeg_ItemProperty->setText(QStringLiteral("左腿"));
+    m_btnAnalysisLeftLeg_ItemProperty->setCheckable(true);
+    m_btnAnalysisLeftLeg_ItemProperty->setMinimumSize(56, 30);
+    analysisLegs->addWidget(m_btnAnalysisLeftLeg_ItemProperty);
+    m_btnAnalysisRightLeg_ItemProperty = create<QPushButton>(m_qfAnalysisLeg_ItemProperty, "m_btnAnalysisRightLeg_ItemProperty");
+    m_btnAnalysisRightLeg_ItemProperty->setText(QStringLiteral("右腿"));
+    m_btnAnalysisRightLeg_ItemProperty->setCheckable(true);
+    m_btnAnalysisRightLeg_ItemProperty->setMinimumSize(56, 30);
+    analysisLegs->addWidget(m_btnAnalysisRightLeg_ItemProperty);
+    analysis->addWidget(m_qfAnalysisLeg_ItemProperty);
     m_qlAnalysisValues_ItemProperty = FormHelpers::label(m_qfAnalysis_ItemProperty, "m_qlAnalysisValues_ItemProperty", QString());
     m_qlAnalysisValues_ItemProperty->setWordWrap(true);
     m_qlAnalysisValues_ItemProperty->setTextFormat(Qt::RichText);

@@ -38,6 +38,9 @@ public:
     QFrame *m_qfAnalysis_ItemProperty = nullptr;
     QLabel *m_qlAnalysisValues_ItemProperty = nullptr;
     QLabel *m_qlAnalysisAdvice_ItemProperty = nullptr;
+    QFrame *m_qfAnalysisLeg_ItemProperty = nullptr;
+    QPushButton *m_btnAnalysisLeftLeg_ItemProperty = nullptr;
+    QPushButton *m_btnAnalysisRightLeg_ItemProperty = nullptr;
     QFrame *m_qfLeg_ItemProperty = nullptr;
     QLabel *m_qlLeg_ItemProperty = nullptr;
     QPushButton *m_btnLeftLeg_ItemProperty = nullptr;

@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -218,6 +219,7 @@ private Q_SLOTS:
     void fileRefusesWhatIsNoLandmark();
     void textsStandBesideTheirArcsApart();
     void panelListsValuesInTheirColours();
+    void panelAsksTheLegTheFileDoesNotSay();
 };
 
 void tst_LegAnalysis::valuesAreTheConstruction_data()
@@ -709,6 +711,58 @@ void tst_LegAnalysis::panelListsValuesInTheirColours()
     panel.slot_OnElementSelected(p.landmarks.at(0));
     QVERIFY(!values->isVisible());
     panel.slot_OnElementSelected(p.analysis);
+    QVERIFY(values->isVisible());
+}
+
+// On an image whose file does not say which leg, the panel asks; the
+// answer, told to the plan as the frame tells it, makes the values read
+// for that leg's medial side. The file's word is not asked again.
+void tst_LegAnalysis::panelAsksTheLegTheFileDoesNotSay()
+{
+    SyntheticLeg::Shape shape;
+    shape.rightLeg = false;
+    shape.mpta = 83.0;
+    LegPlan p(shape, false);
+    ItemPropertyFrame panel;
+    panel.resize(320, 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QList<IItemQGraphics *> told;
+    connect(&panel, &ItemPropertyFrame::signal_OnOsteotomyLegEdited, &panel, [&](IItemQGraphics *e) {
+        told << e;
+        p.plan.tell({ e }, Plan::Counting);
+        panel.slot_OnElementReadingChanged(e);
+    });
+    panel.slot_OnElementSelected(p.analysis);
+    auto *values = panel.findChild<QLabel *>("m_qlAnalysisValues_ItemProperty");
+    auto *reading = panel.findChild<QLabel *>("m_qlReading_ItemProperty");
+    auto *left = panel.findChild<QPushButton *>("m_btnAnalysisLeftLeg_ItemProperty");
+    auto *right = panel.findChild<QPushButton *>("m_btnAnalysisRightLeg_ItemProperty");
+    QVERIFY(values && reading && left && right);
+    QCOMPARE(reading->text(), QString("请先选择左腿或右腿"));
+    QVERIFY(!values->isVisible());
+    QVERIFY(left->isVisible() && right->isVisible());
+    QVERIFY(!left->isChecked() && !right->isChecked());
+    QTest::mouseClick(left, Qt::LeftButton);
+    QCOMPARE(told, (QList<IItemQGraphics *>{ p.analysis }));
+    QCOMPARE(p.analysis->leg(), Leg::Left);
+    QVERIFY(left->isChecked() && !right->isChecked());
+    QVERIFY(values->isVisible());
+    QVERIFY(!reading->isVisible());
+    // For the left leg as built: a varus knee, the line passing medial of it.
+    QVERIFY(lineOf(p.analysis, "mHKA").startsWith("内翻"));
+    QVERIFY(lineOf(p.analysis, "MAD").startsWith("内侧"));
+    QVERIFY(writtenAs(firstNumber(lineOf(p.analysis, "WBL")), p.leg.wblPercent()));
+    // The other answer reads the same landmarks for the other side.
+    QTest::mouseClick(right, Qt::LeftButton);
+    QCOMPARE(p.analysis->leg(), Leg::Right);
+    QVERIFY(lineOf(p.analysis, "mHKA").startsWith("外翻"));
+    QVERIFY(writtenAs(firstNumber(lineOf(p.analysis, "WBL")), 100.0 - p.leg.wblPercent()));
+
+    // A file that says the leg is not asked.
+    LegPlan filed(shape, true);
+    panel.slot_OnElementSelected(filed.analysis);
+    QVERIFY(!left->isVisible() && !right->isVisible());
     QVERIFY(values->isVisible());
 }
 

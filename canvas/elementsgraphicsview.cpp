@@ -439,6 +439,12 @@ void ElementsGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 void ElementsGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     d->held = event->buttons();
+    // The second press during a pan or a window drag is theirs, as the first
+    // was: an element taking it would keep the mouse with no release to come.
+    if (d->panning || d->windowDragging) {
+        event->accept();
+        return;
+    }
     // The second press of a right double click: the window goes back to its
     // default, where a right drag would have set it.
     if (event->button() == Qt::RightButton && d->windowDragAllowed && d->windowDragAllowed()) {

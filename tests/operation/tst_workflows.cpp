@@ -67,6 +67,7 @@ private Q_SLOTS:
     void firstDrawnRulerCounts();
     void rightDragSetsTheWindow();
     void rightButtonWithAToolKeepsItsMeaning();
+    void leftDoubleClickDuringAWindowDragTakesNothing();
     void deletingPendingCircleEndsWorkflow();
     void staleAndForeignPointersIgnored();
     void auxiliaryLineRatioDoesNothing();
@@ -792,6 +793,31 @@ void tst_Workflows::rightButtonWithAToolKeepsItsMeaning()
     QApplication::processEvents();
     QCOMPARE(plan->lines().size(), 1);
     QVERIFY(frame->displayWindow().isIdentity());
+}
+
+// A left double click while the right button sets the window is as much the
+// window drag's as a left press then is: no element may take it, or it would
+// keep the mouse with no release to come and follow the next tool's drag.
+void tst_Workflows::leftDoubleClickDuringAWindowDragTakesNothing()
+{
+    fixture->drawLine(QPointF(-100, -50), QPointF(100, 50));
+    IItemQGraphics *line = plan->items().constFirst();
+    const ElementState before = line->state();
+    QWidget *vp = view->viewport();
+    QWindow *window = vp->window()->windowHandle();
+    const QPoint onLine = fixture->at(QPointF(0, 0));
+    TestSupport::press(vp, fixture->at(QPointF(0, 100)), Qt::RightButton);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, vp->mapTo(vp->window(), onLine));
+    TestSupport::release(vp, fixture->at(QPointF(0, 100)), Qt::RightButton);
+    QCOMPARE(view->scene()->mouseGrabberItem(), nullptr);
+    QCOMPARE(line->state(), before);
+
+    // The next tool's drag starts on the line and leaves it where it was.
+    frame->slot_OnAddItem(ToolId::Line);
+    TestSupport::drag(vp, onLine, onLine + QPoint(40, 30), 3);
+    QApplication::processEvents();
+    QCOMPARE(line->state(), before);
+    QCOMPARE(plan->lines().size(), 2);
 }
 
 QTEST_MAIN(tst_Workflows)

@@ -29,6 +29,7 @@
 #include "imaging/dicomtext.h"
 #include "items/angleitem.h"
 #include "items/landmarkitem.h"
+#include "items/leganalysisitem.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
 #include "items/osteotomyitem.h"
@@ -574,6 +575,104 @@ struct OsteotomyScene
     OsteotomyItem *plan = nullptr;
 };
 
+// A varus left leg whose deformity is in the tibia (the plateau sinks
+// medially), drawn around the landmarks the analysis is built on; its
+// medial side is on the image's left.
+// Wider than the other long-leg figures: the values stand beside the knee.
+const QSize kAnalysisLeg(440, 640);
+const QPointF kAxisHip(-10, -285), kAxisKnee(0, 0), kAxisAnkle(-20, 285);
+const QPointF kCondyles[2] = { { -30, 4 }, { 30, 0 } };
+const QPointF kPlateau[2] = { { -40, 17 }, { 40, 11 } };
+const QPointF kPlafond[2] = { { -38, 275 }, { -2, 277 } };
+
+QImage alignmentBackdrop()
+{
+    QImage image(kAnalysisLeg, QImage::Format_RGB32);
+    image.fill(QColor(18, 18, 18));
+    QPainter p(&image);
+    p.translate(kAnalysisLeg.width() / 2, kAnalysisLeg.height() / 2);
+    QLinearGradient tissue(QPointF(-150, 0), QPointF(150, 0));
+    tissue.setColorAt(0, QColor(18, 18, 18));
+    tissue.setColorAt(0.5, QColor(55, 55, 55));
+    tissue.setColorAt(1, QColor(18, 18, 18));
+    p.fillRect(QRectF(-150, -320, 300, 640), tissue);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(176, 176, 170));
+    QPainterPath femur;
+    femur.addEllipse(kAxisHip, 22, 22);
+    femur.addPolygon(QPolygonF({ { -24, -280 }, { 2, -300 }, { 34, -248 }, { 14, -226 } }));
+    femur.addPolygon(QPolygonF({ { 8, -250 }, { 34, -244 }, { 18, -40 }, { -16, -40 } }));
+    femur.addPolygon(QPolygonF({ { -36, -44 }, { 36, -46 }, { 35, -4 }, kCondyles[1], { 10, -2 }, { 0, -9 },
+                                 { -10, 0 }, kCondyles[0], { -36, 0 } }));
+    femur.setFillRule(Qt::WindingFill);
+    p.drawPath(femur);
+    p.setBrush(QColor(160, 160, 154));
+    QPainterPath tibia;
+    tibia.addPolygon(QPolygonF({ kPlateau[0], { -8, 14 }, { 0, 7 }, { 8, 12 }, kPlateau[1], { 40, 40 },
+                                 { 12, 56 }, { -12, 56 }, { -42, 44 } }));
+    tibia.addPolygon(QPolygonF({ { -12, 50 }, { 12, 50 }, { -4, 266 }, { -34, 266 } }));
+    tibia.addPolygon(QPolygonF({ { -44, 262 }, { 2, 262 }, kPlafond[1], kPlafond[0], { -44, 280 } }));
+    tibia.setFillRule(Qt::WindingFill);
+    p.drawPath(tibia);
+    p.setBrush(QColor(150, 150, 146));
+    p.drawEllipse(QPointF(-20, 292), 22, 12);
+    return image;
+}
+
+// The whole analysis on that leg: nine landmarks and the analysis built on
+// them, the leg said by the file, the picture calibrated.
+struct AnalysisScene
+{
+    AnalysisScene()
+        : scene(-kAnalysisLeg.width() / 2, -kAnalysisLeg.height() / 2, kAnalysisLeg.width(), kAnalysisLeg.height())
+        , plan(&scene)
+        , readings(&plan)
+    {
+        auto *back = new BackImageQGraphics;
+        back->setImage(alignmentBackdrop());
+        back->setSize(kAnalysisLeg.width(), kAnalysisLeg.height());
+        back->setPos(-kAnalysisLeg.width() / 2, -kAnalysisLeg.height() / 2);
+        scene.addItem(back);
+        // The file says a left leg; the patient's left is the image's right.
+        LegFrame frame;
+        frame.towardLeft = QPointF(1, 0);
+        frame.directionsFromFile = true;
+        frame.laterality = 'L';
+        plan.setLegFrame(frame);
+        plan.calibration()->set(1.5, ScaleSource::User);
+        const QPointF points[] = { kAxisHip,    kAxisKnee,   kCondyles[0], kCondyles[1], kPlateau[0],
+                                   kPlateau[1], kAxisAnkle, kPlafond[0],  kPlafond[1] };
+        const char *names[] = { "股骨头中心", "膝关节中心", "股骨内侧髁", "股骨外侧髁", "胫骨平台内缘",
+                                "胫骨平台外缘", "踝关节中心", "远端胫骨关节面内侧", "远端胫骨关节面外侧" };
+        QVector<quint64> ids;
+        for (int i = 0; i < LegAnalysisItem::InputCount; ++i) {
+            auto *point = new LandmarkItem;
+            point->setElementColor(kNormal);
+            point->setPos(points[i]);
+            // Only the hip and the ankle are named on the figure: the knee's
+            // values leave no room for more names there.
+            if (i == LegAnalysisItem::HipCentre || i == LegAnalysisItem::AnkleCentre)
+                point->setName(QString::fromUtf8(names[i]));
+            plan.add(point);
+            plan.markFinished(point);
+            ids << point->elementId();
+        }
+        analysis = new LegAnalysisItem;
+        analysis->setElementColor(kNormal);
+        analysis->setInputs(ids);
+        plan.add(analysis);
+        plan.markFinished(analysis);
+        plan.tell(plan.elements(), Plan::Whole);
+    }
+    QImage picture() { return render(&scene, kAnalysisLeg); }
+
+    QGraphicsScene scene;
+    Plan plan;
+    Readings readings;
+    LegAnalysisItem *analysis = nullptr;
+};
+
 QImage grab(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -699,6 +798,14 @@ void addPanelFigures(QTextDocument *doc)
     planPanel.setCalibration(osteotomy.leg.plan.calibration());
     planPanel.slot_OnAddElementCompleted(osteotomy.plan);
     addFigure(doc, "osteotomypanel", grab(&planPanel, QSize(320, 400)));
+
+    // The leg's alignment analysed, and its panel.
+    AnalysisScene analysis;
+    addFigure(doc, "leganalysis", analysis.picture());
+    ItemPropertyFrame analysisPanel;
+    analysisPanel.setCalibration(analysis.plan.calibration());
+    analysisPanel.slot_OnAddElementCompleted(analysis.analysis);
+    addFigure(doc, "analysispanel", grab(&analysisPanel, QSize(320, 560)));
 
     AboutFrame about;
     addFigure(doc, "about", grab(&about, QSize(428, 306)));

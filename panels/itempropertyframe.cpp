@@ -3,6 +3,7 @@
 #include "panels/itempropertyframeform.h"
 #include "imaging/filetext.h"
 #include "items/leganalysisitem.h"
+#include "items/osteotomyitem.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -65,7 +66,9 @@ void ItemPropertyFramePrivate::showReading()
     }
     // The leg is asked where the file does not say it; the answer can be
     // changed there. A file's word is not the user's to overrule.
-    const bool ask = plan && !current->legFromFile();
+    // A plan on a leg's analysis takes the analysis's leg: asked there.
+    const OsteotomyItem *osteotomy = plan ? OsteotomyItem::from(current) : nullptr;
+    const bool ask = plan && !current->legFromFile() && !(osteotomy && osteotomy->onAnalysis());
     ui->m_qfLeg_ItemProperty->setVisible(ask);
     ui->m_qlLegHint_ItemProperty->setVisible(ask);
     if (ask) {

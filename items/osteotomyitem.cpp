@@ -367,6 +367,13 @@ QVector<LegAnalysisItem::Line> OsteotomyItem::predictedLines() const
     return lines;
 }
 
+QStringList OsteotomyItem::texts() const
+{
+    if (!ok())
+        return {};
+    return m_text.lines() + m_predictedText.lines();
+}
+
 QString OsteotomyItem::directionText() const
 {
     if (!ok())

@@ -80,6 +80,10 @@ public:
     // The predicted values in the analysis's words, each with its norm:
     // label, text and norm state; empty unless `predicts()`.
     QVector<LegAnalysisItem::Line> predictedLines() const;
+    // What the canvas writes beside the hinge, line by line (the predicted
+    // MPTA last, in `predictedColour()`); empty while no plan is made.
+    QStringList texts() const;
+    QColor predictedColour() const { return m_predictedColour; }
 
     void setLineWidth(int width) override;
     int lineWidth() const override { return m_width; }

@@ -399,6 +399,20 @@ QString OsteotomyItem::warningText() const
 
 QString OsteotomyItem::readingText() const
 {
+    QString text = planText();
+    if (onAnalysis() && ok()) {
+        if (!predicts()) {
+            text += tr("\n无法预计矫正后数值：%1").arg(LegAnalysisItem::faultText(m_reading.predicted.correction.fault));
+        } else {
+            for (const LegAnalysisItem::Line &line : predictedLines())
+                text += QLatin1Char('\n') + line.label + QLatin1Char(' ') + line.text;
+        }
+    }
+    return text;
+}
+
+QString OsteotomyItem::planText() const
+{
     if (!m_reading.ready)
         return tr("无法规划：%1").arg(m_reading.lacking);
     if (!m_reading.result.ok())
@@ -416,14 +430,6 @@ QString OsteotomyItem::readingText() const
                 .arg(m_reading.result.closing ? tr("闭合楔形宽度") : tr("张开楔形宽度"))
                 .arg(gapShown(), 0, 'f', 1)
                 .arg(unit);
-    if (onAnalysis()) {
-        if (!predicts()) {
-            text += tr("\n无法预计矫正后数值：%1").arg(LegAnalysisItem::faultText(m_reading.predicted.correction.fault));
-        } else {
-            for (const LegAnalysisItem::Line &line : predictedLines())
-                text += QLatin1Char('\n') + line.label + QLatin1Char(' ') + line.text;
-        }
-    }
     return text;
 }
 

@@ -96,7 +96,11 @@ public:
     QVector<Label> labels() const override;
     bool dependsOnOthers() const override { return true; }
     bool follow(const ElementLookup &lookup) override;
+    // The plan's own reading and, on an analysis, the predicted values
+    // after it, a line each.
     QString readingText() const override;
+    // The plan's own reading without the predicted values.
+    QString planText() const;
     double shownAngle() const override;
     double shownLength() const override;
     QRectF insetRegion(const ElementLookup &lookup) const override;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUndoStack>
 #include <cmath>
 
@@ -656,9 +657,24 @@ void tst_AnalysisOsteotomy::toolStartsAtTheHinge()
     // The panel shows the plan's reading with its predictions; the leg is
     // the analysis's, not asked again here.
     auto *label = fx.property->findChild<QLabel *>("m_qlReading_ItemProperty");
-    QVERIFY(label);
-    QTRY_COMPARE(label->text(), plan->readingText());
-    QVERIFY(label->text().contains("预计 MPTA + α"));
+    auto *predicted = fx.property->findChild<QLabel *>("m_qlPredicted_ItemProperty");
+    QVERIFY(label && predicted);
+    QTRY_COMPARE(label->text(), plan->planText());
+    QVERIFY(plan->readingText().startsWith(plan->planText() + "\n预计 MPTA + α "));
+    QVERIFY(predicted->isVisible());
+    QTextDocument html;
+    html.setHtml(predicted->text());
+    QStringList wanted;
+    for (const LegAnalysisItem::Line &line : plan->predictedLines())
+        wanted << line.label + " " + line.text;
+    QCOMPARE(html.toPlainText().split('\n'), wanted);
+    // The predicted MPTA in the colour of its norm, judged here.
+    const double shownMpta = std::round(e.mptaAfter * 10) / 10;
+    const QColor mptaColour = shownMpta >= 85.0 && shownMpta <= 90.0 ? ScreenColours::kGreenTip : ScreenColours::kOrangeTip;
+    QVERIFY2(predicted->text().contains(QString("<span style=\"color:%1\">预计 MPTA + α ").arg(mptaColour.name())),
+             qPrintable(predicted->text()));
+    // WBL has no norm: written in the panel's own colour.
+    QVERIFY(predicted->text().contains("<br>预计 WBL "));
     QVERIFY(!fx.property->findChild<QPushButton *>("m_btnLeftLeg_ItemProperty")->isVisible());
 
     // Nearer the right knee: the right leg's analysis.

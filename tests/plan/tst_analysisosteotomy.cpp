@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -392,7 +394,33 @@ void tst_AnalysisOsteotomy::predictedValuesAreTheGeometry()
     QVERIFY2(canvas.value(0).startsWith(QString("α %1°").arg(std::fabs(e.alpha), 0, 'f', 1)), qPrintable(canvas.join('|')));
     QCOMPARE(canvas.last(), QString("MPTA + α %1°").arg(e.mptaAfter, 0, 'f', 1));
     QCOMPARE(p.osteotomy->predictedColour(), inside ? ScreenColours::kGreenTip : ScreenColours::kOrangeTip);
-    QCOMPARE(p.osteotomy->labels().size(), 1);
+    // As drawn: the box beside the hinge holds the predicted MPTA in its
+    // norm's colour, and nothing in the other one's.
+    const QVector<IItemQGraphics::Label> labels = p.osteotomy->labels();
+    QCOMPARE(labels.size(), 1);
+    const QRectF box = labels.at(0).box.translated(p.osteotomy->labelOffset(0) / p.osteotomy->viewScale());
+    QImage image(box.size().toSize() + QSize(1, 1), QImage::Format_RGB32);
+    image.fill(QColor(20, 20, 20));
+    {
+        QPainter painter(&image);
+        p.scene.render(&painter, QRectF(QPointF(), box.size()), box);
+    }
+    auto countOf = [&](const QColor &colour) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) < 30 && std::abs(c.green() - colour.green()) < 30
+                    && std::abs(c.blue() - colour.blue()) < 30)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    QVERIFY(countOf(inside ? ScreenColours::kGreenTip : ScreenColours::kOrangeTip) > 20);
+    // (The plan warns in orange of a plan that adds to the deviation: none here.)
+    QVERIFY(p.osteotomy->warningText().isEmpty());
+    QCOMPARE(countOf(inside ? ScreenColours::kOrangeTip : ScreenColours::kGreenTip), 0);
 }
 
 // A landmark dragged: the plan's predicted values are those of the moved

@@ -290,8 +290,11 @@ bool OsteotomyItem::followAnalysis(const ElementLookup &lookup)
         lacking = tr("缺少下肢力线分析：已被删除");
     else if (!analysis->isVisible())
         lacking = tr("下肢力线分析已被隐藏");
-    else if (!analysis->lacking().isEmpty())
-        lacking = tr("下肢力线分析%1").arg(analysis->lacking());
+    else if (!analysis->lacking().isEmpty()) {
+        // The leg is the analysis's: answered in its panel.
+        lacking = analysis->lacking() == LegAnalysisItem::tr("请先选择左腿或右腿") ? tr("请先在下肢力线分析中选择左腿或右腿")
+                                                  : tr("下肢力线分析%1").arg(analysis->lacking());
+    }
     Reading reading;
     reading.towardLeft = lookup.towardPatientLeft();
     reading.mmPerPixel = lookup.millimetresPerPixel();

@@ -465,6 +465,8 @@ void tst_AnalysisOsteotomy::lackingTheAnalysis_data()
     QTest::newRow("analysis deleted") << 0 << "无法规划：缺少下肢力线分析：已被删除";
     QTest::newRow("analysis hidden") << 1 << "无法规划：下肢力线分析已被隐藏";
     QTest::newRow("knee deleted") << 2 << "无法规划：下肢力线分析缺少标志点：膝关节中心已被删除";
+    // 3: the film no longer says which leg, and nobody has answered.
+    QTest::newRow("leg not told") << 3 << "无法规划：请先在下肢力线分析中选择左腿或右腿";
 }
 
 // Without its analysis the plan draws only what the user placed and says
@@ -478,7 +480,12 @@ void tst_AnalysisOsteotomy::lackingTheAnalysis()
     QVERIFY(p.osteotomy->predicts());
     IItemQGraphics *gone = what == 2 ? static_cast<IItemQGraphics *>(p.landmarks.at(LegAnalysisItem::KneeCentre))
                                      : static_cast<IItemQGraphics *>(p.analysis);
-    if (what == 1) {
+    const LegFrame frame = p.plan.legFrame();
+    if (what == 3) {
+        LegFrame untold = frame;
+        untold.laterality = 0;
+        p.plan.setLegFrame(untold);
+    } else if (what == 1) {
         p.editor.setShown(gone, false, QStringLiteral("隐藏"));
     } else {
         p.editor.remove(gone, QStringLiteral("删除"));
@@ -491,7 +498,10 @@ void tst_AnalysisOsteotomy::lackingTheAnalysis()
     QVERIFY(p.osteotomy->texts().isEmpty());
     QVERIFY(p.osteotomy->labels().isEmpty());
     QCOMPARE(p.summary("状态"), lacking);
-    p.plan.history()->undo();
+    if (what == 3)
+        p.plan.setLegFrame(frame);
+    else
+        p.plan.history()->undo();
     QCOMPARE(p.osteotomy->readingText(), before);
     QVERIFY(p.osteotomy->predicts());
 }

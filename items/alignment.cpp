@@ -161,6 +161,11 @@ void refuseAll(Result *r, Fault fault)
 
 } // namespace
 
+Alignment::Reading Alignment::reading(Value value, double v)
+{
+    return read(v, value);
+}
+
 Alignment::Norm Alignment::normOf(Value value)
 {
     switch (value) {

@@ -79,6 +79,10 @@ struct Reading
     bool ok() const { return fault == Fault::None; }
 };
 
+// A value as read, with its norm judged as every reading's is (on the value
+// as shown): for values worked out after the analysis, as a correction's.
+Reading reading(Value value, double v);
+
 // The landmarks with their joint lines' ends told apart.
 struct Leg
 {

@@ -273,15 +273,11 @@ QString LegAnalysisItem::faultText(Fault fault)
     return QString();
 }
 
-QVector<LegAnalysisItem::Line> LegAnalysisItem::lines() const
+LegAnalysisItem::Line LegAnalysisItem::lineOf(Value v, const Reading &reading, bool scaled)
 {
-    QVector<Line> all;
-    if (!m_lacking.isEmpty())
-        return all;
-    const Result &r = m_result;
     // The norm in words, as the program's norms are; said "超出" when the
     // value lies outside, so that the print says it without its colour.
-    auto normWords = [](Value v, const Reading &reading) -> QString {
+    auto normWords = [v, &reading]() -> QString {
         const Norm n = normOf(v);
         if (!n.exists)
             return QString();
@@ -304,23 +300,70 @@ QVector<LegAnalysisItem::Line> LegAnalysisItem::lines() const
             return tr("（未标定，无法与正常 %1 比较）").arg(range);
         return reading.norm == NormState::Outside ? tr("（超出正常 %1）").arg(range) : tr("（正常 %1）").arg(range);
     };
-    auto add = [&](Value v, const QString &label, const Reading &reading, const QString &value) {
-        Line line{ v, label, QString(), reading.norm, reading.ok() };
-        line.text = reading.ok() ? value + normWords(v, reading) : tr("无法测量：%1").arg(faultText(reading.fault));
-        all << line;
-    };
-    const QString sense = r.mhka.sense == Sense::Varus ? tr("内翻 ") : r.mhka.sense == Sense::Valgus ? tr("外翻 ") : QString();
-    add(Value::Mhka, QStringLiteral("mHKA"), r.mhka, sense + QStringLiteral("%1°").arg(number(r.mhka.value)));
-    const QString madSide = r.mad.side == Side::Medial ? tr("内侧 ") : r.mad.side == Side::Lateral ? tr("外侧 ") : QString();
-    add(Value::Mad, QStringLiteral("MAD"), r.mad,
-        madSide + (r.scaled ? tr("%1 mm").arg(number(r.mad.value)) : tr("%1 像素").arg(number(r.mad.value))));
-    add(Value::Wbl, QStringLiteral("WBL"), r.wbl, QStringLiteral("%1%").arg(number(r.wbl.value)));
-    add(Value::Mldfa, QStringLiteral("mLDFA"), r.mldfa, QStringLiteral("%1°").arg(number(r.mldfa.value)));
-    add(Value::Mpta, QStringLiteral("MPTA"), r.mpta, QStringLiteral("%1°").arg(number(r.mpta.value)));
-    const QString opens = r.jlca.side == Side::Medial ? tr("内侧张开 ") : r.jlca.side == Side::Lateral ? tr("外侧张开 ") : QString();
-    add(Value::Jlca, QStringLiteral("JLCA"), r.jlca, opens + QStringLiteral("%1°").arg(number(r.jlca.value)));
+    QString label;
+    QString value;
+    const QString degrees = QStringLiteral("%1°").arg(number(reading.value));
+    switch (v) {
+    case Value::Mhka: {
+        label = QStringLiteral("mHKA");
+        const Sense sense = reading.sense;
+        value = (sense == Sense::Varus ? tr("内翻 ") : sense == Sense::Valgus ? tr("外翻 ") : QString()) + degrees;
+        break;
+    }
+    case Value::Mad: {
+        label = QStringLiteral("MAD");
+        const Side side = reading.side;
+        value = (side == Side::Medial ? tr("内侧 ") : side == Side::Lateral ? tr("外侧 ") : QString())
+            + (scaled ? tr("%1 mm").arg(number(reading.value)) : tr("%1 像素").arg(number(reading.value)));
+        break;
+    }
+    case Value::Wbl:
+        label = QStringLiteral("WBL");
+        value = QStringLiteral("%1%").arg(number(reading.value));
+        break;
+    case Value::Mldfa:
+        label = QStringLiteral("mLDFA");
+        value = degrees;
+        break;
+    case Value::Mpta:
+        label = QStringLiteral("MPTA");
+        value = degrees;
+        break;
+    case Value::Jlca: {
+        label = QStringLiteral("JLCA");
+        const Side side = reading.side;
+        value = (side == Side::Medial ? tr("内侧张开 ") : side == Side::Lateral ? tr("外侧张开 ") : QString()) + degrees;
+        break;
+    }
+    case Value::Mldta:
+        label = QStringLiteral("mLDTA");
+        value = degrees;
+        break;
+    case Value::Ahka:
+        label = QStringLiteral("aHKA");
+        value = degrees;
+        break;
+    case Value::Jlo:
+        label = QStringLiteral("JLO");
+        value = degrees;
+        break;
+    }
+    Line line{ v, label, QString(), reading.norm, reading.ok() };
+    line.text = reading.ok() ? value + normWords() : tr("无法测量：%1").arg(faultText(reading.fault));
+    return line;
+}
+
+QVector<LegAnalysisItem::Line> LegAnalysisItem::lines() const
+{
+    QVector<Line> all;
+    if (!m_lacking.isEmpty())
+        return all;
+    const Result &r = m_result;
+    all << lineOf(Value::Mhka, r.mhka, r.scaled) << lineOf(Value::Mad, r.mad, r.scaled)
+        << lineOf(Value::Wbl, r.wbl, r.scaled) << lineOf(Value::Mldfa, r.mldfa, r.scaled)
+        << lineOf(Value::Mpta, r.mpta, r.scaled) << lineOf(Value::Jlca, r.jlca, r.scaled);
     if (r.leg.hasPlafond)
-        add(Value::Mldta, QStringLiteral("mLDTA"), r.mldta, QStringLiteral("%1°").arg(number(r.mldta.value)));
+        all << lineOf(Value::Mldta, r.mldta, r.scaled);
     return all;
 }
 

@@ -61,6 +61,10 @@ public:
     // from: its source (股骨 / 胫骨 / 关节 / 多处 / 无), the advice and the
     // predicted MPTA of a tibial correction.
     QVector<Line> lines() const;
+    // One value's line, in the words the analysis gives its own: for values
+    // worked out from it, as a correction's prediction. Lengths in mm when
+    // `scaled`, else in pixels.
+    static Line lineOf(Alignment::Value value, const Alignment::Reading &reading, bool scaled);
     QString sourceText() const;
     QString adviceText() const;
     QString predictionText() const;

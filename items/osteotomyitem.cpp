@@ -8,6 +8,7 @@
 
 #include "canvas/elementlookup.h"
 #include "items/ink.h"
+#include "items/leganalysisitem.h"
 #include "items/outlinedtext.h"
 #include "items/scalelineitem.h"
 
@@ -28,6 +29,31 @@ const OsteotomyItem *OsteotomyItem::from(const IItemQGraphics *element)
 void OsteotomyItem::setInputs(quint64 weightBearingLine, quint64 ruler)
 {
     m_inputs = { weightBearingLine, ruler };
+}
+
+void OsteotomyItem::setAnalysis(quint64 analysis)
+{
+    m_inputs = { analysis };
+}
+
+namespace {
+
+bool sameReading(const Alignment::Reading &a, const Alignment::Reading &b)
+{
+    return a.fault == b.fault && a.value == b.value && a.side == b.side && a.sense == b.sense && a.norm == b.norm;
+}
+
+} // namespace
+
+bool OsteotomyItem::Predicted::operator==(const Predicted &o) const
+{
+    const Alignment::Correction &a = correction;
+    const Alignment::Correction &b = o.correction;
+    return mpta == o.mpta && scaled == o.scaled && plateau == o.plateau && a.fault == b.fault && a.plan == b.plan && a.alpha == b.alpha
+        && a.mptaAfter == b.mptaAfter && a.mptaAfterMeasured == b.mptaAfterMeasured
+        && sameReading(a.mhkaAfter, b.mhkaAfter) && sameReading(a.madAfter, b.madAfter)
+        && sameReading(a.wblAfter, b.wblAfter) && sameReading(a.jlcaAfter, b.jlcaAfter) && a.laxity == b.laxity
+        && a.alphaForLaxity == b.alphaForLaxity && a.mptaAfterForLaxity == b.mptaAfterForLaxity;
 }
 
 void OsteotomyItem::changed()
@@ -110,6 +136,8 @@ void OsteotomyItem::copyOwn(const IItemQGraphics &original)
     const auto &from = static_cast<const OsteotomyItem &>(original);
     m_reading = from.m_reading;
     m_text = from.m_text;
+    m_predictedText = from.m_predictedText;
+    m_predictedColour = from.m_predictedColour;
     m_warning = from.m_warning;
 }
 
@@ -138,7 +166,8 @@ ElementState OsteotomyItem::state() const
 void OsteotomyItem::setState(const ElementState &state)
 {
     IItemQGraphics::setState(state);
-    if (state.inputs.size() == 2)
+    // Two for a line and a ruler, one for an analysis.
+    if (state.inputs.size() == 2 || state.inputs.size() == 1)
         m_inputs = state.inputs;
     m_target = qBound(0.0, state.target, 1.0);
     m_leg = state.leg == int(Leg::Left) ? Leg::Left : state.leg == int(Leg::Right) ? Leg::Right : Leg::Unknown;
@@ -159,6 +188,13 @@ QRectF OsteotomyItem::insetRegion(const ElementLookup &lookup) const
 {
     // The hinge, the cut's start and the plateau they are planned on.
     QRectF around = QRectF(mapToScene(m_hinge), mapToScene(m_cutStart)).normalized();
+    if (onAnalysis()) {
+        if (ok()) {
+            const QLineF &plateau = m_reading.predicted.plateau;
+            around |= QRectF(plateau.p1(), plateau.p2()).normalized();
+        }
+        return around;
+    }
     if (const auto *ruler = dynamic_cast<const ScaleLineItem *>(lookup.finishedElement(m_inputs.value(1)))) {
         const QLineF ends = ruler->countingEnds();
         around |= QRectF(ends.p1(), ends.p2()).normalized();
@@ -168,6 +204,8 @@ QRectF OsteotomyItem::insetRegion(const ElementLookup &lookup) const
 
 bool OsteotomyItem::follow(const ElementLookup &lookup)
 {
+    if (onAnalysis())
+        return followAnalysis(lookup);
     const IItemQGraphics *line = lookup.finishedElement(m_inputs.value(0));
     const auto *ruler = dynamic_cast<const ScaleLineItem *>(lookup.finishedElement(m_inputs.value(1)));
     Planning::OsteotomyInput in;
@@ -243,6 +281,102 @@ bool OsteotomyItem::follow(const ElementLookup &lookup)
     return true;
 }
 
+bool OsteotomyItem::followAnalysis(const ElementLookup &lookup)
+{
+    const IItemQGraphics *element = lookup.finishedElement(m_inputs.value(0));
+    const LegAnalysisItem *analysis = LegAnalysisItem::from(element);
+    QString lacking;
+    if (!analysis)
+        lacking = tr("缺少下肢力线分析：已被删除");
+    else if (!analysis->isVisible())
+        lacking = tr("下肢力线分析已被隐藏");
+    else if (!analysis->lacking().isEmpty()) {
+        // The leg is the analysis's: answered in its panel.
+        lacking = analysis->lacking() == LegAnalysisItem::tr("请先选择左腿或右腿") ? tr("请先在下肢力线分析中选择左腿或右腿")
+                                                  : tr("下肢力线分析%1").arg(analysis->lacking());
+    }
+    Reading reading;
+    reading.towardLeft = lookup.towardPatientLeft();
+    reading.mmPerPixel = lookup.millimetresPerPixel();
+    if (lacking.isEmpty()) {
+        // The analysis has told the plateau's medial edge from its lateral
+        // one by the leg's side: the plan counts from the medial edge.
+        const Alignment::Result &r = analysis->result();
+        reading.legShown = analysis->leg();
+        reading.legFromFile = analysis->legFromFile();
+        Planning::OsteotomyInput in;
+        in.hip = r.leg.hip;
+        in.ankle = r.leg.ankle;
+        in.plateau = QLineF(r.leg.medialPlateau, r.leg.lateralPlateau);
+        in.hinge = m_hinge;
+        in.cutStart = m_cutStart;
+        in.target = m_target;
+        const QLineF p = in.plateau;
+        if (p.length() > 0)
+            reading.hingeDepth = std::fabs((p.x2() - p.x1()) * (m_hinge.y() - p.y1()) - (p.y2() - p.y1()) * (m_hinge.x() - p.x1()))
+                / p.length();
+        reading.result = Planning::osteotomy(in);
+        reading.predicted.plateau = in.plateau;
+        reading.predicted.mpta = r.mpta.value;
+        reading.predicted.scaled = r.scaled;
+        reading.predicted.correction = Alignment::tibialCorrection(r, m_hinge, m_cutStart, m_target * 100.0);
+    }
+    reading.ready = lacking.isEmpty();
+    reading.lacking = lacking;
+    if (reading == m_reading)
+        return false;
+    prepareGeometryChange();
+    m_reading = reading;
+    changed();
+    return true;
+}
+
+QVector<LegAnalysisItem::Line> OsteotomyItem::predictedLines() const
+{
+    QVector<LegAnalysisItem::Line> lines;
+    if (!predicts())
+        return lines;
+    using Alignment::Value;
+    const Alignment::Correction &c = m_reading.predicted.correction;
+    const bool scaled = m_reading.predicted.scaled;
+    // The distal fragment's own axis turned by α: the MPTA the plan makes.
+    auto mptaLine = [&](const QString &label, double mpta) {
+        LegAnalysisItem::Line line = LegAnalysisItem::lineOf(Value::Mpta, Alignment::reading(Value::Mpta, mpta), scaled);
+        line.label = label;
+        return line;
+    };
+    lines << mptaLine(tr("预计 MPTA + α"), c.mptaAfter);
+    auto predicted = [&](Value v, const Alignment::Reading &reading) {
+        LegAnalysisItem::Line line = LegAnalysisItem::lineOf(v, reading, scaled);
+        line.label = tr("预计 %1").arg(line.label);
+        return line;
+    };
+    lines << predicted(Value::Mhka, c.mhkaAfter) << predicted(Value::Mad, c.madAfter)
+          << predicted(Value::Wbl, c.wblAfter);
+    LegAnalysisItem::Line jlca = predicted(Value::Jlca, c.jlcaAfter);
+    jlca.text += tr("（不变）");
+    lines << jlca;
+    if (c.laxity) {
+        // Part of the correction is taken up by the lax joint: both α given,
+        // the reduced one labelled as such.
+        const QString way = c.alphaForLaxity > 0 ? tr("外翻") : c.alphaForLaxity < 0 ? tr("内翻") : QString();
+        LegAnalysisItem::Line alpha{ Value::Mpta, tr("考虑关节松弛 α"), QString(), Alignment::NormState::NoNorm, true };
+        alpha.text = tr("%1°%2（未考虑松弛 α %3°；α − (JLCA − 2°)/2）")
+                         .arg(std::fabs(c.alphaForLaxity), 0, 'f', 1)
+                         .arg(way.isEmpty() ? QString() : tr("（%1）").arg(way))
+                         .arg(std::fabs(c.alpha), 0, 'f', 1);
+        lines << alpha << mptaLine(tr("考虑关节松弛 MPTA + α"), c.mptaAfterForLaxity);
+    }
+    return lines;
+}
+
+QStringList OsteotomyItem::texts() const
+{
+    if (!ok())
+        return {};
+    return m_text.lines() + m_predictedText.lines();
+}
+
 QString OsteotomyItem::directionText() const
 {
     if (!ok())
@@ -267,6 +401,20 @@ QString OsteotomyItem::warningText() const
 }
 
 QString OsteotomyItem::readingText() const
+{
+    QString text = planText();
+    if (onAnalysis() && ok()) {
+        if (!predicts()) {
+            text += tr("\n无法预计矫正后数值：%1").arg(LegAnalysisItem::faultText(m_reading.predicted.correction.fault));
+        } else {
+            for (const LegAnalysisItem::Line &line : predictedLines())
+                text += QLatin1Char('\n') + line.label + QLatin1Char(' ') + line.text;
+        }
+    }
+    return text;
+}
+
+QString OsteotomyItem::planText() const
 {
     if (!m_reading.ready)
         return tr("无法规划：%1").arg(m_reading.lacking);
@@ -312,20 +460,42 @@ void OsteotomyItem::updateText()
     // The units as the panel and the page write them.
     const QString unit = m_reading.mmPerPixel > 0 ? tr("毫米") : tr("像素");
     const QString direction = directionText();
-    m_text.setLines({ QStringLiteral("α %1°%2")
-                          .arg(std::fabs(m_reading.result.alpha), 0, 'f', 1)
-                          .arg(direction.isEmpty() ? QString() : QStringLiteral(" ") + direction.left(2)),
-                      QStringLiteral("%1 %2 %3")
-                          .arg(m_reading.result.closing ? tr("闭合") : tr("张开"))
-                          .arg(gapShown(), 0, 'f', 1)
-                          .arg(unit) });
+    QStringList lines{ QStringLiteral("α %1°%2")
+                           .arg(std::fabs(m_reading.result.alpha), 0, 'f', 1)
+                           .arg(direction.isEmpty() ? QString() : QStringLiteral(" ") + direction.left(2)) };
+    const Alignment::Correction &c = m_reading.predicted.correction;
+    if (predicts() && c.laxity)
+        lines << tr("考虑关节松弛 α %1°").arg(std::fabs(c.alphaForLaxity), 0, 'f', 1);
+    lines << QStringLiteral("%1 %2 %3")
+                 .arg(m_reading.result.closing ? tr("闭合") : tr("张开"))
+                 .arg(gapShown(), 0, 'f', 1)
+                 .arg(unit);
+    m_text.setLines(lines);
+    // The MPTA the correction leaves, in its norm's colour, as the analysis
+    // writes its own.
+    QStringList predicted;
+    m_predictedColour = QColor();
+    if (predicts()) {
+        const Alignment::Reading mpta = Alignment::reading(Alignment::Value::Mpta, c.mptaAfter);
+        predicted << QStringLiteral("MPTA + α %1°").arg(c.mptaAfter, 0, 'f', 1);
+        m_predictedColour = mpta.norm == Alignment::NormState::Outside ? LegAnalysisItem::kOutside : LegAnalysisItem::kInside;
+    }
+    m_predictedText.setLines(predicted);
     const QString warning = warningText();
     m_warning.setLines(warning.isEmpty() ? QStringList() : QStringList{ warning });
 }
 
-QPointF OsteotomyItem::warningAt() const
+QPointF OsteotomyItem::predictedAt() const
 {
     const QRectF text = m_text.bounds(textAt(), viewScale());
+    return QPointF(text.left(), text.bottom());
+}
+
+QPointF OsteotomyItem::warningAt() const
+{
+    if (m_predictedText.lines().isEmpty())
+        return predictedAt();
+    const QRectF text = m_predictedText.bounds(predictedAt(), viewScale());
     return QPointF(text.left(), text.bottom());
 }
 
@@ -345,6 +515,8 @@ QVector<IItemQGraphics::Label> OsteotomyItem::labels() const
     const QPointF resting = textAt() - labelOffset(0) / viewScale();
     // The warning stands under the reading and moves with it: one box.
     QRectF box = m_text.bounds(resting, viewScale());
+    if (!m_predictedText.lines().isEmpty())
+        box = box.united(m_predictedText.bounds(QPointF(box.left(), box.bottom()), viewScale()));
     if (!m_warning.lines().isEmpty())
         box = box.united(m_warning.bounds(QPointF(box.left(), box.bottom()), viewScale()));
     return { { box.translated(scenePos()), m_hinge + scenePos() } };
@@ -363,6 +535,8 @@ QRectF OsteotomyItem::boundingRect() const
         box = box.united(QRectF(m_reading.result.hip, m_reading.result.plannedAnkle).normalized());
         box = box.united(QRectF(m_hinge, turnedCut()).normalized());
         box = box.united(m_text.bounds(textAt(), viewScale()));
+        if (!m_predictedText.lines().isEmpty())
+            box = box.united(m_predictedText.bounds(predictedAt(), viewScale()));
         if (!m_warning.lines().isEmpty())
             box = box.united(m_warning.bounds(warningAt(), viewScale()));
     }
@@ -384,6 +558,8 @@ QPainterPath OsteotomyItem::shape() const
     Ink::addDisc(path, m_cutStart, r);
     if (ok()) {
         Ink::addBox(path, m_text.bounds(textAt(), viewScale()));
+        if (!m_predictedText.lines().isEmpty())
+            Ink::addBox(path, m_predictedText.bounds(predictedAt(), viewScale()));
         if (!m_warning.lines().isEmpty())
             Ink::addBox(path, m_warning.bounds(warningAt(), viewScale()));
     }
@@ -451,6 +627,8 @@ void OsteotomyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         Ink::draw(painter, m_inkAnkle);
         drawLeader(painter, 0, m_hinge, m_text.bounds(textAt(), viewScale()), colour);
         m_text.draw(painter, textAt(), viewScale(), colour);
+        if (!m_predictedText.lines().isEmpty())
+            m_predictedText.draw(painter, predictedAt(), viewScale(), m_predictedColour);
         if (!m_warning.lines().isEmpty())
             m_warning.draw(painter, warningAt(), viewScale(), kWarning);
     }

@@ -6,13 +6,17 @@
 
 #include "canvas/iitemqgraphics.h"
 #include "canvas/legside.h"
+#include "items/alignment.h"
+#include "items/leganalysisitem.h"
 #include "items/outlinedtext.h"
 #include "items/planning.h"
 
 // An opening (or closing) wedge osteotomy planned about a hinge: built on
 // the weight-bearing line (a circle-point line from the hip centre to the
 // ankle centre) and the plateau ruler (0 % at the medial edge), with the
-// hinge and the cut's start that the user clicked and can drag. Draws the
+// hinge and the cut's start that the user clicked and can drag. Or built on
+// a leg's analysis, which gives all of that and the side, and then also
+// predicts what the correction makes of the leg. Draws the
 // cut, the planned line through the target, the planned ankle centre, the
 // wedge, and the correction angle and opening beside the hinge; when the
 // plan cannot be made it draws only what the user placed and says why.
@@ -27,6 +31,11 @@ public:
 
     // The weight-bearing line and the ruler by their lasting numbers.
     void setInputs(quint64 weightBearingLine, quint64 ruler);
+    // Built on a leg's analysis instead, by its lasting number: its hip and
+    // ankle centres, its plateau's edges and its side.
+    void setAnalysis(quint64 analysis);
+    bool onAnalysis() const { return m_inputs.size() == 1; }
+    quint64 analysis() const { return onAnalysis() ? m_inputs.value(0) : 0; }
     void setHinge(const QPointF &hinge);
     void setCutStart(const QPointF &start);
     QPointF hinge() const { return m_hinge; }
@@ -63,6 +72,18 @@ public:
     QString directionText() const;
     QString warningText() const override;
     double gapShown() const;
+    // On an analysis: what the correction leaves of the leg (MPTA + α, the
+    // new mHKA, MAD and WBL, the JLCA unchanged, the correction reduced for
+    // a lax joint). `predicts()` while these can be read.
+    bool predicts() const { return ok() && m_reading.predicted.correction.ok(); }
+    const Alignment::Correction &prediction() const { return m_reading.predicted.correction; }
+    // The predicted values in the analysis's words, each with its norm:
+    // label, text and norm state; empty unless `predicts()`.
+    QVector<LegAnalysisItem::Line> predictedLines() const;
+    // What the canvas writes beside the hinge, line by line (the predicted
+    // MPTA last, in `predictedColour()`); empty while no plan is made.
+    QStringList texts() const;
+    QColor predictedColour() const { return m_predictedColour; }
 
     void setLineWidth(int width) override;
     int lineWidth() const override { return m_width; }
@@ -75,7 +96,11 @@ public:
     QVector<Label> labels() const override;
     bool dependsOnOthers() const override { return true; }
     bool follow(const ElementLookup &lookup) override;
+    // The plan's own reading and, on an analysis, the predicted values
+    // after it, a line each.
     QString readingText() const override;
+    // The plan's own reading without the predicted values.
+    QString planText() const;
     double shownAngle() const override;
     double shownLength() const override;
     QRectF insetRegion(const ElementLookup &lookup) const override;
@@ -109,9 +134,11 @@ private:
     // The status line's colour for what needs the user's attention.
     static inline const QColor kWarning{ 255, 70, 0 };
     bool ok() const { return m_reading.ready && m_reading.result.ok(); }
+    bool followAnalysis(const ElementLookup &lookup);
     QPointF turnedCut() const;
     QPointF textAt() const;
     QPointF warningAt() const;
+    QPointF predictedAt() const;
     // The correction and the gap beside the hinge, as drawn.
     void updateText();
     // After a change of what is drawn; the setters call prepareGeometryChange()
@@ -125,6 +152,17 @@ private:
     double m_target = 0.625;
     int m_width = 3;
     Leg m_leg = Leg::Unknown;
+    // What the analysis's correction predicts, with the MPTA it starts from
+    // and whether its lengths are millimetres.
+    struct Predicted
+    {
+        Alignment::Correction correction;
+        double mpta = 0.0;
+        bool scaled = false;
+        // The analysis's plateau, medial edge first.
+        QLineF plateau;
+        bool operator==(const Predicted &o) const;
+    };
     // What the inputs were when last read: the plan redraws when any of it
     // changes.
     struct Reading
@@ -140,14 +178,16 @@ private:
         QPointF towardLeft{ 1, 0 };
         double mmPerPixel = 0.0;
         Planning::OsteotomyResult result;
+        Predicted predicted;
 
         // Every field, named by the bindings: one added above stops this
         // building until it is compared too.
         bool operator==(const Reading &o) const
         {
-            const auto &[a1, a2, a3, a4, a5, a6, a7, a8, a9, a10] = *this;
-            const auto &[b1, b2, b3, b4, b5, b6, b7, b8, b9, b10] = o;
-            return std::tie(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10) == std::tie(b1, b2, b3, b4, b5, b6, b7, b8, b9, b10);
+            const auto &[a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11] = *this;
+            const auto &[b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11] = o;
+            return std::tie(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11)
+                == std::tie(b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11);
         }
         bool operator!=(const Reading &o) const { return !(*this == o); }
     };
@@ -156,6 +196,9 @@ private:
     enum class DragPart { None, Hinge, CutStart };
     DragPart m_dragging = DragPart::None;
     OutlinedText m_text;
+    // The predicted MPTA, in its norm's colour, under the reading.
+    OutlinedText m_predictedText;
+    QColor m_predictedColour;
     // The warning, in its own colour, under the reading.
     OutlinedText m_warning;
     // What takes presses, made again after a change: the scene asks for it

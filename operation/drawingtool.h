@@ -21,7 +21,7 @@ public:
     ~DrawingTool() override;
 
     // What the status line says when the tool is chosen.
-    QString chosenTip() const { return m_chosenTip; }
+    virtual QString chosenTip() const { return m_chosenTip; }
     virtual void press(QPointF pos) = 0;
     virtual void move(QPointF pos);
     virtual void release();

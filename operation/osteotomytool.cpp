@@ -1,5 +1,8 @@
 #include "operation/osteotomytool.h"
 
+#include <QLineF>
+
+#include "items/leganalysisitem.h"
 #include "items/osteotomyitem.h"
 #include "operation/toolhost.h"
 #include "plan/plan.h"
@@ -10,9 +13,46 @@ OsteotomyTool::OsteotomyTool(ToolHost *toolHost)
 {
 }
 
+QString OsteotomyTool::chosenTip() const
+{
+    // An analysis gives the weight-bearing line and the plateau: the hinge
+    // comes first.
+    if (host->plan() && analysisNear(QPointF()) != 0)
+        return frameText("请单击铰链点！");
+    return DrawingTool::chosenTip();
+}
+
+quint64 OsteotomyTool::analysisNear(const QPointF &at) const
+{
+    // Of several legs on one film, the one whose knee the hinge is placed at.
+    quint64 nearest = 0;
+    double best = 0.0;
+    for (const IItemQGraphics *e : host->plan()->elements()) {
+        const LegAnalysisItem *analysis = LegAnalysisItem::from(e);
+        if (!analysis || !analysis->isVisible() || !analysis->lacking().isEmpty() || !host->plan()->isFinished(e))
+            continue;
+        const double distance = QLineF(analysis->result().leg.knee, at).length();
+        if (nearest == 0 || distance < best) {
+            nearest = analysis->elementId();
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void OsteotomyTool::press(QPointF pos)
 {
     Plan *plan = host->plan();
+    if (m_step == 0 && analysisNear(QPointF()) != 0) {
+        const QPointF at = host->toScene(pos);
+        m_analysis = analysisNear(at);
+        m_hinge = at;
+        m_marks.add(plan->scene(), at);
+        m_step = 3;
+        host->tip(TipLevel::Done, frameText("请单击截骨线起点！"));
+        Q_EMIT wantsNextPress(this);
+        return;
+    }
     if (m_step == 0) {
         IItemQGraphics *line = nullptr;
         for (IItemQGraphics *e : host->elementsAt(pos)) {
@@ -66,7 +106,10 @@ void OsteotomyTool::press(QPointF pos)
         return;
     }
     auto *osteotomy = new OsteotomyItem;
-    osteotomy->setInputs(m_line, m_ruler);
+    if (m_analysis != 0)
+        osteotomy->setAnalysis(m_analysis);
+    else
+        osteotomy->setInputs(m_line, m_ruler);
     osteotomy->setHinge(m_hinge);
     osteotomy->setCutStart(at);
     cancel();
@@ -90,13 +133,14 @@ void OsteotomyTool::press(QPointF pos)
 void OsteotomyTool::cancel()
 {
     m_step = 0;
-    m_line = m_ruler = 0;
+    m_line = m_ruler = m_analysis = 0;
     m_marks.clear();
 }
 
 void OsteotomyTool::forget(IItemQGraphics *item)
 {
     // An input deleted while the plan was being picked: start again.
-    if (item && m_step > 0 && (item->elementId() == m_line || item->elementId() == m_ruler))
+    if (item && m_step > 0
+        && (item->elementId() == m_line || item->elementId() == m_ruler || item->elementId() == m_analysis))
         cancel();
 }

@@ -3,6 +3,7 @@
 #include "panels/itempropertyframeform.h"
 #include "imaging/filetext.h"
 #include "items/leganalysisitem.h"
+#include "items/osteotomyitem.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -52,8 +53,15 @@ void ItemPropertyFramePrivate::showReading()
 {
     if (!current)
         return;
-    ui->m_qlReading_ItemProperty->setText(current->readingText());
     const bool plan = current->features() & IItemQGraphics::Planned;
+    // A plan on a leg's analysis: its predicted values apart, each in its
+    // norm's colour as the analysis gives its own.
+    const OsteotomyItem *osteotomy = plan ? OsteotomyItem::from(current) : nullptr;
+    const bool predicts = osteotomy && osteotomy->predicts();
+    ui->m_qlReading_ItemProperty->setText(predicts ? osteotomy->planText() : current->readingText());
+    ui->m_qlPredicted_ItemProperty->setVisible(predicts);
+    if (predicts)
+        ui->m_qlPredicted_ItemProperty->setText(valuesHtml(osteotomy->predictedLines()));
     const QString warning = current->warningText();
     ui->m_qlWarning_ItemProperty->setText(warning);
     ui->m_qlWarning_ItemProperty->setVisible(!warning.isEmpty());
@@ -65,7 +73,8 @@ void ItemPropertyFramePrivate::showReading()
     }
     // The leg is asked where the file does not say it; the answer can be
     // changed there. A file's word is not the user's to overrule.
-    const bool ask = plan && !current->legFromFile();
+    // A plan on a leg's analysis takes the analysis's leg: asked there.
+    const bool ask = plan && !current->legFromFile() && !(osteotomy && osteotomy->onAnalysis());
     ui->m_qfLeg_ItemProperty->setVisible(ask);
     ui->m_qlLegHint_ItemProperty->setVisible(ask);
     if (ask) {
@@ -75,6 +84,19 @@ void ItemPropertyFramePrivate::showReading()
     }
     ui->m_btnReversePlateau_ItemProperty->setVisible(plan && current->plateauReversed());
     showAnalysis();
+}
+
+QString ItemPropertyFramePrivate::valuesHtml(const QVector<LegAnalysisItem::Line> &lines)
+{
+    QStringList rows;
+    for (const LegAnalysisItem::Line &line : lines) {
+        const QColor colour = line.norm == Alignment::NormState::Inside    ? LegAnalysisItem::kInside
+            : line.norm == Alignment::NormState::Outside ? LegAnalysisItem::kOutside
+                                                         : QColor();
+        const QString text = (line.label + QLatin1Char(' ') + line.text).toHtmlEscaped();
+        rows << (colour.isValid() ? QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text) : text);
+    }
+    return rows.join(QStringLiteral("<br>"));
 }
 
 void ItemPropertyFramePrivate::showAnalysis()
@@ -97,15 +119,7 @@ void ItemPropertyFramePrivate::showAnalysis()
     }
     if (!reads)
         return;
-    QStringList rows;
-    for (const LegAnalysisItem::Line &line : analysis->lines()) {
-        const QColor colour = line.norm == Alignment::NormState::Inside    ? LegAnalysisItem::kInside
-            : line.norm == Alignment::NormState::Outside ? LegAnalysisItem::kOutside
-                                                         : QColor();
-        const QString text = (line.label + QLatin1Char(' ') + line.text).toHtmlEscaped();
-        rows << (colour.isValid() ? QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text) : text);
-    }
-    ui->m_qlAnalysisValues_ItemProperty->setText(rows.join(QStringLiteral("<br>")));
+    ui->m_qlAnalysisValues_ItemProperty->setText(valuesHtml(analysis->lines()));
     QStringList advice{ ItemPropertyFrame::tr("畸形来源：%1").arg(analysis->sourceText()), analysis->adviceText() };
     if (!analysis->predictionText().isEmpty())
         advice << analysis->predictionText();

@@ -3,6 +3,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QVector>
+
+#include "items/leganalysisitem.h"
 
 class Calibration;
 class IItemQGraphics;
@@ -28,6 +31,8 @@ public:
     void showReading();
     // A leg's analysis in its own section; the plain reading for anything else.
     void showAnalysis();
+    // Values a line each, in their norms' colours (none for a value with no norm).
+    static QString valuesHtml(const QVector<LegAnalysisItem::Line> &lines);
     void onTargetEdited(double percent);
     void onScaleEdited(double percent);
     void onDeleteClicked();

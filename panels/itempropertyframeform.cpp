@@ -128,6 +128,14 @@ QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
     m_qlReading_ItemProperty->setWordWrap(true);
     m_qlReading_ItemProperty->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_qlReading_ItemProperty);
+    // What a plan on a leg's analysis predicts, each value in its norm's
+    // colour; hidden for every other plan and kind.
+    m_qlPredicted_ItemProperty = FormHelpers::label(section, "m_qlPredicted_ItemProperty", QString());
+    m_qlPredicted_ItemProperty->setWordWrap(true);
+    m_qlPredicted_ItemProperty->setTextFormat(Qt::RichText);
+    m_qlPredicted_ItemProperty->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_qlPredicted_ItemProperty->hide();
+    layout->addWidget(m_qlPredicted_ItemProperty);
     // What the plan warns of, in the status line's warning colour.
     m_qlWarning_ItemProperty = FormHelpers::label(section, "m_qlWarning_ItemProperty", QString());
     m_qlWarning_ItemProperty->setWordWrap(true);

@@ -33,6 +33,7 @@ public:
     QLabel *m_qlTarget_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsTarget_ItemProperty = nullptr;
     QLabel *m_qlWarning_ItemProperty = nullptr;
+    QLabel *m_qlPredicted_ItemProperty = nullptr;
     // A leg's analysis: each value against its norm, where a deviation
     // comes from and the advice.
     QFrame *m_qfAnalysis_ItemProperty = nullptr;

@@ -85,6 +85,11 @@ QList<QPair<QString, QString>> osteotomySummary(const IItemQGraphics &element, d
     lines << qMakePair(r.closing ? tableText("楔形底边") : tableText("张开宽度"), length(r.gap));
     lines << qMakePair(tableText("铰链距平台"), length(plan.hingeDepth()));
     lines << qMakePair(tableText("比例来源"), mmPerPixel > 0 ? scaleSource : tableText("未标定"));
+    // On a leg's analysis: what the correction leaves, as the panel says it.
+    for (const LegAnalysisItem::Line &line : plan.predictedLines())
+        lines << qMakePair(line.label, line.text);
+    if (plan.onAnalysis() && !plan.predicts())
+        lines << qMakePair(tableText("预计"), LegAnalysisItem::faultText(plan.prediction().fault));
     if (!plan.warningText().isEmpty())
         lines << qMakePair(tableText("警告"), plan.warningText());
     return lines;
@@ -126,6 +131,9 @@ QList<QPair<QString, QString>> analysisSummary(const IItemQGraphics &element, do
 const QVector<ElementKind> &ElementKinds::all()
 {
     static const QString straight = QStringList{ kLine, kCirclePointLine, kRuler }.join(QLatin1Char('|'));
+    // A plan is built on a weight-bearing line and a plateau ruler, or on a
+    // leg's analysis alone (its only input).
+    static const QString osteotomyOn = QStringList{ kCirclePointLine, kLegAnalysis }.join(QLatin1Char('|'));
     // Both kinds of line are "直线" in the delete tip, as they always were.
     static const QVector<ElementKind> kinds = {
         // Its ends may hang on landmarks ("attachedTo", left out while free).
@@ -159,7 +167,7 @@ const QVector<ElementKind> &ElementKinds::all()
           { "inputs", "firstPick", "secondPick" }, 0, { straight, straight }, nullptr,
           []() -> IItemQGraphics * { return new LinesAngleItem; }, nullptr, nullptr },
         { ElementType::Osteotomy, kOsteotomy, KIND_NAME("截骨规划"), DELETED_TIP("删除截骨规划成功！"),
-          { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0, { kCirclePointLine, kRuler }, nullptr,
+          { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0, { osteotomyOn, kRuler }, nullptr,
           []() -> IItemQGraphics * { return new OsteotomyItem; }, nullptr, osteotomySummary },
         // Made by no tool of its own yet; the table gives it its row.
         { ElementType::Landmark, kLandmark, KIND_NAME("标志点"), DELETED_TIP("删除标志点成功！"), { "position" }, 0,

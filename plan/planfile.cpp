@@ -144,17 +144,23 @@ const std::vector<Field> &fields()
         boolField("equalSides", &ElementState::equalSided),
         boolField("zeroAtEnd", &ElementState::reversed),
         // The elements it is built on, by their number in the list (from 1;
-        // 0 for one that was deleted).
+        // 0 for one that was deleted): two, or one for a plan on a leg's
+        // analysis (which kinds may have one is checked with the kinds).
         { "inputs",
           [](JsonWriter &w, const ElementState &s) {
-              w.numbers({ double(s.inputs.value(0)), double(s.inputs.value(1)) });
+              if (s.inputs.size() == 1)
+                  w.numbers({ double(s.inputs.value(0)) });
+              else
+                  w.numbers({ double(s.inputs.value(0)), double(s.inputs.value(1)) });
           },
           [](const QJsonValue &v, ElementState *s) {
               double rows[2];
-              if (!readNumbers(v, 2, rows, PlanFile::kMaxElements))
+              const int count = v.isArray() && v.toArray().size() == 1 ? 1 : 2;
+              if (!readNumbers(v, count, rows, PlanFile::kMaxElements))
                   return false;
               s->inputs.clear();
-              for (double row : rows) {
+              for (int i = 0; i < count; ++i) {
+                  const double row = rows[i];
                   if (row < 0 || row != std::floor(row))
                       return false;
                   s->inputs << quint64(row);
@@ -384,6 +390,9 @@ int versionNeeded(const PlanDocument &plan)
     for (const PlanDocument::Element &e : plan.elements) {
         if (e.kind == QLatin1String("landmark") || e.kind == QLatin1String("legAnalysis"))
             return 3;
+        // A plan on an analysis whose analysis was deleted: one input.
+        if (e.kind == QLatin1String("osteotomy") && e.state.inputs.size() == 1)
+            return 3;
     }
     for (const PlanDocument::Element &e : plan.elements) {
         if (!e.state.inputs.isEmpty())
@@ -450,6 +459,22 @@ QString checkInputs(const PlanDocument &plan)
     for (int i = 0; i < plan.elements.size(); ++i) {
         const PlanDocument::Element &e = plan.elements.at(i);
         const QStringList wanted = ElementKinds::inputKinds(e.kind);
+        // A kind that may be built on a leg's analysis takes it alone, in
+        // place of all its other inputs; any other count is the kind's own.
+        const QString analysis = QStringLiteral("legAnalysis");
+        const bool mayBeOnAnalysis = wanted.value(0).split(QLatin1Char('|')).contains(analysis);
+        if (!e.state.inputs.isEmpty() && e.state.inputs.size() != wanted.size()) {
+            const quint64 only = e.state.inputs.value(0);
+            const bool onAnalysis = mayBeOnAnalysis && e.state.inputs.size() == 1
+                && (only == 0 || (only <= quint64(plan.elements.size()) && plan.elements.at(int(only - 1)).kind == analysis));
+            if (!onAnalysis)
+                return tr("第 %1 个元素所依据的元素无效").arg(i + 1);
+        } else if (mayBeOnAnalysis && e.state.inputs.size() > 1) {
+            for (quint64 row : e.state.inputs) {
+                if (row != 0 && row <= quint64(plan.elements.size()) && plan.elements.at(int(row - 1)).kind == analysis)
+                    return tr("第 %1 个元素所依据的元素无效").arg(i + 1);
+            }
+        }
         for (int k = 0; k < e.state.inputs.size(); ++k) {
             const quint64 row = e.state.inputs.at(k);
             if (row == 0)

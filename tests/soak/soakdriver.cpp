@@ -35,6 +35,7 @@
 #include "canvas/namelabel.h"
 #include "items/angleitem.h"
 #include "items/landmarkitem.h"
+#include "items/leganalysisitem.h"
 #include "items/linesangleitem.h"
 #include "items/osteotomyitem.h"
 #include "plan/calibration.h"
@@ -1453,9 +1454,13 @@ void SoakDriver::planWithTools(const SoakAction &act)
     if (plan->elements().size() > before)
         ++inputsDrawn;
 
-    // Straight elements, and circle-point lines and rulers, as they stand.
+    // Straight elements, and circle-point lines and rulers, as they stand;
+    // whether a leg's analysis reads (the osteotomy then plans on it).
     QList<IItemQGraphics *> straight, lines, rulers;
+    bool analysisReads = false;
     for (IItemQGraphics *e : plan->elements()) {
+        if (const LegAnalysisItem *analysis = LegAnalysisItem::from(e))
+            analysisReads = analysisReads || (analysis->isVisible() && analysis->lacking().isEmpty());
         if (!e->isVisible() || !(e->features() & IItemQGraphics::Measured) || plan->endsOf(e).length() < 30)
             continue;
         straight << e;
@@ -1478,6 +1483,11 @@ void SoakDriver::planWithTools(const SoakAction &act)
         clickAt(onIt(first, act.n));
         clickAt(onIt(second, act.n / 3));
 
+    } else if (act.n % 2 == 1 && analysisReads) {
+        // A leg's analysis gives the line and the plateau: the hinge, the cut.
+        QTest::keyClick(window, ToolKinds::of(ToolId::Osteotomy)->key);
+        clickAt(act.a);
+        clickAt(act.b);
     } else if (act.n % 2 == 1 && !lines.isEmpty() && !rulers.isEmpty()) {
         QTest::keyClick(window, ToolKinds::of(ToolId::Osteotomy)->key);
         clickAt(onIt(lines.at(act.n % lines.size()), act.n));
@@ -1497,6 +1507,30 @@ void SoakDriver::planWithTools(const SoakAction &act)
         if (act.n % 5 != 0 && reverse && reverse->isVisible())
             QTest::mouseClick(reverse, Qt::LeftButton);
     }
+}
+
+QString SoakDriver::plannedOnAnalysis(const OsteotomyItem *osteotomy) const
+{
+    // Made from the analysis's own points, its WBL at the target and its
+    // MPTA the analysis's turned by the correction; no value from nothing.
+    const auto *analysis = LegAnalysisItem::from(operation->plan()->finishedElement(osteotomy->analysis()));
+    if (!analysis || !analysis->isVisible() || !analysis->lacking().isEmpty())
+        return "an osteotomy plan shows numbers without the analysis it is built on";
+    const Alignment::Leg &leg = analysis->result().leg;
+    const Planning::OsteotomyResult &r = osteotomy->result();
+    if (r.hip != leg.hip || r.ankle != leg.ankle)
+        return "an osteotomy on an analysis is made from other points than the analysis's";
+    if (osteotomy->leg() != analysis->leg())
+        return "an osteotomy on an analysis plans for the other leg";
+    if (!osteotomy->predicts())
+        return QString();
+    const Alignment::Correction &c = osteotomy->prediction();
+    if (!(std::fabs(c.wblAfter.value - osteotomy->target() * 100.0) < 1e-6))
+        return QString("an osteotomy predicts WBL %1 for the target %2").arg(c.wblAfter.value).arg(osteotomy->target() * 100.0);
+    if (!(std::fabs(c.mptaAfter - (analysis->result().mpta.value + c.alpha)) < 1e-9)
+        || !(std::fabs(std::fabs(c.alpha) - std::fabs(r.alpha)) < 1e-9))
+        return QString("an osteotomy predicts MPTA %1 from %2 and α %3").arg(c.mptaAfter).arg(analysis->result().mpta.value).arg(c.alpha);
+    return QString();
 }
 
 QString SoakDriver::derivedShown() const
@@ -1540,6 +1574,12 @@ QString SoakDriver::derivedShown() const
             if (!r.ok() || std::isnan(osteotomy->shownAngle())) {
                 if (std::isfinite(osteotomy->shownAngle()) || std::isfinite(osteotomy->shownLength()))
                     return "an osteotomy plan that cannot be made shows numbers";
+                continue;
+            }
+            if (osteotomy->onAnalysis()) {
+                const QString problem = plannedOnAnalysis(osteotomy);
+                if (!problem.isEmpty())
+                    return problem;
                 continue;
             }
             QPointF hip, ankle;

@@ -11,6 +11,7 @@
 
 class IItemQGraphics;
 class MainGuide;
+class OsteotomyItem;
 class RecoveryFile;
 class OpertaionFrame;
 
@@ -90,6 +91,8 @@ private:
     // Empty when every element built on others shows the geometry of its
     // inputs (never a number that is not finite), else what differs.
     QString derivedShown() const;
+    // A plan on a leg's analysis: made from its points, predicting the geometry.
+    QString plannedOnAnalysis(const OsteotomyItem *osteotomy) const;
     // What selecting this element announces: a vertex circle's line.
     IItemQGraphics *announced(IItemQGraphics *element) const;
     // Undoes everything, redoes everything, and says what differs from the

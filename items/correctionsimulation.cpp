@@ -120,68 +120,91 @@ void CorrectionSimulation::readScene()
     }
     if (landmarks == m_landmarks && lines == m_lines)
         return;
+    const Drawn before = drawnPart();
     m_landmarks = landmarks;
     m_lines = lines;
-    update();
+    repaint(before);
 }
 
 void CorrectionSimulation::compute()
 {
-    prepareGeometryChange();
+    // What was drawn before, repainted with what is drawn now; the rest of
+    // the image stays (a drag turns the distal part, the hip end keeps).
+    const Drawn before = drawnPart();
     m_shows = false;
     m_turn = QTransform();
     m_degrees = 0.0;
     m_distal.clear();
-    m_bounds = QRectF();
     if (m_back)
         m_imageRect = m_back->mapRectToScene(m_back->boundingRect());
+    QRectF bounds;
     const Planning::OsteotomyResult &r = m_result;
-    if (!m_reads || !r.ok() || m_imageRect.isEmpty() || !finite(m_hinge) || !finite(m_cutStart) || !finite(r.ankle)
-        || !finite(r.plannedAnkle) || !finite(r.hip)) {
-        update();
-        return;
-    }
     const QPointF along = m_cutStart - m_hinge;
     const QPointF fromHinge = r.ankle - m_hinge, toPlanned = r.plannedAnkle - m_hinge;
     const double length = std::hypot(along.x(), along.y());
+    const bool given = m_reads && r.ok() && !m_imageRect.isEmpty() && finite(m_hinge) && finite(m_cutStart)
+        && finite(r.ankle) && finite(r.plannedAnkle) && finite(r.hip);
     // The side of the ankle, from the geometry; an ankle on the cut line
     // has no side to turn.
-    const double side = cross(along, fromHinge);
-    if (length < 1e-6 || std::hypot(fromHinge.x(), fromHinge.y()) < 1e-6 || std::hypot(toPlanned.x(), toPlanned.y()) < 1e-6
-        || std::fabs(side) < 1e-9 * length) {
-        update();
-        return;
+    if (given && length >= 1e-6 && std::hypot(fromHinge.x(), fromHinge.y()) >= 1e-6
+        && std::hypot(toPlanned.x(), toPlanned.y()) >= 1e-6 && std::fabs(cross(along, fromHinge)) >= 1e-9 * length) {
+        // The turn that takes the ankle onto the planned line, read from the
+        // two points rather than from a sign convention of the plan's angle.
+        const double radians
+            = std::atan2(cross(fromHinge, toPlanned), fromHinge.x() * toPlanned.x() + fromHinge.y() * toPlanned.y());
+        const QPointF d = along / length;
+        QPointF n(-d.y(), d.x());
+        if (n.x() * fromHinge.x() + n.y() * fromHinge.y() < 0)
+            n = -n;
+        // The half-plane as a quadrilateral larger than the image, cut to it.
+        double reach = 0;
+        for (const QPointF &corner : { m_imageRect.topLeft(), m_imageRect.topRight(), m_imageRect.bottomLeft(),
+                                       m_imageRect.bottomRight() })
+            reach = std::max(reach, QLineF(m_hinge, corner).length());
+        const QPolygonF half(QVector<QPointF>{ m_hinge - d * 2 * reach, m_hinge + d * 2 * reach,
+                                               m_hinge + d * 2 * reach + n * 2 * reach, m_hinge - d * 2 * reach + n * 2 * reach });
+        m_distal = half.intersected(QPolygonF(m_imageRect));
+        if (std::isfinite(radians) && !m_distal.isEmpty()) {
+            m_turn = QTransform().translate(m_hinge.x(), m_hinge.y()).rotateRadians(radians).translate(-m_hinge.x(), -m_hinge.y());
+            m_degrees = radians * 180.0 / M_PI;
+            m_shows = true;
+            // Whatever the turn, the image within its reach about the hinge:
+            // the bounds stay while only the turn changes.
+            bounds = m_imageRect.united(QRectF(m_hinge - QPointF(reach, reach), m_hinge + QPointF(reach, reach)));
+            // The strokes and rings of constant screen size, at a small scale.
+            const double pad = 0.05 * std::hypot(m_imageRect.width(), m_imageRect.height()) + 20;
+            bounds.adjust(-pad, -pad, pad, pad);
+        }
     }
-    // The turn that takes the ankle onto the planned line, read from the two
-    // points rather than from a sign convention of the plan's angle.
-    const double radians = std::atan2(cross(fromHinge, toPlanned), fromHinge.x() * toPlanned.x() + fromHinge.y() * toPlanned.y());
-    if (!std::isfinite(radians)) {
-        update();
-        return;
+    if (!m_shows)
+        m_distal.clear();
+    if (bounds != m_bounds) {
+        prepareGeometryChange();
+        m_bounds = bounds;
     }
-    const QPointF d = along / length;
-    QPointF n(-d.y(), d.x());
-    if (n.x() * fromHinge.x() + n.y() * fromHinge.y() < 0)
-        n = -n;
-    // The half-plane as a quadrilateral larger than the image, cut to it.
-    const QRectF all = m_imageRect.united(QRectF(m_hinge, QSizeF(1, 1)));
-    const double reach = 4 * (std::hypot(all.width(), all.height()) + std::fabs(m_hinge.x() - all.center().x())
-                              + std::fabs(m_hinge.y() - all.center().y()));
-    const QPolygonF half(QVector<QPointF>{ m_hinge - d * reach, m_hinge + d * reach, m_hinge + d * reach + n * reach,
-                                           m_hinge - d * reach + n * reach });
-    m_distal = half.intersected(QPolygonF(m_imageRect));
-    if (m_distal.isEmpty()) {
-        update();
-        return;
-    }
-    m_turn = QTransform().translate(m_hinge.x(), m_hinge.y()).rotateRadians(radians).translate(-m_hinge.x(), -m_hinge.y());
-    m_degrees = radians * 180.0 / M_PI;
-    m_shows = true;
-    m_bounds = m_imageRect.united(m_turn.map(m_distal).boundingRect()).united(QRectF(r.hip, r.plannedAnkle).normalized());
-    // The strokes and rings of constant screen size, at a small scale.
+    repaint(before);
+}
+
+void CorrectionSimulation::repaint(const Drawn &before)
+{
+    const Drawn now = drawnPart();
+    // Apart: the planned line's column and the turned part need not make
+    // one rectangle spanning the image.
+    update(before.turned.united(now.turned));
+    update(before.line);
+    update(now.line);
+}
+
+CorrectionSimulation::Drawn CorrectionSimulation::drawnPart() const
+{
+    if (!m_shows)
+        return {};
     const double pad = 0.05 * std::hypot(m_imageRect.width(), m_imageRect.height()) + 20;
-    m_bounds.adjust(-pad, -pad, pad, pad);
-    update();
+    // The turned landmarks and lines lie in the turned part: they are drawn
+    // clipped to it.
+    const QRectF turned = m_distal.boundingRect().united(m_turn.map(m_distal).boundingRect());
+    const QRectF line = QRectF(m_result.hip, m_turn.map(m_result.ankle)).normalized();
+    return { turned.adjusted(-pad, -pad, pad, pad), line.adjusted(-pad, -pad, pad, pad) };
 }
 
 bool CorrectionSimulation::isDistal(const QPointF &p) const

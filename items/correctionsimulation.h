@@ -76,6 +76,15 @@ public:
 
 private:
     void compute();
+    // The parts of the scene drawn now, in scene coordinates: the turned
+    // part with what turns with it, and the planned line.
+    struct Drawn
+    {
+        QRectF turned, line;
+    };
+    Drawn drawnPart() const;
+    // Those parts before and now, drawn again.
+    void repaint(const Drawn &before);
 
     bool m_reads = false;
     QPointF m_hinge, m_cutStart;

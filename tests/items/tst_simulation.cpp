@@ -126,10 +126,21 @@ struct SimulatedKnee
         painter.end();
         return out;
     }
-    // The copied picture.
+    // The copied picture, as Ctrl+C makes it in bands, and a part of it
+    // as the page enlarges one (here at its own size).
     QImage copied() const
     {
         return PlanImage::render(picture, kImage, plan.finishedItems(), ScreenColours::kNormal, QPainter::Antialiasing);
+    }
+    QImage copiedInBands() const
+    {
+        return PlanImage::renderInBands(picture, kImage, plan.finishedItems(), ScreenColours::kNormal,
+                                        QPainter::Antialiasing, [](int, int) { return true; });
+    }
+    QImage pagePart() const
+    {
+        return PlanImage::renderRegion(picture, kImage, kImage, picture.size(), plan.finishedItems(),
+                                       ScreenColours::kNormal, QPainter::Antialiasing, 1.0);
     }
 
     QGraphicsScene scene;
@@ -251,7 +262,10 @@ void tst_Simulation::markLandsWhereTheTurnPutsIt()
     {
         const char *what;
         QImage image;
-    } shown[] = { { "canvas", knee.canvas() }, { "copied picture", knee.copied() } };
+    } shown[] = { { "canvas", knee.canvas() },
+                  { "copied picture", knee.copied() },
+                  { "copy made in bands", knee.copiedInBands() },
+                  { "page's view of a part", knee.pagePart() } };
     for (const auto &s : shown) {
         QVERIFY2(!s.image.isNull(), s.what);
         // The mark where the turn puts it (or in place, proximal, unless the

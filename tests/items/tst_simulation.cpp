@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
+#include "panels/itempropertyframe.h"
 #include "plan/plan.h"
 #include "plan/planeditor.h"
 #include "plan/readings.h"
@@ -222,6 +225,7 @@ private slots:
     void dragMovesTheSimulatedPicture();
     void nothingWhereItShouldNotShow_data();
     void nothingWhereItShouldNotShow();
+    void panelSwitchesItForAPlanThatReads();
 };
 
 void tst_Simulation::markLandsWhereTheTurnPutsIt_data()
@@ -451,6 +455,48 @@ void tst_Simulation::nothingWhereItShouldNotShow()
         QVERIFY(plan->simulation() && plan->simulation()->shows());
         QVERIFY(greyAt(knee.canvas(), landed) >= kMark - 12);
     }
+}
+
+void tst_Simulation::panelSwitchesItForAPlanThatReads()
+{
+    const QPointF mark(-120, 250);
+    SimulatedKnee knee({ mark });
+    OsteotomyItem *plan = knee.osteotomy;
+    ItemPropertyFrame panel;
+    panel.resize(320, 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *box = panel.findChild<QCheckBox *>("m_cbSimulate_ItemProperty");
+    QVERIFY(box);
+    // Not for another kind.
+    panel.slot_OnElementSelected(knee.landmarks.first());
+    QVERIFY(!box->isVisible());
+    panel.slot_OnElementSelected(plan);
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->text(), QStringLiteral("模拟矫正"));
+    // At the end of the plan's section.
+    auto *section = panel.findChild<QFrame *>("m_qfPlan_ItemProperty");
+    for (QWidget *w : section->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != box && w->isVisible())
+            QVERIFY2(w->geometry().bottom() < box->geometry().top(), qPrintable(w->objectName()));
+    const int steps = knee.plan.history()->count();
+    const QPointF landed = turned(mark, plan->hinge(), plan->result().alpha);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(plan->simulated());
+    QVERIFY(greyAt(knee.canvas(), landed) >= kMark - 12);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    QVERIFY(!plan->simulated());
+    QCOMPARE(greyAt(knee.canvas(), landed), kBackground);
+    // A way of looking, not an edit.
+    QCOMPARE(knee.plan.history()->count(), steps);
+    // A plan that cannot be made has nothing to simulate.
+    knee.ruler->setVisible(false);
+    knee.moved(knee.ruler);
+    panel.slot_OnElementSelected(plan);
+    QVERIFY(!plan->reads());
+    QVERIFY(!box->isVisible());
 }
 
 QTEST_MAIN(tst_Simulation)

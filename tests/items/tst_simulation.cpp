@@ -119,10 +119,11 @@ struct SimulatedKnee
     // As a drag's step ends: the element moved, then the plan follows.
     void moved(IItemQGraphics *e) { plan.reshaped(e); }
 
-    // The canvas as the scene draws it, one image pixel to one pixel.
-    QImage canvas()
+    // The canvas as the scene draws it, one image pixel to one pixel (or
+    // smaller, drawn from the image's smaller copies).
+    QImage canvas(double scale = 1.0)
     {
-        QImage out(picture.size(), QImage::Format_RGB32);
+        QImage out(picture.size() * scale, QImage::Format_RGB32);
         out.fill(Qt::black);
         QPainter painter(&out);
         scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(out.size())), kImage, Qt::IgnoreAspectRatio);
@@ -186,7 +187,8 @@ bool distalOf(const OsteotomyItem *plan, const QPointF &p)
 // pixels around it.
 int greyAt(const QImage &image, const QPointF &scenePoint)
 {
-    const QPoint c = (scenePoint - kImage.topLeft()).toPoint();
+    const double scale = image.width() / kImage.width();
+    const QPoint c = ((scenePoint - kImage.topLeft()) * scale).toPoint();
     int sum = 0, n = 0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
@@ -267,6 +269,7 @@ void tst_Simulation::markLandsWhereTheTurnPutsIt()
         const char *what;
         QImage image;
     } shown[] = { { "canvas", knee.canvas() },
+                  { "canvas at half size", knee.canvas(0.5) },
                   { "copied picture", knee.copied() },
                   { "copy made in bands", knee.copiedInBands() },
                   { "page's view of a part", knee.pagePart() } };
@@ -277,9 +280,12 @@ void tst_Simulation::markLandsWhereTheTurnPutsIt()
         if (kImage.adjusted(6, 6, -6, -6).contains(landed) && (distal || expectedAt(plan, mark, mark) == kMark))
             QVERIFY2(greyAt(s.image, landed) >= kMark - 12,
                      qPrintable(QStringLiteral("%1: %2 at the turned mark").arg(s.what).arg(greyAt(s.image, landed))));
-        // Its old place: bare and dimmed, or covered by the turned part.
+        // Its old place: bare and dimmed, or covered by the turned part (at
+        // one image pixel a pixel: smaller, the plan's texts of constant
+        // size reach over it).
         const int expected = expectedAt(plan, mark, mark);
-        QVERIFY2(std::abs(greyAt(s.image, mark) - expected) <= 6,
+        if (s.image.width() == int(kImage.width()))
+            QVERIFY2(std::abs(greyAt(s.image, mark) - expected) <= 6,
                  qPrintable(QStringLiteral("%1: %2 at the mark's place, %3 expected").arg(s.what).arg(greyAt(s.image, mark)).arg(expected)));
     }
     if (!distal)

@@ -10,6 +10,8 @@
 #include "items/outlinedtext.h"
 #include "items/planning.h"
 
+class CorrectionSimulation;
+
 // An opening (or closing) wedge osteotomy planned about a hinge: built on
 // the weight-bearing line (a circle-point line from the hip centre to the
 // ankle centre) and the plateau ruler (0 % at the medial edge), with the
@@ -17,8 +19,6 @@
 // cut, the planned line through the target, the planned ankle centre, the
 // wedge, and the correction angle and opening beside the hinge; when the
 // plan cannot be made it draws only what the user placed and says why.
-class CorrectionSimulation;
-
 class OsteotomyItem : public QObject, public IItemQGraphics
 {
     Q_OBJECT

@@ -84,6 +84,15 @@ void CorrectionSimulation::setPicture(const QImage &picture, const QRectF &place
     compute();
 }
 
+void CorrectionSimulation::setStrokeScale(double viewScale)
+{
+    const double scale = std::isfinite(viewScale) && viewScale > 0 ? viewScale : 0.0;
+    if (scale == m_strokeScale)
+        return;
+    m_strokeScale = scale;
+    update();
+}
+
 void CorrectionSimulation::readScene()
 {
     QVector<QPointF> landmarks;
@@ -250,7 +259,7 @@ void CorrectionSimulation::paint(QPainter *painter, const QStyleOptionGraphicsIt
 {
     if (!m_shows)
         return;
-    const double k = 1.0 / scaleOf(painter);
+    const double k = 1.0 / (m_strokeScale > 0 ? m_strokeScale : scaleOf(painter));
     QPainterPath distal;
     distal.addPolygon(m_distal);
     distal.closeSubpath();

@@ -51,6 +51,10 @@ public:
     // The landmarks and the analyses in its scene read again: what turns
     // with the distal part.
     void readScene();
+    // Strokes and rings as a view of this scale draws them (a printed page
+    // draws them wider than the image's own pixels); 0, the default: of
+    // constant size on the device it paints on, as on the canvas.
+    void setStrokeScale(double viewScale);
 
     bool shows() const { return m_shows; }
     // The turn about the hinge that takes the ankle to the planned ankle,
@@ -100,6 +104,7 @@ private:
     QTransform m_turn;
     QPolygonF m_distal;
     QRectF m_bounds;
+    double m_strokeScale = 0.0;
 };
 
 #endif // CORRECTIONSIMULATION_H

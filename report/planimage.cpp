@@ -193,6 +193,7 @@ void PlanImage::addCopies(QGraphicsScene *scene, const QList<IItemQGraphics *> &
         auto *simulation = new CorrectionSimulation;
         simulation->setZValue(-1);
         simulation->setPicture(shown, sceneRect);
+        simulation->setStrokeScale(viewScale);
         simulation->setPlan(plan->reads(), plan->hinge(), plan->cutStart(), plan->result());
         scene->addItem(simulation);
         simulation->readScene();

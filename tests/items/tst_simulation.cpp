@@ -132,9 +132,10 @@ struct SimulatedKnee
     }
     // The copied picture, as Ctrl+C makes it in bands, and a part of it
     // as the page enlarges one (here at its own size).
-    QImage copied() const
+    QImage copied(double viewScale = 1.0) const
     {
-        return PlanImage::render(picture, kImage, plan.finishedItems(), ScreenColours::kNormal, QPainter::Antialiasing);
+        return PlanImage::render(picture, kImage, plan.finishedItems(), ScreenColours::kNormal, QPainter::Antialiasing,
+                                 viewScale);
     }
     QImage copiedInBands() const
     {
@@ -342,6 +343,27 @@ void tst_Simulation::plannedLineThroughTheTurnedAnkle()
             inked = c.blue() > 200 && c.red() < 80 && c.green() > 150;
         }
     QVERIFY(inked);
+
+    // On a page the simulation's rings are as large as the page's scale
+    // draws the plan's: at a quarter of the scale, four times the image
+    // pixels. Read down the column through a turned plafond point: from
+    // the ring's top to its bottom.
+    auto ringHeight = [&](const QImage &image) {
+        const QPoint at = (expected.at(1) - kImage.topLeft()).toPoint();
+        int top = -1, bottom = -1;
+        for (int y = at.y() - 60; y <= at.y() + 60; ++y) {
+            const QColor c = image.pixelColor(at.x(), y);
+            if (c.blue() > 200 && c.red() < 80 && c.green() > 150) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    const int small = ringHeight(knee.copied(1.0)), large = ringHeight(knee.copied(0.25));
+    QVERIFY2(small >= 2 * LandmarkItem::kRing && small <= 2 * LandmarkItem::kRing + 4, qPrintable(QString::number(small)));
+    // (The turned ankle's ring, as large, reaches into the column too.)
+    QVERIFY2(large >= 3.5 * small && large <= 6 * small, qPrintable(QStringLiteral("%1 %2").arg(small).arg(large)));
 }
 
 void tst_Simulation::dragMovesTheSimulatedPicture_data()

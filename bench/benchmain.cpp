@@ -276,7 +276,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ "runs", "Turns of each pair (default 5).", "N", "5" });
     parser.addOption({ "data", "Folder for the generated images.", "DIR", QDir::tempPath() + "/calivern-bench" });
-    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12,B13,B16" });
+    parser.addOption({ "only", "Only these benchmarks, e.g. B1,B5 (default all).", "LIST", "B1,B2,B3,B4,B5,B6,B7,B8,B9,B10,B11,B12,B13,B14,B16" });
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
     const QString data = parser.value("data");
@@ -289,15 +289,17 @@ int main(int argc, char *argv[])
                   rgbJpg = data + "/rgb2500x2000.jpg", png16 = data + "/gray16-4096.png",
                   png16big = data + "/gray16-8192.png", dicom16 = data + "/dx16-3000.dcm",
                   dicomJpeg = data + "/dx16-3000-jpeg.dcm", dicomJ2k = data + "/dx16-3000-j2k.dcm",
-                  dicom16big = data + "/dx16-8192.dcm", png64 = data + "/rgba16-4096.png";
+                  dicom16big = data + "/dx16-8192.dcm", png64 = data + "/rgba16-4096.png",
+                  png16leg = data + "/gray16-2000x6000.png";
     // Start-up alone needs no image.
     if (wanted("B1") || wanted("B2") || wanted("B3") || wanted("B4") || wanted("B6") || wanted("B7") || wanted("B8") || wanted("B9")
-        || wanted("B10") || wanted("B11") || wanted("B12") || wanted("B13") || wanted("B16")) {
+        || wanted("B10") || wanted("B11") || wanted("B12") || wanted("B13") || wanted("B14") || wanted("B16")) {
         out << "Making test images in " << data << " ...\n";
         out.flush();
         if (!makeImage(png4k, 4096, 4096, false) || !makeImage(jpg4k, 4096, 4096, false, 92)
             || !makeImage(png8k, 8192, 8192, false) || !makeImage(rgbJpg, 2500, 2000, true, 92)
             || !makeImage16(png16, 4096, 4096) || (wanted("B4") && !makeImage16(png16big, 8192, 8192))
+            || (wanted("B14") && !makeImage16(png16leg, 2000, 6000))
             || (wanted("B4") && !makeImage64(png64, 4096, 4096))
             || ((wanted("B1") || wanted("B4")) && !makeDicom16(dicom16, 3000, 3000))
             || (wanted("B4") && !makeDicom16(dicom16big, 8192, 8192))
@@ -549,6 +551,20 @@ int main(int argc, char *argv[])
         rows << Row{ "B13 drag the ankle circle of a planned osteotomy", "the same step without the plan",
                      median(planned), median(unplanned), "ms",
                      "goal 1.1; 100 elements, an osteotomy plan and two angles between two lines follow it" };
+    }
+
+    // B14: a drag step of the femoral head centre with the leg's analysis, an
+    // osteotomy plan and its simulation on, against the same step with the
+    // plan alone, on a long-leg film at the fitted view.
+    if (wanted("B14")) {
+        QVector<double> simulated, plain;
+        for (int i = 0; i < runs; ++i) {
+            simulated << medianMs(probe({ "drag-simulated", png16leg, "200" }));
+            plain << medianMs(probe({ "drag-unsimulated", png16leg, "200" }));
+        }
+        rows << Row{ "B14 drag the head centre, analysis and simulation on", "the same step with the plan alone",
+                     median(simulated), median(plain), "ms",
+                     "goal 1.3 and one 60 Hz frame (16.7 ms); 2000x6000 16-bit PNG, fitted" };
     }
 
     // B16: plans at the reader's limit. A plan of 10 000 elements of every

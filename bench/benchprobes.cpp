@@ -41,6 +41,9 @@
 #include "items/angleitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
+#include "items/correctionsimulation.h"
+#include "items/landmarkitem.h"
+#include "items/leganalysisitem.h"
 #include "items/osteotomyitem.h"
 #include "items/scalelineitem.h"
 #include "items/selectcircleitem.h"
@@ -453,6 +456,107 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
             std::fprintf(stderr, "the drag left %d of the three planning elements with a reading\n", shown);
             return 1;
         }
+    }
+    return 0;
+}
+
+// B14: a drag step of the femoral head centre (the hip circle of the
+// weight-bearing line the plan is made on) on a long-leg film at the fitted
+// view. With `full`, the leg's nine landmarks and its analysis are there and
+// the plan's simulation is on, so every step plans again and turns the
+// image's distal part anew; without, the same line, ruler and plan alone.
+int simulatedDragProbe(const QString &image, bool full, int repeats)
+{
+    OpertaionFrame *frame = programFrame();
+    if (openThroughProgram(frame, image) < 0)
+        return 1;
+    frame->fitImage();
+    QApplication::processEvents();
+    Plan *plan = frame->plan();
+    ElementsGraphicsView *view = frame->view();
+    QWidget *vp = view->viewport();
+    auto click = [&](const QPointF &s) {
+        const QPoint v = view->mapFromScene(s);
+        mouse(vp, QEvent::MouseButtonPress, v, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, v, Qt::NoButton);
+    };
+    // A left leg centred on the film (the image's centre is the scene's
+    // origin), its medial side to the image's left.
+    const QRectF film = plan->scene()->sceneRect();
+    const double h = film.height();
+    const QPointF hip(0, -0.43 * h), knee(60, 0), ankle(120, 0.45 * h);
+    const QPointF plateau[2] = { QPointF(-70, 20), QPointF(190, 20) };
+    frame->slot_OnAddItem(ToolId::CirclePointLine);
+    click(hip);
+    confirmCircle(plan->pendingCircles().first());
+    click(ankle);
+    confirmCircle(plan->pendingCircles().first());
+    LineItem *line = plan->lines().isEmpty() ? nullptr : plan->lines().last();
+    if (!line || plan->circlesOf(line).size() != 2)
+        return 1;
+    SelectCircleItem *head = plan->circlesOf(line).at(0);
+    frame->slot_OnAddItem(ToolId::ScaleLine);
+    {
+        const QPoint a = view->mapFromScene(plateau[0]), b = view->mapFromScene(plateau[1]);
+        mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, b, Qt::LeftButton);
+        mouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
+    }
+    ScaleLineItem *ruler = plan->rulers().last();
+    frame->slot_OnAddItem(ToolId::Osteotomy);
+    click(plan->endsOf(line).pointAt(0.3));
+    click(plan->endsOf(ruler).pointAt(0.2));
+    click(QPointF(170, 110));
+    click(QPointF(-50, 90));
+    auto *osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last());
+    if (!osteotomy)
+        return 1;
+    const QLineF zeroFirst = ruler->countingEnds();
+    osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
+    frame->slot_OnOsteotomyLegEdited(osteotomy);
+    if (!osteotomy->reads()) {
+        std::fprintf(stderr, "the plan was not made: %s\n", qPrintable(osteotomy->readingText()));
+        return 1;
+    }
+    LegAnalysisItem *analysis = nullptr;
+    if (full) {
+        // The head's landmark beside the circle, so that the press takes the
+        // circle the plan reads.
+        const QPointF points[] = { hip + QPointF(-0.02 * h, 0), knee, QPointF(-60, -30), QPointF(180, -30), plateau[0], plateau[1],
+                                   ankle, ankle + QPointF(-60, -10), ankle + QPointF(60, -10) };
+        QVector<quint64> ids;
+        for (const QPointF &p : points) {
+            auto *landmark = new LandmarkItem;
+            landmark->setPos(p);
+            plan->add(landmark);
+            plan->markFinished(landmark);
+            plan->tell({ landmark }, Plan::Came);
+            ids << landmark->elementId();
+        }
+        analysis = new LegAnalysisItem;
+        analysis->setInputs(ids);
+        analysis->setLeg(osteotomy->askedLeg());
+        plan->add(analysis);
+        plan->markFinished(analysis);
+        plan->tell({ analysis }, Plan::Came);
+        osteotomy->setSimulated(true);
+        if (!analysis->lacking().isEmpty() || !osteotomy->simulation() || !osteotomy->simulation()->shows()) {
+            std::fprintf(stderr, "the analysis or the simulation does not show: %s\n", qPrintable(analysis->lacking()));
+            return 1;
+        }
+    }
+    QApplication::processEvents();
+    const double alpha = osteotomy->result().alpha;
+    QPoint at = view->mapFromScene(head->scenePos());
+    mouse(vp, QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton);
+    mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
+    measureDragSteps(vp, at, repeats, false);
+    // Every step planned again: the correction moved with the head.
+    if (osteotomy->result().alpha == alpha || !osteotomy->reads()
+        || (full && (!osteotomy->simulation() || !osteotomy->simulation()->shows()
+                     || std::fabs(osteotomy->simulation()->turnDegrees() - osteotomy->result().alpha) > 1e-9))) {
+        std::fprintf(stderr, "the drag did not move the plan and its simulation\n");
+        return 1;
     }
     return 0;
 }
@@ -1027,6 +1131,8 @@ int runProbe(const QString &probe, const QStringList &args)
         return dragProbe(file, args.value(1).toDouble(), args.value(2), args.value(3).toInt(), true);
     if (probe == "drag-planned" || probe == "drag-unplanned")
         return plannedDragProbe(file, probe == "drag-planned", args.value(1).toInt());
+    if (probe == "drag-simulated" || probe == "drag-unsimulated")
+        return simulatedDragProbe(file, probe == "drag-simulated", args.value(1).toInt());
     if (probe == "copy-plan" || probe == "copy-bare")
         return copyProbe(file, probe == "copy-bare", args.value(1).toInt());
     if (probe == "release")

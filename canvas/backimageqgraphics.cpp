@@ -69,3 +69,13 @@ void BackImageQGraphics::paint(QPainter *painter, const QStyleOptionGraphicsItem
     // every paint would cost far more than the frame.
     painter->drawPixmap(boundingRect(), d->pixmap, QRectF(d->pixmap.rect()));
 }
+
+void BackImageQGraphics::paintImage(QPainter *painter, const QRectF &exposed) const
+{
+    if (!d->tiled.isNull()) {
+        d->tiled.paint(painter, boundingRect(), exposed);
+        return;
+    }
+    if (!d->pixmap.isNull())
+        painter->drawPixmap(boundingRect(), d->pixmap, QRectF(d->pixmap.rect()));
+}

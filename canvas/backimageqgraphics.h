@@ -30,6 +30,11 @@ public:
     // The image is no element of the plan: it has no name of its own.
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The picture in this item's coordinates through `painter` as the caller
+    // has transformed and clipped it (a turned part of the image over the
+    // image itself), the part within `exposed` at least: drawn through the
+    // same tiles and smaller copies as the item draws it.
+    void paintImage(QPainter *painter, const QRectF &exposed) const;
 
 private:
     BackImageQGraphicsPrivate *const d;

@@ -3,10 +3,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 
 #include "canvas/elementlookup.h"
+#include "items/correctionsimulation.h"
 #include "items/ink.h"
 #include "items/leganalysisitem.h"
 #include "items/outlinedtext.h"
@@ -19,7 +21,10 @@ OsteotomyItem::OsteotomyItem()
     setZValue(2);
 }
 
-OsteotomyItem::~OsteotomyItem() = default;
+OsteotomyItem::~OsteotomyItem()
+{
+    delete m_simulation.data();
+}
 
 const OsteotomyItem *OsteotomyItem::from(const IItemQGraphics *element)
 {
@@ -139,6 +144,7 @@ void OsteotomyItem::copyOwn(const IItemQGraphics &original)
     m_predictedText = from.m_predictedText;
     m_predictedColour = from.m_predictedColour;
     m_warning = from.m_warning;
+    m_simulated = from.m_simulated;
 }
 
 void OsteotomyItem::watch(QObject *context, const ElementHooks &hooks)
@@ -204,6 +210,9 @@ QRectF OsteotomyItem::insetRegion(const ElementLookup &lookup) const
 
 bool OsteotomyItem::follow(const ElementLookup &lookup)
 {
+    // Whatever changed (a landmark the plan does not read, too), the
+    // simulation shows the plan and the scene as they are after it.
+    const auto resimulate = qScopeGuard([this] { simulate(); });
     if (onAnalysis())
         return followAnalysis(lookup);
     const IItemQGraphics *line = lookup.finishedElement(m_inputs.value(0));
@@ -666,4 +675,41 @@ void OsteotomyItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     m_dragging = DragPart::None;
     event->accept();
+}
+
+void OsteotomyItem::setSimulated(bool on)
+{
+    if (on == m_simulated)
+        return;
+    m_simulated = on;
+    simulate();
+}
+
+const CorrectionSimulation *OsteotomyItem::simulation() const
+{
+    return m_simulation.data();
+}
+
+void OsteotomyItem::simulate()
+{
+    BackImageQGraphics *image = m_simulated && isVisible()
+        ? CorrectionSimulation::imageOf(scene(), m_simulation ? m_simulation->parentItem() : nullptr)
+        : nullptr;
+    if (!image) {
+        delete m_simulation.data();
+        return;
+    }
+    if (!m_simulation)
+        m_simulation = new CorrectionSimulation;
+    m_simulation->showOver(image);
+    m_simulation->setPlan(ok(), m_hinge, m_cutStart, m_reading.result);
+    m_simulation->readScene();
+}
+
+QVariant OsteotomyItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    const QVariant result = IItemQGraphics::itemChange(change, value);
+    if (change == ItemSceneHasChanged || change == ItemVisibleHasChanged)
+        simulate();
+    return result;
 }

@@ -2,6 +2,7 @@
 #define OSTEOTOMYITEM_H
 
 #include <QObject>
+#include <QPointer>
 #include <tuple>
 
 #include "canvas/iitemqgraphics.h"
@@ -10,6 +11,8 @@
 #include "items/leganalysisitem.h"
 #include "items/outlinedtext.h"
 #include "items/planning.h"
+
+class CorrectionSimulation;
 
 // An opening (or closing) wedge osteotomy planned about a hinge: built on
 // the weight-bearing line (a circle-point line from the hip centre to the
@@ -84,6 +87,14 @@ public:
     // MPTA last, in `predictedColour()`); empty while no plan is made.
     QStringList texts() const;
     QColor predictedColour() const { return m_predictedColour; }
+    // Whether the plan can be drawn: its inputs are there and it was made.
+    bool reads() const { return ok(); }
+    // The corrected leg drawn over the canvas's image ("模拟矫正"): a way of
+    // looking at the plan, not part of it (neither saved nor an undo step).
+    void setSimulated(bool on);
+    bool simulated() const { return m_simulated; }
+    // What draws it while it is on and the plan is on a canvas; else null.
+    const CorrectionSimulation *simulation() const;
 
     void setLineWidth(int width) override;
     int lineWidth() const override { return m_width; }
@@ -125,6 +136,7 @@ protected:
         m_inkAnkle = QPainterPath();
     }
     void labelOffsetsChanged() override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     IItemQGraphics *newOfKind() const override;
     void copyOwn(const IItemQGraphics &original) override;
 
@@ -145,6 +157,9 @@ private:
     // before they change anything, so that the scene drops the old bounds from
     // its index (a stale entry outlives a deleted element there).
     void changed();
+    // The simulation made, laid out or dropped as the switch, the scene and
+    // the plan now are.
+    void simulate();
 
     QVector<quint64> m_inputs{ 0, 0 };
     QPointF m_hinge;
@@ -208,6 +223,9 @@ private:
     // change; the planned ankle's ring apart.
     mutable QPainterPath m_ink;
     mutable QPainterPath m_inkAnkle;
+    bool m_simulated = false;
+    // A child of the canvas's image, which may go first.
+    QPointer<CorrectionSimulation> m_simulation;
 };
 
 #endif // OSTEOTOMYITEM_H

@@ -83,6 +83,13 @@ void ItemPropertyFramePrivate::showReading()
         ui->m_qlLegHint_ItemProperty->setText(current->sidesHint());
     }
     ui->m_btnReversePlateau_ItemProperty->setVisible(plan && current->plateauReversed());
+    // Only a plan that reads has a corrected leg to show.
+    const OsteotomyItem *osteotomy = plan ? OsteotomyItem::from(current) : nullptr;
+    ui->m_cbSimulate_ItemProperty->setVisible(osteotomy && osteotomy->reads());
+    if (osteotomy) {
+        const QSignalBlocker quiet(ui->m_cbSimulate_ItemProperty);
+        ui->m_cbSimulate_ItemProperty->setChecked(osteotomy->simulated());
+    }
     showAnalysis();
 }
 
@@ -332,6 +339,11 @@ ItemPropertyFrame::ItemPropertyFrame(QWidget *parent)
             Q_EMIT signal_OnReversePlanPlateau(d->current);
     });
     ui->m_btnReversePlateau_ItemProperty->setProperty("IsActive", false);
+    // A way of looking at the plan: set on it at once, no step of its history.
+    connect(ui->m_cbSimulate_ItemProperty, &QCheckBox::toggled, this, [this](bool on) {
+        if (auto *osteotomy = dynamic_cast<OsteotomyItem *>(d->current))
+            osteotomy->setSimulated(on);
+    });
     ui->m_btnReverse_ItemProperty->setProperty("IsActive", false);
     ui->m_qsRealLength_ItemProperty->setProperty("IsHorizoneButton", true);
     ui->m_btnCalibrate_ItemProperty->setProperty("IsActive", false);

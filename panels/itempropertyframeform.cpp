@@ -123,6 +123,11 @@ QFrame *ItemPropertyFrameForm::buildReadingSection(QWidget *panel)
     m_btnReversePlateau_ItemProperty->setText(QStringLiteral("反向"));
     m_btnReversePlateau_ItemProperty->setMinimumSize(56, 30);
     plan->addWidget(m_btnReversePlateau_ItemProperty);
+    // Last in the plan's section: the corrected leg, simulated.
+    m_cbSimulate_ItemProperty = create<QCheckBox>(m_qfPlan_ItemProperty, "m_cbSimulate_ItemProperty");
+    m_cbSimulate_ItemProperty->setText(QStringLiteral("模拟矫正"));
+    m_cbSimulate_ItemProperty->hide();
+    plan->addWidget(m_cbSimulate_ItemProperty);
     layout->addWidget(m_qfPlan_ItemProperty);
     m_qlReading_ItemProperty = FormHelpers::label(section, "m_qlReading_ItemProperty", QString());
     m_qlReading_ItemProperty->setWordWrap(true);

@@ -48,6 +48,8 @@ public:
     QPushButton *m_btnRightLeg_ItemProperty = nullptr;
     QLabel *m_qlLegHint_ItemProperty = nullptr;
     QPushButton *m_btnReversePlateau_ItemProperty = nullptr;
+    // The corrected leg drawn over the image, for a plan that reads.
+    QCheckBox *m_cbSimulate_ItemProperty = nullptr;
     QLabel *m_qlAngle_ItemProperty = nullptr;
     QDoubleSpinBox *m_qsAngle_ItemProperty = nullptr;
     QLabel *m_qlSameLine_ItemProperty = nullptr;

@@ -18,6 +18,8 @@
 
 #include "canvas/iitemqgraphics.h"
 #include "canvas/labellayout.h"
+#include "items/correctionsimulation.h"
+#include "items/osteotomyitem.h"
 
 namespace {
 // Rows [from, to) shared out over the machine's cores.
@@ -166,7 +168,7 @@ QImage newPicture(const QSize &size)
 } // namespace
 
 void PlanImage::addCopies(QGraphicsScene *scene, const QList<IItemQGraphics *> &elements, const QColor &normal,
-                          double viewScale)
+                          double viewScale, const QImage &shown, const QRectF &sceneRect)
 {
     QList<IItemQGraphics *> copies;
     for (IItemQGraphics *e : elements) {
@@ -183,15 +185,28 @@ void PlanImage::addCopies(QGraphicsScene *scene, const QList<IItemQGraphics *> &
     }
     // Its texts kept off each other for the picture's own scale.
     LabelLayout::arrange(copies);
+    // The corrected leg as the canvas simulates it, below every copy.
+    for (IItemQGraphics *copy : qAsConst(copies)) {
+        const auto *plan = dynamic_cast<const OsteotomyItem *>(copy);
+        if (!plan || !plan->simulated() || !plan->reads())
+            continue;
+        auto *simulation = new CorrectionSimulation;
+        simulation->setZValue(-1);
+        simulation->setPicture(shown, sceneRect);
+        simulation->setStrokeScale(viewScale);
+        simulation->setPlan(plan->reads(), plan->hinge(), plan->cutStart(), plan->result());
+        scene->addItem(simulation);
+        simulation->readScene();
+    }
 }
 
-void PlanImage::drawElements(QImage *picture, const QRectF &source, const QRectF &sceneRect,
+void PlanImage::drawElements(QImage *picture, const QImage &shown, const QRectF &source, const QRectF &sceneRect,
                              const QList<IItemQGraphics *> &elements, const QColor &normal,
                              QPainter::RenderHints hints, double viewScale)
 {
     // A scene of its own, without a view: its items draw at scale 1.
     QGraphicsScene scene(sceneRect);
-    addCopies(&scene, elements, normal, viewScale);
+    addCopies(&scene, elements, normal, viewScale, shown, sceneRect);
     QPainter painter(picture);
     painter.setRenderHints(hints);
     scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture->size())), source, Qt::IgnoreAspectRatio);
@@ -211,7 +226,7 @@ QImage PlanImage::render(const QImage &shown, const QRectF &sceneRect, const QLi
         return QImage();
     if (plan.constBits() == shown.constBits())
         plan.detach();
-    drawElements(&plan, sceneRect, sceneRect, elements, normal, hints, viewScale);
+    drawElements(&plan, shown, sceneRect, sceneRect, elements, normal, hints, viewScale);
     return plan;
 }
 
@@ -233,7 +248,7 @@ QImage PlanImage::renderInBands(const QImage &shown, const QRectF &sceneRect,
     // The elements copied before any band: whatever happens between bands,
     // the picture shows the plan as it was asked for.
     QGraphicsScene scene(sceneRect);
-    addCopies(&scene, elements, normal, 1.0);
+    addCopies(&scene, elements, normal, 1.0, shown, sceneRect);
     QRgb greys[256];
     for (int v = 0; v < 256; ++v)
         greys[v] = qRgb(v, v, v);
@@ -300,6 +315,6 @@ QImage PlanImage::renderRegion(const QImage &shown, const QRectF &sceneRect, con
         return QImage();
     const QRectF source(sceneRect.left() + pixels.left() / kx, sceneRect.top() + pixels.top() / ky,
                         pixels.width() / kx, pixels.height() / ky);
-    drawElements(&part, source, sceneRect, elements, normal, hints, viewScale);
+    drawElements(&part, shown, source, sceneRect, elements, normal, hints, viewScale);
     return part;
 }

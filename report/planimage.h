@@ -50,12 +50,14 @@ public:
 
 private:
     // Copies of the visible `elements` in `scene`, each drawing in `normal`
-    // at `viewScale`, their texts kept off each other.
+    // at `viewScale`, their texts kept off each other; under them, the
+    // corrected leg of each plan simulated on the canvas, turned from
+    // `shown` placed at `sceneRect`.
     static void addCopies(QGraphicsScene *scene, const QList<IItemQGraphics *> &elements, const QColor &normal,
-                          double viewScale);
+                          double viewScale, const QImage &shown, const QRectF &sceneRect);
     // Draws copies of `elements` seen through `source` (scene) over all of
     // `picture`.
-    static void drawElements(QImage *picture, const QRectF &source, const QRectF &sceneRect,
+    static void drawElements(QImage *picture, const QImage &shown, const QRectF &source, const QRectF &sceneRect,
                              const QList<IItemQGraphics *> &elements, const QColor &normal,
                              QPainter::RenderHints hints, double viewScale);
 };

@@ -37,6 +37,7 @@
 #include "items/landmarkitem.h"
 #include "items/leganalysisitem.h"
 #include "items/linesangleitem.h"
+#include "items/correctionsimulation.h"
 #include "items/osteotomyitem.h"
 #include "plan/calibration.h"
 #include "items/lineitem.h"
@@ -138,7 +139,8 @@ QString SoakAction::describe() const
                                          "Delete", "Clear", "OpenGood", "OpenBad", "StrokeClick", "EmptyClick", "Drop", "Fit", "ActualSize", "Pan", "WindowDrag", "WindowReset", "Calibrate",
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
-                                         "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan", "Landmarks" };
+                                         "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan", "Landmarks",
+                                         "Simulate" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -170,7 +172,7 @@ SoakAction SoakDriver::randomAction(quint32 *s)
     // opening or clearing.
     static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
                                                         1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1, 2 };
+                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1, 2, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -590,6 +592,22 @@ void SoakDriver::perform(const SoakAction &act)
         }
         break;
     }
+    case SoakAction::Simulate: {
+        // "模拟矫正" switched on or off for the shown plan, when it reads.
+        auto *box = property->findChild<QCheckBox *>("m_cbSimulate_ItemProperty");
+        if (box && box->isVisible()) {
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+            break;
+        }
+        // Else on a plan of the plan's, as its panel's box would.
+        const QList<IItemQGraphics *> all = operation->plan()->elements();
+        for (int i = 0; i < all.size(); ++i)
+            if (auto *o = dynamic_cast<OsteotomyItem *>(all.at((i + act.n) % all.size()))) {
+                o->setSimulated(!o->simulated());
+                break;
+            }
+        break;
+    }
     case SoakAction::Resize: {
         // The window made smaller or larger, also in the middle of a
         // drawing: the panels lay themselves out again under the tool.
@@ -723,9 +741,11 @@ QString SoakDriver::roundTrip()
             p.states << e->state();
         // The elements as they lie; a name is made anew when it comes back
         // and is compared as the element's state. The ring over a landmark
-        // is the line tool's pointer, never part of the plan.
+        // is the line tool's pointer, never part of the plan; a simulated
+        // correction is a way of looking at a plan, made again with it.
         for (QGraphicsItem *item : operation->plan()->scene()->items(Qt::AscendingOrder))
-            if (!dynamic_cast<NameLabel *>(item) && item->data(0).toString() != QLatin1String("landmarkRing"))
+            if (!dynamic_cast<NameLabel *>(item) && item->data(0).toString() != QLatin1String("landmarkRing")
+                && !dynamic_cast<CorrectionSimulation *>(item))
                 p.stacking << item;
         for (HistoryItem *row : history->rows())
             p.rows << history->elementOf(row);
@@ -1309,6 +1329,18 @@ QString SoakDriver::check() const
                 return "a landmark ring left behind with no line tool chosen";
             continue;
         }
+        // A plan's simulated correction: over the image, for a plan of this
+        // plan's that is simulated.
+        if (auto *sim = dynamic_cast<CorrectionSimulation *>(item)) {
+            bool owned = false;
+            for (IItemQGraphics *e : elements)
+                if (auto *o = dynamic_cast<OsteotomyItem *>(e))
+                    owned = owned || (o->simulation() == sim && o->simulated());
+            auto *over = dynamic_cast<IItemQGraphics *>(sim->parentItem());
+            if (!owned || !over || over->elementType() != ElementType::BackImage)
+                return "a simulated correction of no simulated plan, or not over the image";
+            continue;
+        }
         if (!base)
             return "a scene item that is not an element item";
         if (base->elementType() == ElementType::BackImage)
@@ -1570,6 +1602,9 @@ QString SoakDriver::derivedShown() const
             ++anglesChecked;
         }
         if (auto *osteotomy = dynamic_cast<OsteotomyItem *>(e)) {
+            const QString simulated = simulationShown(osteotomy);
+            if (!simulated.isEmpty())
+                return simulated;
             const Planning::OsteotomyResult &r = osteotomy->result();
             if (!r.ok() || std::isnan(osteotomy->shownAngle())) {
                 if (std::isfinite(osteotomy->shownAngle()) || std::isfinite(osteotomy->shownLength()))
@@ -1827,4 +1862,31 @@ int SoakDriver::replay(const QVector<SoakAction> &actions, const QStringList &go
         }
     }
     return -1;
+}
+
+QString SoakDriver::simulationShown(const OsteotomyItem *plan) const
+{
+    const CorrectionSimulation *sim = plan->simulation();
+    if (!plan->simulated() || !plan->isVisible() || !plan->scene())
+        return sim ? "a simulation drawn for a plan that is not simulated on the canvas" : QString();
+    if (!sim)
+        return "a simulated plan on the canvas has no simulation";
+    if (!plan->reads())
+        return sim->shows() ? "a simulation drawn for a plan that cannot be made" : QString();
+    if (!sim->shows())
+        return QString();
+    // The turn is the plan's correction, and nothing drawn is NaN.
+    if (!std::isfinite(sim->turnDegrees()) || std::fabs(sim->turnDegrees() - plan->result().alpha) > 1e-6)
+        return QString("a simulation turns by %1 for a correction of %2").arg(sim->turnDegrees()).arg(plan->result().alpha);
+    const QLineF line = sim->plannedLine();
+    if (!finite(line.p1()) || !finite(line.p2()) || !finite(sim->boundingRect()))
+        return "a simulation has a non-finite planned line or bounds";
+    for (const QPointF &p : sim->distalPart())
+        if (!finite(p))
+            return "a simulation's distal part is not finite";
+    for (const QPointF &p : sim->turnedLandmarks())
+        if (!finite(p))
+            return "a simulation turned a landmark to a non-finite place";
+    ++simulationsChecked;
+    return QString();
 }

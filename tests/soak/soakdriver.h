@@ -14,6 +14,7 @@ class MainGuide;
 class OsteotomyItem;
 class RecoveryFile;
 class OpertaionFrame;
+class OsteotomyItem;
 
 // One user action of the soak, concrete enough to be replayed exactly.
 struct SoakAction
@@ -23,7 +24,7 @@ struct SoakAction
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
         Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
-        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, Landmarks, KindCount
+        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, Landmarks, Simulate, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -57,6 +58,7 @@ public:
     // How many angles between two lines and osteotomy plans were checked
     // while they showed numbers.
     int linesAnglesChecked() const { return anglesChecked; }
+    int simulationsJudged() const { return simulationsChecked; }
     int osteotomiesChecked() const { return osteotomiesSeen; }
     // How many plans of a few thousand elements were opened and checked.
     int largePlansChecked() const { return largePlans; }
@@ -117,6 +119,9 @@ private:
     // Empty when every end of a line that hangs on a landmark lies on it,
     // and each names a landmark; else what differs.
     QString attachedShown() const;
+    // A simulated plan's simulation: there only on the canvas, drawn only
+    // for a plan that reads, turning by its correction, nothing NaN.
+    QString simulationShown(const OsteotomyItem *plan) const;
     // Counts an element as finished and follows it until it is destroyed.
     void finished(IItemQGraphics *element);
     void pruneCompleted();
@@ -129,6 +134,7 @@ private:
     int reopened = 0;
     int recoveries = 0;
     mutable int anglesChecked = 0;
+    mutable int simulationsChecked = 0;
     mutable int osteotomiesSeen = 0;
     int inputsDrawn = 0;
     int largePlans = 0;

@@ -179,6 +179,7 @@ void tst_Soak::randomUse()
               driver.recoveriesRead());
         qInfo("%d plans of a few thousand elements opened, cleared and brought back", driver.largePlansChecked());
         qInfo("%d lines hanging on landmarks dragged with them", driver.attachmentsDragged());
+        qInfo("simulated corrections judged %d times", driver.simulationsJudged());
     }
     if (broken.isEmpty())
         return;

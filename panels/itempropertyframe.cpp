@@ -84,7 +84,6 @@ void ItemPropertyFramePrivate::showReading()
     }
     ui->m_btnReversePlateau_ItemProperty->setVisible(plan && current->plateauReversed());
     // Only a plan that reads has a corrected leg to show.
-    const OsteotomyItem *osteotomy = plan ? OsteotomyItem::from(current) : nullptr;
     ui->m_cbSimulate_ItemProperty->setVisible(osteotomy && osteotomy->reads());
     if (osteotomy) {
         const QSignalBlocker quiet(ui->m_cbSimulate_ItemProperty);

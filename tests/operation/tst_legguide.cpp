@@ -13,6 +13,7 @@
 #include "items/landmarkitem.h"
 #include "items/leganalysisitem.h"
 #include "items/scalelineitem.h"
+#include "operation/legguidefigure.h"
 #include "operation/opertaionframe.h"
 #include "plan/plan.h"
 #include "plan/planfiles.h"
@@ -395,6 +396,8 @@ void tst_LegGuide::escGoesBackEnterSkipsOneUndo()
     QCOMPARE(fx->status(), stepThree);
     QVERIFY(guide->isVisible());
     QCOMPARE(guideText->text(), stepThree);
+    // The step's points are picked out in the guide's sketch.
+    QVERIFY(TestSupport::widgetShows(guide, LegGuideFigure::kHighlight, 10));
     QVERIFY(landmarkNamed("膝关节中心") == nullptr); // not in the record while the run goes on
     QCOMPARE(fx->plan->items().size(), items + 2);
     // A required step cannot be skipped.

@@ -194,6 +194,8 @@ bool LegAnalysisTool::completeStep()
     if (QLineF(counting.p1(), medial).length() > QLineF(counting.p2(), medial).length())
         ruler->setReversed(true);
     placed << medialEdge << lateralEdge << ruler;
+    // Lines crossing it count on it from now on, as on a ruler being drawn.
+    host->plan()->tell({ ruler }, Plan::Shape | Plan::Place);
     return true;
 }
 
@@ -285,6 +287,20 @@ void LegAnalysisTool::finishRun()
     Q_EMIT guideChanged();
 }
 
+void LegAnalysisTool::discardStep(Step step)
+{
+    QList<IItemQGraphics *> &placed = m_placed[step];
+    bool ruler = false;
+    for (int i = placed.size() - 1; i >= 0; --i) {
+        ruler = ruler || ScaleLineItem::from(placed.at(i));
+        host->plan()->discard(placed.at(i), false);
+    }
+    placed.clear();
+    // The lines that crossed the plateau's ruler cross it no more.
+    if (ruler)
+        host->plan()->tell({}, Plan::Whole);
+}
+
 void LegAnalysisTool::dropClicks()
 {
     m_clicks.clear();
@@ -299,10 +315,7 @@ bool LegAnalysisTool::back()
         if (m_step == FemoralHead)
             return false;
         m_step = Step(m_step - 1);
-        QList<IItemQGraphics *> &placed = m_placed[m_step];
-        for (int i = placed.size() - 1; i >= 0; --i)
-            host->plan()->discard(placed.at(i), false);
-        placed.clear();
+        discardStep(m_step);
     }
     m_asksLeg = false;
     host->repaint();
@@ -330,11 +343,8 @@ void LegAnalysisTool::cancel()
     dropClicks();
     bool dropped = false;
     for (int s = StepCount - 1; s >= 0; --s) {
-        for (int i = m_placed[s].size() - 1; i >= 0; --i) {
-            host->plan()->discard(m_placed[s].at(i), false);
-            dropped = true;
-        }
-        m_placed[s].clear();
+        dropped = dropped || !m_placed[s].isEmpty();
+        discardStep(Step(s));
     }
     m_step = FemoralHead;
     m_asksLeg = false;

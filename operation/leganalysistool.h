@@ -65,6 +65,8 @@ private:
     // lie on either side of each other.
     bool bySide(const QPointF &a, const QPointF &b, QPointF *medial, QPointF *lateral) const;
     void finishRun();
+    // What a step put on the canvas taken off it again.
+    void discardStep(Step step);
     void dropClicks();
     void say(TipLevel level, const QString &text);
 

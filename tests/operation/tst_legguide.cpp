@@ -12,6 +12,7 @@
 #include "canvas/elementsgraphicsview.h"
 #include "items/landmarkitem.h"
 #include "items/leganalysisitem.h"
+#include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "operation/legguidefigure.h"
 #include "operation/opertaionframe.h"
@@ -481,11 +482,26 @@ void tst_LegGuide::plateauRulerCountsFromMedialAndFollows()
     SyntheticLeg::Shape s = shape(87.0, 84.0, 1.0, true, right);
     s.lateralClickedFirst = lateralFirst;
     const SyntheticLeg leg(s);
+    // A weight-bearing line drawn before, from hip to ankle: it crosses the
+    // plateau once the ruler is there, and is told so.
+    fx->view->setZoomScale(0.3);
+    fx->view->centerOn(QPointF(0, 0));
+    const Alignment::Landmarks &l = leg.input().landmarks;
+    LineItem *line = fx->drawCirclePointLine(scene(l.hipCentre), scene(l.ankleCentre));
+    QVERIFY(line);
+    fx->key(Qt::Key_Escape);
+    fx->view->setZoomScale(kZoom);
+    QSignalSpy crossings(fx->operation, &OpertaionFrame::signal_OnLineCrossingChanged);
     run(leg);
+    bool told = false;
+    for (const QList<QVariant> &args : crossings)
+        told = args.at(0).value<IItemQGraphics *>() == line ? args.at(1).toBool() : told;
+    QVERIFY2(told, "the line crossing the plateau's ruler was never told it crosses it");
     ScaleLineItem *plateau = ruler();
     LandmarkItem *medial = landmarkNamed("胫骨平台内侧缘");
     LandmarkItem *lateral = landmarkNamed("胫骨平台外侧缘");
     QVERIFY(plateau && medial && lateral);
+    QCOMPARE(fx->plan->elements().size(), 10);
     // The medial edge lies towards the patient's other leg: the picture's
     // right for a right leg seen from the front.
     QCOMPARE(medial->pos().x() > lateral->pos().x(), right);

@@ -207,6 +207,11 @@ bool MainGuidePrivate::editKey(int key, Qt::KeyboardModifiers mods)
         || (key == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
     const bool deleteKey = (key == Qt::Key_Delete || key == Qt::Key_Backspace) && mods == Qt::NoModifier;
     const bool escapeKey = key == Qt::Key_Escape && mods == Qt::NoModifier;
+    // The guided analysis: Esc goes one step back, Enter skips its optional
+    // step; anything else of these keys is as before.
+    const bool enterKey = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+    if (!popupOpen() && ((escapeKey && operationFrame->stepBack()) || (enterKey && operationFrame->skipStep())))
+        return true;
     const ToolKind *tool = mods == Qt::NoModifier ? ToolKinds::byKey(key) : nullptr;
     const bool toolKey = tool != nullptr;
     if (!undoKey && !redoKey && !deleteKey && !escapeKey && !toolKey)

@@ -98,5 +98,8 @@ QFrame *MenuBarFrameForm::buildPlanTools(QWidget *bar)
     grid->addWidget(m_btnLinesAngle_MenuBar, 1, 0);
     m_btnOsteotomy_MenuBar = squareButton(m_qfPlanTools_MenuBar, "m_btnOsteotomy_MenuBar", 30);
     grid->addWidget(m_btnOsteotomy_MenuBar, 1, 2);
+    // Beside the osteotomy, in a column of its own: the others stay where they were.
+    m_btnLegAnalysis_MenuBar = squareButton(m_qfPlanTools_MenuBar, "m_btnLegAnalysis_MenuBar", 30);
+    grid->addWidget(m_btnLegAnalysis_MenuBar, 1, 4);
     return m_qfPlanTools_MenuBar;
 }

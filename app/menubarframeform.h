@@ -35,6 +35,7 @@ public:
     QPushButton *m_btnMidpoint_MenuBar = nullptr;
     QPushButton *m_btnLinesAngle_MenuBar = nullptr;
     QPushButton *m_btnOsteotomy_MenuBar = nullptr;
+    QPushButton *m_btnLegAnalysis_MenuBar = nullptr;
 
 private:
     QFrame *buildStepButtons(QWidget *bar);

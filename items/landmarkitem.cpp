@@ -34,6 +34,32 @@ bool LandmarkItem::reaches(const QPointF &scenePoint) const
     return pointDistance(scenePoint, pos()) <= reach();
 }
 
+void LandmarkItem::setCircleRadius(double radius)
+{
+    setSize(2 * radius, 2 * radius);
+}
+
+void LandmarkItem::setMarks(const QVector<QPointF> &marks)
+{
+    prepareGeometryChange();
+    m_marks = marks.size() == 2 ? marks : QVector<QPointF>();
+    update();
+}
+
+ElementState LandmarkItem::state() const
+{
+    ElementState s = IItemQGraphics::state();
+    s.marks = m_marks;
+    return s;
+}
+
+void LandmarkItem::setState(const ElementState &state)
+{
+    IItemQGraphics::setState(state);
+    // Exactly as kept: a point's own comparison forgives a little.
+    setMarks(state.marks);
+}
+
 void LandmarkItem::setLineWidth(int width)
 {
     prepareGeometryChange();
@@ -63,7 +89,18 @@ QPointF LandmarkItem::nameAnchor() const
 QRectF LandmarkItem::boundingRect() const
 {
     const double r = reach() + strokeWidth(m_lineWidth);
-    return QRectF(-r, -r, 2 * r, 2 * r);
+    QRectF box(-r, -r, 2 * r, 2 * r);
+    const double pad = strokeWidth(m_lineWidth) + 2.0 / viewScale();
+    if (circleRadius() > 0) {
+        const double c = circleRadius() + pad;
+        box |= QRectF(-c, -c, 2 * c, 2 * c);
+    }
+    const double k = kCross / viewScale() + pad;
+    for (const QPointF &m : m_marks) {
+        const QPointF at = m - pos();
+        box |= QRectF(at.x() - k, at.y() - k, 2 * k, 2 * k);
+    }
+    return box;
 }
 
 QPainterPath LandmarkItem::shape() const
@@ -79,6 +116,7 @@ void LandmarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     const QColor colour = elementColor();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
+    drawConstruction(painter);
     // Dark beneath the colour: it reads on bone and on the background alike.
     for (int pass = 0; pass < 2; ++pass) {
         const double width = pass == 0 ? strokeWidth(m_lineWidth) + 2 * k : strokeWidth(m_lineWidth);
@@ -86,6 +124,32 @@ void LandmarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         painter->drawEllipse(QPointF(0, 0), kRing * k, kRing * k);
         painter->drawLine(QPointF(-kCross * k, 0), QPointF(kCross * k, 0));
         painter->drawLine(QPointF(0, -kCross * k), QPointF(0, kCross * k));
+    }
+}
+
+void LandmarkItem::drawConstruction(QPainter *painter) const
+{
+    if (!(circleRadius() > 0) && m_marks.isEmpty())
+        return;
+    const double k = 1.0 / viewScale();
+    // Thin and dashed: how the point was found, not a measurement.
+    QPen pen(elementColor(), 1.0 * k, Qt::DashLine);
+    pen.setCosmetic(false);
+    painter->setPen(pen);
+    if (circleRadius() > 0)
+        painter->drawEllipse(QPointF(0, 0), circleRadius(), circleRadius());
+    if (m_marks.size() == 2) {
+        const QPointF a = m_marks.at(0) - pos();
+        const QPointF b = m_marks.at(1) - pos();
+        painter->drawLine(a, b);
+        pen.setStyle(Qt::SolidLine);
+        pen.setWidthF(strokeWidth(m_lineWidth));
+        painter->setPen(pen);
+        const double c = 0.7 * kCross * k;
+        for (const QPointF &m : { a, b }) {
+            painter->drawLine(m + QPointF(-c, -c), m + QPointF(c, c));
+            painter->drawLine(m + QPointF(-c, c), m + QPointF(c, -c));
+        }
     }
 }
 
@@ -112,8 +176,12 @@ void LandmarkItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         event->accept();
         return;
     }
-    // The point under the mouse stays where it was pressed on the ring.
-    setPos(pos() + (event->pos() - m_pressPos));
+    // The point under the mouse stays where it was pressed on the ring; the
+    // construction goes with it.
+    const QPointF by = event->pos() - m_pressPos;
+    if (!m_marks.isEmpty())
+        setMarks({ m_marks.at(0) + by, m_marks.at(1) + by });
+    setPos(pos() + by);
     if (scene())
         scene()->update();
     Q_EMIT signal_OnItemMoved(this);

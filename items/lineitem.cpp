@@ -120,17 +120,10 @@ IItemQGraphics::Features LineItem::features() const
     return Styled | Named | Measured | CrossesRulers | Attachable;
 }
 
-void LineItem::setAttachment(quint64 start, quint64 end)
-{
-    m_attached[0] = start;
-    m_attached[1] = end;
-}
-
 ElementState LineItem::state() const
 {
     ElementState s = TurnedBodyItem::state();
-    if (isAttached())
-        s.inputs = { m_attached[0], m_attached[1] };
+    storeAttachment(&s);
     return s;
 }
 
@@ -139,39 +132,19 @@ void LineItem::setState(const ElementState &state)
     TurnedBodyItem::setState(state);
     if (m_circlePointLine)
         return;
-    m_attached[0] = state.inputs.value(0);
-    m_attached[1] = state.inputs.value(1);
+    takeAttachment(state);
 }
 
 bool LineItem::follow(const ElementLookup &lookup)
 {
-    if (!isAttached())
-        return false;
-    const QLineF laid = laidEnds();
-    QPointF ends[2] = { laid.p1(), laid.p2() };
-    bool away = false;
-    for (int i = 0; i < 2; ++i) {
-        // A landmark deleted leaves its end where it was, still naming it:
-        // undo brings the landmark back under the same number.
-        const IItemQGraphics *landmark = m_attached[i] ? lookup.finishedElement(m_attached[i]) : nullptr;
-        if (!landmark)
-            continue;
-        if (pointDistance(ends[i], landmark->pos()) > kAttachedWithin) {
-            ends[i] = landmark->pos();
-            away = true;
-        }
-    }
-    if (!away)
-        return false;
-    layBetween(this, ends[0], ends[1]);
-    return true;
+    return followLandmarks(lookup);
 }
 
 IItemQGraphics *LineItem::newOfKind() const
 {
     auto *copy = new LineItem;
     copy->setCirclePointLine(isCirclePointLine());
-    copy->setAttachment(m_attached[0], m_attached[1]);
+    copy->setAttachment(attachedTo(0), attachedTo(1));
     return copy;
 }
 

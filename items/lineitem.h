@@ -22,16 +22,8 @@ public:
     void setCirclePointLine(bool joined);
     bool isCirclePointLine() const;
 
-    // An auxiliary line's ends may hang on landmarks, by their lasting
-    // numbers (0: that end is free): the line is laid again between them
-    // whenever they move. Its start is the end it was drawn from.
-    void setAttachment(quint64 start, quint64 end);
-    quint64 attachedTo(int end) const { return m_attached[end == 0 ? 0 : 1]; }
-    // Both ends free.
-    void detach() { setAttachment(0, 0); }
-    // How far a laid end may lie from its landmark before the line is laid
-    // again, in image pixels: what the line's body keeps in single precision.
-    static constexpr double kAttachedWithin = 1e-3;
+    // An auxiliary line's ends may hang on landmarks (setAttachment()); a
+    // circle-point line's never do.
 
     QRectF boundingRect() const override;
     // The band of strips along the body and the handle: presses elsewhere
@@ -63,7 +55,6 @@ public:
     // so that attaching or freeing it never changes the order of reading.
     bool dependsOnOthers() const override { return !m_circlePointLine; }
     bool follow(const ElementLookup &lookup) override;
-    bool isAttached() const override { return m_attached[0] != 0 || m_attached[1] != 0; }
 
 Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);
@@ -78,7 +69,6 @@ private:
     int m_pressZone = TurnedBody::NoZone;
     PictureCache m_picture;
     bool m_circlePointLine = false;
-    quint64 m_attached[2] = { 0, 0 };
 };
 
 #endif // LINEITEM_H

@@ -426,6 +426,7 @@ ElementState ScaleLineItem::state() const
 {
     ElementState s = TurnedBodyItem::state();
     s.reversed = m_reversed;
+    storeAttachment(&s);
     return s;
 }
 
@@ -433,17 +434,24 @@ void ScaleLineItem::setState(const ElementState &state)
 {
     TurnedBodyItem::setState(state);
     setReversed(state.reversed);
+    takeAttachment(state);
+}
+
+bool ScaleLineItem::follow(const ElementLookup &lookup)
+{
+    return followLandmarks(lookup);
 }
 
 IItemQGraphics::Features ScaleLineItem::features() const
 {
-    return Styled | Named | Measured | CountsRatios;
+    return Styled | Named | Measured | CountsRatios | Attachable;
 }
 
 IItemQGraphics *ScaleLineItem::newOfKind() const
 {
     auto *copy = new ScaleLineItem;
     copy->setEditable(isEditable());
+    copy->setAttachment(attachedTo(0), attachedTo(1));
     return copy;
 }
 

@@ -65,6 +65,12 @@ public:
     QVector<Label> labels() const override;
     ElementState state() const override;
     void setState(const ElementState &state) override;
+    // Its ends may hang on landmarks, as an auxiliary line's do (a plateau
+    // ruler on the plateau's edges). Every ruler is followed, one hanging on
+    // nothing reading nothing, so that attaching or freeing it never
+    // changes the order of reading.
+    bool dependsOnOthers() const override { return true; }
+    bool follow(const ElementLookup &lookup) override;
 
 Q_SIGNALS:
     void signal_OnItemSelected(IItemQGraphics *item);

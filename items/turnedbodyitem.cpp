@@ -1,5 +1,9 @@
 #include "items/turnedbodyitem.h"
 
+#include "canvas/elementlookup.h"
+#include "items/geometry.h"
+#include "items/lineplacement.h"
+
 TurnedBodyItem::TurnedBodyItem()
     : QObject(nullptr)
 {
@@ -80,4 +84,46 @@ QPointF TurnedBodyItem::nameAnchor() const
 const TurnedBodyItem *TurnedBodyItem::from(const IItemQGraphics *item)
 {
     return dynamic_cast<const TurnedBodyItem *>(item);
+}
+
+void TurnedBodyItem::setAttachment(quint64 start, quint64 end)
+{
+    m_attached[0] = start;
+    m_attached[1] = end;
+}
+
+void TurnedBodyItem::storeAttachment(ElementState *state) const
+{
+    if (isAttached())
+        state->inputs = { m_attached[0], m_attached[1] };
+}
+
+void TurnedBodyItem::takeAttachment(const ElementState &state)
+{
+    m_attached[0] = state.inputs.value(0);
+    m_attached[1] = state.inputs.value(1);
+}
+
+bool TurnedBodyItem::followLandmarks(const ElementLookup &lookup)
+{
+    if (!isAttached())
+        return false;
+    const QLineF laid = placedEnds(this);
+    QPointF ends[2] = { laid.p1(), laid.p2() };
+    bool away = false;
+    for (int i = 0; i < 2; ++i) {
+        // A landmark deleted leaves its end where it was, still naming it:
+        // undo brings the landmark back under the same number.
+        const IItemQGraphics *landmark = m_attached[i] ? lookup.finishedElement(m_attached[i]) : nullptr;
+        if (!landmark)
+            continue;
+        if (pointDistance(ends[i], landmark->pos()) > kAttachedWithin) {
+            ends[i] = landmark->pos();
+            away = true;
+        }
+    }
+    if (!away)
+        return false;
+    layBetween(this, ends[0], ends[1]);
+    return true;
 }

@@ -46,6 +46,16 @@ bool DrawingTool::placesVertexCircles() const
     return false;
 }
 
+bool DrawingTool::back()
+{
+    return false;
+}
+
+bool DrawingTool::skip()
+{
+    return false;
+}
+
 QString DrawingTool::frameText(const char *text)
 {
     return QCoreApplication::translate("OpertaionFrame", text);

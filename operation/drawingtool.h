@@ -41,6 +41,12 @@ public:
     // Places vertex circles: may be chosen while a circle-point line is
     // half made, for its next circle.
     virtual bool placesVertexCircles() const;
+    // Esc in a workflow of several steps: one step back, true when there was
+    // one (false: nothing is placed, Esc leaves the tool as for any other).
+    virtual bool back();
+    // Enter: the step asked now is skipped, true when the key was the
+    // tool's (it may still refuse to skip, and say so).
+    virtual bool skip();
 
 Q_SIGNALS:
     // The tool wants the next press too (a vertex circle was confirmed and

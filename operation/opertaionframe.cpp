@@ -13,6 +13,8 @@
 #include "canvas/labellayout.h"
 #include "items/osteotomyitem.h"
 #include "operation/drawingtool.h"
+#include "operation/leganalysistool.h"
+#include "operation/legguidefigure.h"
 #include "plan/calibration.h"
 #include "plan/measurements.h"
 #include "plan/plan.h"
@@ -39,6 +41,17 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     connect(d->view, &ElementsGraphicsView::singal_OnMouseReleased, d, [this](QPointF pos) {
         d->tools.release();
         d->showLandmarkUnder(pos);
+        d->showGuide();
+    });
+    // The guided analysis says what to click next in its own small panel,
+    // over the canvas's upper left corner.
+    d->guided = qobject_cast<LegAnalysisTool *>(d->tools.tool(ToolId::LegAnalysis));
+    d->guide = new LegGuideFigure(d->guided, this);
+    d->guide->move(10, 10);
+    connect(d->guided, &LegAnalysisTool::guideChanged, d, &OpertaionFramePrivate::showGuide);
+    connect(d->guide, &LegGuideFigure::legChosen, d, [this](Leg leg) {
+        d->guided->chooseLeg(leg);
+        takeKeyboard();
     });
     connect(d->view, &ElementsGraphicsView::signal_OnMouseGestureEnded, d, &OpertaionFramePrivate::onGestureEnded);
     // A chosen tool owns its gesture: nothing finished under it moves.
@@ -63,6 +76,7 @@ OpertaionFrame::OpertaionFrame(QWidget *parent)
     connect(&d->canvas, &CanvasImage::taken, d, [this] {
         d->tools.choose(ToolId::None);
         d->hideLandmarkRing();
+        d->showGuide();
         d->repaint();
     });
     connect(&d->canvas, &CanvasImage::drawnFromFile, d, [this](const QList<IItemQGraphics *> &drawn) {
@@ -244,6 +258,7 @@ void OpertaionFrame::slot_OnAddItem(ToolId tool)
     d->tools.choose(tool);
     // Shown again by the next move, if the new tool snaps at all.
     d->hideLandmarkRing();
+    d->showGuide();
 }
 
 void OpertaionFrame::slot_OnDeleteItem(IItemQGraphics *graphic)
@@ -310,7 +325,38 @@ void OpertaionFrame::cancelCurrent()
         return;
     d->tools.cancel();
     d->hideLandmarkRing();
+    d->showGuide();
     Q_EMIT signal_OnTipChanged(TipLevel::Done, tr("已取消当前操作！"));
+}
+
+bool OpertaionFrame::stepBack()
+{
+    DrawingTool *tool = d->tools.chosen();
+    if (!tool || tool != d->guided)
+        return false;
+    // Nothing steps while a button is held on the canvas.
+    if (d->tools.isPressed() || d->view->isButtonHeld())
+        return true;
+    if (!tool->back())
+        return false;
+    d->showGuide();
+    return true;
+}
+
+bool OpertaionFrame::skipStep()
+{
+    DrawingTool *tool = d->tools.chosen();
+    if (!tool || tool != d->guided)
+        return false;
+    if (d->tools.isPressed() || d->view->isButtonHeld())
+        return true;
+    if (!tool->skip())
+        return false;
+    // Finished by the key rather than by a click: no press lets it go.
+    if (!tool->isHalfMade())
+        d->tools.choose(ToolId::None);
+    d->showGuide();
+    return true;
 }
 
 void OpertaionFrame::slot_OnLineWidthSliderHeld(bool held)

@@ -81,6 +81,12 @@ public:
     // Esc: the pending circles of a half-made circle-point line go, and no
     // tool stays chosen.
     void cancelCurrent();
+    // Esc while the guided analysis has placed something: one step back
+    // instead, and true. False when Esc is to leave the tool as it leaves any.
+    bool stepBack();
+    // Enter while the guided analysis is under way: its optional step is
+    // skipped (a required one says it cannot be), and true; false otherwise.
+    bool skipStep();
 
 Q_SIGNALS:
     void signal_OnTipChanged(TipLevel level, QString text);

@@ -9,6 +9,8 @@
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "operation/drawingtool.h"
+#include "operation/leganalysistool.h"
+#include "operation/legguidefigure.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
 
@@ -71,6 +73,12 @@ void OpertaionFramePrivate::showLandmarkUnder(const QPointF &viewportPos)
 {
     DrawingTool *tool = tools.chosen();
     landmarks.showUnder(toScene(viewportPos), canvas.item() && tool && tool->snapsToLandmarks());
+}
+
+void OpertaionFramePrivate::showGuide()
+{
+    if (guide)
+        guide->refresh(tools.chosen() == guided || guided->isHalfMade());
 }
 
 void OpertaionFramePrivate::watch(IItemQGraphics *element)
@@ -159,6 +167,7 @@ void OpertaionFramePrivate::clearAll()
 {
     tools.cancel();
     hideLandmarkRing();
+    showGuide();
     edits.clear(&canvas);
 }
 

@@ -23,6 +23,8 @@
 
 class QGraphicsScene;
 class IItemQGraphics;
+class LegAnalysisTool;
+class LegGuideFigure;
 class Plan;
 
 // The controller's own work: the view and the image under the plan, which
@@ -58,6 +60,9 @@ public:
     // the mouse is on one with a line or ruler tool chosen.
     void showLandmarkUnder(const QPointF &viewportPos);
     void hideLandmarkRing() { landmarks.hide(); }
+    // The guided analysis's panel over the canvas, shown while it is chosen
+    // or under way, with its step read again.
+    void showGuide();
 
     // A drag of anything finished is one edit from press to release.
     void onGestureEnded();
@@ -93,6 +98,9 @@ public:
     ToolBox tools;
     RulerEndDrag rulerEndDrag;
     Landmarks landmarks;
+    // The guided analysis and its panel.
+    LegAnalysisTool *guided = nullptr;
+    LegGuideFigure *guide = nullptr;
     // While the line-width slider is held its steps make one edit.
     bool widthSliderHeld = false;
 

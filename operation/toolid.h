@@ -15,7 +15,8 @@ enum class ToolId {
     ThreePointCircle, // a vertex circle through three points
     Midpoint,         // a vertex circle at the middle of two points
     LinesAngle,       // the angle between two lines
-    Osteotomy         // an osteotomy plan
+    Osteotomy,        // an osteotomy plan
+    LegAnalysis       // the leg's alignment, its landmarks placed step by step
 };
 
 // Signals and test tables carry it.

@@ -6,6 +6,7 @@
 #include "plan/elementkinds.h"
 #include "operation/angletool.h"
 #include "operation/circlepointlinetool.h"
+#include "operation/leganalysistool.h"
 #include "operation/linesangletool.h"
 #include "operation/linetool.h"
 #include "operation/midpointtool.h"
@@ -15,7 +16,7 @@
 
 const QVector<ToolKind> &ToolKinds::all()
 {
-    // The button tips are the menu bar's words; the two planning tools'
+    // The button tips are the menu bar's words; the planning tools'
     // buttons say the name of the kind they make.
     static const QVector<ToolKind> kinds = {
         { ToolId::Line, Qt::Key_1, "m_btnLine_MenuBar", QT_TRANSLATE_NOOP("MenuBarFrame", "添加辅助线"),
@@ -46,6 +47,9 @@ const QVector<ToolKind> &ToolKinds::all()
         { ToolId::Osteotomy, Qt::Key_8, "m_btnOsteotomy_MenuBar", nullptr,
           "IsOsteotomyButton", ElementType::Osteotomy,
           [](ToolHost *host, CirclePointLineTool *) -> DrawingTool * { return new OsteotomyTool(host); } },
+        { ToolId::LegAnalysis, Qt::Key_9, "m_btnLegAnalysis_MenuBar", nullptr,
+          "IsLegAnalysisButton", ElementType::LegAnalysis,
+          [](ToolHost *host, CirclePointLineTool *) -> DrawingTool * { return new LegAnalysisTool(host); } },
     };
     return kinds;
 }

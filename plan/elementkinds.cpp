@@ -152,8 +152,9 @@ const QVector<ElementKind> &ElementKinds::all()
         // Kept in a file with its line, never by itself.
         { ElementType::Circle, kCircle, KIND_NAME("顶点圆"), DELETED_TIP("删除顶点圆成功！"), {}, 0, {}, nullptr,
           nullptr, nullptr, nullptr },
+        // Its ends may hang on landmarks too, as a line's do.
         { ElementType::ScaleLine, kRuler, KIND_NAME("比例尺"), DELETED_TIP("删除比例尺成功！"),
-          kBody + QStringList{ "zeroAtEnd" }, 0, {}, nullptr,
+          kBody + QStringList{ "zeroAtEnd", "attachedTo" }, 0, { kLandmark, kLandmark }, nullptr,
           []() -> IItemQGraphics * {
               auto *ruler = new ScaleLineItem;
               ruler->setEditable(true);
@@ -169,8 +170,10 @@ const QVector<ElementKind> &ElementKinds::all()
         { ElementType::Osteotomy, kOsteotomy, KIND_NAME("截骨规划"), DELETED_TIP("删除截骨规划成功！"),
           { "inputs", "hinge", "cutStart", "target", "closingWedge", "leg" }, 0, { osteotomyOn, kRuler }, nullptr,
           []() -> IItemQGraphics * { return new OsteotomyItem; }, nullptr, osteotomySummary },
-        // Made by no tool of its own yet; the table gives it its row.
-        { ElementType::Landmark, kLandmark, KIND_NAME("标志点"), DELETED_TIP("删除标志点成功！"), { "position" }, 0,
+        // Placed by the guided analysis; the table gives it its row. Its
+        // construction (a circle's radius, two marks) is optional.
+        { ElementType::Landmark, kLandmark, KIND_NAME("标志点"), DELETED_TIP("删除标志点成功！"),
+          { "position", "radius", "marks" }, 0,
           {}, nullptr, []() -> IItemQGraphics * { return new LandmarkItem; }, nullptr, nullptr },
         // Read off nine landmarks (the last two, the plafond, optional: 0).
         { ElementType::LegAnalysis, kLegAnalysis, KIND_NAME("下肢力线分析"), DELETED_TIP("删除下肢力线分析成功！"),

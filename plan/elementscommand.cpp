@@ -10,6 +10,15 @@ ElementsCommand::ElementsCommand(Plan *plan, const QString &text, IItemQGraphics
 {
 }
 
+ElementsCommand::ElementsCommand(Plan *plan, const QString &text, const QList<IItemQGraphics *> &elements)
+    : PlanEdit(text)
+    , m_plan(plan)
+    , m_element(elements.last())
+    , m_with(elements.mid(0, elements.size() - 1))
+    , m_outside(false)
+{
+}
+
 ElementsCommand::ElementsCommand(Plan *plan, const QString &text, const DetachedElement &held,
                                  const QList<DetachedElement> &with)
     : PlanEdit(text)

@@ -15,6 +15,9 @@ class ElementsCommand : public PlanEdit
 public:
     // Just added: `element` is in the plan.
     ElementsCommand(Plan *plan, const QString &text, IItemQGraphics *element);
+    // Just added together, as one step: `elements` are in the plan, in the
+    // order of the record; undo takes the last out first.
+    ElementsCommand(Plan *plan, const QString &text, const QList<IItemQGraphics *> &elements);
     // Just deleted: `held` is already out of the plan; so are `with`, the
     // elements built on it, taken out after it in this order (and put back
     // before it, in the reverse order, so that every row comes back).

@@ -59,6 +59,21 @@ void PlanEditor::finish(IItemQGraphics *element, const QString &name)
     m_plan->history()->push(new ElementsCommand(m_plan, name, element));
 }
 
+void PlanEditor::finishAll(const QList<IItemQGraphics *> &elements, const QString &name)
+{
+    QList<IItemQGraphics *> taken;
+    for (IItemQGraphics *e : elements) {
+        if (m_plan->holds(e) && !m_plan->isFinished(e))
+            taken << e;
+    }
+    if (taken.isEmpty())
+        return;
+    commit(moveName());
+    for (IItemQGraphics *e : qAsConst(taken))
+        m_plan->markFinished(e);
+    m_plan->history()->push(new ElementsCommand(m_plan, name, taken));
+}
+
 void PlanEditor::remove(IItemQGraphics *element, const QString &name)
 {
     if (!m_plan->holds(element))
@@ -170,7 +185,7 @@ bool PlanEditor::reverseRuler(IItemQGraphics *element, const QString &name)
 
 bool PlanEditor::detach(IItemQGraphics *element, const QString &name)
 {
-    LineItem *line = LineItem::from(element);
+    auto *line = dynamic_cast<TurnedBodyItem *>(element);
     if (!line || !m_plan->isFinished(line) || !line->isAttached())
         return false;
     line->detach();

@@ -22,6 +22,9 @@ public:
     // A drawn element into the record, as one step named `name`. An edit in
     // place made before and not yet committed becomes a step of its own first.
     void finish(IItemQGraphics *element, const QString &name);
+    // Elements drawn together (a guided run's landmarks and what is read off
+    // them) into the record as one step, in this order.
+    void finishAll(const QList<IItemQGraphics *> &elements, const QString &name);
     // The user's delete: out of the plan as one step, or simply gone if it
     // was never finished.
     void remove(IItemQGraphics *element, const QString &name);

@@ -206,6 +206,37 @@ const std::vector<Field> &fields()
               }
               return true;
           } },
+        // A landmark's construction: the circle its centre was found as (its
+        // radius), or the two points it is the middle of; left out for a
+        // landmark placed by itself.
+        { "radius", [](JsonWriter &w, const ElementState &s) { w.value(s.size.width() / 2); },
+          [](const QJsonValue &v, ElementState *s) {
+              if (!v.isDouble() || !(v.toDouble() > 0) || v.toDouble() > PlanFile::kMaxCoordinate)
+                  return false;
+              s->size = QSizeF(2 * v.toDouble(), 2 * v.toDouble());
+              return true;
+          },
+          [](const ElementState &s) { return !(s.size.width() > 0); } },
+        { "marks",
+          [](JsonWriter &w, const ElementState &s) {
+              w.beginArray();
+              for (const QPointF &m : s.marks)
+                  w.numbers({ m.x(), m.y() });
+              w.endArray();
+          },
+          [](const QJsonValue &v, ElementState *s) {
+              if (!v.isArray() || v.toArray().size() != 2)
+                  return false;
+              s->marks.clear();
+              for (const QJsonValue &m : v.toArray()) {
+                  double p[2];
+                  if (!readNumbers(m, 2, p, PlanFile::kMaxCoordinate))
+                      return false;
+                  s->marks << QPointF(p[0], p[1]);
+              }
+              return true;
+          },
+          [](const ElementState &s) { return s.marks.isEmpty(); } },
         pointField("firstPick", &ElementState::firstPick),
         pointField("secondPick", &ElementState::pick),
         pointField("hinge", &ElementState::hinge),
@@ -483,8 +514,9 @@ QString checkInputs(const PlanDocument &plan)
             // A line's end names a landmark the file does not hold, or
             // something else: said as such, the user may know which.
             if (allowed == QStringList{ QStringLiteral("landmark") }) {
-                // A line hangs on its landmarks; anything else is read off them.
-                const bool line = e.kind == QLatin1String("line");
+                // A line or a ruler hangs on its landmarks; anything else is
+                // read off them.
+                const bool line = e.kind == QLatin1String("line") || e.kind == QLatin1String("ruler");
                 if (row > quint64(plan.elements.size()))
                     return (line ? tr("第 %1 个元素附着的标志点不存在") : tr("第 %1 个元素依据的标志点不存在")).arg(i + 1);
                 if (plan.elements.at(int(row - 1)).kind != QLatin1String("landmark"))

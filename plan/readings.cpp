@@ -80,11 +80,16 @@ void Readings::bringUpToDate()
     if (laid.isEmpty())
         return;
     const QSet<quint64> plannedOn = m_plan->plannedOn();
+    bool ruler = false;
     for (IItemQGraphics *line : qAsConst(laid)) {
         length(line);
         if (line->features() & IItemQGraphics::CrossesRulers)
             crossing(line, plannedOn);
+        ruler = ruler || (line->features() & IItemQGraphics::CountsRatios);
     }
+    // A ruler laid anew on its landmarks moved every line's crossing on it.
+    if (ruler)
+        allCrossings();
 }
 
 void Readings::tellAbout(IItemQGraphics *element) const

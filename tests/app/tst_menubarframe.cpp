@@ -55,7 +55,7 @@ QStringList tst_MenuBarFrame::highlighted() const
     QStringList names;
     for (const char *name : { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
                               "m_btnScaleLine_MenuBar", "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar",
-                              "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" })
+                              "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar", "m_btnLegAnalysis_MenuBar" })
         if (button(name)->property("IsSelected").toBool())
             names << name;
     return names;
@@ -73,7 +73,7 @@ void tst_MenuBarFrame::construction()
         QCOMPARE(button(name)->size(), QSize(64, 64));
     for (const char *name : { "m_btnLine_MenuBar", "m_btnCircleLine_MenuBar", "m_btnAngle_MenuBar",
                               "m_btnScaleLine_MenuBar", "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar",
-                              "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar" }) {
+                              "m_btnLinesAngle_MenuBar", "m_btnOsteotomy_MenuBar", "m_btnLegAnalysis_MenuBar" }) {
         QCOMPARE(button(name)->size(), QSize(30, 30));
         QVERIFY(button(name)->text().isEmpty());
         QVERIFY(!button(name)->isCheckable());
@@ -82,13 +82,17 @@ void tst_MenuBarFrame::construction()
     // the planning tools their white drawings.
     QVERIFY(TestSupport::widgetShows(button("m_btnOpen_MenuBar"), QColor(0xf6, 0xc5, 0x43), 30));
     for (const char *name : { "m_btnThreePoint_MenuBar", "m_btnMidpoint_MenuBar", "m_btnLinesAngle_MenuBar",
-                              "m_btnOsteotomy_MenuBar" })
+                              "m_btnOsteotomy_MenuBar", "m_btnLegAnalysis_MenuBar" })
         QVERIFY2(TestSupport::widgetShows(button(name), QColor(Qt::white), 60), name);
     // The second group stands to the right of the first, in the same rows.
     const QPoint first = button("m_btnScaleLine_MenuBar")->mapTo(bar, QPoint());
     const QPoint second = button("m_btnOsteotomy_MenuBar")->mapTo(bar, QPoint());
     QVERIFY(second.x() > first.x());
     QCOMPARE(second.y(), first.y());
+    // The guided analysis beside the osteotomy, in its row.
+    const QPoint third = button("m_btnLegAnalysis_MenuBar")->mapTo(bar, QPoint());
+    QVERIFY(third.x() > second.x());
+    QCOMPARE(third.y(), second.y());
 }
 
 void tst_MenuBarFrame::toolTips_data()
@@ -109,6 +113,7 @@ void tst_MenuBarFrame::toolTips_data()
     QTest::newRow("midpoint") << "m_btnMidpoint_MenuBar" << "中点";
     QTest::newRow("two lines") << "m_btnLinesAngle_MenuBar" << "两线夹角";
     QTest::newRow("osteotomy") << "m_btnOsteotomy_MenuBar" << "截骨规划";
+    QTest::newRow("leg analysis") << "m_btnLegAnalysis_MenuBar" << "下肢力线分析";
 }
 
 void tst_MenuBarFrame::toolTips()
@@ -127,6 +132,7 @@ void tst_MenuBarFrame::toolChoiceMovesTheHighlight()
         { "m_btnCircleLine_MenuBar", ToolId::CirclePointLine }, { "m_btnScaleLine_MenuBar", ToolId::ScaleLine },
         { "m_btnThreePoint_MenuBar", ToolId::ThreePointCircle }, { "m_btnMidpoint_MenuBar", ToolId::Midpoint },
         { "m_btnLinesAngle_MenuBar", ToolId::LinesAngle }, { "m_btnOsteotomy_MenuBar", ToolId::Osteotomy },
+        { "m_btnLegAnalysis_MenuBar", ToolId::LegAnalysis },
     };
     for (const auto &c : clicks) {
         QTest::mouseClick(button(c.name), Qt::LeftButton);
@@ -222,9 +228,9 @@ void tst_MenuBarFrame::toolDescriptorsAreDistinct()
     QCOMPARE(pictures.size(), count);
     // Every tool but none has its descriptor.
     QVERIFY(!ToolKinds::of(ToolId::None));
-    for (int id = int(ToolId::None) + 1; id <= int(ToolId::Osteotomy); ++id)
+    for (int id = int(ToolId::None) + 1; id <= int(ToolId::LegAnalysis); ++id)
         QVERIFY2(ToolKinds::of(ToolId(id)), qPrintable(QString::number(id)));
-    QCOMPARE(count, int(ToolId::Osteotomy));
+    QCOMPARE(count, int(ToolId::LegAnalysis));
 }
 
 void tst_MenuBarFrame::historyButtonsSayTheirStep()

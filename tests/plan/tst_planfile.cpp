@@ -461,6 +461,11 @@ const QHash<QString, FieldValues> &fieldValues()
         { "target", { [](S &s) { s.target = 0.625; }, [](S &s) { s.target = 0.5; } } },
         { "closingWedge", { [](S &s) { s.closing = false; }, [](S &s) { s.closing = true; } } },
         { "leg", { [](S &s) { s.leg = 2; }, [](S &s) { s.leg = 1; } } },
+        // A landmark's construction: the circle it is the centre of, the two
+        // points it is the middle of.
+        { "radius", { [](S &s) { s.size = QSizeF(60, 60); }, [](S &s) { s.size = QSizeF(45.5, 45.5); } } },
+        { "marks", { [](S &s) { s.marks = { QPointF(0, 0), QPointF(20, 0) }; },
+                     [](S &s) { s.marks = { QPointF(-3.5, 2), QPointF(17, 4.25) }; } } },
         // Row 4: the landmark put after the sample's three for a line.
         { "attachedTo", { [](S &s) { s.inputs = { 4, 0 }; }, [](S &s) { s.inputs = { 0, 4 }; } } },
         // A leg's analysis read off that landmark, its plafond left out, then given.

@@ -140,7 +140,7 @@ QString SoakAction::describe() const
                                          "Undo", "Redo", "DeleteKey", "Escape", "ToolKey", "RoundTrip",
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
                                          "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan", "Landmarks",
-                                         "Simulate" };
+                                         "Simulate", "Guided" };
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -544,6 +544,12 @@ void SoakDriver::perform(const SoakAction &act)
             hitProblem = problem;
         break;
     }
+    case SoakAction::Guided: {
+        const QString problem = guidedRun(act);
+        if (!problem.isEmpty() && hitProblem.isEmpty())
+            hitProblem = problem;
+        break;
+    }
     case SoakAction::Landmarks: {
         const QString problem = hangOnLandmarks(act);
         if (!problem.isEmpty() && hitProblem.isEmpty())
@@ -942,11 +948,131 @@ QString SoakDriver::hangOnLandmarks(const SoakAction &act)
     return attachedShown();
 }
 
+QString SoakDriver::guidedRun(const SoakAction &act)
+{
+    if (!operation->hasImage() || operation->isBusy() || held != Qt::NoButton)
+        return QString();
+    QWidget *vp = operation->view()->viewport();
+    QTest::keyClick(window, Qt::Key_9);
+    if (operation->activeTool() != ToolId::LegAnalysis)
+        return "key 9 did not choose the guided analysis";
+    // The tool's tip and the panel laid out first: the canvas may move with them.
+    QApplication::processEvents();
+    const int elementsBefore = operation->plan()->elements().size();
+    auto leave = [&]() -> QString {
+        for (int k = 0; k < 12 && operation->activeTool() == ToolId::LegAnalysis; ++k)
+            QTest::keyClick(window, Qt::Key_Escape);
+        if (operation->activeTool() != ToolId::None || operation->isBusy()
+            || operation->plan()->elements().size() != elementsBefore)
+            return "leaving the guided analysis with Esc left something of it behind";
+        return attachedShown();
+    };
+    // A leg over the middle of what the canvas shows of the image, large
+    // enough on screen for its clicks to lie apart.
+    const QRectF shown = operation->view()->mapToScene(vp->rect().adjusted(40, 40, -40, -40)).boundingRect()
+                             .intersected(operation->plan()->scene()->sceneRect());
+    const double zoom = operation->view()->zoomScale();
+    if (shown.width() * zoom < 160 || shown.height() * zoom < 240)
+        return leave();
+    quint32 seed = quint32(act.n) * 2654435761u + 17u;
+    auto jitter = [&seed](double span) {
+        seed = seed * 1664525u + 1013904223u;
+        return (double(seed >> 8) / double(1u << 24) - 0.5) * span;
+    };
+    const double w = shown.width(), h = shown.height();
+    const QPointF c = shown.center();
+    const QPointF hip(c.x() + jitter(0.1 * w), shown.top() + 0.15 * h);
+    const QPointF knee(c.x() + jitter(0.1 * w), c.y() + jitter(0.05 * h));
+    const QPointF ankle(c.x() + jitter(0.1 * w), shown.bottom() - 0.12 * h);
+    const double r = 0.08 * std::min(w, h);
+    const double across = 0.18 * w;
+    QVector<QPointF> steps[6];
+    for (double a : { 200.0, 270.0 + jitter(20), 340.0 })
+        steps[0] << hip + r * QPointF(std::cos(qDegreesToRadians(a)), std::sin(qDegreesToRadians(a)));
+    steps[1] << knee;
+    steps[2] << knee + QPointF(-across, -0.02 * h + jitter(0.02 * h)) << knee + QPointF(across, -0.02 * h);
+    steps[3] << knee + QPointF(across, 0.03 * h + jitter(0.02 * h)) << knee + QPointF(-across, 0.03 * h);
+    steps[4] << ankle + QPointF(-0.5 * across, 0) << ankle + QPointF(0.5 * across, jitter(0.02 * h));
+    steps[5] << ankle + QPointF(-0.4 * across, -0.03 * h) << ankle + QPointF(0.4 * across, -0.03 * h + jitter(0.02 * h));
+    auto stepShown = [this]() {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^第 (\\d)/6 步")).match(
+            window->findChild<QLabel *>("m_qlLegGuideStep_OperationFrame")->text());
+        return m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+    };
+    int lastStep = -1;
+    int inStep = 0;
+    bool backed = false;
+    for (int i = 0; i < 40 && operation->activeTool() == ToolId::LegAnalysis; ++i) {
+        auto *left = window->findChild<QPushButton *>("m_btnLegGuideLeft_OperationFrame");
+        if (left->isVisible()) {
+            QTest::mouseClick(window->findChild<QPushButton *>(act.n % 2 ? "m_btnLegGuideLeft_OperationFrame"
+                                                                         : "m_btnLegGuideRight_OperationFrame"),
+                              Qt::LeftButton);
+            continue;
+        }
+        const int step = stepShown();
+        if (step < 0)
+            return "the guide says no step while the guided analysis is chosen: " +
+                window->findChild<QLabel *>("m_qlLegGuideStep_OperationFrame")->text();
+        if (step != lastStep)
+            inStep = 0;
+        lastStep = step;
+        // Now and then a step back, the plafond skipped, or the tool left.
+        // (At the first step with nothing clicked Esc would leave the tool.)
+        if (!backed && step == int(act.n % 5) && act.n % 3 == 0 && operation->isBusy()) {
+            backed = true;
+            QTest::keyClick(window, Qt::Key_Escape);
+            inStep = 0;
+            continue;
+        }
+        if (step == 5 && act.n % 4 == 1) {
+            QTest::keyClick(window, Qt::Key_Return);
+            break;
+        }
+        if (step == 4 && act.n % 17 == 5)
+            return leave();
+        if (inStep >= steps[step].size()) {
+            // The step was refused and asked again from its start.
+            inStep = 0;
+        }
+        const QPoint click = operation->view()->mapFromScene(steps[step].at(inStep++));
+        // The guide's panel lies over the canvas's corner: a click there is the panel's.
+        QWidget *guide = window->findChild<QWidget *>("m_qfLegGuide_OperationFrame");
+        const QRect under(vp->mapFromGlobal(guide->mapToGlobal(QPoint())), guide->size());
+        if (!vp->rect().contains(click) || under.contains(click))
+            return leave();
+        TestSupport::click(vp, click);
+    }
+    // Refused over and over (a picture turned so that the leg's sides lie
+    // along it): Esc takes all of it back.
+    if (operation->activeTool() == ToolId::LegAnalysis)
+        return leave();
+    if (operation->isBusy())
+        return "the guided analysis ended with something half made";
+    const QList<IItemQGraphics *> all = operation->plan()->elements();
+    const LegAnalysisItem *analysis = all.isEmpty() ? nullptr : LegAnalysisItem::from(all.last());
+    if (!analysis)
+        return "the guided analysis ended without an analysis";
+    ++guidedRuns;
+    const Alignment::Result &res = analysis->result();
+    for (const Alignment::Reading *reading : { &res.mhka, &res.mad, &res.wbl, &res.mldfa, &res.mpta, &res.jlca,
+                                               &res.mldta, &res.ahka, &res.jlo }) {
+        if (!std::isfinite(reading->value))
+            return "the guided analysis shows a value that is not finite";
+    }
+    for (const LegAnalysisItem::Line &line : analysis->lines()) {
+        if (line.text.contains("nan") || line.text.contains("inf"))
+            return "the guided analysis writes " + line.text;
+    }
+    return attachedShown();
+}
+
 QString SoakDriver::attachedShown() const
 {
     const Plan *plan = operation->plan();
     for (IItemQGraphics *e : plan->elements()) {
-        const LineItem *line = LineItem::from(e);
+        // A line's ends and a plateau ruler's alike.
+        const TurnedBodyItem *line = TurnedBodyItem::from(e);
         if (!line || !line->isAttached())
             continue;
         const QLineF ends = line->laidEnds();
@@ -1184,6 +1310,18 @@ Nearness nearness(IItemQGraphics *e, const QPointF &p, double band, double slack
     case ElementType::Landmark:
         // Its ring and a few screen pixels beyond, whatever the zoom.
         return judge(QLineF(p, e->pos()).length(), (LandmarkItem::kRing + 4.0) / scale);
+    case ElementType::LegAnalysis: {
+        // Its axes and its values' boxes, as its own outline gives them:
+        // inside when a pixel's doubt all round stays in it.
+        const QPainterPath outline = e->mapToScene(e->shape());
+        int in = 0;
+        const QPointF around[] = { { 0, 0 },           { slack, 0 },       { -slack, 0 },
+                                   { 0, slack },       { 0, -slack },      { slack, slack },
+                                   { -slack, -slack }, { slack, -slack },  { -slack, slack } };
+        for (const QPointF &d : around)
+            in += outline.contains(p + d) ? 1 : 0;
+        return in == 9 ? Inside : in == 0 ? Outside : Unsure;
+    }
     default:
         return Outside;
     }

@@ -24,7 +24,7 @@ struct SoakAction
         PressItem, DragItem, RowClick, RowCheck, Slider, AngleValue, RatioValue,
         FixedPoint, EqualSides, Delete, Clear, OpenGood, OpenBad, StrokeClick, EmptyClick, Drop, Fit, ActualSize, Pan, WindowDrag, WindowReset, Calibrate,
         Undo, Redo, DeleteKey, Escape, ToolKey, RoundTrip, CopyImage, CopyTable, Reverse, ZoomKey,
-        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, Landmarks, Simulate, KindCount
+        SaveReopen, Name, Recovery, PlanTool, PlanTarget, Resize, LargePlan, Landmarks, Simulate, Guided, KindCount
     };
     Kind kind = Press;
     int n = 0;          // tool index, row, item index, value, file, wheel steps
@@ -64,6 +64,8 @@ public:
     int largePlansChecked() const { return largePlans; }
     // How many lines were drawn hanging on landmarks and carried by a drag.
     int attachmentsDragged() const { return attachedDrags; }
+    // How many guided analyses were clicked to their end.
+    int guidedRunsFinished() const { return guidedRuns; }
 
     // Runs `actions` on a fresh window; the index of the first failing action
     // and its message, or -1.
@@ -116,7 +118,12 @@ private:
     // yet), a line drawn from one to the other with the line tool, and the
     // first landmark dragged by hand: says what was wrong.
     QString hangOnLandmarks(const SoakAction &action);
-    // Empty when every end of a line that hangs on a landmark lies on it,
+    // The guided analysis chosen with its key and clicked through on points
+    // of a leg laid at random over the visible image, now and then stepping
+    // back with Esc, skipping the plafond with Enter or leaving the tool:
+    // says what was wrong.
+    QString guidedRun(const SoakAction &action);
+    // Empty when every end of a line or ruler that hangs on a landmark lies on it,
     // and each names a landmark; else what differs.
     QString attachedShown() const;
     // A simulated plan's simulation: there only on the canvas, drawn only
@@ -139,6 +146,7 @@ private:
     int inputsDrawn = 0;
     int largePlans = 0;
     int attachedDrags = 0;
+    int guidedRuns = 0;
     QSet<IItemQGraphics *> completed;
     // The finished elements whose destruction is watched, each once.
     QSet<IItemQGraphics *> followed;

@@ -172,6 +172,7 @@ void tst_Soak::randomUse()
             QVERIFY2(driver.linesAnglesChecked() > 0, "no angle between two lines was made and checked");
             QVERIFY2(driver.osteotomiesChecked() > 0, "no osteotomy plan was made and checked");
             QVERIFY2(driver.attachmentsDragged() > 0, "no line hanging on landmarks was dragged with them");
+            QVERIFY2(driver.guidedRunsFinished() > 0, "no guided analysis was clicked to its end");
         }
         qInfo("angles between two lines checked %d times, osteotomy plans %d times", driver.linesAnglesChecked(),
               driver.osteotomiesChecked());
@@ -180,6 +181,7 @@ void tst_Soak::randomUse()
         qInfo("%d plans of a few thousand elements opened, cleared and brought back", driver.largePlansChecked());
         qInfo("%d lines hanging on landmarks dragged with them", driver.attachmentsDragged());
         qInfo("simulated corrections judged %d times", driver.simulationsJudged());
+        qInfo("%d guided analyses clicked to their end", driver.guidedRunsFinished());
     }
     if (broken.isEmpty())
         return;

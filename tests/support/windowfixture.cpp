@@ -63,6 +63,9 @@ void WindowFixture::chooseTool(ToolId tool)
     case ToolId::Osteotomy:
         button("m_btnOsteotomy_MenuBar");
         break;
+    case ToolId::LegAnalysis:
+        button("m_btnLegAnalysis_MenuBar");
+        break;
     default:
         button("m_btnAngle_MenuBar");
         break;

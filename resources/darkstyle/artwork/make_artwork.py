@@ -101,6 +101,15 @@ ART["icon_osteotomy"] = (svg(
     '<circle cx="19" cy="13" r="1.9" fill="#ffffff"/>'
     '<path d="M12 2.5 V21.5" ' + stroke(WHITE, 1, 'stroke-dasharray="1.6 1.4"') + '/>'), 128)
 
+# The guided leg analysis: a leg's mechanical axis from the hip's circle
+# through the knee to the ankle, the weight-bearing line dashed beside it.
+ART["icon_leganalysis"] = (svg(
+    '<circle cx="9" cy="4.2" r="2.6" ' + stroke(WHITE, 1.4) + '/>'
+    '<path d="M9 4.2 L11.2 12.4 L10.2 20.6" ' + stroke(WHITE, 1.8) + '/>'
+    '<path d="M7.2 12.4 H15.2 M7.4 20.6 H13" ' + stroke(WHITE, 1.4) + '/>'
+    '<circle cx="11.2" cy="12.4" r="1.5" fill="#ffffff"/>'
+    '<path d="M9 4.2 L10.2 20.6" ' + stroke(WHITE, 1, 'stroke-dasharray="1.6 1.4"') + '/>'), 128)
+
 # Hidden previous / next buttons: chevrons, 32 x 32.
 for name, path in (("pre", "M14.5 6 L8.5 12 L14.5 18"), ("sub", "M9.5 6 L15.5 12 L9.5 18")):
     ART["icon_%s_normal" % name] = (svg('<path d="%s" %s/>' % (path, stroke("#c8ccd0", 2.4))), 32)

@@ -325,6 +325,12 @@ bool OsteotomyItem::followAnalysis(const ElementLookup &lookup)
             reading.hingeDepth = std::fabs((p.x2() - p.x1()) * (m_hinge.y() - p.y1()) - (p.y2() - p.y1()) * (m_hinge.x() - p.x1()))
                 / p.length();
         reading.result = Planning::osteotomy(in);
+        // The analysis knows which end is the hip: a hinge on the hip's side
+        // of the plateau would have the plan take the hip for the ankle.
+        if (reading.result.ok() && !(reading.result.hip == in.hip)) {
+            reading.result = Planning::OsteotomyResult();
+            reading.result.refusal = tr("铰链点不在胫骨一侧");
+        }
         reading.predicted.plateau = in.plateau;
         reading.predicted.mpta = r.mpta.value;
         reading.predicted.scaled = r.scaled;

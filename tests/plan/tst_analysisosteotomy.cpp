@@ -266,6 +266,7 @@ private Q_SLOTS:
     void predictedValuesAreTheGeometry_data();
     void predictedValuesAreTheGeometry();
     void dragRecomputesAndUndoRestores();
+    void hingeOnTheFemurIsRefused();
     void lackingTheAnalysis_data();
     void lackingTheAnalysis();
     void fileRoundTrips_data();
@@ -455,6 +456,24 @@ void tst_AnalysisOsteotomy::dragRecomputesAndUndoRestores()
     QCOMPARE(p.osteotomy->readingText(), before);
     QCOMPARE(p.osteotomy->texts(), canvasBefore);
     QCOMPARE(p.summary("预计 MPTA + α"), summaryBefore);
+}
+
+// The analysis names the hip: a hinge clicked above the plateau makes no plan,
+// rather than one that turns the femur about it and calls the hip the ankle.
+void tst_AnalysisOsteotomy::hingeOnTheFemurIsRefused()
+{
+    LegPlan p(legShape(88.0, 83.0, 1.0, false, false), QPointF(28, -40), QPointF(-32, -30));
+    QVERIFY(!p.osteotomy->predicts());
+    QVERIFY(!p.osteotomy->reads());
+    QCOMPARE(p.osteotomy->readingText(), QStringLiteral("无法规划：铰链点不在胫骨一侧"));
+    QVERIFY(p.osteotomy->texts().isEmpty());
+    // Moved below the plateau, the same plan reads, on the analysis's own hip.
+    p.osteotomy->setHinge(p.leg.toImage(QPointF(28, 18)));
+    p.osteotomy->setCutStart(p.leg.toImage(QPointF(-32, 30)));
+    p.plan.tell({ p.osteotomy }, Plan::Shape);
+    QVERIFY(p.osteotomy->predicts());
+    QCOMPARE(p.osteotomy->result().hip, p.analysis->result().leg.hip);
+    QCOMPARE(p.osteotomy->result().ankle, p.analysis->result().leg.ankle);
 }
 
 void tst_AnalysisOsteotomy::lackingTheAnalysis_data()

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
 #include <cmath>
@@ -30,6 +31,9 @@
 #include "items/angleitem.h"
 #include "items/landmarkitem.h"
 #include "items/leganalysisitem.h"
+#include "operation/legguidefigure.h"
+#include "operation/opertaionframe.h"
+#include "operation/toolid.h"
 #include "items/lineitem.h"
 #include "items/linesangleitem.h"
 #include "items/osteotomyitem.h"
@@ -643,8 +647,8 @@ struct AnalysisScene
         plan.calibration()->set(1.5, ScaleSource::User);
         const QPointF points[] = { kAxisHip,    kAxisKnee,   kCondyles[0], kCondyles[1], kPlateau[0],
                                    kPlateau[1], kAxisAnkle, kPlafond[0],  kPlafond[1] };
-        const char *names[] = { "股骨头中心", "膝关节中心", "股骨内侧髁", "股骨外侧髁", "胫骨平台内缘",
-                                "胫骨平台外缘", "踝关节中心", "远端胫骨关节面内侧", "远端胫骨关节面外侧" };
+        const char *names[] = { "股骨头中心", "膝关节中心", "股骨内侧髁", "股骨外侧髁", "胫骨平台内侧缘",
+                                "胫骨平台外侧缘", "踝关节中心", "远端胫骨关节面内侧", "远端胫骨关节面外侧" };
         QVector<quint64> ids;
         for (int i = 0; i < LegAnalysisItem::InputCount; ++i) {
             auto *point = new LandmarkItem;
@@ -666,6 +670,21 @@ struct AnalysisScene
         plan.tell(plan.elements(), Plan::Whole);
     }
     QImage picture() { return render(&scene, kAnalysisLeg); }
+    // An opening-wedge tibial plan on the analysis: the hinge in the lateral
+    // cortex below the plateau, the cut from the medial side.
+    OsteotomyItem *planOn(bool simulated)
+    {
+        auto *osteotomy = new OsteotomyItem;
+        osteotomy->setElementColor(kSelected);
+        osteotomy->setAnalysis(analysis->elementId());
+        osteotomy->setHinge({ 30, 42 });
+        osteotomy->setCutStart({ -38, 30 });
+        plan.add(osteotomy);
+        plan.markFinished(osteotomy);
+        plan.tell({ osteotomy }, Plan::Came);
+        osteotomy->setSimulated(simulated);
+        return osteotomy;
+    }
 
     QGraphicsScene scene;
     Plan plan;
@@ -806,6 +825,30 @@ void addPanelFigures(QTextDocument *doc)
     analysisPanel.setCalibration(analysis.plan.calibration());
     analysisPanel.slot_OnAddElementCompleted(analysis.analysis);
     addFigure(doc, "analysispanel", grab(&analysisPanel, QSize(320, 560)));
+
+    // The plan on the analysis, the corrected leg simulated, and its panel.
+    AnalysisScene corrected;
+    OsteotomyItem *correction = corrected.planOn(true);
+    addFigure(doc, "simulated", corrected.picture());
+    ItemPropertyFrame correctionPanel;
+    correctionPanel.setCalibration(corrected.plan.calibration());
+    correctionPanel.slot_OnAddElementCompleted(correction);
+    addFigure(doc, "analysisplanpanel", grab(&correctionPanel, QSize(320, 720)));
+
+    // The guide of the analysis at its first step, over the canvas of the
+    // program's own window with the long-leg picture open.
+    QTemporaryDir dir;
+    const QString legFile = dir.filePath(QStringLiteral("leg.png"));
+    alignmentBackdrop().save(legFile);
+    OpertaionFrame canvas;
+    canvas.resize(700, 500);
+    canvas.show();
+    canvas.openImageFile(legFile);
+    canvas.slot_OnAddItem(ToolId::LegAnalysis);
+    QApplication::processEvents();
+    if (auto *guide = canvas.findChild<LegGuideFigure *>())
+        addFigure(doc, "legguide", guide->grab().toImage());
+    canvas.hide();
 
     AboutFrame about;
     addFigure(doc, "about", grab(&about, QSize(428, 306)));

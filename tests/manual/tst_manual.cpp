@@ -50,7 +50,7 @@ void tst_Manual::chineseTextIsExtractable_data()
                                  "安装与启动", "打开方式", "/usr/share/doc/calivern/",
                                  "保存与打开方案", "方案与影像不一致", "方案尚未保存", "发现未保存的方案", "为元素命名", "负重线",
                                  "恢复副本", "打开时即整张显示", "行末显示“…”", "以灰色提示它的类型",
-                                 "标志点与附着", "附着于标志点", "已一并删除", "下肢力线分析", "对线不良试验", "双平面截骨" })
+                                 "标志点与附着", "附着于标志点", "已一并删除", "下肢力线分析", "对线不良试验", "双平面截骨", "引导式分析", "模拟矫正", "考虑关节松弛" })
         QTest::newRow(heading) << QString::fromUtf8(heading);
 }
 
@@ -69,7 +69,7 @@ void tst_Manual::hasTheFigures()
     const QString list = run("pdfimages", { "-list", manual() });
     // A header of two lines, then one line per image.
     const int images = list.split('\n', Qt::SkipEmptyParts).size() - 2;
-    QVERIFY2(images >= 31, qPrintable(list));
+    QVERIFY2(images >= 34, qPrintable(list));
     // The fonts that carry the Chinese text are embedded.
     const QString fonts = run("pdffonts", { manual() });
     const QRegularExpression flags("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$");

@@ -1697,6 +1697,11 @@ QString SoakDriver::plannedOnAnalysis(const OsteotomyItem *osteotomy) const
         return "an osteotomy on an analysis is made from other points than the analysis's";
     if (osteotomy->leg() != analysis->leg())
         return "an osteotomy on an analysis plans for the other leg";
+    // The ankle turned beyond the plateau, as it was: never above the joint.
+    const QPointF plateau = leg.lateralPlateau - leg.medialPlateau;
+    auto side = [&](const QPointF &p) { return plateau.x() * (p.y() - leg.medialPlateau.y()) - plateau.y() * (p.x() - leg.medialPlateau.x()); };
+    if (r.ok() && !(side(r.plannedAnkle) * side(r.ankle) > 0))
+        return "an osteotomy on an analysis turns the ankle to the hip's side of the plateau";
     if (!osteotomy->predicts())
         return QString();
     const Alignment::Correction &c = osteotomy->prediction();

@@ -417,6 +417,14 @@ Alignment::Correction Alignment::tibialCorrection(const Result &r, const QPointF
     c.mhkaAfter = readMhka(leg.hip, leg.knee, turnedAnkle, leg.hand);
     c.madAfter = readMad(leg.hip, leg.knee, turnedAnkle, leg.hand, r.mmPerPixel);
     c.wblAfter = readWbl(leg.hip, turnedAnkle, leg.medialPlateau, leg.lateralPlateau);
+    // A corrected leg whose weight-bearing line the analysis could not read
+    // (it would lie almost along the plateau) has no values to predict.
+    if (!c.wblAfter.ok()) {
+        const Fault fault = c.wblAfter.fault;
+        c = Correction();
+        c.fault = fault;
+        return c;
+    }
     c.jlcaAfter = r.jlca;
     if (r.jlca.ok() && r.jlca.norm == NormState::Outside) {
         c.laxity = true;

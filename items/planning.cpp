@@ -206,7 +206,21 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
     const double root = std::sqrt(disc);
     const QPointF p1 = result.hip + (-b - root) * d;
     const QPointF p2 = result.hip + (-b + root) * d;
-    result.plannedAnkle = norm(p1 - result.ankle) <= norm(p2 - result.ankle) ? p1 : p2;
+    // Only a crossing beyond the plateau is an ankle: one on the hip's side
+    // would put the turned ankle above the joint, its line through the target
+    // only when drawn on past it.
+    const double distalSide = side(result.ankle);
+    auto distal = [&](const QPointF &p) { return side(p) * distalSide > 0 && std::fabs(side(p)) >= 0.5; };
+    if (!distal(p1) && !distal(p2)) {
+        result.refusal = tr("绕铰链转动无法使负重线经过目标点");
+        return result;
+    }
+    if (!distal(p1))
+        result.plannedAnkle = p2;
+    else if (!distal(p2))
+        result.plannedAnkle = p1;
+    else
+        result.plannedAnkle = norm(p1 - result.ankle) <= norm(p2 - result.ankle) ? p1 : p2;
     const QPointF from = result.ankle - in.hinge;
     const QPointF to = result.plannedAnkle - in.hinge;
     result.alpha = std::atan2(cross(from, to), dot(from, to)) * 180.0 / kPi;

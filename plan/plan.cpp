@@ -673,7 +673,16 @@ QList<IItemQGraphics *> Plan::follow()
     derive();
     if (!m_ordered)
         orderDependents();
-    // A ruler across a knee whose sides are known says which end is medial.
+    QList<IItemQGraphics *> changed;
+    // A copy: nothing is added or taken out while they read, but the list
+    // is the plan's own.
+    const QList<IItemQGraphics *> dependents = m_dependents;
+    for (IItemQGraphics *item : dependents) {
+        if (item->follow(*this))
+            changed << item;
+    }
+    // A ruler across a knee whose sides are known says which end is medial:
+    // read after the rulers hanging on landmarks have followed them.
     // The rulers plans stand on as their plateau, with the leg the first
     // plan on each was told (if any): those are the rulers across a knee.
     QHash<quint64, Leg> plateaus;
@@ -698,14 +707,6 @@ QList<IItemQGraphics *> Plan::follow()
                 end = along > 0 ? 0 : 1;
         }
         ruler->setMedialEnd(end);
-    }
-    QList<IItemQGraphics *> changed;
-    // A copy: nothing is added or taken out while they read, but the list
-    // is the plan's own.
-    const QList<IItemQGraphics *> dependents = m_dependents;
-    for (IItemQGraphics *item : dependents) {
-        if (item->follow(*this))
-            changed << item;
     }
     return changed;
 }

@@ -268,6 +268,7 @@ private Q_SLOTS:
     void dragRecomputesAndUndoRestores();
     void hingeOnTheFemurIsRefused();
     void landmarkDeletedTakesTheAnalysisAndItsPlan();
+    void ankleNeverTurnedAboveThePlateau();
     void lackingTheAnalysis_data();
     void lackingTheAnalysis();
     void fileRoundTrips_data();
@@ -495,6 +496,57 @@ void tst_AnalysisOsteotomy::landmarkDeletedTakesTheAnalysisAndItsPlan()
     QVERIFY(p.plan.holds(knee) && p.plan.holds(p.analysis) && p.plan.holds(p.osteotomy));
     QCOMPARE(p.osteotomy->readingText(), before);
     QVERIFY(p.osteotomy->predicts());
+}
+
+// A leg dragged out of shape, its hip just beneath the plateau's line and
+// the hinge far off: the ankle's circle about the hinge meets the line from
+// the hip to the target first on the hip's side of the plateau. An ankle
+// turned there lies above the joint; the plan takes the crossing beyond the
+// plateau, and the corrected leg, whose weight-bearing line would run almost
+// along the plateau, gets no predicted values rather than an unreadable WBL.
+void tst_AnalysisOsteotomy::ankleNeverTurnedAboveThePlateau()
+{
+    LegPlan p(legShape(88.0, 83.0, 1.0, false, false), QPointF(28, 18), QPointF(-32, 30));
+    QVERIFY(p.osteotomy->predicts());
+    QVERIFY(!p.leg.medialPointsRight());
+    const QPointF hip(34.0149, 77.087), knee(26.9464, 36.0606), ankle(89.1608, -55.676);
+    const QPointF medialPlateau(-154.149, 59.0443), lateralPlateau(-105.012, 60.6294);
+    const QPointF at[] = { hip, knee, QPointF(-127.995, -59.8368), QPointF(68.1585, 32.8904),
+                           medialPlateau, lateralPlateau, ankle };
+    for (int i = 0; i < p.landmarks.size(); ++i) {
+        p.landmarks.at(i)->setPos(at[i]);
+        p.plan.reshaped(p.landmarks.at(i));
+    }
+    const QPointF hinge(-133.147, -108.182);
+    p.osteotomy->setHinge(hinge);
+    p.osteotomy->setCutStart(QPointF(28.9277, 47.1562));
+    p.plan.tell({ p.osteotomy }, Plan::Shape);
+    // The analysis reads this leg (its WBL far outside the plateau).
+    QVERIFY(p.analysis->lacking().isEmpty());
+    QVERIFY(p.analysis->result().wbl.ok());
+    QCOMPARE(p.analysis->result().leg.medialPlateau, medialPlateau);
+
+    const Planning::OsteotomyResult &r = p.osteotomy->result();
+    QVERIFY(r.ok());
+    QCOMPARE(r.hip, hip);
+    const QPointF plateau = lateralPlateau - medialPlateau;
+    auto side = [&](const QPointF &q) { return cross(plateau, q - medialPlateau); };
+    // The turned ankle beyond the plateau, as the ankle was, on the ankle's
+    // circle about the hinge and on the line from the hip through the target.
+    QVERIFY2(side(r.plannedAnkle) * side(ankle) > 0,
+             qPrintable(QString("turned ankle at (%1, %2)").arg(r.plannedAnkle.x()).arg(r.plannedAnkle.y())));
+    QVERIFY(std::fabs(QLineF(hinge, r.plannedAnkle).length() - QLineF(hinge, ankle).length()) < 1e-6);
+    const QPointF target = medialPlateau + 0.625 * plateau;
+    QVERIFY(std::fabs(cross(r.plannedAnkle - hip, target - hip)) / QLineF(hip, r.plannedAnkle).length() < 1e-6);
+    QVERIFY(dot(r.plannedAnkle - hip, target - hip) > 0);
+
+    QVERIFY(!p.osteotomy->predicts());
+    const QString text = p.osteotomy->readingText();
+    QVERIFY2(text.endsWith(QStringLiteral("\n无法预计矫正后数值：关节线与力线几乎平行")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("预计 ")), qPrintable(text));
+    QVERIFY(lineOf(p.osteotomy, "预计 WBL").isEmpty());
+    for (const QString &line : p.osteotomy->texts())
+        QVERIFY2(!line.startsWith(QStringLiteral("MPTA + α")), qPrintable(line));
 }
 
 void tst_AnalysisOsteotomy::lackingTheAnalysis_data()

@@ -9,6 +9,8 @@
 #include "items/lineitem.h"
 #include "items/lineplacement.h"
 #include "items/linesangleitem.h"
+#include "items/osteotomyitem.h"
+#include "items/scalelineitem.h"
 #include "plan/elementkinds.h"
 #include "plan/plan.h"
 #include "plan/plancanvas.h"
@@ -145,6 +147,8 @@ private Q_SLOTS:
     void dragIsOneUndoStep();
     void deleteTakesWhatHangsAndUndoBringsItBack();
     void freedLineStaysWhereItIs();
+    void plateauRulerMarksItsMedialEndAfterADrag_data();
+    void plateauRulerMarksItsMedialEndAfterADrag();
     void planRoundTripsThroughItsFile();
     void copiesKeepWhatTheyHangOn();
     void fileRefusesBrokenAttachments_data();
@@ -252,6 +256,56 @@ void tst_Landmarks::deleteTakesWhatHangsAndUndoBringsItBack()
 
 // Freed of its landmarks the line stays where it was and no longer follows;
 // undo hangs it on them again.
+void tst_Landmarks::plateauRulerMarksItsMedialEndAfterADrag_data()
+{
+    QTest::addColumn<QPointF>("lateralFrom");
+    QTest::addColumn<QPointF>("lateralTo");
+    QTest::addColumn<int>("medialEnd");
+    QTest::newRow("moved along the plateau") << QPointF(100, 400) << QPointF(150, 380) << 0;
+    QTest::newRow("dragged past the medial edge") << QPointF(100, 400) << QPointF(-300, 400) << 0;
+    QTest::newRow("turned upright") << QPointF(100, 400) << QPointF(-90, 700) << -1;
+    QTest::newRow("laid upright, turned across") << QPointF(-90, 700) << QPointF(150, 380) << 0;
+}
+
+// A plateau ruler hanging on its two landmarks under a plan told the left
+// leg (medial towards the picture's left): after a drag of a landmark the
+// ruler's medial mark names the end as the ruler lies now, not as it lay
+// before it followed the landmark.
+void tst_Landmarks::plateauRulerMarksItsMedialEndAfterADrag()
+{
+    QFETCH(QPointF, lateralFrom);
+    QFETCH(QPointF, lateralTo);
+    QFETCH(int, medialEnd);
+    Thigh t;
+    LandmarkItem *medial = t.landmark(QPointF(-100, 400), "胫骨平台内侧缘");
+    LandmarkItem *lateral = t.landmark(lateralFrom, "胫骨平台外侧缘");
+    auto *ruler = new ScaleLineItem;
+    t.plan.add(ruler);
+    layBetween(ruler, medial->pos(), lateral->pos());
+    ruler->setAttachment(medial->elementId(), lateral->elementId());
+    t.finish(ruler);
+    auto *osteotomy = new OsteotomyItem;
+    osteotomy->setInputs(0, ruler->elementId());
+    osteotomy->setLeg(Leg::Left);
+    t.plan.add(osteotomy);
+    t.finish(osteotomy);
+    QPointF towardMedial;
+    QCOMPARE(t.plan.legAt(QPointF(0, 400), Leg::Left, &towardMedial), Leg::Left);
+    QVERIFY(towardMedial.x() < -0.99);
+    QCOMPARE(ruler->medialEnd(), lateralFrom.y() == 400 ? 0 : -1);
+
+    t.drag(lateral, lateralTo);
+    // The ruler lies on both landmarks; its medial end is the one towards
+    // the picture's left (whichever landmark lies there), if the ruler lies
+    // within 60° of across.
+    const QLineF ends = ruler->countingEnds();
+    QVERIFY(QLineF(ends.p1(), medial->pos()).length() < 1e-3 || QLineF(ends.p2(), medial->pos()).length() < 1e-3);
+    QVERIFY(QLineF(ends.p1(), lateralTo).length() < 1e-3 || QLineF(ends.p2(), lateralTo).length() < 1e-3);
+    const double along = (ends.p1().x() - ends.p2().x()) * towardMedial.x() / ends.length();
+    QCOMPARE(std::fabs(along) < 0.5 ? -1 : along > 0 ? 0 : 1, medialEnd);
+    QCOMPARE(ruler->medialEnd(), medialEnd);
+}
+
 void tst_Landmarks::freedLineStaysWhereItIs()
 {
     Thigh leg;

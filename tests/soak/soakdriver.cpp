@@ -141,6 +141,7 @@ QString SoakAction::describe() const
                                          "CopyImage", "CopyTable", "Reverse", "ZoomKey", "SaveReopen", "Name",
                                          "Recovery", "PlanTool", "PlanTarget", "Resize", "LargePlan", "Landmarks",
                                          "Simulate", "Guided" };
+    static_assert(sizeof(names) / sizeof(names[0]) == SoakAction::KindCount, "every kind of action needs its name");
     return QString("%1 n=%2 a=(%3,%4) b=(%5,%6)")
         .arg(names[kind]).arg(n).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
 }
@@ -170,9 +171,13 @@ SoakAction SoakDriver::randomAction(quint32 *s)
 {
     // Weights: mostly canvas gestures and tools, sometimes panel edits, rarely
     // opening or clearing.
-    static const int weights[SoakAction::KindCount] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
-                                                        1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
-                                                        5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1, 2, 2 };
+    // One weight for every kind, counted: a kind left without one would get
+    // 0 and never be chosen.
+    static constexpr int weights[] = { 10, 8, 10, 8, 10, 5, 10, 3, 6, 10, 10, 4, 3, 3, 3, 3,
+                                       1, 1, 2, 1, 2, 1, 6, 4, 1, 2, 1, 3, 3, 1, 2,
+                                       5, 4, 2, 2, 3, 1, 1, 1, 2, 3, 1, 2, 1, 3, 1, 2, 1, 2, 2, 2 };
+    static_assert(sizeof(weights) / sizeof(weights[0]) == SoakAction::KindCount,
+                  "every kind of action needs its weight");
     int total = 0;
     for (int w : weights)
         total += w;
@@ -1692,6 +1697,11 @@ QString SoakDriver::plannedOnAnalysis(const OsteotomyItem *osteotomy) const
         return "an osteotomy on an analysis is made from other points than the analysis's";
     if (osteotomy->leg() != analysis->leg())
         return "an osteotomy on an analysis plans for the other leg";
+    // The ankle turned beyond the plateau, as it was: never above the joint.
+    const QPointF plateau = leg.lateralPlateau - leg.medialPlateau;
+    auto side = [&](const QPointF &p) { return plateau.x() * (p.y() - leg.medialPlateau.y()) - plateau.y() * (p.x() - leg.medialPlateau.x()); };
+    if (r.ok() && !(side(r.plannedAnkle) * side(r.ankle) > 0))
+        return "an osteotomy on an analysis turns the ankle to the hip's side of the plateau";
     if (!osteotomy->predicts())
         return QString();
     const Alignment::Correction &c = osteotomy->prediction();

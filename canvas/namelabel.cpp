@@ -90,9 +90,21 @@ QRectF NameLabel::boundingRect() const
 
 void NameLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    const QColor ink = m_element->elementColor();
+    PictureCache::State state;
+    state << ink << m_scale << m_offset;
+    QByteArray bytes = state.bytes();
+    bytes.append(reinterpret_cast<const char *>(m_text.utf16()), int(m_text.size() * sizeof(ushort)));
+    // The outline's antialiasing reaches a pixel beyond the box.
+    const qreal margin = 2.0 / m_scale;
+    m_picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), bytes,
+                    [this, &ink](QPainter *p) { draw(p, ink); });
+}
+
+void NameLabel::draw(QPainter *painter, const QColor &ink) const
+{
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink = m_element->elementColor();
     if (!m_offset.isNull()) {
         const QLineF leader = LabelPlacer::leader(QPointF(0, 0), restingBox().translated(m_offset / m_scale));
         if (!leader.isNull()) {

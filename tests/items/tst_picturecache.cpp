@@ -2,7 +2,7 @@
 #include <QPainter>
 
 #include "items/lineitem.h"
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 #include "support/scenefixture.h"
 
 // The cache must give the picture that drawing directly gives, renew it when

@@ -1,4 +1,4 @@
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 
 #include <QImage>
 #include <QPainter>

@@ -97,7 +97,12 @@ void NameLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     bytes.append(reinterpret_cast<const char *>(m_text.utf16()), int(m_text.size() * sizeof(ushort)));
     // The outline's antialiasing reaches a pixel beyond the box.
     const qreal margin = 2.0 / m_scale;
-    m_picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), bytes,
+    // A label the placer moves back and forth between two places, as a
+    // drag nearby can make it, keeps a picture for each.
+    int which = m_pictureAt[0] == m_offset ? 0 : m_pictureAt[1] == m_offset ? 1 : (m_lastPicture == 0 ? 1 : 0);
+    m_pictureAt[which] = m_offset;
+    m_lastPicture = which;
+    m_pictures[which].paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), bytes,
                     [this, &ink](QPainter *p) { draw(p, ink); });
 }
 

@@ -50,7 +50,9 @@ private:
     QPointF m_offset;
     // Outlined glyphs cost far more than a blit, and a label is repainted
     // unchanged whenever a drag's repaint passes over it.
-    PictureCache m_picture;
+    PictureCache m_pictures[2];
+    QPointF m_pictureAt[2];
+    int m_lastPicture = 0;
 };
 
 #endif // NAMELABEL_H

@@ -61,6 +61,9 @@ public:
     // and their heap blocks), counted against the budget with them.
     static constexpr qint64 kPictureOverhead = 1024;
 
+    // Sub-pixel offsets closer than this are the same (device pixels).
+    static constexpr double kSameOffset = 1e-9;
+
     PictureCache() = default;
     // A copy starts without a picture: pictures are never shared.
     PictureCache(const PictureCache &) {}
@@ -97,6 +100,7 @@ private:
     quint64 m_used = 0;
     // What the kept picture was drawn from: painter geometry, item state, font.
     QByteArray m_header;
+    QPointF m_offset;
     QByteArray m_state;
     QFont m_font;
 };

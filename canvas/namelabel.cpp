@@ -21,6 +21,9 @@ NameLabel::NameLabel(IItemQGraphics *element)
 {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    // The halo is translucent: every paint from a picture, alike.
+    for (PictureCache &picture : m_pictures)
+        picture.setAlwaysPicture(true);
 }
 
 void NameLabel::setText(const QString &text)

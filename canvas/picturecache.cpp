@@ -155,8 +155,10 @@ void PictureCache::paint(QPainter *painter, const QRectF &extent, const QByteArr
         m_offset = QPointF(offsetX, offsetY);
         m_state = state;
         drop();
-        draw(painter);
-        return;
+        if (!m_always) {
+            draw(painter);
+            return;
+        }
     }
     if (m_pixmap.isNull()) {
         // Room for it first: the pictures blitted longest ago give way, but

@@ -77,6 +77,12 @@ public:
 
     bool isCached() const { return !m_pixmap.isNull(); }
 
+    // Every paint through a picture, a new one as soon as the state changes,
+    // not only from the second: for what is drawn in translucent ink, whose
+    // picture blended over the image differs from the ink drawn on it in the
+    // last bit, so that a repaint comes out exactly as the first paint did.
+    void setAlwaysPicture(bool always) { m_always = always; }
+
     // The bytes every cache's picture holds now, and the budget they are
     // held to (kBudgetBytes unless set; a test sets a small one).
     static qint64 heldBytes();
@@ -101,6 +107,7 @@ private:
     // What the kept picture was drawn from: painter geometry, item state, font.
     QByteArray m_header;
     QPointF m_offset;
+    bool m_always = false;
     QByteArray m_state;
     QFont m_font;
 };

@@ -289,7 +289,19 @@ void CorrectionSimulation::paint(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(kColour, 2 * k, Qt::SolidLine, Qt::FlatCap));
     painter->setBrush(Qt::NoBrush);
-    painter->drawLines(m_lines);
+    // A line wholly on the proximal side, farther from the cut than its
+    // pen reaches, lies outside the clip: it is left out rather than stroked
+    // for nothing (the femur's axis, the condyles, the plateau).
+    const QPointF along = m_cutStart - m_hinge;
+    const double length = std::hypot(along.x(), along.y());
+    const double ankleSide = cross(along, m_result.ankle - m_hinge) > 0 ? 1.0 : -1.0;
+    auto farProximal = [&](const QPointF &p) { return ankleSide * cross(along, p - m_hinge) < -4 * k * length; };
+    QVector<QLineF> reaching;
+    reaching.reserve(m_lines.size());
+    for (const QLineF &l : qAsConst(m_lines))
+        if (!(length > 0) || !farProximal(l.p1()) || !farProximal(l.p2()))
+            reaching << l;
+    painter->drawLines(reaching);
     const double ring = LandmarkItem::kRing * k, arm = LandmarkItem::kCross * k;
     for (const QPointF &p : m_landmarks) {
         if (!isDistal(p))

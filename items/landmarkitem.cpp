@@ -14,6 +14,8 @@ LandmarkItem::LandmarkItem()
     // Above the lines that hang on it, as the vertex circles are.
     setZValue(1);
     setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+    // Its dark ring is translucent: every paint from a picture, alike.
+    m_picture.setAlwaysPicture(true);
     setCursor(Qt::ArrowCursor);
 }
 

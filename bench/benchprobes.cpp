@@ -460,11 +460,13 @@ int plannedDragProbe(const QString &image, bool planned, int repeats)
     return 0;
 }
 
-// B14: a drag step of the femoral head centre (the hip circle of the
-// weight-bearing line the plan is made on) on a long-leg film at the fitted
-// view. With `full`, the leg's nine landmarks and its analysis are there and
-// the plan's simulation is on, so every step plans again and turns the
-// image's distal part anew; without, the same line, ruler and plan alone.
+// B14: a drag step of the femoral head centre on a long-leg film at the
+// fitted view. With `full`, the leg's nine landmarks, their analysis and an
+// osteotomy plan made on the analysis with the tool's clicks, its simulation
+// on; the drag takes the head centre's landmark, so every step analyses and
+// plans again and turns the image's distal part anew. Without, the plan
+// alone on a weight-bearing line and a plateau ruler, the drag taking the
+// line's hip circle.
 int simulatedDragProbe(const QString &image, bool full, int repeats)
 {
     OpertaionFrame *frame = programFrame();
@@ -486,76 +488,113 @@ int simulatedDragProbe(const QString &image, bool full, int repeats)
     const double h = film.height();
     const QPointF hip(0, -0.43 * h), knee(60, 0), ankle(120, 0.45 * h);
     const QPointF plateau[2] = { QPointF(-70, 20), QPointF(190, 20) };
-    frame->slot_OnAddItem(ToolId::CirclePointLine);
-    click(hip);
-    confirmCircle(plan->pendingCircles().first());
-    click(ankle);
-    confirmCircle(plan->pendingCircles().first());
-    LineItem *line = plan->lines().isEmpty() ? nullptr : plan->lines().last();
-    if (!line || plan->circlesOf(line).size() != 2)
-        return 1;
-    SelectCircleItem *head = plan->circlesOf(line).at(0);
-    frame->slot_OnAddItem(ToolId::ScaleLine);
-    {
-        const QPoint a = view->mapFromScene(plateau[0]), b = view->mapFromScene(plateau[1]);
-        mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);
-        mouse(vp, QEvent::MouseMove, b, Qt::LeftButton);
-        mouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
+    const QPointF hinge(170, 110), cut(-50, 90);
+    OsteotomyItem *osteotomy = nullptr;
+    QGraphicsItem *dragged = nullptr;
+    if (full) {
+        // The guided run, clicked as a surgeon clicks it: the head's rim,
+        // the knee, the leg, the condyles, the plateau, the malleoli and the
+        // plafond.
+        frame->slot_OnAddItem(ToolId::LegAnalysis);
+        const double r = 0.02 * h;
+        for (double turn : { 0.0, 2.0, 4.0 })
+            click(hip + r * QPointF(std::cos(turn), std::sin(turn)));
+        click(knee);
+        if (auto *left = frame->findChild<QPushButton *>("m_btnLegGuideLeft_OperationFrame")) {
+            if (left->isVisible())
+                left->click();
+        }
+        const QPointF rest[] = { QPointF(-60, -30), QPointF(180, -30), plateau[0],  plateau[1],
+                                 ankle + QPointF(-60, -10), ankle + QPointF(60, -10), ankle + QPointF(-50, -25),
+                                 ankle + QPointF(50, -25) };
+        for (const QPointF &p : rest)
+            click(p);
+        LegAnalysisItem *analysis = nullptr;
+        LandmarkItem *head = nullptr;
+        for (IItemQGraphics *e : plan->elements()) {
+            if (auto *a = const_cast<LegAnalysisItem *>(LegAnalysisItem::from(e)))
+                analysis = a;
+            if (LandmarkItem::from(e) && e->name() == QStringLiteral("股骨头中心"))
+                head = const_cast<LandmarkItem *>(LandmarkItem::from(e));
+        }
+        if (!analysis || !head || !analysis->lacking().isEmpty()) {
+            std::fprintf(stderr, "the guided analysis was not made: %s\n", analysis ? qPrintable(analysis->lacking()) : "none");
+            return 1;
+        }
+        // With an analysis that reads, the tool plans on it: the hinge, then
+        // the cut's start.
+        frame->slot_OnAddItem(ToolId::Osteotomy);
+        click(hinge);
+        click(cut);
+        osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last());
+        if (!osteotomy || !osteotomy->onAnalysis() || osteotomy->analysis() != analysis->elementId()) {
+            std::fprintf(stderr, "the plan was not made on the analysis\n");
+            return 1;
+        }
+        osteotomy->setSimulated(true);
+        if (!osteotomy->simulation() || !osteotomy->simulation()->shows()) {
+            std::fprintf(stderr, "the simulation does not show\n");
+            return 1;
+        }
+        dragged = head;
+    } else {
+        frame->slot_OnAddItem(ToolId::CirclePointLine);
+        click(hip);
+        confirmCircle(plan->pendingCircles().first());
+        click(ankle);
+        confirmCircle(plan->pendingCircles().first());
+        LineItem *line = plan->lines().isEmpty() ? nullptr : plan->lines().last();
+        if (!line || plan->circlesOf(line).size() != 2)
+            return 1;
+        frame->slot_OnAddItem(ToolId::ScaleLine);
+        {
+            const QPoint a = view->mapFromScene(plateau[0]), b = view->mapFromScene(plateau[1]);
+            mouse(vp, QEvent::MouseButtonPress, a, Qt::LeftButton);
+            mouse(vp, QEvent::MouseMove, b, Qt::LeftButton);
+            mouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
+        }
+        ScaleLineItem *ruler = plan->rulers().last();
+        frame->slot_OnAddItem(ToolId::Osteotomy);
+        click(plan->endsOf(line).pointAt(0.3));
+        click(plan->endsOf(ruler).pointAt(0.2));
+        click(hinge);
+        click(cut);
+        osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last());
+        if (!osteotomy)
+            return 1;
+        const QLineF zeroFirst = ruler->countingEnds();
+        osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
+        frame->slot_OnOsteotomyLegEdited(osteotomy);
+        dragged = plan->circlesOf(line).at(0);
     }
-    ScaleLineItem *ruler = plan->rulers().last();
-    frame->slot_OnAddItem(ToolId::Osteotomy);
-    click(plan->endsOf(line).pointAt(0.3));
-    click(plan->endsOf(ruler).pointAt(0.2));
-    click(QPointF(170, 110));
-    click(QPointF(-50, 90));
-    auto *osteotomy = dynamic_cast<OsteotomyItem *>(plan->elements().last());
-    if (!osteotomy)
-        return 1;
-    const QLineF zeroFirst = ruler->countingEnds();
-    osteotomy->setLeg(zeroFirst.p1().x() < zeroFirst.p2().x() ? Leg::Left : Leg::Right);
-    frame->slot_OnOsteotomyLegEdited(osteotomy);
     if (!osteotomy->reads()) {
         std::fprintf(stderr, "the plan was not made: %s\n", qPrintable(osteotomy->readingText()));
         return 1;
     }
-    LegAnalysisItem *analysis = nullptr;
-    if (full) {
-        // The head's landmark beside the circle, so that the press takes the
-        // circle the plan reads.
-        const QPointF points[] = { hip + QPointF(-0.02 * h, 0), knee, QPointF(-60, -30), QPointF(180, -30), plateau[0], plateau[1],
-                                   ankle, ankle + QPointF(-60, -10), ankle + QPointF(60, -10) };
-        QVector<quint64> ids;
-        for (const QPointF &p : points) {
-            auto *landmark = new LandmarkItem;
-            landmark->setPos(p);
-            plan->add(landmark);
-            plan->markFinished(landmark);
-            plan->tell({ landmark }, Plan::Came);
-            ids << landmark->elementId();
-        }
-        analysis = new LegAnalysisItem;
-        analysis->setInputs(ids);
-        analysis->setLeg(osteotomy->askedLeg());
-        plan->add(analysis);
-        plan->markFinished(analysis);
-        plan->tell({ analysis }, Plan::Came);
-        osteotomy->setSimulated(true);
-        if (!analysis->lacking().isEmpty() || !osteotomy->simulation() || !osteotomy->simulation()->shows()) {
-            std::fprintf(stderr, "the analysis or the simulation does not show: %s\n", qPrintable(analysis->lacking()));
-            return 1;
-        }
-    }
     QApplication::processEvents();
     const double alpha = osteotomy->result().alpha;
-    QPoint at = view->mapFromScene(head->scenePos());
+    // A landmark is taken inside its ring, beside the analysis's line that
+    // runs through its centre (the line takes a press on itself).
+    QPoint at = view->mapFromScene(dragged->scenePos()) + (full ? QPoint(int(LandmarkItem::kRing), 0) : QPoint());
     mouse(vp, QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton);
     mouse(vp, QEvent::MouseMove, at, Qt::NoButton);
+    // The press must take the head itself, not something lying over it.
+    mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    const bool took = plan->scene()->mouseGrabberItem() == dragged;
+    mouse(vp, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    if (!took) {
+        std::fprintf(stderr, "the press did not take the femoral head centre\n");
+        return 1;
+    }
+    vp->repaint();
     measureDragSteps(vp, at, repeats, false);
     // Every step planned again: the correction moved with the head.
     if (osteotomy->result().alpha == alpha || !osteotomy->reads()
         || (full && (!osteotomy->simulation() || !osteotomy->simulation()->shows()
                      || std::fabs(osteotomy->simulation()->turnDegrees() - osteotomy->result().alpha) > 1e-9))) {
-        std::fprintf(stderr, "the drag did not move the plan and its simulation\n");
+        std::fprintf(stderr, "the drag did not move the plan and its simulation (%g %g %g, head %g %g)\n", alpha,
+                     osteotomy->result().alpha, osteotomy->simulation() ? osteotomy->simulation()->turnDegrees() : -1.0,
+                     dragged->scenePos().x(), dragged->scenePos().y());
         return 1;
     }
     return 0;

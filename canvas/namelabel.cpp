@@ -21,6 +21,9 @@ NameLabel::NameLabel(IItemQGraphics *element)
 {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    // The halo is translucent: every paint from a picture, alike.
+    for (PictureCache &picture : m_pictures)
+        picture.setAlwaysPicture(true);
 }
 
 void NameLabel::setText(const QString &text)
@@ -90,9 +93,26 @@ QRectF NameLabel::boundingRect() const
 
 void NameLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    const QColor ink = m_element->elementColor();
+    PictureCache::State state;
+    state << ink << m_scale << m_offset;
+    QByteArray bytes = state.bytes();
+    bytes.append(reinterpret_cast<const char *>(m_text.utf16()), int(m_text.size() * sizeof(ushort)));
+    // The outline's antialiasing reaches a pixel beyond the box.
+    const qreal margin = 2.0 / m_scale;
+    // A label the placer moves back and forth between two places, as a
+    // drag nearby can make it, keeps a picture for each.
+    int which = m_pictureAt[0] == m_offset ? 0 : m_pictureAt[1] == m_offset ? 1 : (m_lastPicture == 0 ? 1 : 0);
+    m_pictureAt[which] = m_offset;
+    m_lastPicture = which;
+    m_pictures[which].paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), bytes,
+                    [this, &ink](QPainter *p) { draw(p, ink); });
+}
+
+void NameLabel::draw(QPainter *painter, const QColor &ink) const
+{
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink = m_element->elementColor();
     if (!m_offset.isNull()) {
         const QLineF leader = LabelPlacer::leader(QPointF(0, 0), restingBox().translated(m_offset / m_scale));
         if (!leader.isNull()) {

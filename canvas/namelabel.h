@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include "canvas/picturecache.h"
+
 class IItemQGraphics;
 
 // An element's name beside it on the canvas: a child of the element, so it
@@ -38,12 +40,19 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    void draw(QPainter *painter, const QColor &ink) const;
+
     IItemQGraphics *const m_element;
     QString m_text;
     // The text's outline at its zoom-1 size, beside the anchor.
     QPainterPath m_path;
     qreal m_scale = 1.0;
     QPointF m_offset;
+    // Outlined glyphs cost far more than a blit, and a label is repainted
+    // unchanged whenever a drag's repaint passes over it.
+    PictureCache m_pictures[2];
+    QPointF m_pictureAt[2];
+    int m_lastPicture = 0;
 };
 
 #endif // NAMELABEL_H

@@ -9,7 +9,7 @@
 #include <QRectF>
 
 #include "canvas/iitemqgraphics.h"
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 
 // An angle: a vertex V with two arms to P1 and P2 and the angle between them
 // written next to the vertex.

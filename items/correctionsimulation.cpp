@@ -20,6 +20,49 @@ bool finite(const QPointF &p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+// A convex polygon with each edge moved `by` inward; empty where it would
+// vanish or turn over.
+QPolygonF shrunk(QPolygonF polygon, double by)
+{
+    if (polygon.size() > 1 && polygon.first() == polygon.last())
+        polygon.removeLast();
+    const int n = polygon.size();
+    if (n < 3)
+        return QPolygonF();
+    double area = 0;
+    for (int i = 0; i < n; ++i)
+        area += cross(polygon.at(i), polygon.at((i + 1) % n));
+    if (!(std::fabs(area) > 0))
+        return QPolygonF();
+    const double turn = area > 0 ? 1.0 : -1.0;
+    // Each edge's line moved inward: a point on it and its direction.
+    QVector<QPointF> from(n), along(n);
+    for (int i = 0; i < n; ++i) {
+        const QPointF e = polygon.at((i + 1) % n) - polygon.at(i);
+        const double length = std::hypot(e.x(), e.y());
+        if (!(length > 0))
+            return QPolygonF();
+        const QPointF inward = QPointF(-e.y(), e.x()) * (turn / length);
+        from[i] = polygon.at(i) + inward * by;
+        along[i] = e;
+    }
+    QPolygonF inner;
+    for (int i = 0; i < n; ++i) {
+        const int before = (i + n - 1) % n;
+        const double d = cross(along[before], along[i]);
+        if (!(std::fabs(d) > 1e-12))
+            return QPolygonF();
+        const double t = cross(from[i] - from[before], along[i]) / d;
+        inner << from[before] + along[before] * t;
+    }
+    double innerArea = 0;
+    for (int i = 0; i < n; ++i)
+        innerArea += cross(inner.at(i), inner.at((i + 1) % n));
+    if (!(innerArea * turn > 0) || std::fabs(innerArea) >= std::fabs(area))
+        return QPolygonF();
+    return inner;
+}
+
 // Screen pixels per scene unit as the painter draws now.
 double scaleOf(const QPainter *painter)
 {
@@ -269,7 +312,19 @@ void CorrectionSimulation::paint(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, kDimAlpha));
-    painter->drawPath(distal);
+    // Only there: the turned part covers the rest with opaque pixels, so a
+    // dim beneath it would be filled for nothing. Its edge and two device
+    // pixels inside it keep the dim, as the turned blit may leave a pixel
+    // on its edge bare.
+    const QPolygonF inner = shrunk(m_turn.map(m_distal), 2.0 / scaleOf(painter));
+    if (inner.isEmpty()) {
+        painter->drawPath(distal);
+    } else {
+        QPainterPath covered;
+        covered.addPolygon(inner);
+        covered.closeSubpath();
+        painter->drawPath(distal.subtracted(covered));
+    }
     // The distal part turned: clipped to the part before the turn, under
     // the turn.
     painter->save();
@@ -289,7 +344,19 @@ void CorrectionSimulation::paint(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(kColour, 2 * k, Qt::SolidLine, Qt::FlatCap));
     painter->setBrush(Qt::NoBrush);
-    painter->drawLines(m_lines);
+    // A line wholly on the proximal side, farther from the cut than its
+    // pen reaches, lies outside the clip: it is left out rather than stroked
+    // for nothing (the femur's axis, the condyles, the plateau).
+    const QPointF along = m_cutStart - m_hinge;
+    const double length = std::hypot(along.x(), along.y());
+    const double ankleSide = cross(along, m_result.ankle - m_hinge) > 0 ? 1.0 : -1.0;
+    auto farProximal = [&](const QPointF &p) { return ankleSide * cross(along, p - m_hinge) < -4 * k * length; };
+    QVector<QLineF> reaching;
+    reaching.reserve(m_lines.size());
+    for (const QLineF &l : qAsConst(m_lines))
+        if (!(length > 0) || !farProximal(l.p1()) || !farProximal(l.p2()))
+            reaching << l;
+    painter->drawLines(reaching);
     const double ring = LandmarkItem::kRing * k, arm = LandmarkItem::kCross * k;
     for (const QPointF &p : m_landmarks) {
         if (!isDistal(p))

@@ -14,6 +14,8 @@ LandmarkItem::LandmarkItem()
     // Above the lines that hang on it, as the vertex circles are.
     setZValue(1);
     setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+    // Its dark ring is translucent: every paint from a picture, alike.
+    m_picture.setAlwaysPicture(true);
     setCursor(Qt::ArrowCursor);
 }
 
@@ -111,6 +113,17 @@ QPainterPath LandmarkItem::shape() const
 }
 
 void LandmarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    PictureCache::State state;
+    state << elementColor() << m_lineWidth << viewScale() << strokeWidth(m_lineWidth) << circleRadius();
+    for (const QPointF &m : m_marks)
+        state << (m - pos());
+    const double margin = 2.0 / viewScale();
+    m_picture.paint(painter, boundingRect().adjusted(-margin, -margin, margin, margin), state.bytes(),
+                    [this](QPainter *p) { draw(p); });
+}
+
+void LandmarkItem::draw(QPainter *painter) const
 {
     const double k = 1.0 / viewScale();
     const QColor colour = elementColor();

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "canvas/iitemqgraphics.h"
+#include "canvas/picturecache.h"
 
 // A named point of the anatomy (a femoral head centre, a knee centre, a
 // plateau edge): a small cross in a ring of a constant size on screen,
@@ -66,6 +67,7 @@ private:
     // The reach of a press, in image pixels at the current view scale.
     double reach() const;
 
+    void draw(QPainter *painter) const;
     // The construction drawn beneath the ring.
     void drawConstruction(QPainter *painter) const;
 
@@ -73,6 +75,8 @@ private:
     QVector<QPointF> m_marks;
     QPointF m_pressPos;
     bool m_dragging = false;
+    // A landmark lying in a drag's repaint is blitted, not drawn again.
+    PictureCache m_picture;
 };
 
 #endif // LANDMARKITEM_H

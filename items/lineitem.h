@@ -3,7 +3,7 @@
 
 #include <QPointF>
 
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 #include "items/turnedbodyitem.h"
 
 // An auxiliary line or the line of a circle-point line: a 0.2 px wide body,

@@ -7,7 +7,7 @@
 #include <QPolygonF>
 
 #include "items/outlinedtext.h"
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 #include "items/turnedbodyitem.h"
 
 // A ruler in ten parts: a line body like the auxiliary line, eleven white

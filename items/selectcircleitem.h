@@ -6,7 +6,7 @@
 #include <QVector>
 
 #include "canvas/iitemqgraphics.h"
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 
 // A vertex circle of a circle-point line, centred on its position: dragged
 // from inside, enlarged from its rim, confirmed by a double click.

@@ -2,7 +2,7 @@
 #include <QPainter>
 
 #include "items/lineitem.h"
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 #include "support/scenefixture.h"
 
 // The cache must give the picture that drawing directly gives, renew it when
@@ -14,6 +14,8 @@ private Q_SLOTS:
     void samePictureAsDirect_data();
     void samePictureAsDirect();
     void newStateIsDrawnAgain();
+    void movedByWholePixelsIsBlitted_data();
+    void movedByWholePixelsIsBlitted();
     void oversizedIsNotKept();
     void staysWithinBudget_data();
     void staysWithinBudget();
@@ -101,6 +103,55 @@ void tst_PictureCache::newStateIsDrawnAgain()
     paint(Qt::green);
     QVERIFY(!cache.isCached());
     QVERIFY(image.pixelColor(30, 10).green() > 150 && image.pixelColor(30, 10).red() < 100);
+}
+
+void tst_PictureCache::movedByWholePixelsIsBlitted_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("blitted");
+    // A drag at a fitted view: whole screen pixels a step, in scene units
+    // that add up with rounding in the last bits.
+    QTest::newRow("whole pixels") << 3.0 << true;
+    // A real sub-pixel move changes the antialiasing: drawn again.
+    QTest::newRow("half a pixel") << 2.5 << false;
+}
+
+void tst_PictureCache::movedByWholePixelsIsBlitted()
+{
+    QFETCH(double, step);
+    QFETCH(bool, blitted);
+    const double scale = 0.18;
+    PictureCache cache;
+    int draws = 0;
+    QPointF at(101.3, 57.9);
+    QImage image(200, 120, QImage::Format_RGB32);
+    auto paint = [&](PictureCache *through) {
+        image.fill(QColor(40, 40, 40));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(at);
+        if (through)
+            through->paint(&p, QRectF(-5, -10, 110, 50), QByteArray("state"), [&](QPainter *q) {
+                ++draws;
+                drawFigure(q, Qt::red);
+            });
+        else
+            drawFigure(&p, Qt::red);
+    };
+    paint(&cache);
+    paint(&cache);
+    QVERIFY(cache.isCached());
+    for (int i = 0; i < 8; ++i) {
+        at += QPointF(step / scale, -step / scale / 3);
+        draws = 0;
+        paint(&cache);
+        QCOMPARE(draws == 0, blitted);
+        const QImage cached = image;
+        paint(nullptr);
+        QVERIFY2(worstDifference(image, cached) <= 2, qPrintable(QString::number(worstDifference(image, cached))));
+        paint(&cache);
+    }
 }
 
 void tst_PictureCache::oversizedIsNotKept()

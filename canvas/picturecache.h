@@ -61,6 +61,9 @@ public:
     // and their heap blocks), counted against the budget with them.
     static constexpr qint64 kPictureOverhead = 1024;
 
+    // Sub-pixel offsets closer than this are the same (device pixels).
+    static constexpr double kSameOffset = 1e-9;
+
     PictureCache() = default;
     // A copy starts without a picture: pictures are never shared.
     PictureCache(const PictureCache &) {}
@@ -73,6 +76,12 @@ public:
                const std::function<void(QPainter *)> &draw);
 
     bool isCached() const { return !m_pixmap.isNull(); }
+
+    // Every paint through a picture, a new one as soon as the state changes,
+    // not only from the second: for what is drawn in translucent ink, whose
+    // picture blended over the image differs from the ink drawn on it in the
+    // last bit, so that a repaint comes out exactly as the first paint did.
+    void setAlwaysPicture(bool always) { m_always = always; }
 
     // The bytes every cache's picture holds now, and the budget they are
     // held to (kBudgetBytes unless set; a test sets a small one).
@@ -97,6 +106,8 @@ private:
     quint64 m_used = 0;
     // What the kept picture was drawn from: painter geometry, item state, font.
     QByteArray m_header;
+    QPointF m_offset;
+    bool m_always = false;
     QByteArray m_state;
     QFont m_font;
 };

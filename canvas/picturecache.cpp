@@ -1,4 +1,4 @@
-#include "items/picturecache.h"
+#include "canvas/picturecache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -139,19 +139,26 @@ void PictureCache::paint(QPainter *painter, const QRectF &extent, const QByteArr
     const double offsetX = t.dx() - left;
     const double offsetY = t.dy() - top;
     State header;
-    header << t.m11() << offsetX << offsetY << width << height << int(painter->renderHints());
+    header << t.m11() << width << height << int(painter->renderHints());
+    // An item moved by whole pixels comes back with its sub-pixel offset
+    // off in the last bits (the view's transform adds up its position):
+    // the same offset for the rasteriser, whose grid is far coarser.
+    const bool sameOffset = std::fabs(offsetX - m_offset.x()) < kSameOffset && std::fabs(offsetY - m_offset.y()) < kSameOffset;
     // Fonts are compared as they are: building their key costs more than
     // drawing a cached picture.
-    if (header.bytes() != m_header || state != m_state || painter->font() != m_font) {
+    if (header.bytes() != m_header || !sameOffset || state != m_state || painter->font() != m_font) {
         m_font = painter->font();
         // A new picture is drawn directly; only one that is asked for again
         // unchanged is kept. An element being dragged changes at every step
         // and so never pays for a picture nobody will reuse.
         m_header = header.bytes();
+        m_offset = QPointF(offsetX, offsetY);
         m_state = state;
         drop();
-        draw(painter);
-        return;
+        if (!m_always) {
+            draw(painter);
+            return;
+        }
     }
     if (m_pixmap.isNull()) {
         // Room for it first: the pictures blitted longest ago give way, but

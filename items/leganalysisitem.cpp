@@ -81,8 +81,9 @@ bool sameInput(const Alignment::Input &a, const Alignment::Input &b)
 LegAnalysisItem::LegAnalysisItem()
 {
     setElementType(ElementType::LegAnalysis);
-    // Above the landmarks it is read from.
-    setZValue(2);
+    // Above the lines, beneath the landmarks it is read from: its axes run
+    // through their centres, and a press there must take the landmark.
+    setZValue(0.5);
 }
 
 LegAnalysisItem::~LegAnalysisItem() = default;

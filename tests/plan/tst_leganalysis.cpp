@@ -214,6 +214,7 @@ private Q_SLOTS:
     void dragChangesTheValues();
     void lackingSaysWhatAndUndoBringsItBack_data();
     void lackingSaysWhatAndUndoBringsItBack();
+    void landmarksLieAboveTheirAnalysis();
     void planRoundTripsThroughItsFile();
     void fileRefusesWhatIsNoLandmark_data();
     void fileRefusesWhatIsNoLandmark();
@@ -474,6 +475,25 @@ void tst_LegAnalysis::lackingSaysWhatAndUndoBringsItBack()
     QVERIFY(p.plan.elements().contains(p.analysis));
     QCOMPARE(p.analysis->readingText(), before);
     QCOMPARE(p.analysis->texts().size(), texts);
+}
+
+// The axes run through the landmarks' centres: a press there is the
+// landmark's to drag, not the analysis's.
+void tst_LegAnalysis::landmarksLieAboveTheirAnalysis()
+{
+    SyntheticLeg::Shape shape;
+    shape.withPlafond = true;
+    LegPlan p(shape);
+    for (LandmarkItem *landmark : qAsConst(p.landmarks)) {
+        QGraphicsItem *top = nullptr;
+        for (QGraphicsItem *item : p.scene.items(landmark->scenePos())) {
+            if (item->acceptedMouseButtons() & Qt::LeftButton) {
+                top = item;
+                break;
+            }
+        }
+        QCOMPARE(top, static_cast<QGraphicsItem *>(landmark));
+    }
 }
 
 // The plan is written, read and drawn again: the same bytes, and the

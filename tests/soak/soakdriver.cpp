@@ -1072,6 +1072,69 @@ QString SoakDriver::guidedRun(const SoakAction &act)
     return attachedShown();
 }
 
+// Every leg's analysis that reads shows the geometry of its landmarks where
+// they lie now, worked out here from their places alone: mHKA, MAD, WBL (from
+// one edge or the other) and MPTA (the angle or its supplement, the side being
+// the analysis's), and the panel writes each to 0.1.
+QString SoakDriver::analysesShown() const
+{
+    const Plan *plan = operation->plan();
+    const double mm = operation->calibration()->millimetresPerPixel();
+    auto cross = [](const QPointF &a, const QPointF &b) { return a.x() * b.y() - a.y() * b.x(); };
+    auto dot = [](const QPointF &a, const QPointF &b) { return a.x() * b.x() + a.y() * b.y(); };
+    auto degrees = [&](const QPointF &a, const QPointF &b) {
+        return qRadiansToDegrees(std::atan2(std::fabs(cross(a, b)), dot(a, b)));
+    };
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };
+    for (IItemQGraphics *e : plan->elements()) {
+        const LegAnalysisItem *analysis = LegAnalysisItem::from(e);
+        if (!analysis || !plan->isFinished(e) || !analysis->lacking().isEmpty())
+            continue;
+        const QVector<quint64> inputs = e->state().inputs;
+        QPointF at[LegAnalysisItem::AnkleCentre + 1];
+        for (int i = 0; i <= LegAnalysisItem::AnkleCentre; ++i) {
+            const IItemQGraphics *landmark = plan->finishedElement(inputs.value(i));
+            if (!landmark || !LandmarkItem::from(landmark))
+                return "a leg's analysis reads without one of its landmarks";
+            at[i] = landmark->pos();
+        }
+        const QPointF hip = at[LegAnalysisItem::HipCentre], knee = at[LegAnalysisItem::KneeCentre],
+                      ankle = at[LegAnalysisItem::AnkleCentre];
+        const QPointF edge = at[LegAnalysisItem::FirstPlateauEdge];
+        const QPointF plateau = at[LegAnalysisItem::SecondPlateauEdge] - edge;
+        const Alignment::Result &r = analysis->result();
+        const QPointF axis = ankle - hip;
+        if (r.mhka.fault == Alignment::Fault::None && !near(r.mhka.value, degrees(knee - hip, ankle - knee)))
+            return QString("a leg's analysis shows mHKA %1 where its landmarks make %2")
+                .arg(r.mhka.value).arg(degrees(knee - hip, ankle - knee));
+        const double mad = std::fabs(cross(axis, knee - hip)) / std::hypot(axis.x(), axis.y()) * (r.scaled ? mm : 1.0);
+        if (r.mad.fault == Alignment::Fault::None && !near(r.mad.value, mad))
+            return QString("a leg's analysis shows MAD %1 where its landmarks make %2").arg(r.mad.value).arg(mad);
+        if (r.wbl.fault == Alignment::Fault::None) {
+            const double t = 100.0 * cross(hip - edge, axis) / cross(plateau, axis);
+            if (!near(r.wbl.value, t) && !near(r.wbl.value, 100.0 - t))
+                return QString("a leg's analysis shows WBL %1 where its landmarks make %2 or %3")
+                    .arg(r.wbl.value).arg(t).arg(100.0 - t);
+        }
+        const double tibia = degrees(ankle - knee, plateau);
+        if (r.mpta.fault == Alignment::Fault::None && !near(r.mpta.value, tibia) && !near(r.mpta.value, 180.0 - tibia))
+            return QString("a leg's analysis shows MPTA %1 where its landmarks make %2 or %3")
+                .arg(r.mpta.value).arg(tibia).arg(180.0 - tibia);
+        const QPair<Alignment::Value, const Alignment::Reading *> shown[] = {
+            { Alignment::Value::Mhka, &r.mhka }, { Alignment::Value::Mad, &r.mad },
+            { Alignment::Value::Wbl, &r.wbl },   { Alignment::Value::Mpta, &r.mpta } };
+        for (const LegAnalysisItem::Line &line : analysis->lines()) {
+            for (const auto &value : shown) {
+                if (line.value == value.first && line.read
+                    && !line.text.contains(QString::number(std::fabs(value.second->value), 'f', 1)))
+                    return QString("a leg's analysis writes \"%1 %2\" for %3")
+                        .arg(line.label, line.text).arg(value.second->value);
+            }
+        }
+    }
+    return QString();
+}
+
 QString SoakDriver::attachedShown() const
 {
     const Plan *plan = operation->plan();
@@ -1586,6 +1649,9 @@ QString SoakDriver::check() const
     const QString attached = attachedShown();
     if (!attached.isEmpty())
         return attached;
+    const QString analyses = analysesShown();
+    if (!analyses.isEmpty())
+        return analyses;
     return crossingShown(shown);
 }
 

@@ -126,6 +126,7 @@ private:
     // Empty when every end of a line or ruler that hangs on a landmark lies on it,
     // and each names a landmark; else what differs.
     QString attachedShown() const;
+    QString analysesShown() const;
     // A simulated plan's simulation: there only on the canvas, drawn only
     // for a plan that reads, turning by its correction, nothing NaN.
     QString simulationShown(const OsteotomyItem *plan) const;

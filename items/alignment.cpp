@@ -9,21 +9,6 @@ namespace {
 
 using namespace Alignment;
 
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-double norm(const QPointF &a)
-{
-    return std::hypot(a.x(), a.y());
-}
-
 // Nothing the program shows lies further out than this (as in plan files).
 constexpr double kFar = 1e6;
 // Two clicks closer than a pixel make no line.
@@ -40,7 +25,7 @@ bool finite(const QPointF &p)
 // The unsigned angle between two directions, 0..180 degrees.
 double degreesBetween(const QPointF &u, const QPointF &v)
 {
-    return std::atan2(std::fabs(cross(u, v)), dot(u, v)) * 180.0 / kPi;
+    return std::atan2(std::fabs(crossOf(u, v)), dotOf(u, v)) * 180.0 / kPi;
 }
 
 // The value as shown, to 0.1.
@@ -82,13 +67,13 @@ Fault orderEnds(const QPointF (&ends)[2], const QPointF &axis, const QPointF &wb
     if (!finite(ends[0]) || !finite(ends[1]))
         return Fault::NotFinite;
     const QPointF u = ends[1] - ends[0];
-    const double length = norm(u);
+    const double length = lengthOf(u);
     if (!(length >= kMinLength))
         return Fault::NoLength;
-    if (std::fabs(cross(u / length, axis / norm(axis))) < kMinAcross
-        || std::fabs(cross(u / length, wbl / norm(wbl))) < kMinAcross)
+    if (std::fabs(crossOf(u / length, axis / lengthOf(axis))) < kMinAcross
+        || std::fabs(crossOf(u / length, wbl / lengthOf(wbl))) < kMinAcross)
         return Fault::AlongAxis;
-    const bool inOrder = dot(u, lateral) > 0;
+    const bool inOrder = dotOf(u, lateral) > 0;
     *medialEnd = inOrder ? ends[0] : ends[1];
     *lateralEnd = inOrder ? ends[1] : ends[0];
     return Fault::None;
@@ -99,9 +84,9 @@ Fault orderEnds(const QPointF (&ends)[2], const QPointF &axis, const QPointF &wb
 Reading readMhka(const QPointF &hip, const QPointF &knee, const QPointF &ankle, int hand)
 {
     Reading r = read(degreesBetween(knee - hip, ankle - knee), Value::Mhka);
-    // cross(distal, medial) has the sign `hand`: the knee is on the medial
+    // crossOf(distal, medial) has the sign `hand`: the knee is on the medial
     // side of the line when its cross has it too.
-    const double kneeSide = cross(ankle - hip, knee - hip) * hand;
+    const double kneeSide = crossOf(ankle - hip, knee - hip) * hand;
     if (shown(r.value) == 0.0)
         r.sense = Sense::Straight;
     else
@@ -114,8 +99,8 @@ Reading readMad(const QPointF &hip, const QPointF &knee, const QPointF &ankle, i
     if (!std::isfinite(mmPerPixel) || mmPerPixel < 0)
         return refused(Fault::NotFinite);
     const QPointF w = ankle - hip;
-    const double c = cross(w, knee - hip);
-    const double pixels = std::fabs(c) / norm(w);
+    const double c = crossOf(w, knee - hip);
+    const double pixels = std::fabs(c) / lengthOf(w);
     Reading r = read(mmPerPixel > 0 ? pixels * mmPerPixel : pixels, Value::Mad);
     // The line passes medial of a knee that lies on the line's lateral side.
     if (shown(r.value) == 0.0)
@@ -138,13 +123,13 @@ Reading readWbl(const QPointF &hip, const QPointF &ankle, const QPointF &medialE
 {
     const QPointF w = ankle - hip;
     const QPointF p = lateralEnd - medialEnd;
-    const double lw = norm(w);
-    const double lp = norm(p);
+    const double lw = lengthOf(w);
+    const double lp = lengthOf(p);
     if (!(lw >= kMinLength) || !(lp >= kMinLength))
         return refused(Fault::NoLength);
-    if (std::fabs(cross(p / lp, w / lw)) < kMinAcross)
+    if (std::fabs(crossOf(p / lp, w / lw)) < kMinAcross)
         return refused(Fault::AlongAxis);
-    const double u = cross(hip - medialEnd, w) / cross(p, w);
+    const double u = crossOf(hip - medialEnd, w) / crossOf(p, w);
     if (!std::isfinite(u))
         return refused(Fault::NotFinite);
     return read(100.0 * u, Value::Wbl);
@@ -220,20 +205,20 @@ Alignment::Result Alignment::analyse(const Input &in)
         refuseAll(&r, Fault::NotFinite);
         return r;
     }
-    const double medialLength = norm(in.medial);
+    const double medialLength = lengthOf(in.medial);
     if (!(medialLength > 0)) {
         refuseAll(&r, Fault::NoMedialSide);
         return r;
     }
     const QPointF hip = l.hipCentre, knee = l.kneeCentre, ankle = l.ankleCentre;
-    if (!(norm(knee - hip) >= kMinLength) || !(norm(ankle - knee) >= kMinLength)
-        || !(norm(ankle - hip) >= kMinLength)) {
+    if (!(lengthOf(knee - hip) >= kMinLength) || !(lengthOf(ankle - knee) >= kMinLength)
+        || !(lengthOf(ankle - hip) >= kMinLength)) {
         refuseAll(&r, Fault::SamePoints);
         return r;
     }
     const QPointF w = ankle - hip;
-    const QPointF distal = w / norm(w);
-    const double across = cross(distal, in.medial / medialLength);
+    const QPointF distal = w / lengthOf(w);
+    const double across = crossOf(distal, in.medial / medialLength);
     // A medial direction within 30° of the leg's own line says nothing
     // about which side of it is medial.
     if (std::fabs(across) < 0.5) {
@@ -276,7 +261,7 @@ Alignment::Result Alignment::analyse(const Input &in)
         if (shown(r.jlca.value) == 0.0)
             r.jlca.side = Side::None;
         else
-            r.jlca.side = cross(f, p) * hand > 0 ? Side::Lateral : Side::Medial;
+            r.jlca.side = crossOf(f, p) * hand > 0 ? Side::Lateral : Side::Medial;
     } else {
         r.jlca = refused(Fault::NeedsOther);
     }
@@ -329,8 +314,8 @@ Alignment::Malalignment Alignment::malalignment(const Result &r, double targetPe
         const QPointF target = leg.medialPlateau + targetPercent / 100.0 * (leg.lateralPlateau - leg.medialPlateau);
         const QPointF now = leg.ankle - target;
         const QPointF planned = target - leg.hip;
-        if (norm(now) >= kMinLength && norm(planned) >= kMinLength) {
-            const double turn = std::atan2(cross(now, planned), dot(now, planned)) * 180.0 / kPi;
+        if (lengthOf(now) >= kMinLength && lengthOf(planned) >= kMinLength) {
+            const double turn = std::atan2(crossOf(now, planned), dotOf(now, planned)) * 180.0 / kPi;
             // A turn of the distal tibia from distal towards lateral (the
             // sign −hand in image coordinates) opens the medial angle.
             m.tibialCorrection = -leg.hand * turn;

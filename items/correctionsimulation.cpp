@@ -6,15 +6,11 @@
 #include <cmath>
 
 #include "canvas/backimageqgraphics.h"
+#include "items/geometry.h"
 #include "items/landmarkitem.h"
 #include "items/leganalysisitem.h"
 
 namespace {
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
 bool finite(const QPointF &p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -31,7 +27,7 @@ QPolygonF shrunk(QPolygonF polygon, double by)
         return QPolygonF();
     double area = 0;
     for (int i = 0; i < n; ++i)
-        area += cross(polygon.at(i), polygon.at((i + 1) % n));
+        area += crossOf(polygon.at(i), polygon.at((i + 1) % n));
     if (!(std::fabs(area) > 0))
         return QPolygonF();
     const double turn = area > 0 ? 1.0 : -1.0;
@@ -49,15 +45,15 @@ QPolygonF shrunk(QPolygonF polygon, double by)
     QPolygonF inner;
     for (int i = 0; i < n; ++i) {
         const int before = (i + n - 1) % n;
-        const double d = cross(along[before], along[i]);
+        const double d = crossOf(along[before], along[i]);
         if (!(std::fabs(d) > 1e-12))
             return QPolygonF();
-        const double t = cross(from[i] - from[before], along[i]) / d;
+        const double t = crossOf(from[i] - from[before], along[i]) / d;
         inner << from[before] + along[before] * t;
     }
     double innerArea = 0;
     for (int i = 0; i < n; ++i)
-        innerArea += cross(inner.at(i), inner.at((i + 1) % n));
+        innerArea += crossOf(inner.at(i), inner.at((i + 1) % n));
     if (!(innerArea * turn > 0) || std::fabs(innerArea) >= std::fabs(area))
         return QPolygonF();
     return inner;
@@ -199,11 +195,11 @@ void CorrectionSimulation::compute()
     // The side of the ankle, from the geometry; an ankle on the cut line
     // has no side to turn.
     if (given && length >= 1e-6 && std::hypot(fromHinge.x(), fromHinge.y()) >= 1e-6
-        && std::hypot(toPlanned.x(), toPlanned.y()) >= 1e-6 && std::fabs(cross(along, fromHinge)) >= 1e-9 * length) {
+        && std::hypot(toPlanned.x(), toPlanned.y()) >= 1e-6 && std::fabs(crossOf(along, fromHinge)) >= 1e-9 * length) {
         // The turn that takes the ankle onto the planned line, read from the
         // two points rather than from a sign convention of the plan's angle.
         const double radians
-            = std::atan2(cross(fromHinge, toPlanned), fromHinge.x() * toPlanned.x() + fromHinge.y() * toPlanned.y());
+            = std::atan2(crossOf(fromHinge, toPlanned), fromHinge.x() * toPlanned.x() + fromHinge.y() * toPlanned.y());
         const QPointF d = along / length;
         QPointF n(-d.y(), d.x());
         if (n.x() * fromHinge.x() + n.y() * fromHinge.y() < 0)
@@ -264,8 +260,8 @@ bool CorrectionSimulation::isDistal(const QPointF &p) const
     if (!m_shows)
         return false;
     const QPointF along = m_cutStart - m_hinge;
-    const double ankle = cross(along, m_result.ankle - m_hinge);
-    const double here = cross(along, p - m_hinge);
+    const double ankle = crossOf(along, m_result.ankle - m_hinge);
+    const double here = crossOf(along, p - m_hinge);
     return (ankle > 0 && here > 0) || (ankle < 0 && here < 0);
 }
 
@@ -349,8 +345,8 @@ void CorrectionSimulation::paint(QPainter *painter, const QStyleOptionGraphicsIt
     // for nothing (the femur's axis, the condyles, the plateau).
     const QPointF along = m_cutStart - m_hinge;
     const double length = std::hypot(along.x(), along.y());
-    const double ankleSide = cross(along, m_result.ankle - m_hinge) > 0 ? 1.0 : -1.0;
-    auto farProximal = [&](const QPointF &p) { return ankleSide * cross(along, p - m_hinge) < -4 * k * length; };
+    const double ankleSide = crossOf(along, m_result.ankle - m_hinge) > 0 ? 1.0 : -1.0;
+    auto farProximal = [&](const QPointF &p) { return ankleSide * crossOf(along, p - m_hinge) < -4 * k * length; };
     QVector<QLineF> reaching;
     reaching.reserve(m_lines.size());
     for (const QLineF &l : qAsConst(m_lines))

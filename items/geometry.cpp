@@ -11,6 +11,11 @@ double clampUnit(double v)
 }
 } // namespace
 
+double lengthOf(const QPointF &a)
+{
+    return std::hypot(a.x(), a.y());
+}
+
 float pointDistance(QPointF a, QPointF b)
 {
     const double dx = a.x() - b.x();

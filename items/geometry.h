@@ -9,6 +9,12 @@ constexpr double kPi = 3.141592653589793;
 // Geometry of the measurement model. Direction angles are in degrees as seen
 // on screen (0 right, 90 up, 180 left, 270 down); y grows downward.
 
+// Plain vector arithmetic in double precision, for the planning geometry:
+// the z of the cross product, the dot product and the length.
+inline double crossOf(const QPointF &a, const QPointF &b) { return a.x() * b.y() - a.y() * b.x(); }
+inline double dotOf(const QPointF &a, const QPointF &b) { return a.x() * b.x() + a.y() * b.y(); }
+double lengthOf(const QPointF &a);
+
 // Distance of two points, carried in single precision like every stored length.
 float pointDistance(QPointF a, QPointF b);
 

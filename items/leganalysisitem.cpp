@@ -28,11 +28,6 @@ using Alignment::normOf;
 
 namespace {
 
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
 QPointF unit(const QPointF &v)
 {
     const double len = std::hypot(v.x(), v.y());
@@ -458,7 +453,7 @@ void LegAnalysisItem::rebuild()
     QPointF medial = unit(m_in.medial);
     // Across the leg towards medial, square to the hip → ankle line.
     const QPointF down = unit(g.ankle - g.hip);
-    medial = unit(medial - down * dot(medial, down));
+    medial = unit(medial - down * dotOf(medial, down));
     const QColor plain;
     auto colourOf = [&](const Reading &reading) {
         return reading.norm == NormState::Inside ? kInside : reading.norm == NormState::Outside ? kOutside : plain;

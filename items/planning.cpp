@@ -7,21 +7,6 @@
 
 namespace {
 
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-double norm(const QPointF &a)
-{
-    return std::hypot(a.x(), a.y());
-}
-
 // Nothing the program shows lies further out than this (as in plan files).
 constexpr double kFar = 1e6;
 
@@ -29,10 +14,10 @@ constexpr double kFar = 1e6;
 QPointF nearestOn(const QPointF &a, const QPointF &b, const QPointF &p)
 {
     const QPointF ab = b - a;
-    const double len2 = dot(ab, ab);
+    const double len2 = dotOf(ab, ab);
     if (!(len2 > 0))
         return a;
-    const double t = qBound(0.0, dot(p - a, ab) / len2, 1.0);
+    const double t = qBound(0.0, dotOf(p - a, ab) / len2, 1.0);
     return a + t * ab;
 }
 
@@ -48,14 +33,14 @@ bool Planning::circleThrough(const QPointF &a, const QPointF &b, const QPointF &
     // Relative to a, to keep the digits of large coordinates.
     const QPointF ab = b - a;
     const QPointF ac = c - a;
-    const double d = 2.0 * cross(ab, ac);
-    const double scale = std::max({ dot(ab, ab), dot(ac, ac), dot(c - b, c - b) });
+    const double d = 2.0 * crossOf(ab, ac);
+    const double scale = std::max({ dotOf(ab, ab), dotOf(ac, ac), dotOf(c - b, c - b) });
     if (!(scale > 0) || !(std::fabs(d) > 1e-9 * scale))
         return false;
-    const double ab2 = dot(ab, ab);
-    const double ac2 = dot(ac, ac);
+    const double ab2 = dotOf(ab, ab);
+    const double ac2 = dotOf(ac, ac);
     const QPointF o((ac.y() * ab2 - ab.y() * ac2) / d, (ab.x() * ac2 - ac.x() * ab2) / d);
-    const double r = norm(o);
+    const double r = lengthOf(o);
     if (!std::isfinite(r) || r > kFar)
         return false;
     *centre = a + o;
@@ -69,19 +54,19 @@ Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &sec
     LinesAngle result;
     const QPointF u = first.p2() - first.p1();
     const QPointF v = second.p2() - second.p1();
-    const double lu = norm(u);
-    const double lv = norm(v);
+    const double lu = lengthOf(u);
+    const double lv = lengthOf(v);
     if (!(lu > 0) || !(lv > 0) || !std::isfinite(lu) || !std::isfinite(lv))
         return result;
     QPointF du = u / lu;
     QPointF dv = v / lv;
-    const double denom = cross(du, dv);
+    const double denom = crossOf(du, dv);
     const bool parallel = std::fabs(denom) <= 1e-12;
     bool meet = false;
     if (!parallel) {
         const QPointF w = second.p1() - first.p1();
-        const double s = cross(w, dv) / denom; // along the first, in pixels
-        const double t = cross(w, du) / denom; // along the second
+        const double s = crossOf(w, dv) / denom; // along the first, in pixels
+        const double t = crossOf(w, du) / denom; // along the second
         if (s >= -1e-9 * lu && s <= lu * (1 + 1e-9) && t >= -1e-9 * lv && t <= lv * (1 + 1e-9)) {
             result.apex = first.p1() + s * du;
             meet = true;
@@ -99,8 +84,8 @@ Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &sec
         double best = -1;
         if (parallel) {
             // Side by side: the middle of the stretch where they overlap.
-            const double a1 = dot(second.p1() - first.p1(), du);
-            const double a2 = dot(second.p2() - first.p1(), du);
+            const double a1 = dotOf(second.p1() - first.p1(), du);
+            const double a2 = dotOf(second.p2() - first.p1(), du);
             const double lo = std::max(0.0, std::min(a1, a2));
             const double hi = std::min(lu, std::max(a1, a2));
             if (lo <= hi) {
@@ -112,7 +97,7 @@ Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &sec
         for (const auto &pair : candidates) {
             if (best == 0)
                 break;
-            const double dist = norm(pair[1] - pair[0]);
+            const double dist = lengthOf(pair[1] - pair[0]);
             if (best < 0 || dist < best) {
                 best = dist;
                 result.apex = (pair[0] + pair[1]) / 2;
@@ -121,16 +106,16 @@ Planning::LinesAngle Planning::linesAngle(const QLineF &first, const QLineF &sec
     }
     // Each arm points from the apex the way its click lies along its line
     // (a click on the apex itself leaves the line's own direction).
-    if (dot(firstPick - result.apex, du) < 0)
+    if (dotOf(firstPick - result.apex, du) < 0)
         du = -du;
-    if (dot(secondPick - result.apex, dv) < 0)
+    if (dotOf(secondPick - result.apex, dv) < 0)
         dv = -dv;
     // Parallel lines make no angle, whichever way they were clicked.
-    if (parallel && dot(du, dv) < 0)
+    if (parallel && dotOf(du, dv) < 0)
         dv = -dv;
     result.firstArm = du;
     result.secondArm = dv;
-    result.degrees = parallel ? 0.0 : std::atan2(std::fabs(cross(du, dv)), dot(du, dv)) * 180.0 / kPi;
+    result.degrees = parallel ? 0.0 : std::atan2(std::fabs(crossOf(du, dv)), dotOf(du, dv)) * 180.0 / kPi;
     result.valid = std::isfinite(result.degrees);
     return result;
 }
@@ -148,18 +133,18 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
 {
     OsteotomyResult result;
     const QPointF plateau = in.plateau.p2() - in.plateau.p1();
-    const double plateauLength = norm(plateau);
+    const double plateauLength = lengthOf(plateau);
     if (!(plateauLength > 0)) {
         result.refusal = tr("胫骨平台比例尺没有长度");
         return result;
     }
-    if (!(norm(in.ankle - in.hip) > 0)) {
+    if (!(lengthOf(in.ankle - in.hip) > 0)) {
         result.refusal = tr("负重线没有长度");
         return result;
     }
     // Sides of the plateau's line, in pixels: the ankle is on the hinge's
     // side, the hip across it, whichever end was placed first.
-    auto side = [&](const QPointF &p) { return cross(plateau, p - in.plateau.p1()) / plateauLength; };
+    auto side = [&](const QPointF &p) { return crossOf(plateau, p - in.plateau.p1()) / plateauLength; };
     const double hingeSide = side(in.hinge);
     if (std::fabs(hingeSide) < 0.5) {
         result.refusal = tr("铰链点在胫骨平台线上");
@@ -174,30 +159,30 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
     result.hip = firstSide < 0 ? in.hip : in.ankle;
     result.ankle = firstSide < 0 ? in.ankle : in.hip;
     const QPointF axis = result.ankle - result.hip;
-    const double axisLength = norm(axis);
+    const double axisLength = lengthOf(axis);
     // The hinge on the weight-bearing line: turning about it cannot move the
     // line off itself, and a plan from it would mean nothing.
-    if (std::fabs(cross(axis, in.hinge - result.hip)) / axisLength < 0.5) {
+    if (std::fabs(crossOf(axis, in.hinge - result.hip)) / axisLength < 0.5) {
         result.refusal = tr("铰链点在负重线上");
         return result;
     }
     // Where the line crosses the plateau now (the ends lie across it, so the
     // two are not parallel).
-    result.present = cross(result.hip - in.plateau.p1(), axis) / cross(plateau, axis);
+    result.present = crossOf(result.hip - in.plateau.p1(), axis) / crossOf(plateau, axis);
     const double target = qBound(0.0, in.target, 1.0);
     result.targetPoint = in.plateau.p1() + target * plateau;
     const QPointF toTarget = result.targetPoint - result.hip;
-    const double toTargetLength = norm(toTarget);
+    const double toTargetLength = lengthOf(toTarget);
     if (!(toTargetLength > 0)) {
         result.refusal = tr("股骨头中心在目标点上");
         return result;
     }
     const QPointF d = toTarget / toTargetLength;
     // |hip + s d - hinge|^2 = r^2, r the hinge's distance to the ankle.
-    const double r = norm(result.ankle - in.hinge);
+    const double r = lengthOf(result.ankle - in.hinge);
     const QPointF w = result.hip - in.hinge;
-    const double b = dot(w, d);
-    const double c = dot(w, w) - r * r;
+    const double b = dotOf(w, d);
+    const double c = dotOf(w, w) - r * r;
     const double disc = b * b - c;
     if (!(disc >= 0) || !(r > 0)) {
         result.refusal = tr("规划的负重线与踝关节中心绕铰链的轨迹不相交");
@@ -220,11 +205,11 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
     else if (!distal(p2))
         result.plannedAnkle = p1;
     else
-        result.plannedAnkle = norm(p1 - result.ankle) <= norm(p2 - result.ankle) ? p1 : p2;
+        result.plannedAnkle = lengthOf(p1 - result.ankle) <= lengthOf(p2 - result.ankle) ? p1 : p2;
     const QPointF from = result.ankle - in.hinge;
     const QPointF to = result.plannedAnkle - in.hinge;
-    result.alpha = std::atan2(cross(from, to), dot(from, to)) * 180.0 / kPi;
-    result.cutLength = norm(in.cutStart - in.hinge);
+    result.alpha = std::atan2(crossOf(from, to), dotOf(from, to)) * 180.0 / kPi;
+    result.cutLength = lengthOf(in.cutStart - in.hinge);
     result.gap = 2.0 * result.cutLength * std::sin(std::fabs(result.alpha) * kPi / 360.0);
     if (!std::isfinite(result.alpha) || !std::isfinite(result.gap) || !std::isfinite(result.present)) {
         result.refusal = tr("规划的负重线与踝关节中心绕铰链的轨迹不相交");
@@ -238,7 +223,7 @@ Planning::OsteotomyResult Planning::osteotomy(const OsteotomyInput &in)
         result.refusal = tr("截骨线没有长度");
         return result;
     }
-    const double ankleSide = cross(cut, result.ankle - in.hinge) / result.cutLength;
+    const double ankleSide = crossOf(cut, result.ankle - in.hinge) / result.cutLength;
     if (std::fabs(ankleSide) < 0.5) {
         result.refusal = tr("截骨线指向踝关节中心");
         return result;

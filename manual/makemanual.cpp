@@ -348,18 +348,37 @@ QImage dicomCanvasFigure()
 
 const QSize kLeg(300, 640);
 
-// Soft tissue with a femur (head, neck, shaft, condyles) and a tibia.
-QImage legBackdrop()
+// The leg's soft tissue, 300 wide and 640 high about the painter's origin,
+// on a dark ground; the bones are drawn over it with the painter returned
+// to antialiasing.
+void paintTissue(QPainter &p, const QSize &size)
 {
-    QImage image(kLeg, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.translate(kLeg.width() / 2, kLeg.height() / 2);
+    p.translate(size.width() / 2, size.height() / 2);
     QLinearGradient tissue(QPointF(-150, 0), QPointF(150, 0));
     tissue.setColorAt(0, QColor(18, 18, 18));
     tissue.setColorAt(0.5, QColor(55, 55, 55));
     tissue.setColorAt(1, QColor(18, 18, 18));
     p.fillRect(QRectF(-150, -320, 300, 640), tissue);
     p.setRenderHint(QPainter::Antialiasing);
+}
+
+// The picture shown 1:1 under a figure's elements, its middle at the scene's
+// origin.
+void showBackdrop(QGraphicsScene *scene, const QImage &image)
+{
+    auto *back = new BackImageQGraphics;
+    back->setImage(image);
+    back->setSize(image.width(), image.height());
+    back->setPos(-image.width() / 2, -image.height() / 2);
+    scene->addItem(back);
+}
+
+// Soft tissue with a femur (head, neck, shaft, condyles) and a tibia.
+QImage legBackdrop()
+{
+    QImage image(kLeg, QImage::Format_RGB32);
+    QPainter p(&image);
+    paintTissue(p, kLeg);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(176, 176, 170));
     QPainterPath femur;
@@ -407,11 +426,7 @@ struct LegPlan
         , plan(&scene)
         , readings(&plan)
     {
-        auto *back = new BackImageQGraphics;
-        back->setImage(legBackdrop());
-        back->setSize(kLeg.width(), kLeg.height());
-        back->setPos(-kLeg.width() / 2, -kLeg.height() / 2);
-        scene.addItem(back);
+        showBackdrop(&scene, legBackdrop());
     }
 
     SelectCircleItem *circle(QPointF centre, double radius)
@@ -594,13 +609,7 @@ QImage alignmentBackdrop()
     QImage image(kAnalysisLeg, QImage::Format_RGB32);
     image.fill(QColor(18, 18, 18));
     QPainter p(&image);
-    p.translate(kAnalysisLeg.width() / 2, kAnalysisLeg.height() / 2);
-    QLinearGradient tissue(QPointF(-150, 0), QPointF(150, 0));
-    tissue.setColorAt(0, QColor(18, 18, 18));
-    tissue.setColorAt(0.5, QColor(55, 55, 55));
-    tissue.setColorAt(1, QColor(18, 18, 18));
-    p.fillRect(QRectF(-150, -320, 300, 640), tissue);
-    p.setRenderHint(QPainter::Antialiasing);
+    paintTissue(p, kAnalysisLeg);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(176, 176, 170));
     QPainterPath femur;
@@ -633,11 +642,7 @@ struct AnalysisScene
         , plan(&scene)
         , readings(&plan)
     {
-        auto *back = new BackImageQGraphics;
-        back->setImage(alignmentBackdrop());
-        back->setSize(kAnalysisLeg.width(), kAnalysisLeg.height());
-        back->setPos(-kAnalysisLeg.width() / 2, -kAnalysisLeg.height() / 2);
-        scene.addItem(back);
+        showBackdrop(&scene, alignmentBackdrop());
         // The file says a left leg; the patient's left is the image's right.
         LegFrame frame;
         frame.towardLeft = QPointF(1, 0);

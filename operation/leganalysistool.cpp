@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "items/geometry.h"
 #include "items/landmarkitem.h"
 #include "items/leganalysisitem.h"
 #include "items/lineplacement.h"
@@ -10,13 +11,6 @@
 #include "operation/toolhost.h"
 #include "plan/plan.h"
 #include "plan/planeditor.h"
-
-namespace {
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-} // namespace
 
 LegAnalysisTool::LegAnalysisTool(ToolHost *toolHost)
     : DrawingTool(toolHost, frameText("第 1/6 步：请在股骨头边缘依次单击三个点！"))
@@ -124,7 +118,7 @@ bool LegAnalysisTool::bySide(const QPointF &a, const QPointF &b, QPointF *medial
     if (legAtKnee(&medial) == Leg::Unknown)
         return false;
     // Less than a pixel apart across the leg: no side can be told.
-    const double across = dot(a - b, medial);
+    const double across = dotOf(a - b, medial);
     if (std::abs(across) < 1.0)
         return false;
     *medialPoint = across > 0 ? a : b;

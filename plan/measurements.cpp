@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "items/geometry.h"
 #include "items/lineitem.h"
 #include "items/scalelineitem.h"
 #include "plan/plan.h"
@@ -11,11 +12,6 @@ namespace {
 // counts as on it: the ends themselves must count after a circle was moved
 // so that the line passes exactly through one.
 constexpr double kEndTolerance = 1e-9;
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
 } // namespace
 
 bool Measurements::crossingRatio(const QLineF &ruler, const QLineF &line, double *ratio)
@@ -26,13 +22,13 @@ bool Measurements::crossingRatio(const QLineF &ruler, const QLineF &line, double
     const double ll = std::hypot(l.x(), l.y());
     if (!(rl > 0) || !(ll > 0) || !std::isfinite(rl) || !std::isfinite(ll))
         return false;
-    const double denom = cross(r, l);
+    const double denom = crossOf(r, l);
     // Parallel, or so nearly that the crossing is lost in rounding.
     if (std::fabs(denom) <= 1e-12 * rl * ll)
         return false;
     const QPointF w = line.p1() - ruler.p1();
-    const double s = cross(w, l) / denom;
-    const double t = cross(w, r) / denom;
+    const double s = crossOf(w, l) / denom;
+    const double t = crossOf(w, r) / denom;
     if (!std::isfinite(s) || !std::isfinite(t))
         return false;
     if (s < -kEndTolerance || s > 1.0 + kEndTolerance || t < -kEndTolerance || t > 1.0 + kEndTolerance)

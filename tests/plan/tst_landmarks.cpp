@@ -19,25 +19,9 @@
 #include "plan/plankeeper.h"
 #include "plan/readings.h"
 #include "report/measurementtable.h"
+#include "support/barecanvas.h"
 
 namespace {
-
-// The canvas a plan is drawn back on from its document: no image, no window.
-class BareCanvas : public PlanCanvas
-{
-public:
-    const OpenImage &openImage() const override { return image; }
-    QByteArray imageDigest() override { return QByteArray(64, 'b'); }
-    bool refuseWhileLoaded() override { return false; }
-    bool loadImage(const QString &) override { return false; }
-    void showImage(const OpenImage &, const QByteArray &) override {}
-    void showWindow(const DisplayWindow &) override {}
-    QColor normalColour() const override { return Qt::green; }
-    void watch(IItemQGraphics *) override {}
-    void planDrawn(const QList<IItemQGraphics *> &) override {}
-
-    OpenImage image;
-};
 
 // A hip and a knee landmark, the femoral axis hanging on both, a free line
 // across it and the angle between the two: three deep, landmark → line →

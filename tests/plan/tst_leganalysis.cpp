@@ -28,28 +28,13 @@
 #include "plan/readings.h"
 #include "panels/itempropertyframe.h"
 #include "report/measurementtable.h"
+#include "support/barecanvas.h"
 #include "support/screencolours.h"
 #include "support/syntheticleg.h"
 
 Q_DECLARE_METATYPE(SyntheticLeg::Shape)
 
 namespace {
-
-class BareCanvas : public PlanCanvas
-{
-public:
-    const OpenImage &openImage() const override { return image; }
-    QByteArray imageDigest() override { return QByteArray(64, 'b'); }
-    bool refuseWhileLoaded() override { return false; }
-    bool loadImage(const QString &) override { return false; }
-    void showImage(const OpenImage &, const QByteArray &) override {}
-    void showWindow(const DisplayWindow &) override {}
-    QColor normalColour() const override { return ScreenColours::kNormal; }
-    void watch(IItemQGraphics *) override {}
-    void planDrawn(const QList<IItemQGraphics *> &) override {}
-
-    OpenImage image;
-};
 
 double degrees(double radians)
 {

@@ -32,6 +32,7 @@
 #include "plan/readings.h"
 #include "report/measurementtable.h"
 #include "support/barecanvas.h"
+#include "support/planevectors.h"
 #include "support/screencolours.h"
 #include "support/syntheticleg.h"
 #include "support/testsupport.h"
@@ -41,31 +42,7 @@ Q_DECLARE_METATYPE(SyntheticLeg::Shape)
 
 namespace {
 
-double degrees(double radians)
-{
-    return radians * 180.0 / M_PI;
-}
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double dot(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-double angleBetween(const QPointF &a, const QPointF &b)
-{
-    return degrees(std::atan2(std::fabs(cross(a, b)), dot(a, b)));
-}
-
-QPointF turned(const QPointF &v, double radians)
-{
-    return QPointF(std::cos(radians) * v.x() - std::sin(radians) * v.y(),
-                   std::sin(radians) * v.x() + std::cos(radians) * v.y());
-}
+using namespace PlaneVectors;
 
 // What a correction about the hinge makes of the leg, worked out here in
 // the leg's own frame (x lateral, y distal, the knee at the origin) from the

@@ -29,6 +29,7 @@
 #include "panels/itempropertyframe.h"
 #include "report/measurementtable.h"
 #include "support/barecanvas.h"
+#include "support/planevectors.h"
 #include "support/screencolours.h"
 #include "support/syntheticleg.h"
 
@@ -36,20 +37,7 @@ Q_DECLARE_METATYPE(SyntheticLeg::Shape)
 
 namespace {
 
-double degrees(double radians)
-{
-    return radians * 180.0 / M_PI;
-}
-
-double cross(const QPointF &a, const QPointF &b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-double angleBetween(const QPointF &a, const QPointF &b)
-{
-    return degrees(std::atan2(std::fabs(cross(a, b)), a.x() * b.x() + a.y() * b.y()));
-}
+using namespace PlaneVectors;
 
 // What a leg of the given ankle reads, worked out here in the leg's own
 // frame (mm, x lateral, y distal, the knee at the origin) from the points

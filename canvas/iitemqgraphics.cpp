@@ -212,6 +212,11 @@ bool IItemQGraphics::dependsOnOthers() const
     return false;
 }
 
+bool IItemQGraphics::needsInput(quint64 id) const
+{
+    return id != 0;
+}
+
 bool IItemQGraphics::follow(const ElementLookup &)
 {
     return false;

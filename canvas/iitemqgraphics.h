@@ -119,6 +119,10 @@ public:
     // shows changed.
     virtual bool dependsOnOthers() const;
     virtual bool follow(const ElementLookup &lookup);
+    // Whether it can read nothing without the element `id` among its inputs
+    // (a landmark deleted takes such elements with it); false for an
+    // optional input it reads without.
+    virtual bool needsInput(quint64 id) const;
     // What a derived element reads, for the panel (lines of text) and the
     // table (an angle in degrees, a length in image pixels; NaN for none);
     // an angle gives its degrees too. A warning about what it reads, in its

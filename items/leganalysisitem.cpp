@@ -160,6 +160,15 @@ QPointF LegAnalysisItem::nameAnchor() const
     return m_lacking.isEmpty() ? m_result.leg.hip : QPointF();
 }
 
+bool LegAnalysisItem::needsInput(quint64 id) const
+{
+    for (int i = 0; i < FirstPlafondPoint; ++i) {
+        if (id != 0 && m_inputs.value(i) == id)
+            return true;
+    }
+    return false;
+}
+
 bool LegAnalysisItem::follow(const ElementLookup &lookup)
 {
     // What each input is called where it is missing.

@@ -94,6 +94,8 @@ public:
     QStringList texts() const;
     QVector<Label> labels() const override;
     bool dependsOnOthers() const override { return true; }
+    // The plafond is optional: the rest reads without it.
+    bool needsInput(quint64 id) const override;
     bool follow(const ElementLookup &lookup) override;
     QString readingText() const override;
     double shownAngle() const override;

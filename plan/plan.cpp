@@ -592,10 +592,10 @@ QList<IItemQGraphics *> Plan::builtOn(const IItemQGraphics *element) const
             if (reached.contains(item->elementId()) || !isFinished(item))
                 continue;
             for (quint64 id : item->state().inputs) {
-                // What hangs on a landmark goes with it; what is only read off
-                // it (a leg's analysis) stays and says what it lacks.
+                // What hangs on a landmark, or cannot read without it, goes
+                // with it; what reads without it (a leg's plafond) stays.
                 if (id == element->elementId() && (element->features() & IItemQGraphics::Anchoring)
-                    && !(item->features() & IItemQGraphics::Attachable))
+                    && !item->needsInput(id))
                     continue;
                 if (id != 0 && reached.contains(id)) {
                     reached.insert(item->elementId());

@@ -391,17 +391,19 @@ void tst_LegAnalysis::lackingSaysWhatAndUndoBringsItBack_data()
     QTest::addColumn<int>("which");
     QTest::addColumn<bool>("hide");
     QTest::addColumn<QString>("lacking");
-    QTest::newRow("hip deleted") << int(LegAnalysisItem::HipCentre) << false << "缺少标志点：股骨头中心已被删除";
-    QTest::newRow("knee deleted") << int(LegAnalysisItem::KneeCentre) << false << "缺少标志点：膝关节中心已被删除";
-    QTest::newRow("plateau edge deleted") << int(LegAnalysisItem::SecondPlateauEdge) << false
-                                          << "缺少标志点：胫骨平台边缘已被删除";
+    // Deleted, a landmark the analysis cannot read without takes it along.
+    QTest::newRow("hip deleted") << int(LegAnalysisItem::HipCentre) << false << "deleted";
+    QTest::newRow("knee deleted") << int(LegAnalysisItem::KneeCentre) << false << "deleted";
+    QTest::newRow("plateau edge deleted") << int(LegAnalysisItem::SecondPlateauEdge) << false << "deleted";
     QTest::newRow("ankle hidden") << int(LegAnalysisItem::AnkleCentre) << true << "标志点踝关节中心已被隐藏";
     // The plafond is optional: without it the rest still reads.
     QTest::newRow("plafond deleted") << int(LegAnalysisItem::FirstPlafondPoint) << false << QString();
 }
 
-// A landmark deleted (or hidden) leaves the analysis in the plan saying
-// what it lacks and drawing nothing; undo brings the values back as they were.
+// A landmark the analysis needs, deleted, takes the analysis with it in the
+// same step; hidden, it leaves the analysis saying what it lacks and drawing
+// nothing; the optional plafond deleted leaves the rest. Undo brings the
+// values back as they were.
 void tst_LegAnalysis::lackingSaysWhatAndUndoBringsItBack()
 {
     QFETCH(int, which);
@@ -415,8 +417,8 @@ void tst_LegAnalysis::lackingSaysWhatAndUndoBringsItBack()
     const int texts = p.analysis->texts().size();
     QCOMPARE(texts, 7);
     LandmarkItem *gone = p.landmarks.at(which);
-    // Nothing hangs on a landmark the analysis is only read off.
-    QVERIFY(p.plan.builtOn(gone).isEmpty());
+    const bool optional = which >= LegAnalysisItem::FirstPlafondPoint;
+    QCOMPARE(p.plan.builtOn(gone), optional ? QList<IItemQGraphics *>() : QList<IItemQGraphics *>{ p.analysis });
     if (hide)
         p.editor.setShown(gone, false, QStringLiteral("隐藏"));
     else {
@@ -424,13 +426,17 @@ void tst_LegAnalysis::lackingSaysWhatAndUndoBringsItBack()
         // Told after its tip, as the frame does.
         p.plan.tell({ gone }, Plan::Left);
     }
-    QVERIFY(p.plan.elements().contains(p.analysis));
-    if (lacking.isEmpty()) {
+    if (lacking == QLatin1String("deleted")) {
+        QVERIFY(!p.plan.holds(p.analysis));
+        QVERIFY(!p.plan.holds(gone));
+    } else if (lacking.isEmpty()) {
+        QVERIFY(p.plan.elements().contains(p.analysis));
         QCOMPARE(p.analysis->lacking(), QString());
         QCOMPARE(p.analysis->texts().size(), texts - 1);
         QVERIFY(lineOf(p.analysis, "mLDTA").isEmpty());
         QVERIFY(writtenAs(firstNumber(lineOf(p.analysis, "MPTA")), 83.0));
     } else {
+        QVERIFY(p.plan.elements().contains(p.analysis));
         QCOMPARE(p.analysis->lacking(), lacking);
         QCOMPARE(p.analysis->readingText(), lacking);
         QVERIFY(p.analysis->texts().isEmpty());
@@ -439,6 +445,7 @@ void tst_LegAnalysis::lackingSaysWhatAndUndoBringsItBack()
         QCOMPARE(summaryOf(p.plan, "状态"), lacking);
     }
     p.plan.history()->undo();
+    QVERIFY(p.plan.elements().contains(p.analysis));
     QCOMPARE(p.analysis->readingText(), before);
     QCOMPARE(p.analysis->texts().size(), texts);
 }
@@ -692,13 +699,12 @@ void tst_LegAnalysis::panelListsValuesInTheirColours()
     QVERIFY(advice->text().contains("建议"));
     QCOMPARE(p.analysis->sourceText(), QString("胫骨"));
 
-    // The knee gone: the reading says so, the section goes.
-    p.editor.remove(p.landmarks.at(LegAnalysisItem::KneeCentre), QStringLiteral("删除"));
-    p.plan.tell({ p.landmarks.at(LegAnalysisItem::KneeCentre) }, Plan::Left);
+    // The knee hidden: the reading says so, the section goes.
+    p.editor.setShown(p.landmarks.at(LegAnalysisItem::KneeCentre), false, QStringLiteral("隐藏"));
     panel.slot_OnElementReadingChanged(p.analysis);
     QVERIFY(!values->isVisible());
     QVERIFY(reading->isVisible());
-    QCOMPARE(reading->text(), QString("缺少标志点：膝关节中心已被删除"));
+    QCOMPARE(reading->text(), QString("标志点膝关节中心已被隐藏"));
     // Another kind keeps its plain reading, and no analysis.
     p.plan.history()->undo();
     panel.slot_OnElementSelected(p.landmarks.at(0));

@@ -702,7 +702,14 @@ void OsteotomyItem::simulate()
         ? CorrectionSimulation::imageOf(scene(), m_simulation ? m_simulation->parentItem() : nullptr)
         : nullptr;
     if (!image) {
-        delete m_simulation.data();
+        // Not deleted at once: this runs inside the scene's removal of the
+        // plan (or of its image), and an item deleted there can be left
+        // behind in the scene's index.
+        if (m_simulation) {
+            m_simulation->hide();
+            m_simulation->deleteLater();
+            m_simulation.clear();
+        }
         return;
     }
     if (!m_simulation)

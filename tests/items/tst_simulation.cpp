@@ -228,6 +228,7 @@ private slots:
     void dragMovesTheSimulatedPicture();
     void nothingWhereItShouldNotShow_data();
     void nothingWhereItShouldNotShow();
+    void goesWithAPlanTakenAlongWithItsLandmark();
     void panelSwitchesItForAPlanThatReads();
 };
 
@@ -483,6 +484,48 @@ void tst_Simulation::nothingWhereItShouldNotShow()
         QVERIFY(plan->simulation() && plan->simulation()->shows());
         QVERIFY(greyAt(knee.canvas(), landed) >= kMark - 12);
     }
+}
+
+// The plateau ruler hangs on two landmarks and the plan stands on it: a
+// landmark deleted takes the ruler and the plan along in one step, the plan
+// leaving the scene just after its ruler went and the simulation followed
+// that. The simulation goes with its plan and the scene holds nothing of it
+// (deleted there and then, it stayed in the scene's index); undo brings all
+// of it back.
+void tst_Simulation::goesWithAPlanTakenAlongWithItsLandmark()
+{
+    const QPointF mark(-120, 250);
+    SimulatedKnee knee({ mark });
+    OsteotomyItem *plan = knee.osteotomy;
+    LandmarkItem *medial = knee.landmarks.at(LegAnalysisItem::FirstPlateauEdge);
+    knee.ruler->setAttachment(medial->elementId(), knee.landmarks.at(LegAnalysisItem::SecondPlateauEdge)->elementId());
+    knee.plan.tell({ knee.ruler }, Plan::Shape);
+    plan->setSimulated(true);
+    const QPointF landed = turned(mark, plan->hinge(), plan->result().alpha);
+    QVERIFY(greyAt(knee.canvas(), landed) >= kMark - 12);
+    QVERIFY(knee.plan.builtOn(medial).contains(plan));
+
+    knee.editor.remove(medial, medial->name());
+    knee.plan.tell({ medial }, Plan::Left);
+    QVERIFY(!knee.plan.holds(plan));
+    QVERIFY(!plan->simulation());
+    // Everything the scene indexes is alive and where it says it is.
+    for (QGraphicsItem *item : knee.scene.items(kImage.adjusted(-1e4, -1e4, 1e4, 1e4)))
+        QVERIFY(knee.scene.items(item->sceneBoundingRect(), Qt::IntersectsItemBoundingRect).contains(item));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int simulations = 0;
+    for (QGraphicsItem *item : knee.scene.items())
+        simulations += dynamic_cast<CorrectionSimulation *>(item) != nullptr;
+    QCOMPARE(simulations, 0);
+    const QImage after = knee.canvas();
+    QCOMPARE(greyAt(after, mark), kMark);
+    QCOMPARE(greyAt(after, landed), kBackground);
+
+    knee.plan.history()->undo();
+    QVERIFY(knee.plan.holds(plan));
+    QVERIFY(plan->simulation());
+    QVERIFY(greyAt(knee.canvas(), landed) >= kMark - 12);
 }
 
 void tst_Simulation::panelSwitchesItForAPlanThatReads()

@@ -230,6 +230,7 @@ private Q_SLOTS:
     void dragRecomputesAndUndoRestores();
     void hingeOnTheFemurIsRefused();
     void ankleNeverTurnedAboveThePlateau();
+    void landmarkDeletedTakesTheAnalysisAndItsPlan();
     void lackingTheAnalysis_data();
     void lackingTheAnalysis();
     void fileRoundTrips_data();
@@ -439,6 +440,26 @@ void tst_AnalysisOsteotomy::hingeOnTheFemurIsRefused()
     QCOMPARE(p.osteotomy->result().ankle, p.analysis->result().leg.ankle);
 }
 
+// The knee centre deleted: the analysis that cannot read without it, and the
+// plan on the analysis, go with it in one step and come back with its undo.
+void tst_AnalysisOsteotomy::landmarkDeletedTakesTheAnalysisAndItsPlan()
+{
+    LegPlan p(legShape(88.0, 82.0, 1.0, false, false), QPointF(28, 18), QPointF(-32, 30));
+    const QString before = p.osteotomy->readingText();
+    LandmarkItem *knee = p.landmarks.at(LegAnalysisItem::KneeCentre);
+    QCOMPARE(p.plan.builtOn(knee), (QList<IItemQGraphics *>{ p.analysis, p.osteotomy }));
+    const int steps = p.plan.history()->count();
+    p.editor.remove(knee, QStringLiteral("删除"));
+    QCOMPARE(p.plan.history()->count(), steps + 1);
+    QVERIFY(!p.plan.holds(knee));
+    QVERIFY(!p.plan.holds(p.analysis));
+    QVERIFY(!p.plan.holds(p.osteotomy));
+    p.plan.history()->undo();
+    QVERIFY(p.plan.holds(knee) && p.plan.holds(p.analysis) && p.plan.holds(p.osteotomy));
+    QCOMPARE(p.osteotomy->readingText(), before);
+    QVERIFY(p.osteotomy->predicts());
+}
+
 // A leg dragged out of shape, its hip just beneath the plateau's line and
 // the hinge far off: the ankle's circle about the hinge meets the line from
 // the hip to the target first on the hip's side of the plateau. An ankle
@@ -494,10 +515,10 @@ void tst_AnalysisOsteotomy::lackingTheAnalysis_data()
 {
     QTest::addColumn<int>("what");
     QTest::addColumn<QString>("lacking");
-    // 0: the analysis deleted, 1: hidden, 2: its knee centre deleted.
+    // 0: the analysis deleted, 1: hidden, 2: its knee centre hidden.
     QTest::newRow("analysis deleted") << 0 << "无法规划：缺少下肢力线分析：已被删除";
     QTest::newRow("analysis hidden") << 1 << "无法规划：下肢力线分析已被隐藏";
-    QTest::newRow("knee deleted") << 2 << "无法规划：下肢力线分析缺少标志点：膝关节中心已被删除";
+    QTest::newRow("knee hidden") << 2 << "无法规划：下肢力线分析标志点膝关节中心已被隐藏";
     // 3: the film no longer says which leg, and nobody has answered.
     QTest::newRow("leg not told") << 3 << "无法规划：请先在下肢力线分析中选择左腿或右腿";
 }
@@ -518,7 +539,7 @@ void tst_AnalysisOsteotomy::lackingTheAnalysis()
         LegFrame untold = frame;
         untold.laterality = 0;
         p.plan.setLegFrame(untold);
-    } else if (what == 1) {
+    } else if (what == 1 || what == 2) {
         p.editor.setShown(gone, false, QStringLiteral("隐藏"));
     } else {
         p.editor.remove(gone, QStringLiteral("删除"));

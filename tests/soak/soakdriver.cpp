@@ -1536,8 +1536,11 @@ QString SoakDriver::check() const
             continue;
         }
         // A plan's simulated correction: over the image, for a plan of this
-        // plan's that is simulated.
+        // plan's that is simulated. One let go waits hidden for the event loop
+        // to delete it, and draws nothing.
         if (auto *sim = dynamic_cast<CorrectionSimulation *>(item)) {
+            if (!sim->isVisible())
+                continue;
             bool owned = false;
             for (IItemQGraphics *e : elements)
                 if (auto *o = dynamic_cast<OsteotomyItem *>(e))
